@@ -1,0 +1,71 @@
+#pragma once
+
+#include "host/rect.h"
+
+#include <array>
+#include <string>
+
+/// All of the window's working state, shared by every handler. Positions are window pixels.
+/// Every field starts at zero or empty; Apply_Start_Up_Values gives the window's defaults.
+struct Editor_State {
+    /// Frame ring colours; element 0 is ring 1, the innermost.
+    std::array<int, 3> Ring_Red{};
+    std::array<int, 3> Ring_Green{};
+    std::array<int, 3> Ring_Blue{};
+    int Sprite_Left = 0;
+    int Sprite_Width = 0;
+    int Sprite_Top = 0;
+    int Sprite_Height = 0;
+    int Anchor_X = 0;
+    int Anchor_Y = 0;
+    int Sprite_Scale = 0;
+    int Picture_Loaded = 0;
+    /// 0 while the picture browser is hidden, 2 while it is shown.
+    int Browser_State = 0;
+    /// 1 while a keyboard step is armed.
+    int Key_Nudge = 0;
+    int Last_Pointer_X = 0;
+    int Last_Pointer_Y = 0;
+    int Drawn_Left = 0;
+    int Drawn_Top = 0;
+    std::string Image_Path;
+    /// Channels of the last pixel the preview's grey pass converted.
+    int Channel_Red = 0;
+    int Channel_Green = 0;
+    int Channel_Blue = 0;
+    int Nudge_X = 0;
+    int Nudge_Y = 0;
+    int Pointer_X = 0;
+    int Pointer_Y = 0;
+    std::string Sprite_Path;
+};
+
+inline constexpr int Min_Sprite_Width = 8;
+inline constexpr int Max_Sprite_Width = 128;
+inline constexpr int Sprite_Width_Step = 8;
+inline constexpr int Min_Sprite_Height = 1;
+inline constexpr int Max_Sprite_Height = 96;
+inline constexpr int Min_Sprite_Scale = 1;
+inline constexpr int Max_Sprite_Scale = 20;
+
+/// Sets the five sprite fields to the window's start-up values (400, 400, 48 x 48, scale 1).
+void Apply_Start_Up_Values(Editor_State& state);
+
+enum class Step_Direction { Up, Down };
+
+/// Width in steps of 8, held within 8..128.
+void Step_Sprite_Width(Editor_State& state, Step_Direction direction);
+/// Height in steps of 1, held within 1..96.
+void Step_Sprite_Height(Editor_State& state, Step_Direction direction);
+/// Scale in steps of 1, held within 1..20.
+void Step_Sprite_Scale(Editor_State& state, Step_Direction direction);
+
+/// True when width, height and scale are values the steppers can reach.
+bool Sprite_Settings_Valid(int width, int height, int scale);
+
+/// The sprite area on the window: Sprite_Width x Sprite_Scale by Sprite_Height x Sprite_Scale
+/// pixels at (Sprite_Left, Sprite_Top).
+Rect Sprite_Area(const Editor_State& state);
+
+/// Decimal text of a whole number: "48", "0", "-5"; no blanks.
+std::string Value_Text(long long n);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "host/text_file_output.h"
+
+/// Writes through a temporary file beside the target that is renamed over it on success, so a
+/// failed write never leaves a half-written or emptied file behind.
+class Qt_Text_File_Output final : public Text_File_Output {
+public:
+    Status Write_Text_File(const std::string& path, std::string_view content) override;
+
+    /// Makes every write stop after this many bytes as if the disk were full (tests only);
+    /// a negative value turns it off.
+    void Simulate_Full_Disk_After(long long bytes) { full_after_ = bytes; }
+
+private:
+    long long full_after_ = -1;
+};

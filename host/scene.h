@@ -1,0 +1,22 @@
+#pragma once
+
+#include "colour.h"
+#include "pixel_image.h"
+#include "rect.h"
+
+#include <memory>
+
+/// What the window shows where nothing is drawn over it: the background, and the picture
+/// area with its picture at natural size. Restoring a part of the window means copying this.
+struct Scene {
+    /// The picture area in window pixels; it spans the picture once one is loaded.
+    Rect picture_area;
+    /// The picture shown in the area; none shows the background there.
+    std::shared_ptr<const Pixel_Image> picture;
+    Colour background = Background_Colour;
+
+    /// The clean colour at a window pixel.
+    Colour At(int x, int y) const;
+    /// Writes the clean colours of the `count` pixels from (x, y) rightwards into `out`.
+    void Fill_Row(int x, int y, int count, Colour* out) const;
+};

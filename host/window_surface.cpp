@@ -1,0 +1,152 @@
+#include "window_surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+Window_Surface::Window_Surface(int width, int height) { Resize(width, height); }
+
+void Window_Surface::Resize(int width, int height) {
+    buffer_ = Pixel_Image(std::max(width, 0), std::max(height, 0), scene_.background);
+    damage_.clear();
+    drawn_.clear();
+    Restore(Bounds());
+}
+
+void Window_Surface::Restore(const Rect& area) {
+    const Rect clip = area.Intersected(Bounds());
+    if (clip.Empty())
+        return;
+    for (int y = clip.top; y < clip.Bottom(); ++y)
+        scene_.Fill_Row(clip.left, y, clip.width, buffer_.Row(y) + clip.left);
+    Damage(clip);
+}
+
+void Window_Surface::Write_Pixel(int x, int y, Colour colour) {
+    if (!Bounds().Contains(x, y))
+        return;
+    buffer_.At(x, y) = colour;
+    Mark({x, y, 1, 1});
+}
+
+void Window_Surface::Draw_Line(int x1, int y1, int x2, int y2, Colour colour) {
+    if (x1 == x2 || y1 == y2) {
+        // The frame is made of straight lines only; fill them as boxes.
+        Fill_Box(x1, y1, x2, y2, colour);
+        return;
+    }
+    // Bresenham, both ends included; clipping is per pixel since this path is rare.
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    const Rect bounds = Bounds();
+    for (int x = x1, y = y1;;) {
+        if (bounds.Contains(x, y))
+            buffer_.At(x, y) = colour;
+        if (x == x2 && y == y2)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    Mark(Rect::From_Corners(x1, y1, x2, y2).Intersected(bounds));
+}
+
+void Window_Surface::Fill_Box(int x1, int y1, int x2, int y2, Colour colour) {
+    const Rect clip = Rect::From_Corners(x1, y1, x2, y2).Intersected(Bounds());
+    if (clip.Empty())
+        return;
+    for (int y = clip.top; y < clip.Bottom(); ++y) {
+        Colour* row = buffer_.Row(y) + clip.left;
+        std::fill(row, row + clip.width, colour);
+    }
+    Mark(clip);
+}
+
+Rect Window_Surface::Draw_Text(int x, int y, std::string_view text) {
+    if (!text_renderer_ || text.empty())
+        return {};
+    const Rect touched = text_renderer_->Draw_Text(buffer_, x, y, text, Text_Colour);
+    Mark(touched.Intersected(Bounds()));
+    return touched;
+}
+
+void Window_Surface::Blit(const Rect& area, const Colour* pixels) {
+    const Rect clip = area.Intersected(Bounds());
+    if (clip.Empty())
+        return;
+    for (int y = clip.top; y < clip.Bottom(); ++y) {
+        const Colour* src = pixels + static_cast<std::size_t>(y - area.top) *
+                                         static_cast<std::size_t>(area.width) +
+                            (clip.left - area.left);
+        std::memcpy(buffer_.Row(y) + clip.left, src,
+                    static_cast<std::size_t>(clip.width) * sizeof(Colour));
+    }
+    Mark(clip);
+}
+
+namespace {
+
+// Adds a rectangle to a short list, merging where it continues or lies inside another.
+void Add_Rect(std::vector<Rect>& list, const Rect& clip) {
+    for (Rect& r : list) {
+        if (r.Intersected(clip) == clip)
+            return;
+        // Extend a rectangle that the new one continues along a whole side, so that runs of
+        // single pixels or adjoining lines stay one rectangle.
+        const bool same_columns = r.left == clip.left && r.width == clip.width &&
+                                  clip.top <= r.Bottom() && clip.Bottom() >= r.top;
+        const bool same_rows = r.top == clip.top && r.height == clip.height &&
+                               clip.left <= r.Right() && clip.Right() >= r.left;
+        if (same_columns || same_rows) {
+            r = r.United(clip);
+            return;
+        }
+    }
+    // Past a handful of pieces one rectangle repaints faster than many.
+    constexpr std::size_t Most_Pieces = 64;
+    if (list.size() >= Most_Pieces) {
+        Rect all = clip;
+        for (const Rect& r : list)
+            all = all.United(r);
+        list.assign(1, all);
+        return;
+    }
+    list.push_back(clip);
+}
+
+} // namespace
+
+void Window_Surface::Damage(const Rect& area) {
+    const Rect clip = area.Intersected(Bounds());
+    if (!clip.Empty())
+        Add_Rect(damage_, clip);
+}
+
+void Window_Surface::Mark(const Rect& clipped) {
+    if (clipped.Empty())
+        return;
+    Add_Rect(damage_, clipped);
+    Add_Rect(drawn_, clipped);
+}
+
+void Window_Surface::Restore_Drawn() {
+    std::vector<Rect> drawn;
+    drawn.swap(drawn_);
+    for (const Rect& r : drawn)
+        Restore(r);
+}
+
+std::vector<Rect> Window_Surface::Take_Damage() {
+    std::vector<Rect> taken;
+    taken.swap(damage_);
+    return taken;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "colour.h"
+#include "pixel_image.h"
+#include "rect.h"
+#include "scene.h"
+#include "text_renderer.h"
+
+#include <string_view>
+#include <vector>
+
+/// The program's own image of the main window's client area. Every drawing operation writes
+/// here and the window only shows it, so nothing is ever read back from the screen.
+/// Coordinates are window pixels; drawing outside is clipped and reading outside gives the
+/// background colour.
+class Window_Surface {
+public:
+    explicit Window_Surface(int width = 0, int height = 0);
+
+    int Width() const { return buffer_.width; }
+    int Height() const { return buffer_.height; }
+    Rect Bounds() const { return {0, 0, buffer_.width, buffer_.height}; }
+
+    /// Changes the client area's size and repaints all of it from the scene.
+    void Resize(int width, int height);
+
+    /// Renderer for Draw_Text; none draws no text.
+    void Set_Text_Renderer(Text_Renderer* renderer) { text_renderer_ = renderer; }
+
+    const Scene& Clean_Scene() const { return scene_; }
+    /// Replaces the clean scene; nothing is repainted until Restore.
+    void Set_Scene(Scene scene) { scene_ = std::move(scene); }
+    /// Repaints `area` with the clean scene, covering whatever was drawn there.
+    void Restore(const Rect& area);
+
+    /// The colour shown at (x, y).
+    Colour Read_Pixel(int x, int y) const {
+        if (!Bounds().Contains(x, y))
+            return scene_.background;
+        return buffer_.At(x, y) & 0x00FFFFFFu;
+    }
+    void Write_Pixel(int x, int y, Colour colour);
+    /// A one-pixel line, both end points included.
+    void Draw_Line(int x1, int y1, int x2, int y2, Colour colour);
+    /// Fills the rectangle with these opposite corners, both included.
+    void Fill_Box(int x1, int y1, int x2, int y2, Colour colour);
+    /// Draws text in the window's text colour; returns the rectangle it may have touched.
+    Rect Draw_Text(int x, int y, std::string_view text);
+
+    /// Writes a block of pixels (row-major, `area.width` per row) clipped to the surface.
+    void Blit(const Rect& area, const Colour* pixels);
+
+    /// Repaints, from the clean scene, everything drawn since the last such call: the cost
+    /// follows what was drawn (a frame, a preview, the status row), not the picture's size.
+    void Restore_Drawn();
+    /// The rectangles drawn over the clean scene since the last Restore_Drawn.
+    const std::vector<Rect>& Drawn() const { return drawn_; }
+
+    /// The rectangles changed since the last call, for repainting only those.
+    std::vector<Rect> Take_Damage();
+    /// Marks a rectangle as changed.
+    void Damage(const Rect& area);
+
+    const Pixel_Image& Buffer() const { return buffer_; }
+
+private:
+    Pixel_Image buffer_;
+    Scene scene_;
+    Text_Renderer* text_renderer_ = nullptr;
+    std::vector<Rect> damage_;
+    std::vector<Rect> drawn_;
+
+    void Mark(const Rect& clipped);
+};

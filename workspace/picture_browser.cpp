@@ -1,0 +1,104 @@
+#include "picture_browser.h"
+
+#include "core/sprite_file.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+#ifdef _WIN32
+constexpr char Separator = '\\';
+constexpr std::string_view Separators = "\\/";
+#else
+constexpr char Separator = '/';
+constexpr std::string_view Separators = "/";
+#endif
+
+bool Is_Separator(char c) { return Separators.find(c) != std::string_view::npos; }
+
+} // namespace
+
+std::string Join_Picture_Path(const std::string& directory, const std::string& file_name) {
+    if (directory.empty())
+        return file_name;
+    // A root folder (/ or C:\) already ends in a separator.
+    if (Is_Separator(directory.back()))
+        return directory + file_name;
+    return directory + Separator + file_name;
+}
+
+Picture_Placement Centre_Picture(int outer_width_twips, int outer_height_twips, int picture_width,
+                                 int picture_height, int sprite_width, int sprite_height) {
+    // C++ integer division truncates toward zero, as the placement requires.
+    Picture_Placement p;
+    const int a = outer_width_twips / 15 - picture_width;
+    const int b = outer_height_twips / 15 - 24 - picture_height;
+    p.picture_left = a / 2;
+    p.picture_top = b / 2;
+    p.sprite_left = outer_width_twips / 30 - sprite_width / 2;
+    p.sprite_top = outer_height_twips / 30 - 12 - sprite_height / 2;
+    return p;
+}
+
+void Toggle_Browser(Workspace& workspace) {
+    Editor_State& state = workspace.state;
+    if (state.Browser_State == 0) {
+        state.Browser_State = 1;
+        workspace.view.Set_Browser_Visible(true);
+    }
+    if (state.Browser_State == 2) {
+        state.Browser_State = 0;
+        workspace.view.Set_Browser_Visible(false);
+    }
+    if (state.Browser_State == 1)
+        state.Browser_State = 2;
+}
+
+void Close_Browser(Workspace& workspace) {
+    workspace.view.Set_Browser_Visible(false);
+    workspace.state.Browser_State = 0;
+}
+
+Status File1_Click(Workspace& workspace, const std::string& directory,
+                   const std::string& file_name) {
+    const std::string image_path = Join_Picture_Path(directory, file_name);
+    // Decode before touching any state, so a failed load changes nothing.
+    Result<Pixel_Image> decoded = workspace.decoder.Load_Picture(image_path);
+    if (!decoded) {
+        workspace.view.Report_Failure(decoded.message());
+        return decoded.status();
+    }
+
+    Editor_State& state = workspace.state;
+    state.Image_Path = image_path;
+    state.Sprite_Path = Derive_Sprite_Path(image_path);
+
+    // One decoded picture serves the picture area and the clean copy alike.
+    auto picture = std::make_shared<const Pixel_Image>(std::move(decoded).value());
+    workspace.cache.Put(picture);
+
+    const Picture_Placement placed =
+        Centre_Picture(workspace.view.Outer_Width_Twips(), workspace.view.Outer_Height_Twips(),
+                       picture->width, picture->height, state.Sprite_Width, state.Sprite_Height);
+    Scene scene = workspace.surface.Clean_Scene();
+    const Rect old_area = scene.picture_area;
+    scene.picture_area = {placed.picture_left, placed.picture_top, picture->width,
+                          picture->height};
+    scene.picture = std::move(picture);
+    workspace.surface.Set_Scene(scene);
+    // The picture area repaints where the old and the new picture lie; a frame drawn there
+    // is covered until the next tracking call draws it again.
+    workspace.surface.Restore(old_area);
+    workspace.surface.Restore(scene.picture_area);
+    workspace.view.Picture_Area_Moved(scene.picture_area);
+
+    state.Sprite_Left = placed.sprite_left;
+    state.Sprite_Top = placed.sprite_top;
+    workspace.view.Set_Preview_Sprite_Visible(true);
+    workspace.view.Set_Create_Sprite_Visible(false);
+    state.Sprite_Scale = 1;
+    workspace.view.Set_Scale_Text(Value_Text(1));
+    state.Picture_Loaded = 1;
+    return Status::Ok();
+}
