@@ -1,0 +1,67 @@
+#include "host/qt/qt_text_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace {
+
+class Qt_Text_Renderer_Test : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "tavimo_host_qt_tests";
+            static char* argv[] = {name, nullptr};
+            app_ = std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    static inline std::unique_ptr<QGuiApplication> app_;
+};
+
+TEST_F(Qt_Text_Renderer_Test, Draws_Only_Inside_The_Rectangle_It_Reports) {
+    // Italic-looking and descending glyphs, where ink most easily leaks past the advance.
+    for (const char* text : {"Image Position: 1234, 567", "Wjgpqy_|/", "f", "Scale="}) {
+        Pixel_Image target(300, 60, Background_Colour);
+        Qt_Text_Renderer renderer;
+        const Rect touched = renderer.Draw_Text(target, 20, 10, text, Text_Colour);
+        int changed = 0;
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x) {
+                if (target.At(x, y) == Background_Colour)
+                    continue;
+                ++changed;
+                EXPECT_TRUE(touched.Contains(x, y)) << text << " at " << x << "," << y;
+                EXPECT_EQ(target.At(x, y) & 0xFF000000u, 0u) << "high byte at " << x;
+            }
+        EXPECT_GT(changed, 0) << text;
+    }
+}
+
+TEST_F(Qt_Text_Renderer_Test, Is_Clipped_To_The_Target) {
+    Pixel_Image target(30, 8, Background_Colour);
+    Qt_Text_Renderer renderer;
+    const Rect touched = renderer.Draw_Text(target, 25, 2, "Sprite Size:", Text_Colour);
+    EXPECT_EQ(touched, touched.Intersected({0, 0, 30, 8}));
+    EXPECT_FALSE(touched.Empty());
+}
+
+TEST_F(Qt_Text_Renderer_Test, Draws_Nothing_On_An_Empty_Target) {
+    Pixel_Image target;
+    Qt_Text_Renderer renderer;
+    EXPECT_TRUE(renderer.Draw_Text(target, 0, 0, "X=", Text_Colour).Empty());
+}
+
+TEST_F(Qt_Text_Renderer_Test, Text_Uses_The_Given_Colour) {
+    Pixel_Image target(100, 40, Background_Colour);
+    Qt_Text_Renderer renderer;
+    renderer.Draw_Text(target, 5, 5, "HHHH", Text_Colour);
+    int exact = 0;
+    for (const Colour c : target.pixels)
+        exact += c == Text_Colour ? 1 : 0;
+    EXPECT_GT(exact, 0); // the stems of H are solid whatever the antialiasing
+}
+
+} // namespace
