@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/action_buttons.h"
+#include "core/editor_state.h"
+#include "host/window_surface.h"
+
+#include <memory>
+#include <vector>
+
+/// Records every visibility change of Create_Sprite.
+class Recording_Buttons final : public Action_Buttons {
+public:
+    void Set_Create_Sprite_Visible(bool visible) override { calls.push_back(visible); }
+    std::vector<bool> calls;
+};
+
+/// A picture whose neighbouring pixels differ in every channel and whose greys cover the
+/// whole range, so a shifted, mirrored or rounded result cannot pass.
+inline std::shared_ptr<Pixel_Image> Busy_Picture(int w, int h) {
+    auto picture = std::make_shared<Pixel_Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture->At(x, y) =
+                Make_Colour((x * 37 + y * 11) % 256, (x * 13 + y * 71) % 256, (x * y + 5) % 256);
+    return picture;
+}
+
+inline Scene Scene_With(std::shared_ptr<const Pixel_Image> picture, int left, int top) {
+    Scene scene;
+    scene.picture_area = {left, top, picture->width, picture->height};
+    scene.picture = std::move(picture);
+    return scene;
+}
+
+inline Window_Surface Surface_Showing(const Scene& scene, int width, int height) {
+    Window_Surface surface(width, height);
+    surface.Set_Scene(scene);
+    surface.Restore(surface.Bounds());
+    return surface;
+}
+
+inline Editor_State Sprite_State(int left, int top, int width, int height, int scale) {
+    Editor_State state;
+    Apply_Start_Up_Values(state);
+    state.Sprite_Left = left;
+    state.Sprite_Top = top;
+    state.Sprite_Width = width;
+    state.Sprite_Height = height;
+    state.Sprite_Scale = scale;
+    return state;
+}
+
+/// The preview done the slow, literal way, one Read_Pixel and Write_Pixel at a time on a
+/// surface that shows the whole area: a grey pass over (W + 1) x (H + 1) pixels, then the top
+/// two bits of each block's truncated mean.
+inline void Literal_Preview(const Editor_State& state, Window_Surface& surface) {
+    const int s = state.Sprite_Scale;
+    const int L = state.Sprite_Left;
+    const int T = state.Sprite_Top;
+    const int W = state.Sprite_Width * s;
+    const int H = state.Sprite_Height * s;
+    for (int y = T; y <= T + H; ++y)
+        for (int x = L; x <= L + W; ++x) {
+            const Colour c = surface.Read_Pixel(x, y);
+            const Colour red = c & 255;
+            const Colour c2 = c / 256;
+            const Colour green = c2 & 255;
+            const Colour blue = (c2 / 256) & 255;
+            const int v = static_cast<int>((red + green + blue) / 3);
+            surface.Write_Pixel(x, y, Make_Colour(v, v, v));
+        }
+    for (int y0 = T; y0 <= T + H - s; y0 += s)
+        for (int x0 = L; x0 <= L + W - s; x0 += s) {
+            int count = 0;
+            int sum = 0;
+            for (int yy = y0; yy <= y0 + s - 1; ++yy)
+                for (int xx = x0; xx <= x0 + s - 1; ++xx) {
+                    ++count;
+                    sum += static_cast<int>(surface.Read_Pixel(xx, yy) & 255);
+                }
+            const int q = (sum / count) & 192;
+            for (int yy = y0; yy <= y0 + s - 1; ++yy)
+                for (int xx = x0; xx <= x0 + s - 1; ++xx)
+                    surface.Write_Pixel(xx, yy, Make_Colour(q, q, q));
+        }
+}
+
+/// The grey the preview's first pass makes of a colour.
+inline int Grey_Level_Of(Colour c) { return (Red_Of(c) + Green_Of(c) + Blue_Of(c)) / 3; }

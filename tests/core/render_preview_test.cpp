@@ -1,0 +1,251 @@
+#include "core/render_preview.h"
+#include "preview_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Render_Preview, At_Scale_One_Each_Pixel_Keeps_The_Top_Two_Bits_Of_Its_Grey) {
+    const Scene scene = Scene_With(Busy_Picture(40, 30), 10, 10);
+    Window_Surface surface = Surface_Showing(scene, 80, 60);
+    Editor_State state = Sprite_State(13, 12, 24, 9, 1);
+    const Sprite_Levels levels = Render_Preview(state, surface);
+    ASSERT_EQ(levels.width, 24);
+    ASSERT_EQ(levels.height, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const int grey = Grey_Level_Of(scene.At(13 + x, 12 + y));
+            EXPECT_EQ(levels.At(x, y), grey >> 6) << x << "," << y;
+            EXPECT_EQ(surface.Read_Pixel(13 + x, 12 + y), Grey(grey & 192)) << x << "," << y;
+        }
+}
+
+struct Uniform_Case {
+    Colour colour;
+    int grey_shown;
+};
+
+class Render_Preview_Uniform : public testing::TestWithParam<Uniform_Case> {};
+
+TEST_P(Render_Preview_Uniform, Area_Shows_One_Of_Four_Greys) {
+    const auto [colour, shown] = GetParam();
+    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(30, 30, colour), 0, 0);
+    Window_Surface surface = Surface_Showing(scene, 30, 30);
+    Editor_State state = Sprite_State(2, 3, 8, 4, 3);
+    const Sprite_Levels levels = Render_Preview(state, surface);
+    for (const std::uint8_t level : levels.levels)
+        EXPECT_EQ(level, shown / 64);
+    for (int y = 3; y < 3 + 12; ++y)
+        for (int x = 2; x < 2 + 24; ++x)
+            ASSERT_EQ(surface.Read_Pixel(x, y), Grey(shown)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, Render_Preview_Uniform,
+    testing::Values(Uniform_Case{0x00FFFFFF, 192},                 // white is level 3, not white
+                    Uniform_Case{Make_Colour(255, 0, 0), 64},      // grey 85
+                    Uniform_Case{Make_Colour(0, 0, 255), 64},      // blue sits in the third byte
+                    Uniform_Case{Make_Colour(255, 255, 0), 128},   // grey 170
+                    Uniform_Case{0x00000000, 0}, Uniform_Case{Grey(63), 0},
+                    Uniform_Case{Grey(64), 64}, Uniform_Case{Make_Colour(127, 128, 128), 64},
+                    Uniform_Case{Grey(128), 128}, Uniform_Case{Grey(191), 128},
+                    Uniform_Case{Grey(192), 192}, Uniform_Case{Make_Colour(255, 255, 254), 192}));
+
+TEST(Render_Preview, A_Block_Takes_The_Truncated_Mean_Of_Its_Pixels) {
+    // Each 2 x 2 block holds one darker pixel; a rounded mean would reach the next level.
+    struct Block {
+        int dark;
+        int light;
+        int shown;
+    };
+    const std::vector<Block> blocks = {{63, 64, 0}, {127, 128, 64}, {191, 192, 128},
+                                       {0, 255, 192}, {255, 255, 192}, {64, 64, 64}};
+    auto picture = std::make_shared<Pixel_Image>(2 * static_cast<int>(blocks.size()), 2);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int x = 2 * static_cast<int>(i);
+        picture->At(x, 0) = Grey(blocks[i].dark);
+        picture->At(x + 1, 0) = Grey(blocks[i].light);
+        picture->At(x, 1) = Grey(blocks[i].light);
+        picture->At(x + 1, 1) = Grey(blocks[i].light);
+    }
+    Window_Surface surface = Surface_Showing(Scene_With(picture, 0, 0), 20, 10);
+    Editor_State state = Sprite_State(0, 0, 8, 1, 2);
+    const Sprite_Levels levels = Render_Preview(state, surface);
+    const std::vector<int> expected = {0, 1, 2, 2, 3, 1, 1, 1}; // two blocks on background
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(levels.At(i, 0), expected[static_cast<std::size_t>(i)]) << "block " << i;
+        EXPECT_EQ(surface.Read_Pixel(2 * i + 1, 1), Grey(64 * expected[static_cast<std::size_t>(i)]));
+    }
+}
+
+TEST(Render_Preview, Matches_The_Pixel_By_Pixel_Algorithm) {
+    struct Setting {
+        int left, top, width, height, scale;
+    };
+    const Scene scene = Scene_With(Busy_Picture(120, 90), 300, 200);
+    for (const Setting& s : {Setting{310, 205, 16, 8, 1}, Setting{305, 210, 24, 7, 3},
+                             Setting{290, 190, 8, 5, 7}, Setting{400, 280, 32, 9, 2},
+                             Setting{350, 230, 48, 48, 1}, Setting{300, 200, 8, 1, 20}}) {
+        SCOPED_TRACE(testing::Message() << s.left << "," << s.top << " " << s.width << "x"
+                                        << s.height << " at " << s.scale);
+        Window_Surface expected = Surface_Showing(scene, 700, 500);
+        Literal_Preview(Sprite_State(s.left, s.top, s.width, s.height, s.scale), expected);
+        Window_Surface actual = Surface_Showing(scene, 700, 500);
+        Editor_State state = Sprite_State(s.left, s.top, s.width, s.height, s.scale);
+        const Sprite_Levels levels = Render_Preview(state, actual);
+        EXPECT_EQ(actual.Buffer(), expected.Buffer());
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                ASSERT_EQ(Grey(64 * levels.At(x, y)),
+                          expected.Read_Pixel(s.left + x * s.scale, s.top + y * s.scale))
+                    << x << "," << y;
+    }
+}
+
+TEST(Render_Preview, A_Second_Preview_Changes_Nothing) {
+    const Scene scene = Scene_With(Busy_Picture(60, 50), 5, 5);
+    Window_Surface surface = Surface_Showing(scene, 90, 80);
+    Editor_State state = Sprite_State(9, 11, 16, 10, 3);
+    const Sprite_Levels first = Render_Preview(state, surface);
+    const Pixel_Image once = surface.Buffer();
+    const Sprite_Levels second = Render_Preview(state, surface);
+    EXPECT_EQ(surface.Buffer(), once);
+    EXPECT_EQ(second.levels, first.levels);
+
+    // Taking the preview's own output as the picture keeps it too: grey stays grey and a
+    // uniform block keeps its level.
+    auto shown = std::make_shared<Pixel_Image>(once);
+    Window_Surface again = Surface_Showing(Scene_With(shown, 0, 0), 90, 80);
+    const Sprite_Levels third = Render_Preview(state, again);
+    EXPECT_EQ(again.Buffer(), once);
+    EXPECT_EQ(third.levels, first.levels);
+}
+
+TEST(Render_Preview, Column_And_Row_Past_The_Sprite_End_Grey_But_Unquantised) {
+    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(60, 40, Make_Colour(200, 100, 30)), 0, 0);
+    Window_Surface surface = Surface_Showing(scene, 60, 40);
+    Editor_State state = Sprite_State(4, 6, 8, 5, 2); // W = 16, H = 10
+    Render_Preview(state, surface);
+    const Colour grey = Grey(110); // (200 + 100 + 30) / 3, between levels
+    for (int y = 6; y <= 16; ++y)
+        EXPECT_EQ(surface.Read_Pixel(20, y), grey) << "column, y = " << y;
+    for (int x = 4; x <= 20; ++x)
+        EXPECT_EQ(surface.Read_Pixel(x, 16), grey) << "row, x = " << x;
+    EXPECT_EQ(surface.Read_Pixel(19, 15), Grey(64));
+    // Nothing beyond them is touched.
+    for (int y = 5; y <= 17; ++y) {
+        EXPECT_EQ(surface.Read_Pixel(21, y), scene.At(21, y));
+        EXPECT_EQ(surface.Read_Pixel(3, y), scene.At(3, y));
+    }
+    for (int x = 3; x <= 21; ++x) {
+        EXPECT_EQ(surface.Read_Pixel(x, 17), scene.At(x, 17));
+        EXPECT_EQ(surface.Read_Pixel(x, 5), scene.At(x, 5));
+    }
+}
+
+TEST(Render_Preview, Area_Beyond_The_Picture_Reads_As_The_Background) {
+    // A black 10 x 10 picture at (20, 20); the sprite area covers it and the grey around it.
+    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(10, 10, 0x00000000), 20, 20);
+    Window_Surface surface = Surface_Showing(scene, 60, 60);
+    Editor_State state = Sprite_State(10, 14, 16, 12, 2); // x 10..41, y 14..37
+    const Sprite_Levels levels = Render_Preview(state, surface);
+    for (int by = 0; by < 12; ++by)
+        for (int bx = 0; bx < 16; ++bx) {
+            const int x = 10 + 2 * bx;
+            const int y = 14 + 2 * by;
+            const bool on_picture = x >= 20 && x < 30 && y >= 20 && y < 30;
+            EXPECT_EQ(levels.At(bx, by), on_picture ? 0 : 1) << bx << "," << by;
+            EXPECT_EQ(surface.Read_Pixel(x + 1, y + 1), on_picture ? Grey(0) : Grey(64));
+        }
+}
+
+TEST(Render_Preview, Nothing_Drawn_Over_The_Area_Gets_Into_The_Sprite) {
+    const Scene scene = Scene_With(Busy_Picture(80, 60), 0, 24);
+    Editor_State state = Sprite_State(20, 40, 16, 8, 2);
+    Window_Surface clean = Surface_Showing(scene, 120, 100);
+    const Sprite_Levels expected = Render_Preview(state, clean);
+
+    Window_Surface dirty = Surface_Showing(scene, 120, 100);
+    Block_Text_Renderer text;
+    dirty.Set_Text_Renderer(&text);
+    // An earlier preview at another scale and size, frame rings left from a bigger frame,
+    // one of them on the gap column, and status text.
+    Editor_State earlier = Sprite_State(18, 38, 24, 12, 3);
+    Render_Preview(earlier, dirty);
+    for (int ring = 0; ring < 3; ++ring) {
+        dirty.Draw_Line(22 + ring, 42, 22 + ring, 60, Make_Colour(255, 0, 0));
+        dirty.Draw_Line(20, 45 + ring, 60, 45 + ring, Make_Colour(0, 255, 0));
+    }
+    dirty.Draw_Line(52, 38, 52, 60, Make_Colour(0, 0, 255)); // x = L + W
+    dirty.Fill_Box(30, 48, 40, 50, 0x00FFFFFF);
+    dirty.Draw_Text(21, 41, "Image Position: 12, 34");
+
+    const Sprite_Levels levels = Render_Preview(state, dirty);
+    EXPECT_EQ(levels.levels, expected.levels);
+    for (int y = 40; y <= 56; ++y)
+        for (int x = 20; x <= 52; ++x)
+            ASSERT_EQ(dirty.Read_Pixel(x, y), clean.Read_Pixel(x, y)) << x << "," << y;
+}
+
+TEST(Render_Preview, Result_Does_Not_Depend_On_The_Surface_Size) {
+    // The area reaches past the right and bottom edges of the smaller surfaces, and starts
+    // left of and above the window.
+    const Scene scene = Scene_With(Busy_Picture(200, 150), -30, -20);
+    const Editor_State start = Sprite_State(-10, -6, 40, 20, 3); // x -10..110, y -6..54
+    Window_Surface whole = Surface_Showing(Scene_With(scene.picture, 0, 0), 250, 200);
+    Literal_Preview(Sprite_State(20, 14, 40, 20, 3), whole); // the same area, all on screen
+
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{0, 0}, Size{50, 30}, Size{111, 55}, Size{300, 200}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        Window_Surface surface = Surface_Showing(scene, size.width, size.height);
+        const Pixel_Image before = surface.Buffer();
+        Editor_State state = start;
+        const Sprite_Levels levels = Render_Preview(state, surface);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(Grey(64 * levels.At(x, y)), whole.Read_Pixel(20 + 3 * x, 14 + 3 * y))
+                    << x << "," << y;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const bool in_area = x <= 110 && y <= 54;
+                ASSERT_EQ(surface.Read_Pixel(x, y),
+                          in_area ? whole.Read_Pixel(x + 30, y + 20) : before.At(x, y))
+                    << x << "," << y;
+            }
+    }
+}
+
+TEST(Render_Preview, Shows_Create_Sprite) {
+    Window_Surface surface = Surface_Showing(Scene_With(Busy_Picture(20, 20), 0, 0), 20, 20);
+    Editor_State state = Sprite_State(0, 0, 8, 8, 1);
+    Recording_Buttons buttons;
+    Render_Preview(state, surface, &buttons);
+    EXPECT_EQ(buttons.calls, std::vector<bool>{true});
+}
+
+TEST(Render_Preview, Changes_Only_The_Channel_Fields_Of_The_State) {
+    const Scene scene = Scene_With(Busy_Picture(40, 40), 0, 0);
+    Window_Surface surface = Surface_Showing(scene, 40, 40);
+    Editor_State state = Sprite_State(3, 4, 8, 6, 2);
+    state.Image_Path = "/art/ship.bmp";
+    state.Pointer_X = 12;
+    const Editor_State before = state;
+    Render_Preview(state, surface);
+    // The grey pass ends on the pixel at (L + W, T + H).
+    const Colour last = scene.At(3 + 16, 4 + 12);
+    EXPECT_EQ(state.Channel_Red, Red_Of(last));
+    EXPECT_EQ(state.Channel_Green, Green_Of(last));
+    EXPECT_EQ(state.Channel_Blue, Blue_Of(last));
+    EXPECT_EQ(state.Sprite_Left, before.Sprite_Left);
+    EXPECT_EQ(state.Sprite_Top, before.Sprite_Top);
+    EXPECT_EQ(state.Sprite_Width, before.Sprite_Width);
+    EXPECT_EQ(state.Sprite_Height, before.Sprite_Height);
+    EXPECT_EQ(state.Sprite_Scale, before.Sprite_Scale);
+    EXPECT_EQ(state.Image_Path, before.Image_Path);
+    EXPECT_EQ(state.Pointer_X, before.Pointer_X);
+}
+
+} // namespace
