@@ -1,0 +1,21 @@
+#include "sprite_converter.h"
+
+#include "host/clock.h"
+#include "host/qt/qt_picture_decoder.h"
+#include "host/qt/qt_text_file_output.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Qt finds its JPEG and GIF readers as plugins, through the application object.
+    QCoreApplication application(argc, argv);
+    Qt_Picture_Decoder decoder;
+    Qt_Text_File_Output output;
+    const System_Clock clock;
+    return Run_Sprite_Converter(arguments, decoder, output, clock, std::cout, std::cerr);
+}

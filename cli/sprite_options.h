@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What a command line asks the converter to do.
+enum class Sprite_Command { Convert, Help, Version, Usage_Error };
+
+/// The converter's settings; left and top are picture pixels, centred when not given.
+struct Sprite_Options {
+    std::string picture;
+    std::optional<int> left;
+    std::optional<int> top;
+    int width = 48;
+    int height = 48;
+    int scale = 1;
+    /// Where to write the sprite; empty writes it beside the picture.
+    std::string output;
+};
+
+struct Parsed_Command {
+    Sprite_Command command = Sprite_Command::Usage_Error;
+    Sprite_Options options;
+    /// Why the command line was refused, for Usage_Error.
+    std::string error;
+};
+
+/// Positions further out than this are refused, so that no sum over the sprite area can
+/// overflow; a picture that decodes is far smaller.
+inline constexpr int Largest_Position = 1'000'000'000;
+
+/// Reads the arguments that follow the program's name. Values come as "--width 48" or
+/// "--width=48"; "--" ends the options.
+Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments);
+
+/// The usage message, several lines, ending in a line break.
+std::string Sprite_Usage_Text();
+
+/// "tavimo-sprite" and the version, as --version prints it.
+std::string Sprite_Version_Text();

@@ -1,0 +1,280 @@
+// Runs the built tavimo-sprite on pictures copied into a fresh folder and compares what it
+// writes with the golden files in tests/data/golden. The golden files name the folder as
+// {dir}; line 3 holds the time of writing and is only checked for its form.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString Data = QStringLiteral(TAVIMO_TEST_DATA);
+
+struct Run_Result {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+Run_Result Run_Converter(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TAVIMO_SPRITE_EXE), arguments);
+    Run_Result result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        result.err = "tavimo-sprite did not finish normally";
+        return result;
+    }
+    result.exit_code = process.exitCode();
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+std::string Read_Bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+QStringList Names_In(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+// Lines without their CR LF; a line break of any other kind is left in the line, so that it
+// shows up as a difference.
+std::vector<std::string> Lines_Of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start) + "<no CR LF at the end>");
+    return lines;
+}
+
+void Replace_All(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+}
+
+// The differing lines, as "-expected" / "+actual" pairs.
+std::string Difference(const std::vector<std::string>& expected,
+                       const std::vector<std::string>& actual) {
+    std::ostringstream diff;
+    const std::size_t n = std::max(expected.size(), actual.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 2)
+            continue;
+        const std::string* e = i < expected.size() ? &expected[i] : nullptr;
+        const std::string* a = i < actual.size() ? &actual[i] : nullptr;
+        if (e && a && *e == *a)
+            continue;
+        diff << "line " << i + 1 << ":\n";
+        if (e)
+            diff << "-" << *e << "\n";
+        if (a)
+            diff << "+" << *a << "\n";
+    }
+    return diff.str();
+}
+
+struct Golden_Case {
+    const char* name;     // tests/data/golden/<name>.Sprite
+    const char* picture;  // under tests/data/testimages/good
+    std::vector<const char*> options;
+    const char* written;  // the file the converter should write, in the folder
+};
+
+void PrintTo(const Golden_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Golden : public testing::TestWithParam<Golden_Case> {};
+
+TEST_P(Converter_Golden, Writes_The_Golden_File) {
+    const Golden_Case& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = Data + "/testimages/good/" + c.picture;
+    const QString name = QFileInfo(source).fileName();
+    ASSERT_TRUE(QFile::copy(source, dir.filePath(name))) << source.toStdString();
+
+    // The picture is named relative to the working folder, as a user would type it.
+    QStringList arguments{name};
+    for (const char* option : c.options)
+        arguments << QString::fromUtf8(option);
+    const Run_Result run = Run_Converter(dir.path(), arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    QStringList names{name, QString::fromUtf8(c.written)};
+    names.sort();
+    EXPECT_EQ(Names_In(dir.path()), names);
+
+    std::string actual_text = Read_Bytes(dir.filePath(QString::fromUtf8(c.written)));
+    ASSERT_FALSE(actual_text.empty());
+    const auto name_folder = [&](std::string& text) {
+        Replace_All(text, QDir(dir.path()).canonicalPath().toStdString(), "{dir}");
+        Replace_All(text, dir.path().toStdString(), "{dir}");
+    };
+    name_folder(actual_text);
+    const std::string golden_path = (Data + "/golden/" + c.name + ".Sprite").toStdString();
+    const std::string golden_text = Read_Bytes(QString::fromStdString(golden_path));
+    ASSERT_FALSE(golden_text.empty()) << "no golden file " << golden_path;
+
+    const std::vector<std::string> expected = Lines_Of(golden_text);
+    const std::vector<std::string> actual = Lines_Of(actual_text);
+    const std::string diff = Difference(expected, actual);
+    EXPECT_TRUE(diff.empty()) << "differs from " << golden_path << ":\n" << diff;
+    ASSERT_GE(actual.size(), 3u);
+    EXPECT_TRUE(std::regex_match(actual[2], std::regex("' Created \\d\\d-\\d\\d-\\d{4} at "
+                                                       "\\d\\d:\\d\\d:\\d\\d")))
+        << actual[2];
+    std::string said = run.out;
+    name_folder(said);
+    EXPECT_EQ(said, "Wrote {dir}/" + std::string(c.written) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Converter_Golden,
+    testing::Values(
+        // 128 x 128 BMP, every default: 48 x 48 at scale 1, centred at (40, 40).
+        Golden_Case{"hopper_bmp_defaults", "bmp/pillow/hopper.bmp", {}, "hopper.Sprite"},
+        // A GIF with transparency over the background, at scale 3.
+        Golden_Case{"transparent_gif_scale3",
+                    "gif/pillow/transparent.gif",
+                    {"--width", "32", "--height", "20", "--scale", "3"},
+                    "transparent.Sprite"},
+        // A JPEG area hanging over the left and bottom edges, to a file of another name.
+        Golden_Case{"hopper_jpeg_over_the_edge",
+                    "jpeg/pillow/hopper.jpg",
+                    {"--left", "-10", "--top=100", "--width", "24", "--height", "9", "--scale",
+                     "4", "--output", "edge.txt"},
+                    "edge.txt"},
+        // The widest sprite on a 127-pixel-wide BMP: the last column is background.
+        Golden_Case{"rgb24_bmp_widest",
+                    "bmp/bmpsuite-g/rgb24.bmp",
+                    {"--width", "128", "--height", "3", "--top", "30"},
+                    "rgb24.Sprite"},
+        // A 2 x 2 GIF, narrower than the sprite: centring gives a negative left.
+        Golden_Case{"four_colors_gif_tiny",
+                    "gif/pygif/four-colors.gif",
+                    {"--width", "8", "--height", "2", "--top", "0"},
+                    "four-colors.Sprite"},
+        // A JPEG with an odd height at scale 2.
+        Golden_Case{"testorig_jpeg_odd_height",
+                    "jpeg/libjpeg-turbo/testorig.jpg",
+                    {"--width", "40", "--height", "47", "--scale", "2"},
+                    "testorig.Sprite"}),
+    [](const testing::TestParamInfo<Golden_Case>& param) { return std::string(param.param.name); });
+
+struct Broken_Case {
+    const char* picture; // under tests/data/testimages/bad
+};
+
+class Converter_Broken_Picture : public testing::TestWithParam<Broken_Case> {};
+
+TEST_P(Converter_Broken_Picture, Fails_Naming_The_File_And_Writes_Nothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = Data + "/testimages/bad/" + GetParam().picture;
+    const QString name = QFileInfo(source).fileName();
+    ASSERT_TRUE(QFile::copy(source, dir.filePath(name)));
+    const Run_Result run = Run_Converter(dir.path(), {name});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find(name.toStdString()), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(Names_In(dir.path()), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Converter_Broken_Picture,
+                         testing::Values(Broken_Case{"bmp/bmpsuite-b/badbitcount.bmp"},
+                                         Broken_Case{"bmp/bmpsuite-b/reallybig.bmp"},
+                                         Broken_Case{"gif/pygif/zero-size.gif"},
+                                         Broken_Case{"gif/pillow/zero_width.gif"},
+                                         Broken_Case{"gif/pillow/decompression_bomb.gif"}));
+
+TEST(Converter, Files_That_Are_No_Picture_Fail_And_Write_Nothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile text(dir.filePath("notes.jpg"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("this is not a picture\n");
+        QFile empty(dir.filePath("empty.bmp"));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    for (const char* name : {"notes.jpg", "empty.bmp", "missing.gif"}) {
+        const Run_Result run = Run_Converter(dir.path(), {QString::fromUtf8(name)});
+        EXPECT_EQ(run.exit_code, 1) << name << ": " << run.err;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Names_In(dir.path()), (QStringList{"empty.bmp", "notes.jpg"}));
+}
+
+TEST(Converter, A_Sprite_File_That_Cannot_Be_Written_Fails) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", dir.filePath("hopper.bmp")));
+    const Run_Result run =
+        Run_Converter(dir.path(), {"hopper.bmp", "--output", "no/such/folder/hopper.Sprite"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("hopper.Sprite"), std::string::npos) << run.err;
+    EXPECT_EQ(Names_In(dir.path()), QStringList{"hopper.bmp"});
+}
+
+class Converter_Bad_Options : public testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(Converter_Bad_Options, Exit_2_With_Usage_And_Write_Nothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", dir.filePath("hopper.bmp")));
+    QStringList arguments;
+    for (const char* argument : GetParam())
+        arguments << QString::fromUtf8(argument);
+    const Run_Result run = Run_Converter(dir.path(), arguments);
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("Usage: tavimo-sprite"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(Names_In(dir.path()), QStringList{"hopper.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command_Lines, Converter_Bad_Options,
+    testing::Values(std::vector<const char*>{},
+                    std::vector<const char*>{"hopper.bmp", "--width", "20"},
+                    std::vector<const char*>{"hopper.bmp", "--width", "136"},
+                    std::vector<const char*>{"hopper.bmp", "--height", "0"},
+                    std::vector<const char*>{"hopper.bmp", "--height", "97"},
+                    std::vector<const char*>{"hopper.bmp", "--scale", "21"},
+                    std::vector<const char*>{"hopper.bmp", "--scale"},
+                    std::vector<const char*>{"hopper.bmp", "--left", "ten"},
+                    std::vector<const char*>{"hopper.bmp", "--top", "1e3"},
+                    std::vector<const char*>{"hopper.bmp", "--unknown"},
+                    std::vector<const char*>{"hopper.bmp", "hopper.bmp"}));
+
+TEST(Converter, Help_Goes_To_Standard_Output) {
+    const Run_Result run = Run_Converter(QDir::tempPath(), {"--help"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.rfind("Usage: tavimo-sprite PICTURE", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--output FILE"), std::string::npos);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(Converter, Version) {
+    const Run_Result run = Run_Converter(QDir::tempPath(), {"--version"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "tavimo-sprite 1.0.0\n");
+}
+
+} // namespace
