@@ -1,12 +1,17 @@
 #include "render_preview.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
 
-// The grey of a colour: the truncated mean of its three components.
-inline std::uint8_t Grey_Of(Colour c) {
-    return static_cast<std::uint8_t>((Red_Of(c) + Green_Of(c) + Blue_Of(c)) / 3);
+// The grey of a colour: the truncated mean of its three components. The sum is at most 765,
+// where (v * 21846) >> 16 equals v / 3 exactly; in 16-bit lanes that keeps the loops over a
+// row vectorised.
+inline std::uint16_t Grey_Of(Colour c) {
+    const auto sum =
+        static_cast<std::uint16_t>((c & 255u) + ((c >> 8) & 255u) + ((c >> 16) & 255u));
+    return static_cast<std::uint16_t>((static_cast<std::uint32_t>(sum) * 21846u) >> 16);
 }
 
 } // namespace
@@ -19,62 +24,80 @@ Sprite_Levels Render_Preview(Editor_State& state, Window_Surface& surface,
     const int T = sprite.top;
     const int W = sprite.width;
     const int H = sprite.height;
-    const std::size_t stride = static_cast<std::size_t>(W) + 1;
+    const std::size_t columns = static_cast<std::size_t>(W);
     const Scene& scene = surface.Clean_Scene();
+    const Rect painted = Rect{L, T, W + 1, H + 1}.Intersected(surface.Bounds());
+    const auto shown = [&](int y) { return y >= painted.top && y < painted.Bottom(); };
 
-    // Grey pass over (W + 1) x (H + 1) pixels, read from the clean scene.
-    std::vector<std::uint8_t> grey(stride * (static_cast<std::size_t>(H) + 1));
-    std::vector<Colour> row(stride);
-    for (int y = 0; y <= H; ++y) {
-        scene.Fill_Row(L, T + y, W + 1, row.data());
-        std::uint8_t* out = grey.data() + static_cast<std::size_t>(y) * stride;
-        for (std::size_t x = 0; x < stride; ++x)
-            out[x] = Grey_Of(row[x]);
+    Sprite_Levels result{state.Sprite_Width, state.Sprite_Height, {}};
+    result.levels.resize(static_cast<std::size_t>(std::max(result.width, 0)) *
+                         static_cast<std::size_t>(std::max(result.height, 0)));
+
+    // One block row at a time: the grey of each pixel is summed per column over the block
+    // row's s rows, then per block; the rows are read from the clean scene, so nothing drawn
+    // over the window gets in, and nothing depends on how much of the area the window shows.
+    std::vector<Colour> row(columns + 1);
+    // A row that lies wholly on the picture is read where it is, without a copy.
+    Rect on_picture;
+    if (scene.picture)
+        on_picture = scene.picture_area.Intersected({scene.picture_area.left,
+                                                     scene.picture_area.top,
+                                                     scene.picture->width,
+                                                     scene.picture->height});
+    const bool columns_on_picture = L >= on_picture.left && L + W + 1 <= on_picture.Right();
+    const auto read_row = [&](int y) -> const Colour* {
+        if (columns_on_picture && y >= on_picture.top && y < on_picture.Bottom())
+            return scene.picture->Row(y - scene.picture_area.top) + (L - scene.picture_area.left);
+        scene.Fill_Row(L, y, W + 1, row.data());
+        return row.data();
+    };
+    std::vector<Colour> out(columns + 1);
+    // At most 20 rows of 255: a column's sum fits 16 bits.
+    std::vector<std::uint16_t> column_sums(columns);
+    std::vector<std::uint32_t> gap_grey(static_cast<std::size_t>(std::max(s, 0)));
+    const std::uint32_t count = static_cast<std::uint32_t>(s) * static_cast<std::uint32_t>(s);
+    for (int by = 0; by < result.height; ++by) {
+        std::fill(column_sums.begin(), column_sums.end(), std::uint16_t{0});
+        for (int yy = 0; yy < s; ++yy) {
+            const Colour* pixels = read_row(T + by * s + yy);
+            for (std::size_t x = 0; x < columns; ++x)
+                column_sums[x] = static_cast<std::uint16_t>(column_sums[x] + Grey_Of(pixels[x]));
+            gap_grey[static_cast<std::size_t>(yy)] = Grey_Of(pixels[columns]);
+        }
+        std::uint8_t* levels = result.levels.data() + static_cast<std::size_t>(by * result.width);
+        for (int bx = 0; bx < result.width; ++bx) {
+            const std::size_t first = static_cast<std::size_t>(bx * s);
+            std::uint32_t sum = 0;
+            for (std::size_t x = first; x < first + static_cast<std::size_t>(s); ++x)
+                sum += column_sums[x];
+            // The top two bits of the truncated mean.
+            const std::uint32_t q = (sum / count) & 192u;
+            levels[bx] = static_cast<std::uint8_t>(q / 64);
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(first), s,
+                        Grey(static_cast<int>(q)));
+        }
+        // The block rows look the same on each of their s rows but for the gap column on the
+        // right, which stays grey and unquantised.
+        for (int yy = 0; yy < s; ++yy) {
+            const int y = T + by * s + yy;
+            if (!shown(y))
+                continue;
+            out[columns] = Grey(static_cast<int>(gap_grey[static_cast<std::size_t>(yy)]));
+            surface.Blit({L, y, W + 1, 1}, out.data());
+        }
     }
-    const Colour last = row[stride - 1];
+
+    // The gap row below the sprite, grey and unquantised; it also holds the last pixel that
+    // the grey pass converts.
+    const Colour* pixels = read_row(T + H);
+    const Colour last = pixels[columns];
     state.Channel_Red = Red_Of(last);
     state.Channel_Green = Green_Of(last);
     state.Channel_Blue = Blue_Of(last);
-
-    // Block pass: the top two bits of each block's truncated mean.
-    Sprite_Levels result{state.Sprite_Width, state.Sprite_Height, {}};
-    result.levels.resize(static_cast<std::size_t>(result.width) *
-                         static_cast<std::size_t>(result.height));
-    std::vector<int> column_sums(static_cast<std::size_t>(W));
-    const int count = s * s;
-    for (int by = 0; by < result.height; ++by) {
-        std::fill(column_sums.begin(), column_sums.end(), 0);
-        for (int yy = 0; yy < s; ++yy) {
-            const std::uint8_t* g = grey.data() + static_cast<std::size_t>(by * s + yy) * stride;
-            for (int x = 0; x < W; ++x)
-                column_sums[static_cast<std::size_t>(x)] += g[x];
-        }
-        for (int bx = 0; bx < result.width; ++bx) {
-            int sum = 0;
-            for (int xx = 0; xx < s; ++xx)
-                sum += column_sums[static_cast<std::size_t>(bx * s + xx)];
-            const int q = (sum / count) & 192;
-            result.levels[static_cast<std::size_t>(by * result.width + bx)] =
-                static_cast<std::uint8_t>(q / 64);
-        }
-    }
-
-    // Paint the result, row by row, only where the window shows it.
-    const Rect visible = Rect{L, T, W + 1, H + 1}.Intersected(surface.Bounds());
-    for (int y = visible.top; y < visible.Bottom(); ++y) {
-        const int r = y - T;
-        const std::uint8_t* g = grey.data() + static_cast<std::size_t>(r) * stride;
-        if (r == H) {
-            for (std::size_t x = 0; x < stride; ++x)
-                row[x] = Grey(g[x]);
-        } else {
-            const std::uint8_t* levels =
-                result.levels.data() + static_cast<std::size_t>((r / s) * result.width);
-            for (int x = 0; x < W; ++x)
-                row[static_cast<std::size_t>(x)] = Grey(levels[x / s] * 64);
-            row[stride - 1] = Grey(g[W]);
-        }
-        surface.Blit({L, y, W + 1, 1}, row.data());
+    if (shown(T + H)) {
+        for (std::size_t x = 0; x <= columns; ++x)
+            out[x] = Grey(static_cast<int>(Grey_Of(pixels[x])));
+        surface.Blit({L, T + H, W + 1, 1}, out.data());
     }
 
     if (buttons)
