@@ -1,1 +1,88 @@
+// The preview at its largest: 128 x 96 sprite pixels at scale 20 on a surface showing a
+// 4000 x 3000 picture, against one plain copy of the same (W + 1) x (H + 1) pixels.
+
+#include "core/editor_state.h"
+#include "core/render_preview.h"
+#include "host/window_surface.h"
+
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Picture_Width = 4000;
+constexpr int Picture_Height = 3000;
+constexpr int Toolbar_Height = 24;
+
+struct Largest_Preview {
+    Window_Surface surface{Picture_Width, Picture_Height + Toolbar_Height};
+    Editor_State state;
+    Rect area; // the (W + 1) x (H + 1) pixels the preview paints
+
+    Largest_Preview() {
+        auto picture = std::make_shared<Pixel_Image>(Picture_Width, Picture_Height);
+        unsigned noise = 12345;
+        for (int y = 0; y < Picture_Height; ++y)
+            for (int x = 0; x < Picture_Width; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                picture->At(x, y) = Make_Colour((x / 7 + static_cast<int>(noise >> 24)) & 255,
+                                                (y / 5) & 255, (x + y) & 255);
+            }
+        Scene scene;
+        scene.picture_area = {0, Toolbar_Height, Picture_Width, Picture_Height};
+        scene.picture = std::move(picture);
+        surface.Set_Scene(std::move(scene));
+        surface.Restore(surface.Bounds());
+
+        Apply_Start_Up_Values(state);
+        state.Sprite_Width = Max_Sprite_Width;
+        state.Sprite_Height = Max_Sprite_Height;
+        state.Sprite_Scale = Max_Sprite_Scale;
+        const Rect sprite = Sprite_Area(state);
+        state.Sprite_Left = (Picture_Width - sprite.width) / 2;
+        state.Sprite_Top = Toolbar_Height + (Picture_Height - sprite.height) / 2;
+        area = {state.Sprite_Left, state.Sprite_Top, sprite.width + 1, sprite.height + 1};
+        surface.Take_Damage();
+    }
+};
+
+Largest_Preview& Setup() {
+    static Largest_Preview setup;
+    return setup;
+}
+
+void BM_Render_Preview_Max(benchmark::State& bench) {
+    Largest_Preview& setup = Setup();
+    for (auto _ : bench) {
+        Sprite_Levels levels = Render_Preview(setup.state, setup.surface);
+        benchmark::DoNotOptimize(levels.levels.data());
+        benchmark::ClobberMemory();
+        setup.surface.Take_Damage();
+    }
+    bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
+}
+BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond);
+
+// The least any preview must do: read the area once and write it once.
+void BM_Copy_Sprite_Area(benchmark::State& bench) {
+    Largest_Preview& setup = Setup();
+    const Rect area = setup.area;
+    std::vector<Colour> source(static_cast<std::size_t>(area.width) *
+                               static_cast<std::size_t>(area.height));
+    for (int y = 0; y < area.height; ++y)
+        setup.surface.Clean_Scene().Fill_Row(area.left, area.top + y, area.width,
+                                             source.data() +
+                                                 static_cast<std::size_t>(y) *
+                                                     static_cast<std::size_t>(area.width));
+    for (auto _ : bench) {
+        setup.surface.Blit(area, source.data());
+        benchmark::ClobberMemory();
+        setup.surface.Take_Damage();
+    }
+    bench.SetItemsProcessed(bench.iterations() * area.width * area.height);
+}
+BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond);
+
+} // namespace
