@@ -4,7 +4,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
+#include <QRect>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -12,29 +17,196 @@ Status Refuse(const std::string& path, const std::string& reason) {
     return Status::Failed("Cannot open \"" + path + "\": " + reason);
 }
 
-bool Too_Large(const QSize& size) {
-    if (!size.isValid())
-        return false;
-    const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 4;
-    return bytes > qint64(Qt_Picture_Decoder::Allocation_Limit_MiB) * 1024 * 1024;
+// Widths and heights as a header states them, before anything trusts them.
+struct Claimed_Size {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    bool Too_Large() const {
+        const std::int64_t limit = std::int64_t(Qt_Picture_Decoder::Allocation_Limit_MiB) << 20;
+        // Each side is below 2^32, so the product cannot overflow.
+        return !Empty() && width * height > limit / 4;
+    }
+    std::string Text() const { return std::to_string(width) + " x " + std::to_string(height); }
+};
+
+std::uint32_t Read_U16(const QByteArray& b, qsizetype at) {
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;
 }
 
-std::string Size_Text(const QSize& size) {
-    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+std::uint32_t Read_U32(const QByteArray& b, qsizetype at) {
+    return Read_U16(b, at) | Read_U16(b, at + 2) << 16;
 }
 
-// Qt hands out 0xAARRGGBB; the program's colours are 0x00bbggrr.
-Pixel_Image To_Pixel_Image(const QImage& rgb32) {
-    Pixel_Image out(rgb32.width(), rgb32.height());
-    for (int y = 0; y < out.height; ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(rgb32.constScanLine(y));
-        Colour* dst = out.Row(y);
-        for (int x = 0; x < out.width; ++x) {
-            const quint32 p = src[x];
-            dst[x] = ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+// Qt's BMP reader gives no size for a header it rejects, so a giant claim would only be called
+// damaged; reading the two fields ourselves lets the message say what is really wrong.
+std::optional<Claimed_Size> Bmp_Claim(const QByteArray& head) {
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return std::nullopt;
+    const std::uint32_t header_size = Read_U32(head, 14);
+    if (header_size == 12)
+        return Claimed_Size{Read_U16(head, 18), Read_U16(head, 20)};
+    const auto width = std::int32_t(Read_U32(head, 18));
+    const auto height = std::int32_t(Read_U32(head, 22));
+    if (header_size < 16 || width <= 0)
+        return std::nullopt;
+    // A negative height means rows stored top to bottom.
+    return Claimed_Size{width, height < 0 ? -std::int64_t(height) : std::int64_t(height)};
+}
+
+// A GIF's logical screen and where its first image lies on it.
+struct Gif_Layout {
+    Claimed_Size screen;
+    std::optional<QRect> first_image;
+};
+
+std::optional<Gif_Layout> Gif_Layout_Of(const QByteArray& head) {
+    if (head.size() < 13 || !head.startsWith("GIF8"))
+        return std::nullopt;
+    Gif_Layout layout{{Read_U16(head, 6), Read_U16(head, 8)}, std::nullopt};
+    const auto flags = std::uint8_t(head[10]);
+    qsizetype at = 13;
+    if (flags & 0x80)
+        at += 3 << ((flags & 7) + 1);
+    while (at < head.size()) {
+        const auto introducer = std::uint8_t(head[at]);
+        if (introducer == 0x21) {
+            at += 2;
+            while (at < head.size() && head[at] != 0)
+                at += std::uint8_t(head[at]) + 1;
+            ++at;
+        } else if (introducer == 0x2C && at + 9 <= head.size()) {
+            layout.first_image = QRect(int(Read_U16(head, at + 1)), int(Read_U16(head, at + 3)),
+                                       int(Read_U16(head, at + 5)), int(Read_U16(head, at + 7)));
+            break;
+        } else {
+            break;
         }
     }
+    return layout;
+}
+
+// The screen, widened to the first image where that reaches beyond it: Qt reports only the
+// screen, yet the image is what gets allocated.
+std::optional<Claimed_Size> Gif_Claim(const QByteArray& head) {
+    std::optional<Gif_Layout> layout = Gif_Layout_Of(head);
+    if (!layout)
+        return std::nullopt;
+    Claimed_Size claim = layout->screen;
+    if (const auto image = layout->first_image) {
+        claim.width =
+            std::max<std::int64_t>(claim.width, std::int64_t(image->x()) + image->width());
+        claim.height =
+            std::max<std::int64_t>(claim.height, std::int64_t(image->y()) + image->height());
+    }
+    return claim;
+}
+
+// Qt paints the screen outside the first image in the GIF's background colour; viewers leave
+// it transparent, and so it shows the window's background here too.
+void Clear_Outside_First_Image(Pixel_Image& picture, const QByteArray& head) {
+    const std::optional<Gif_Layout> layout = Gif_Layout_Of(head);
+    if (!layout || !layout->first_image)
+        return;
+    const QRect image = *layout->first_image & QRect(0, 0, picture.width, picture.height);
+    if (image == QRect(0, 0, picture.width, picture.height))
+        return;
+    for (int y = 0; y < picture.height; ++y) {
+        Colour* row = picture.Row(y);
+        const bool crossed = y >= image.top() && y <= image.bottom();
+        for (int x = 0; x < picture.width; ++x)
+            if (!crossed || x < image.left() || x > image.right())
+                row[x] = Background_Colour;
+    }
+}
+
+std::optional<Claimed_Size> Claim_Of(QImageReader& reader, const QByteArray& format,
+                                     const QByteArray& head) {
+    std::optional<Claimed_Size> own = format == "bmp"   ? Bmp_Claim(head)
+                                      : format == "gif" ? Gif_Claim(head)
+                                                        : std::nullopt;
+    const QSize qt_size = reader.size();
+    if (!qt_size.isValid())
+        return own;
+    if (!own)
+        return Claimed_Size{qt_size.width(), qt_size.height()};
+    return Claimed_Size{std::max<std::int64_t>(own->width, qt_size.width()),
+                        std::max<std::int64_t>(own->height, qt_size.height())};
+}
+
+std::string Kind_Name(const QByteArray& format) {
+    return format == "gif" ? "GIF" : format == "bmp" ? "BMP" : "JPEG";
+}
+
+constexpr Colour Swap_Red_Blue(QRgb p) {
+    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+}
+
+// Qt's 0xAARRGGBB made opaque over the window's background, rounded to nearest, and turned
+// into the program's 0x00bbggrr.
+constexpr Colour Over_Background(QRgb p) {
+    const unsigned alpha = qAlpha(p);
+    if (alpha == 255)
+        return Swap_Red_Blue(p);
+    const unsigned under = 0x40u * (255 - alpha) + 127;
+    return Make_Colour(int((unsigned(qRed(p)) * alpha + under) / 255),
+                       int((unsigned(qGreen(p)) * alpha + under) / 255),
+                       int((unsigned(qBlue(p)) * alpha + under) / 255));
+}
+
+// Indices beyond a short table show black, as Qt's own conversion does.
+std::array<Colour, 256> Palette_Of(const QImage& indexed) {
+    std::array<Colour, 256> palette{};
+    const QList<QRgb> table = indexed.colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+        palette[std::size_t(i)] = Over_Background(table[i]);
+    return palette;
+}
+
+std::array<Colour, 256> Grey_Ramp() {
+    std::array<Colour, 256> ramp{};
+    for (int level = 0; level < 256; ++level)
+        ramp[std::size_t(level)] = Grey(level);
+    return ramp;
+}
+
+template <class Pixel_Of> Pixel_Image Map_Rows(const QImage& image, Pixel_Of pixel_of) {
+    Pixel_Image out(image.width(), image.height());
+    for (int y = 0; y < out.height; ++y) {
+        const uchar* src = image.constScanLine(y);
+        Colour* dst = out.Row(y);
+        for (int x = 0; x < out.width; ++x)
+            dst[x] = pixel_of(src, x);
+    }
     return out;
+}
+
+// The one pass from Qt's decoded form to the program's pixels; transparency is settled here,
+// once, so nothing later has to know about it.
+Pixel_Image Flatten(const QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+        return Map_Rows(image, [](const uchar* row, int x) {
+            return Swap_Red_Blue(reinterpret_cast<const QRgb*>(row)[x]);
+        });
+    case QImage::Format_ARGB32:
+        return Map_Rows(image, [](const uchar* row, int x) {
+            return Over_Background(reinterpret_cast<const QRgb*>(row)[x]);
+        });
+    case QImage::Format_Indexed8: {
+        const std::array<Colour, 256> palette = Palette_Of(image);
+        return Map_Rows(image, [&palette](const uchar* row, int x) { return palette[row[x]]; });
+    }
+    case QImage::Format_Grayscale8: {
+        const std::array<Colour, 256> ramp = Grey_Ramp();
+        return Map_Rows(image, [&ramp](const uchar* row, int x) { return ramp[row[x]]; });
+    }
+    default:
+        // Rare forms (one bit per pixel, 16-bit channels) go through Qt's conversion first.
+        return Flatten(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                     : QImage::Format_RGB32));
+    }
 }
 
 } // namespace
@@ -46,47 +218,47 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         return Refuse(path, "the file does not exist.");
     if (info.isDir())
         return Refuse(path, "it is a folder, not a picture.");
+    // A pipe or device would block the read or never end.
+    if (!info.isFile())
+        return Refuse(path, "it is not a picture of a supported kind (BMP, JPEG or GIF).");
 
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
             return Refuse(path, "there is no permission to read it.");
-        return Refuse(path, file.errorString().toStdString() + ".");
+        if (!file.exists())
+            return Refuse(path, "the file does not exist.");
+        return Refuse(path, "it cannot be read (" + file.errorString().toStdString() + ").");
     }
     if (file.size() == 0)
         return Refuse(path, "the file is empty.");
+    // Enough for the headers and the GIF blocks that usually come before the first image; the
+    // reader then takes these bytes from the buffer rather than the disk.
+    const QByteArray head = file.peek(64 * 1024);
 
     QImageReader::setAllocationLimit(Allocation_Limit_MiB);
     QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
 
-    const QByteArray format = reader.format();
+    QByteArray format = reader.format();
+    if (format == "jpg")
+        format = "jpeg";
     if (format != "bmp" && format != "jpeg" && format != "gif")
-        return Refuse(path, "it is not a BMP, JPEG or GIF picture.");
+        return Refuse(path, "it is not a picture of a supported kind (BMP, JPEG or GIF).");
 
-    const QSize claimed = reader.size();
-    if (Too_Large(claimed))
-        return Refuse(path, "the picture is too large (" + Size_Text(claimed) + " pixels).");
+    const std::optional<Claimed_Size> claim = Claim_Of(reader, format, head);
+    if (claim && claim->Too_Large())
+        return Refuse(path, "the picture is too large (" + claim->Text() + " pixels, more than " +
+                                std::to_string(Allocation_Limit_MiB) + " MiB).");
+    if (claim && claim->Empty())
+        return Refuse(path, "the picture is damaged: it has no pixels (" + claim->Text() + ").");
 
-    QImage image = reader.read();
-    if (image.isNull()) {
-        if (claimed.isValid() && claimed.isEmpty())
-            return Refuse(path, "the picture is damaged: it has no pixels (" +
-                                    Size_Text(claimed) + ").");
-        return Refuse(path, "the picture is damaged or incomplete.");
-    }
-
-    if (image.hasAlphaChannel()) {
-        // Transparent pixels show the window's background, as they would in a viewer.
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(QColor(0x40, 0x40, 0x40));
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = std::move(flat);
-    } else if (image.format() != QImage::Format_RGB32) {
-        image = image.convertToFormat(QImage::Format_RGB32);
-    }
-    return To_Pixel_Image(image);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return Refuse(path, "the picture is damaged, or is a kind of " + Kind_Name(format) +
+                                " that cannot be read.");
+    Pixel_Image picture = Flatten(image);
+    if (format == "gif")
+        Clear_Outside_First_Image(picture, head);
+    return picture;
 }
