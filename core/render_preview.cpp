@@ -19,6 +19,13 @@ inline std::uint16_t Grey_Of(Colour c) {
 Sprite_Levels Render_Preview(Editor_State& state, Window_Surface& surface,
                              Action_Buttons* buttons) {
     const int s = state.Sprite_Scale;
+    if (s < 1 || state.Sprite_Width < 1 || state.Sprite_Height < 1) {
+        // Sizes outside the steppers' ranges (all zero before start-up) make no sprite; a zero
+        // scale would divide by zero below.
+        if (buttons)
+            buttons->Set_Create_Sprite_Visible(true);
+        return {};
+    }
     const Rect sprite = Sprite_Area(state);
     const int L = sprite.left;
     const int T = sprite.top;
@@ -30,8 +37,8 @@ Sprite_Levels Render_Preview(Editor_State& state, Window_Surface& surface,
     const auto shown = [&](int y) { return y >= painted.top && y < painted.Bottom(); };
 
     Sprite_Levels result{state.Sprite_Width, state.Sprite_Height, {}};
-    result.levels.resize(static_cast<std::size_t>(std::max(result.width, 0)) *
-                         static_cast<std::size_t>(std::max(result.height, 0)));
+    result.levels.resize(static_cast<std::size_t>(result.width) *
+                         static_cast<std::size_t>(result.height));
 
     // One block row at a time: the grey of each pixel is summed per column over the block
     // row's s rows, then per block; the rows are read from the clean scene, so nothing drawn
@@ -54,7 +61,7 @@ Sprite_Levels Render_Preview(Editor_State& state, Window_Surface& surface,
     std::vector<Colour> out(columns + 1);
     // At most 20 rows of 255: a column's sum fits 16 bits.
     std::vector<std::uint16_t> column_sums(columns);
-    std::vector<std::uint32_t> gap_grey(static_cast<std::size_t>(std::max(s, 0)));
+    std::vector<std::uint32_t> gap_grey(static_cast<std::size_t>(s));
     const std::uint32_t count = static_cast<std::uint32_t>(s) * static_cast<std::uint32_t>(s);
     for (int by = 0; by < result.height; ++by) {
         std::fill(column_sums.begin(), column_sums.end(), std::uint16_t{0});

@@ -218,6 +218,20 @@ TEST(Render_Preview, Result_Does_Not_Depend_On_The_Surface_Size) {
     }
 }
 
+TEST(Render_Preview, Without_A_Scale_Paints_Nothing) {
+    // Before start-up every size is zero; a zero scale must not divide by zero or loop.
+    const Scene scene = Scene_With(Busy_Picture(20, 20), 0, 0);
+    for (const Editor_State& unset :
+         {Editor_State{}, Sprite_State(0, 0, 48, 48, 0), Sprite_State(0, 0, 0, 48, 1)}) {
+        Window_Surface surface = Surface_Showing(scene, 20, 20);
+        const Pixel_Image before = surface.Buffer();
+        Editor_State state = unset;
+        const Sprite_Levels levels = Render_Preview(state, surface);
+        EXPECT_TRUE(levels.levels.empty());
+        EXPECT_EQ(surface.Buffer(), before);
+    }
+}
+
 TEST(Render_Preview, Shows_Create_Sprite) {
     Window_Surface surface = Surface_Showing(Scene_With(Busy_Picture(20, 20), 0, 0), 20, 20);
     Editor_State state = Sprite_State(0, 0, 8, 8, 1);
