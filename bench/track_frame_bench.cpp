@@ -1,1 +1,109 @@
+// One pointer move that redraws the frame over a 4000 x 3000 picture, against one plain copy
+// of that picture: a move repaints what the last call drew and draws the frame again, so its
+// cost follows the frame's outline and must stay a small fraction of the copy.
+
+#include "core/editor_state.h"
+#include "host/picture_cache.h"
+#include "host/picture_decoder.h"
+#include "host/text_renderer.h"
+#include "host/window_surface.h"
+#include "workspace/track_frame.h"
+#include "workspace/workspace.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Picture_Width = 4000;
+constexpr int Picture_Height = 3000;
+constexpr int Toolbar_Height = 24;
+
+std::shared_ptr<const Pixel_Image> Large_Picture() {
+    static const std::shared_ptr<const Pixel_Image> picture = [] {
+        auto p = std::make_shared<Pixel_Image>(Picture_Width, Picture_Height);
+        for (int y = 0; y < Picture_Height; ++y)
+            for (int x = 0; x < Picture_Width; ++x)
+                p->At(x, y) = Make_Colour((x / 3) & 255, (y / 2) & 255, (x ^ y) & 255);
+        return p;
+    }();
+    return picture;
+}
+
+class Quiet_View final : public Workspace_View {
+public:
+    void Set_Create_Sprite_Visible(bool) override {}
+    void Set_Preview_Sprite_Visible(bool) override {}
+    void Set_Browser_Visible(bool) override {}
+    void Set_Scale_Text(const std::string&) override {}
+    int Outer_Width_Twips() const override { return Picture_Width * 15; }
+    int Outer_Height_Twips() const override { return (Picture_Height + Toolbar_Height) * 15; }
+    void Picture_Area_Moved(const Rect&) override {}
+    void Release_Buttons_For_Nudge() override {}
+    void Report_Failure(const std::string&) override {}
+};
+
+// A window as large as the picture, so that the whole frame is on it and drawn.
+struct Large_Window {
+    Editor_State state;
+    Window_Surface surface{Picture_Width, Picture_Height + Toolbar_Height};
+    Picture_Cache cache;
+    Memory_Picture_Decoder decoder;
+    Block_Text_Renderer text;
+    Quiet_View view;
+    Workspace workspace{state, surface, cache, decoder, view};
+
+    Large_Window() {
+        Scene scene;
+        scene.picture_area = {0, Toolbar_Height, Picture_Width, Picture_Height};
+        scene.picture = Large_Picture();
+        surface.Set_Scene(scene);
+        surface.Restore(surface.Bounds());
+        surface.Set_Text_Renderer(&text);
+        cache.Put(scene.picture);
+        Apply_Start_Up_Values(state);
+        state.Sprite_Width = 128;
+        state.Sprite_Height = 96;
+        state.Sprite_Scale = 20; // 2560 x 1920 pixels
+        state.Sprite_Left = 700;
+        state.Sprite_Top = 500;
+        state.Picture_Loaded = 1;
+        // Into the frame once, so that the anchor is set and the drag below starts there.
+        Track_Frame(workspace, 1000 * 15.0, (1000 - Toolbar_Height) * 15.0, 0);
+        surface.Take_Damage();
+    }
+};
+
+void BM_Track_Frame_Move_Large(benchmark::State& bench) {
+    Large_Window window;
+    int step = 1;
+    for (auto _ : bench) {
+        // Drag between two positions inside the frame, so every call moves it and redraws.
+        const int x = 1000 + (step++ & 1);
+        Track_Frame(window.workspace, x * 15.0, (1000 - Toolbar_Height) * 15.0, 1);
+        // The window takes the changed rectangles after every event.
+        std::vector<Rect> damage = window.surface.Take_Damage();
+        benchmark::DoNotOptimize(damage.data());
+        benchmark::ClobberMemory();
+    }
+    if (window.state.Drawn_Left < 700 || window.state.Drawn_Left > 701)
+        bench.SkipWithError("the frame did not follow the drag");
+}
+BENCHMARK(BM_Track_Frame_Move_Large);
+
+void BM_Copy_Picture_Large(benchmark::State& bench) {
+    const std::shared_ptr<const Pixel_Image> picture = Large_Picture();
+    std::vector<Colour> copy(picture->pixels.size());
+    for (auto _ : bench) {
+        std::copy(picture->pixels.begin(), picture->pixels.end(), copy.begin());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Copy_Picture_Large);
+
+} // namespace

@@ -15,7 +15,7 @@ std::string Print_Form(int n) {
 }
 
 // Rounds to nearest with halves to even, as the pointer offsets are rounded.
-long Round_Even(double v) { return std::lrint(v); }
+long Round_Even(float v) { return std::lrint(v); }
 
 void Draw_Frame(Window_Surface& surface, const Editor_State& state, int left, int top, int w,
                 int h) {
@@ -55,8 +55,12 @@ void Track_Frame(Workspace& workspace, double x_twips, double y_twips, int butto
     const int h = state.Sprite_Height * state.Sprite_Scale;
 
     if (state.Nudge_Y == 0 && state.Nudge_X == 0) {
-        state.Pointer_X = static_cast<int>(Round_Even(x_twips) / 15) + picture.left;
-        const int offset_y = static_cast<int>(Round_Even(y_twips + 360) / 15);
+        // The toolkit reports the offsets in single precision and the sum with 360 is taken
+        // there too; a sum that lands on a half then rounds to even as the toolkit's does.
+        const float x = static_cast<float>(x_twips);
+        const float y = static_cast<float>(y_twips);
+        state.Pointer_X = static_cast<int>(Round_Even(x) / 15) + picture.left;
+        const int offset_y = static_cast<int>(Round_Even(y + 360.0f) / 15);
         state.Pointer_Y = offset_y + picture.top - 24;
     } else {
         state.Pointer_X += state.Nudge_X;
@@ -105,8 +109,12 @@ void Track_Frame(Workspace& workspace, double x_twips, double y_twips, int butto
 
     if (moved) {
         surface.Draw_Text(150, 5, "Image Position:");
-        surface.Draw_Text(240, 5, "X =" + Print_Form(state.Pointer_X));
-        surface.Draw_Text(290, 5, "Y =" + Print_Form(state.Pointer_Y));
+        std::string x_text = "X =";
+        x_text += Print_Form(state.Pointer_X);
+        surface.Draw_Text(240, 5, x_text);
+        std::string y_text = "Y =";
+        y_text += Print_Form(state.Pointer_Y);
+        surface.Draw_Text(290, 5, y_text);
 
         const int dx = state.Sprite_Left - picture.left;
         const int dy = state.Sprite_Top - picture.top;
