@@ -1,0 +1,56 @@
+#include "browser_lists.h"
+
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Indents each line by its depth, icon included, as a classic directory list does.
+class Indenting_Delegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem shifted = option;
+        shifted.rect.setLeft(option.rect.left() + Indent_Of(index));
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent_Of(index), 0);
+    }
+
+private:
+    static int Indent_Of(const QModelIndex& index) {
+        return Folder_List::Indent_Per_Level * index.data(Folder_List::Depth_Role).toInt();
+    }
+};
+
+} // namespace
+
+Folder_List::Folder_List(QWidget* parent) : QListWidget(parent) {
+    setItemDelegate(new Indenting_Delegate(this));
+}
+
+void Folder_List::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() &&
+        On_Enter) {
+        On_Enter(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void Folder_List::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+Picture_File_List::Picture_File_List(QWidget* parent) : QListWidget(parent) {}
+
+void Picture_File_List::keyPressEvent(QKeyEvent* event) {
+    in_key_press_ = true;
+    QListWidget::keyPressEvent(event);
+    in_key_press_ = false;
+}

@@ -1,0 +1,110 @@
+#include "folder_listing.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace {
+
+Status Refuse(const QString& what, const QString& path, const QString& reason) {
+    const QString message = QStringLiteral("Cannot open the %1 \"%2\": %3").arg(what, path, reason);
+    return Status::Failed(message.toLocal8Bit().toStdString());
+}
+
+Status Check_Folder(const QString& what, const QString& shown, const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return Refuse(what, shown, QStringLiteral("it does not exist."));
+    if (!info.isDir())
+        return Refuse(what, shown, QStringLiteral("it is not a folder."));
+#ifdef Q_OS_WIN
+    const bool readable = QDir(folder).isReadable();
+#else
+    // Listing a folder needs read permission, entering it needs search (execute) permission.
+    const bool readable = info.isReadable() && info.isExecutable();
+#endif
+    if (!readable)
+        return Refuse(what, shown, QStringLiteral("there is no permission to read it."));
+    return Status::Ok();
+}
+
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+Result<Folder_Listing> List_Folder(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    if (const Status readable = Check_Folder(QStringLiteral("folder"), Native(absolute), absolute);
+        !readable)
+        return readable;
+
+    Folder_Listing listing;
+    listing.folder = Native(absolute);
+
+    // The folder and its ancestors, from the root down.
+    std::vector<QString> chain;
+    for (QDir dir(absolute);;) {
+        chain.push_back(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    std::reverse(chain.begin(), chain.end());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const QString name = i == 0 ? Native(chain[i]) : QFileInfo(chain[i]).fileName();
+        listing.entries.push_back({Native(chain[i]), name, static_cast<int>(i), true});
+    }
+    listing.current_row = static_cast<int>(chain.size()) - 1;
+
+    const QDir dir(absolute);
+    const int child_depth = static_cast<int>(chain.size());
+    const QStringList children =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& child : children)
+        listing.entries.push_back({Native(dir.filePath(child)), child, child_depth, false});
+
+    // Without QDir::CaseSensitive the name filters ignore case, so SHIP.BMP is listed too.
+    listing.pictures = dir.entryList(QString::fromLatin1(File1_Filter).split(u';'), QDir::Files,
+                                     QDir::Name | QDir::IgnoreCase);
+    return listing;
+}
+
+std::vector<Volume> Mounted_Volumes() {
+    std::vector<Volume> volumes;
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        if (!storage.isValid())
+            continue;
+        const QString root = storage.rootPath();
+        // Containers bind single files over others; only folders can be browsed.
+        if (!QFileInfo(root).isDir())
+            continue;
+        const QString shown = Native(root);
+        const bool known = std::any_of(volumes.begin(), volumes.end(),
+                                       [&](const Volume& v) { return v.root == shown; });
+        if (!known)
+            volumes.push_back({shown});
+    }
+    const QString system_root = Native(QDir::rootPath());
+    std::sort(volumes.begin(), volumes.end(), [&](const Volume& a, const Volume& b) {
+        const bool a_root = a.root == system_root;
+        const bool b_root = b.root == system_root;
+        if (a_root != b_root)
+            return a_root;
+        return a.root.compare(b.root, Qt::CaseInsensitive) < 0;
+    });
+    return volumes;
+}
+
+QString Volume_Root_Of(const QString& path) {
+    return Native(QStorageInfo(path).rootPath());
+}
+
+Status Check_Drive(const QString& root) {
+    const QStorageInfo storage(root);
+    if (!storage.isValid() || !storage.isReady())
+        return Refuse(QStringLiteral("drive"), root, QStringLiteral("the drive is not ready."));
+    return Check_Folder(QStringLiteral("drive"), root, root);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/editor_state.h"
+#include "host/clock.h"
+#include "host/picture_cache.h"
+#include "host/qt/qt_picture_decoder.h"
+#include "host/qt/qt_text_file_output.h"
+#include "host/qt/qt_text_renderer.h"
+#include "host/window_surface.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_view.h"
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QListWidgetItem;
+class QPushButton;
+class Folder_List;
+class Picture_File_List;
+class Pointer_Area;
+
+/// The program's one window: the toolbar row, the picture browser and the picture area. Its
+/// controls carry the names the rest of the program uses for them (EX1T, Load_Image, Text1 ..
+/// Text3, Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1, Image2) as their
+/// object names. The widgets only pass events on to the workspace and the core and show the
+/// state those leave; the status row and the picture are drawn on the window's own surface.
+class Form1 final : public QWidget, public Workspace_View {
+    Q_OBJECT
+
+public:
+    /// The window in its normal (not maximized) state, in twips.
+    static constexpr int Normal_Left_Twips = 6300;
+    static constexpr int Normal_Top_Twips = 2910;
+    static constexpr int Normal_Width_Twips = 16650;
+    static constexpr int Normal_Height_Twips = 8040;
+
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    const Editor_State& State() const { return state_; }
+    const Window_Surface& Surface() const { return surface_; }
+    const Picture_Cache& Cache() const { return cache_; }
+    /// The folder the directory and file lists show.
+    const QString& Current_Folder() const { return current_folder_; }
+    /// The text of the last failure shown to the user; empty if none.
+    const QString& Last_Failure() const { return last_failure_; }
+    /// Where sprite files take their date and time from; the clock must outlive the window.
+    void Use_Clock(const Clock& clock) { clock_ = &clock; }
+
+    // Workspace_View
+    void Set_Create_Sprite_Visible(bool visible) override;
+    void Set_Preview_Sprite_Visible(bool visible) override;
+    void Set_Browser_Visible(bool visible) override;
+    void Set_Scale_Text(const std::string& text) override;
+    int Outer_Width_Twips() const override;
+    int Outer_Height_Twips() const override;
+    void Picture_Area_Moved(const Rect& area) override;
+    void Release_Buttons_For_Nudge() override;
+    void Report_Failure(const std::string& message) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Editor_State state_;
+    Window_Surface surface_;
+    Picture_Cache cache_;
+    Qt_Picture_Decoder decoder_;
+    Qt_Text_Renderer text_renderer_;
+    Qt_Text_File_Output file_output_;
+    System_Clock system_clock_;
+    const Clock* clock_ = &system_clock_;
+    Workspace workspace_{state_, surface_, cache_, decoder_, *this};
+
+    QString current_folder_;
+    int current_folder_row_ = 0;
+    QString last_failure_;
+    bool showing_value_ = false;
+
+    QPushButton* EX1T_ = nullptr;
+    QPushButton* Load_Image_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QLineEdit* Text3_ = nullptr;
+    QPushButton* Up1_ = nullptr;
+    QPushButton* Down1_ = nullptr;
+    QPushButton* Up2_ = nullptr;
+    QPushButton* Down2_ = nullptr;
+    QPushButton* Up3_ = nullptr;
+    QPushButton* Down3_ = nullptr;
+    QPushButton* Preview_Sprite_ = nullptr;
+    QPushButton* Create_Sprite_ = nullptr;
+    QComboBox* Drive1_ = nullptr;
+    Folder_List* Dir1_ = nullptr;
+    Picture_File_List* File1_ = nullptr;
+    Pointer_Area* Image2_ = nullptr;
+
+    void Build_Controls();
+    void Connect_Handlers();
+    void Start_Up();
+
+    void Show_Value(QLineEdit* box);
+    void Show_Damage();
+    void Show_Failure(const QString& message);
+
+    void Drive1_Change();
+    void Open_Folder_Line(QListWidgetItem* item);
+    /// Lists a folder in the directory and file lists; a folder that cannot be read keeps
+    /// the previous listing and, when `report` is set, is reported.
+    bool Change_Folder(const QString& folder, bool report);
+    void Show_Drive_Of(const QString& folder);
+    void File1_Clicked(QListWidgetItem* item);
+    void File1_Double_Clicked(QListWidgetItem* item);
+    void Image2_Pointer(int x, int y, int button);
+    void Preview_Sprite_Click();
+    void Create_Sprite_Click();
+};
