@@ -1,0 +1,941 @@
+// The main window driven as a user drives it: clicks, keys and pointer moves on its controls,
+// with pictures in a temporary folder that the window starts in.
+
+#include "window/folder_listing.h"
+#include "window/form1.h"
+
+#include "core/sprite_file.h"
+#include "host/clock.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+Q_DECLARE_METATYPE(QRect)
+
+namespace {
+
+constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
+
+using Colour_At = std::function<QColor(int x, int y)>;
+
+// A BMP keeps its colours exactly, so the window's pixels can be compared with the file's.
+bool Write_Picture(const QString& path, int width, int height, const Colour_At& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, colour(x, y));
+    return image.save(path, "BMP");
+}
+
+bool Write_Bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Read_Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// White on the left half, black on the right: level 3 and level 0 of a sprite.
+QColor Halves(int x, int, int width) {
+    return x < width / 2 ? Qt::white : Qt::black;
+}
+
+/// Counts the window's repaints and the parts of it they covered.
+class Paint_Recorder final : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class Form1_Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Form1> form_;
+    Fixed_Clock clock_{Test_Moment};
+    QString start_folder_;
+
+    QString In_Folder(const QString& name) const {
+        return QDir::toNativeSeparators(QDir(folder_->path()).filePath(name));
+    }
+    QString Folder() const { return QDir::toNativeSeparators(folder_->path()); }
+
+    template <class T = QWidget> T* Child(const char* name) const {
+        T* child = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("Form1 has no control named %s", name);
+        return child;
+    }
+
+    void Open_Form() {
+        form_ = std::make_unique<Form1>();
+        form_->Use_Clock(clock_);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void Activate_Form() {
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
+
+    QListWidgetItem* Line_Of(QListWidget* list, const QString& text) const {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        return found.size() == 1 ? found.front() : nullptr;
+    }
+
+    void Click_Line(const char* list_name, const QString& text, bool twice = false) {
+        auto* list = Child<QListWidget>(list_name);
+        QListWidgetItem* line = Line_Of(list, text);
+        QVERIFY2(line, qPrintable(text));
+        const QPoint at = list->visualItemRect(line).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {
+            // What the window system sends for the second click of a double-click.
+            QWidget* target = list->viewport();
+            const QPointF global = target->mapToGlobal(QPointF(at));
+            QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &second);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
+    void Load(const QString& name) {
+        if (form_->State().Browser_State == 0)
+            Click("Load_Image");
+        Click_Line("File1", name);
+    }
+
+    QStringList Lines_Of(const char* list_name) const {
+        QStringList lines;
+        auto* list = Child<QListWidget>(list_name);
+        for (int row = 0; row < list->count(); ++row)
+            lines << list->item(row)->text();
+        return lines;
+    }
+
+    QString Text_Of(const char* box) const { return Child<QLineEdit>(box)->text(); }
+    bool Shown(const char* name) const { return !Child(name)->isHidden(); }
+
+    /// A pointer event over the picture area at a window pixel.
+    void Pointer_Move(QPoint window_pixel) {
+        auto* area = Child("Image2");
+        QTest::mouseMove(area, window_pixel - area->pos());
+    }
+
+    Rect Picture_Area() const { return form_->Surface().Clean_Scene().picture_area; }
+
+    void Close_Messages() {
+        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
+            box->close();
+    }
+
+private slots:
+    void init() {
+        start_folder_ = QDir::currentPath();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        // The lists start in the working folder, as the program does.
+        QVERIFY(QDir::setCurrent(folder_->path()));
+    }
+
+    void cleanup() {
+        form_.reset();
+        QDir::setCurrent(start_folder_);
+        folder_.reset();
+    }
+
+    void startUpState() {
+        Open_Form();
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Tavimo"));
+        QVERIFY(!form_->windowIcon().isNull());
+        QVERIFY(!form_->windowIcon().availableSizes().isEmpty());
+
+        const Editor_State& state = form_->State();
+        QCOMPARE(state.Sprite_Left, 400);
+        QCOMPARE(state.Sprite_Top, 400);
+        QCOMPARE(state.Sprite_Width, 48);
+        QCOMPARE(state.Sprite_Height, 48);
+        QCOMPARE(state.Sprite_Scale, 1);
+        QCOMPARE(state.Picture_Loaded, 0);
+        QCOMPARE(state.Browser_State, 0);
+        QCOMPARE(Text_Of("Text1"), QStringLiteral("48"));
+        QCOMPARE(Text_Of("Text2"), QStringLiteral("48"));
+        QCOMPARE(Text_Of("Text3"), QStringLiteral("1"));
+
+        QVERIFY(!Shown("Preview_Sprite"));
+        QVERIFY(!Shown("Create_Sprite"));
+        for (const char* list : {"Drive1", "Dir1", "File1"})
+            QVERIFY2(!Shown(list), list);
+        QVERIFY(Shown("Load_Image"));
+        QVERIFY(Shown("EX1T"));
+
+        // No picture yet: the empty picture area, nothing cached, and a bare status row.
+        QVERIFY(!form_->Cache().Get());
+        QVERIFY(!form_->Surface().Clean_Scene().picture);
+        QCOMPARE(Picture_Area(), Empty_Picture_Area);
+        QCOMPARE(Child("Image2")->geometry(), QRect(0, 24, 4000, 3000));
+        for (int y = 5; y <= 17; ++y)
+            for (int x = 150; x <= 565; ++x)
+                QCOMPARE(form_->Surface().Read_Pixel(x, y), Background_Colour);
+        QCOMPARE(form_->Current_Folder(), Folder());
+        QVERIFY(form_->Last_Failure().isEmpty());
+    }
+
+    void windowAndColours() {
+        Open_Form();
+        QVERIFY(form_->isMaximized());
+        QCOMPARE(form_->normalGeometry(), QRect(420, 194, 1110, 536));
+        QCOMPARE(form_->Surface().Width(), form_->width());
+        QCOMPARE(form_->Surface().Height(), form_->height());
+        QCOMPARE(form_->palette().color(QPalette::Window), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(form_->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(form_->Surface().Read_Pixel(form_->width() / 2, form_->height() / 2),
+                 Background_Colour);
+        // 0x00FFC0C0 is blue FF, green C0, red C0: a light blue.
+        for (const char* list : {"Drive1", "Dir1", "File1"})
+            QCOMPARE(Child(list)->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xFF));
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+
+        const QString none;
+        QTest::newRow("EX1T") << "EX1T" << QRect(0, 0, 73, 25) << "EXIT";
+        QTest::newRow("Load_Image") << "Load_Image" << QRect(72, 0, 73, 25) << "Load Image";
+        QTest::newRow("Text1") << "Text1" << QRect(440, 3, 25, 19) << none;
+        QTest::newRow("Up1") << "Up1" << QRect(468, 4, 15, 9) << none;
+        QTest::newRow("Down1") << "Down1" << QRect(468, 14, 15, 9) << none;
+        QTest::newRow("Text2") << "Text2" << QRect(504, 3, 25, 19) << none;
+        QTest::newRow("Up2") << "Up2" << QRect(532, 4, 15, 9) << none;
+        QTest::newRow("Down2") << "Down2" << QRect(532, 14, 15, 9) << none;
+        QTest::newRow("Text3") << "Text3" << QRect(592, 3, 25, 19) << none;
+        QTest::newRow("Up3") << "Up3" << QRect(620, 4, 15, 9) << none;
+        QTest::newRow("Down3") << "Down3" << QRect(620, 14, 15, 9) << none;
+        QTest::newRow("Preview_Sprite")
+            << "Preview_Sprite" << QRect(648, 0, 89, 25) << "Preview Sprite";
+        QTest::newRow("Create_Sprite")
+            << "Create_Sprite" << QRect(744, 0, 89, 25) << "Create Sprite";
+        QTest::newRow("Drive1") << "Drive1" << QRect(0, 24, 169, 21) << none;
+        QTest::newRow("Dir1") << "Dir1" << QRect(0, 45, 169, 167) << none;
+        QTest::newRow("File1") << "File1" << QRect(0, 212, 169, 264) << none;
+        QTest::newRow("Image2") << "Image2" << QRect(0, 24, 4000, 3000) << none;
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        Open_Form();
+        QWidget* control = Child(qPrintable(name));
+        QCOMPARE(control->geometry(), place);
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), caption);
+    }
+
+    void pictureAreaLiesUnderEverything() {
+        Open_Form();
+        QWidget* area = Child("Image2");
+        const QList<QWidget*> stack = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(stack.front(), area);
+        QCOMPARE(area->cursor().shape(), Qt::CrossCursor);
+        QVERIFY(area->hasMouseTracking());
+        QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+    }
+
+    void tabOrderAndFirstFocus() {
+        Open_Form();
+        const QStringList expected = {
+            "Drive1", "Dir1",  "File1", "Load_Image",   "EX1T", "Preview_Sprite",
+            "Text1",  "Text2", "Text3", "Up1",          "Up2",  "Down1",
+            "Down2",  "Up3",   "Down3", "Create_Sprite"};
+        QStringList order;
+        QWidget* start = Child("Drive1");
+        QWidget* w = start;
+        do {
+            if (expected.contains(w->objectName()) && !order.contains(w->objectName()))
+                order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != start);
+        QCOMPARE(order, expected);
+
+        Activate_Form();
+        QTRY_COMPARE(QApplication::focusWidget(), Child("Load_Image"));
+    }
+
+    void steppers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("width up once") << "Up1" << 1 << "Text1"
+                                       << "56";
+        QTest::newRow("width up to the top") << "Up1" << 10 << "Text1"
+                                             << "128";
+        QTest::newRow("width held at 128") << "Up1" << 30 << "Text1"
+                                           << "128";
+        QTest::newRow("width down once") << "Down1" << 1 << "Text1"
+                                         << "40";
+        QTest::newRow("width held at 8") << "Down1" << 10 << "Text1"
+                                         << "8";
+        QTest::newRow("height up once") << "Up2" << 1 << "Text2"
+                                        << "49";
+        QTest::newRow("height held at 96") << "Up2" << 60 << "Text2"
+                                           << "96";
+        QTest::newRow("height down once") << "Down2" << 1 << "Text2"
+                                          << "47";
+        QTest::newRow("height held at 1") << "Down2" << 60 << "Text2"
+                                          << "1";
+        QTest::newRow("scale up once") << "Up3" << 1 << "Text3"
+                                       << "2";
+        QTest::newRow("scale held at 20") << "Up3" << 25 << "Text3"
+                                          << "20";
+        QTest::newRow("scale held at 1") << "Down3" << 3 << "Text3"
+                                         << "1";
+    }
+
+    void steppers() {
+        QFETCH(QString, button);
+        QFETCH(int, clicks);
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        Open_Form();
+        const QStringList boxes = {"Text1", "Text2", "Text3"};
+        QStringList before;
+        for (const QString& b : boxes)
+            before << Text_Of(qPrintable(b));
+
+        for (int i = 0; i < clicks; ++i)
+            Click(qPrintable(button));
+
+        QCOMPARE(Text_Of(qPrintable(box)), shown);
+        const Editor_State& state = form_->State();
+        const int field = box == "Text1"   ? state.Sprite_Width
+                          : box == "Text2" ? state.Sprite_Height
+                                           : state.Sprite_Scale;
+        QCOMPARE(QString::number(field), shown);
+        // A stepper changes only its own setting.
+        for (int i = 0; i < boxes.size(); ++i)
+            if (boxes[i] != box)
+                QCOMPARE(Text_Of(qPrintable(boxes[i])), before[i]);
+        QVERIFY(state.Sprite_Width % 8 == 0);
+    }
+
+    void typedTextIsReplaced_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a digit into the height") << "Text2"
+                                                 << "7"
+                                                 << "48";
+        QTest::newRow("letters into the width") << "Text1"
+                                                << "abc"
+                                                << "48";
+        QTest::newRow("a number into the scale") << "Text3"
+                                                 << "15"
+                                                 << "1";
+    }
+
+    void typedTextIsReplaced() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Open_Form();
+        auto* edit = Child<QLineEdit>(qPrintable(box));
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), shown);
+        // The settings themselves never change through the boxes.
+        QCOMPARE(form_->State().Sprite_Width, 48);
+        QCOMPARE(form_->State().Sprite_Height, 48);
+        QCOMPARE(form_->State().Sprite_Scale, 1);
+    }
+
+    void browserToggle_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("shown");
+        for (int clicks = 1; clicks <= 5; ++clicks)
+            QTest::addRow("%d clicks", clicks) << clicks << (clicks % 2 == 1);
+    }
+
+    void browserToggle() {
+        QFETCH(int, clicks);
+        QFETCH(bool, shown);
+        Open_Form();
+        for (int i = 0; i < clicks; ++i)
+            Click("Load_Image");
+        QCOMPARE(form_->State().Browser_State, shown ? 2 : 0);
+        for (const char* list : {"Drive1", "Dir1", "File1"})
+            QCOMPARE(Shown(list), shown);
+    }
+
+    void doubleClickLoadsAndCloses() {
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 120, 80,
+                              [](int x, int y) { return QColor(x, y, 90); }));
+        Open_Form();
+        Click("Load_Image");
+        Click_Line("File1", "ship.bmp", true);
+
+        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), In_Folder("ship.bmp"));
+        QCOMPARE(form_->State().Browser_State, 0);
+        for (const char* list : {"Drive1", "Dir1", "File1"})
+            QVERIFY2(!Shown(list), list);
+        // The next click opens it again.
+        Click("Load_Image");
+        QCOMPARE(form_->State().Browser_State, 2);
+        QVERIFY(Shown("File1"));
+    }
+
+    void loadPreviewAndCreate() {
+        const int width = 200;
+        const int height = 150;
+        QVERIFY(Write_Picture(In_Folder("halves.bmp"), width, height,
+                              [&](int x, int y) { return Halves(x, y, width); }));
+        Open_Form();
+        Load("halves.bmp");
+
+        const Editor_State& state = form_->State();
+        QCOMPARE(state.Picture_Loaded, 1);
+        QCOMPARE(QString::fromLocal8Bit(state.Image_Path.c_str()), In_Folder("halves.bmp"));
+        QCOMPARE(QString::fromLocal8Bit(state.Sprite_Path.c_str()), In_Folder("halves.Sprite"));
+        QVERIFY(Shown("Preview_Sprite"));
+        QVERIFY(!Shown("Create_Sprite"));
+        // The picture is centred in the window's outer size, below the toolbar, and the
+        // pointer widget lies over it.
+        const Rect area = Picture_Area();
+        QCOMPARE(area.width, width);
+        QCOMPARE(area.height, height);
+        QCOMPARE(Child("Image2")->geometry(), QRect(area.left, area.top, width, height));
+        const QSize outer = form_->frameGeometry().size();
+        QVERIFY(qAbs(2 * area.left + width - outer.width()) <= 1);
+        QVERIFY(qAbs(2 * area.top + height - (outer.height() - 24)) <= 1);
+        QCOMPARE(form_->Surface().Read_Pixel(area.left, area.top), Make_Colour(255, 255, 255));
+        QCOMPARE(form_->Surface().Read_Pixel(area.Right() - 1, area.Bottom() - 1),
+                 Make_Colour(0, 0, 0));
+
+        // The expected levels follow from where the frame lies over the two halves.
+        QString row = QStringLiteral("                  word     ");
+        for (int c = 0; c < 48; ++c) {
+            if (c > 0 && c % 8 == 0)
+                row += QStringLiteral(",");
+            if (c % 8 == 0)
+                row += QStringLiteral("%%");
+            const int x = state.Sprite_Left + c - area.left;
+            row += x < width / 2 ? QStringLiteral("3") : QStringLiteral("0");
+        }
+        QVERIFY(state.Sprite_Top > area.top && state.Sprite_Top + 48 < area.Bottom());
+
+        Click("Preview_Sprite");
+        QVERIFY(Shown("Create_Sprite"));
+        const int white_column = width / 2 - 1 + area.left;
+        QCOMPARE(form_->Surface().Read_Pixel(white_column, state.Sprite_Top), Grey(192));
+        QCOMPARE(form_->Surface().Read_Pixel(white_column + 1, state.Sprite_Top + 47), Grey(0));
+
+        Click("Create_Sprite");
+        QVERIFY(!Shown("Create_Sprite"));
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        const QByteArray written = Read_Bytes(In_Folder("halves.Sprite"));
+        QList<QByteArray> lines = written.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray()); // the last line ends in CR LF too
+        QCOMPARE(lines.size(), 15 + 48);
+        for (const QByteArray& line : lines)
+            QVERIFY(line.endsWith('\r'));
+        const auto line = [&](int n) { return QString::fromLocal8Bit(lines[n - 1].chopped(1)); };
+        QCOMPARE(line(1), QStringLiteral("' Tavimo v1.0"));
+        QCOMPARE(line(3), QStringLiteral("' Created 01-31-2007 at 14:05:09"));
+        QCOMPARE(line(5), "' Original image " + In_Folder("halves.bmp"));
+        QCOMPARE(line(7), QStringLiteral("' Sprite Dimensions ; X= 48 Y= 48 Colors= 4"));
+        QCOMPARE(line(13),
+                 "Sprite_pixdef     word                    '" + In_Folder("halves.Sprite"));
+        QCOMPARE(line(14), QStringLiteral("                  byte     6,48,24,24"));
+        QCOMPARE(line(15), QStringLiteral(" "));
+        for (int n = 16; n <= 63; ++n)
+            QCOMPARE(line(n), row);
+        // Nothing but the sprite file was added beside the picture.
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+                 QStringList({"halves.bmp", "halves.Sprite"}));
+    }
+
+    void secondLoadResetsScaleOnly() {
+        QVERIFY(Write_Picture(In_Folder("first.bmp"), 200, 150,
+                              [](int x, int y) { return QColor(x, y, 0); }));
+        QVERIFY(Write_Picture(In_Folder("second.bmp"), 300, 90,
+                              [](int x, int y) { return QColor(0, x % 256, y); }));
+        Open_Form();
+        Load("first.bmp");
+        Click("Up1");
+        Click("Down2");
+        Click("Up3");
+        Click("Up3");
+        Click("Preview_Sprite");
+        QVERIFY(Shown("Create_Sprite"));
+
+        Click_Line("File1", "second.bmp");
+
+        const Editor_State& state = form_->State();
+        QCOMPARE(QString::fromLocal8Bit(state.Image_Path.c_str()), In_Folder("second.bmp"));
+        QCOMPARE(state.Sprite_Scale, 1);
+        QCOMPARE(Text_Of("Text3"), QStringLiteral("1"));
+        QCOMPARE(state.Sprite_Width, 56);
+        QCOMPARE(state.Sprite_Height, 47);
+        QCOMPARE(Text_Of("Text1"), QStringLiteral("56"));
+        QCOMPARE(Text_Of("Text2"), QStringLiteral("47"));
+        QVERIFY(!Shown("Create_Sprite"));
+        QVERIFY(Shown("Preview_Sprite"));
+        QCOMPARE(Picture_Area().width, 300);
+        QCOMPARE(Picture_Area().height, 90);
+        // The frame is centred again, for its new size.
+        const int outer_width = form_->frameGeometry().width();
+        const int outer_height = form_->frameGeometry().height();
+        QCOMPARE(state.Sprite_Left, outer_width / 2 - 28);
+        QCOMPARE(state.Sprite_Top, outer_height / 2 - 12 - 23);
+        QCOMPARE(form_->State().Browser_State, 2);
+    }
+
+    void brokenPictureChangesNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("load_first");
+
+        const QByteArray gif =
+            Read_Bytes(QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/gif/pillow/hopper.gif"));
+        QVERIFY(gif.size() > 100);
+        QTest::newRow("text named .bmp")
+            << "notes.bmp" << QByteArray("these are notes, not a picture\n") << "BMP, JPEG or GIF"
+            << true;
+        QTest::newRow("empty .jpg") << "empty.jpg" << QByteArray() << "empty" << true;
+        QTest::newRow("cut-off .gif") << "cut.gif" << gif.left(40) << "damaged" << true;
+        QTest::newRow("first load fails")
+            << "notes.bmp" << QByteArray("plain text") << "BMP, JPEG or GIF" << false;
+    }
+
+    void brokenPictureChangesNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QFETCH(bool, load_first);
+        QVERIFY(Write_Picture(In_Folder("good.bmp"), 160, 120,
+                              [](int x, int y) { return QColor(x, y, 40); }));
+        QVERIFY(Write_Bytes(In_Folder(name), bytes));
+        Open_Form();
+        Click("Load_Image");
+        if (load_first) {
+            Click_Line("File1", "good.bmp");
+            Click("Up3");
+            Click("Preview_Sprite");
+        }
+        const Editor_State before = form_->State();
+        const Scene scene = form_->Surface().Clean_Scene();
+        const auto cached = form_->Cache().Get();
+        const Pixel_Image shown = form_->Surface().Buffer();
+        const QRect area = Child("Image2")->geometry();
+        const bool preview_shown = Shown("Preview_Sprite");
+        const bool create_shown = Shown("Create_Sprite");
+
+        Click_Line("File1", name);
+
+        const QString message = form_->Last_Failure();
+        QVERIFY2(message.contains('"' + In_Folder(name) + '"'), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QMessageBox* box = form_->findChild<QMessageBox*>(QStringLiteral("Failure_Message"));
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), message);
+
+        const Editor_State& state = form_->State();
+        QCOMPARE(state.Image_Path, before.Image_Path);
+        QCOMPARE(state.Sprite_Path, before.Sprite_Path);
+        QCOMPARE(state.Picture_Loaded, before.Picture_Loaded);
+        QCOMPARE(state.Sprite_Left, before.Sprite_Left);
+        QCOMPARE(state.Sprite_Top, before.Sprite_Top);
+        QCOMPARE(state.Sprite_Scale, before.Sprite_Scale);
+        QCOMPARE(Text_Of("Text3"), QString::number(before.Sprite_Scale));
+        QCOMPARE(form_->Cache().Get(), cached);
+        QCOMPARE(form_->Surface().Clean_Scene().picture, scene.picture);
+        QCOMPARE(form_->Surface().Clean_Scene().picture_area, scene.picture_area);
+        QVERIFY(form_->Surface().Buffer() == shown);
+        QCOMPARE(Child("Image2")->geometry(), area);
+        QCOMPARE(Shown("Preview_Sprite"), preview_shown);
+        QCOMPARE(Shown("Create_Sprite"), create_shown);
+
+        // The program goes on: the message closes and the good picture still loads.
+        box->close();
+        Click_Line("File1", "good.bmp");
+        QCOMPARE(form_->State().Picture_Loaded, 1);
+    }
+
+    void unwritableSpriteKeepsCreateShown() {
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 160, 120,
+                              [](int x, int y) { return QColor(x, y, 40); }));
+        // A folder where the sprite file should go cannot be replaced by a file.
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("ship.Sprite")));
+        Open_Form();
+        Load("ship.bmp");
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+
+        const QString message = form_->Last_Failure();
+        QVERIFY2(message.contains('"' + In_Folder("ship.Sprite") + '"'), qPrintable(message));
+        QVERIFY(form_->findChild<QMessageBox*>(QStringLiteral("Failure_Message")));
+        QVERIFY(Shown("Create_Sprite"));
+        QVERIFY(QFileInfo(In_Folder("ship.Sprite")).isDir());
+        Close_Messages();
+    }
+
+    void folderLinesChangeTheFolder() {
+        QDir root(folder_->path());
+        QVERIFY(root.mkpath(QStringLiteral("art/old")));
+        QVERIFY(root.mkpath(QStringLiteral("beta/deep")));
+        QVERIFY(Write_Picture(root.filePath(QStringLiteral("art/ship.bmp")), 8, 8,
+                              [](int, int) { return QColor(Qt::gray); }));
+        QVERIFY(
+            Write_Picture(In_Folder("zoo.bmp"), 8, 8, [](int, int) { return QColor(Qt::gray); }));
+        Open_Form();
+        Click("Load_Image");
+        QCOMPARE(Lines_Of("File1"), QStringList({"zoo.bmp"}));
+        const QString here = QFileInfo(folder_->path()).fileName();
+
+        Click_Line("Dir1", "art");
+        QCOMPARE(form_->Current_Folder(), In_Folder("art"));
+        QCOMPARE(Lines_Of("File1"), QStringList({"ship.bmp"}));
+        QCOMPARE(Child<QListWidget>("Dir1")->currentItem()->text(), QStringLiteral("art"));
+        QVERIFY(Lines_Of("Dir1").contains("old"));
+
+        // An open folder above the current one goes back up.
+        Click_Line("Dir1", here);
+        QCOMPARE(form_->Current_Folder(), Folder());
+        QCOMPARE(Lines_Of("File1"), QStringList({"zoo.bmp"}));
+
+        // A double-click opens the folder it was made on, not the one that moves under the
+        // pointer once the list has changed.
+        Click_Line("Dir1", "beta", true);
+        QCOMPARE(form_->Current_Folder(), In_Folder("beta"));
+        QVERIFY(Lines_Of("Dir1").contains("deep"));
+
+        // Enter opens the highlighted line.
+        auto* dir1 = Child<QListWidget>("Dir1");
+        dir1->setCurrentItem(Line_Of(dir1, "deep"));
+        QTest::keyClick(dir1, Qt::Key_Return);
+        QCOMPARE(form_->Current_Folder(), In_Folder(QStringLiteral("beta/deep")));
+        QVERIFY(form_->Last_Failure().isEmpty());
+    }
+
+    void unreadableFolderKeepsListing() {
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("gone")));
+        QVERIFY(
+            Write_Picture(In_Folder("zoo.bmp"), 8, 8, [](int, int) { return QColor(Qt::gray); }));
+        Open_Form();
+        Click("Load_Image");
+        const QStringList folders = Lines_Of("Dir1");
+        QVERIFY(folders.contains("gone"));
+        QVERIFY(QDir(folder_->path()).rmdir(QStringLiteral("gone")));
+
+        Click_Line("Dir1", "gone");
+
+        QCOMPARE(form_->Last_Failure(),
+                 QStringLiteral("Cannot open the folder \"%1\": it does not exist.")
+                     .arg(In_Folder("gone")));
+        QVERIFY(form_->findChild<QMessageBox*>(QStringLiteral("Failure_Message")));
+        QCOMPARE(form_->Current_Folder(), Folder());
+        QCOMPARE(Lines_Of("Dir1"), folders);
+        QCOMPARE(Lines_Of("File1"), QStringList({"zoo.bmp"}));
+        QCOMPARE(Child<QListWidget>("Dir1")->currentItem()->text(),
+                 QFileInfo(folder_->path()).fileName());
+        Close_Messages();
+    }
+
+    void driveChoice() {
+        QVERIFY(
+            Write_Picture(In_Folder("zoo.bmp"), 8, 8, [](int, int) { return QColor(Qt::gray); }));
+        Open_Form();
+        Click("Load_Image");
+        auto* drive1 = Child<QComboBox>("Drive1");
+        QCOMPARE(drive1->currentData().toString(), Volume_Root_Of(folder_->path()));
+        const QStringList folders = Lines_Of("Dir1");
+
+        // A volume that went away after the list was filled.
+        const QString missing = QDir::toNativeSeparators(QStringLiteral("/no-such-volume"));
+        drive1->addItem(missing, missing);
+        drive1->setCurrentIndex(drive1->count() - 1);
+        QVERIFY2(form_->Last_Failure().startsWith(
+                     QStringLiteral("Cannot open the drive \"%1\": ").arg(missing)),
+                 qPrintable(form_->Last_Failure()));
+        QCOMPARE(drive1->currentData().toString(), Volume_Root_Of(folder_->path()));
+        QCOMPARE(form_->Current_Folder(), Folder());
+        QCOMPARE(Lines_Of("Dir1"), folders);
+        QCOMPARE(Lines_Of("File1"), QStringList({"zoo.bmp"}));
+        Close_Messages();
+
+        // A volume that can be read lists its root. A folder stands in for one, since the
+        // machine running the tests may have a single volume.
+        const QString mounted = In_Folder("usb");
+        QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("usb/pictures")));
+        drive1->addItem(mounted, mounted);
+        drive1->setCurrentIndex(drive1->count() - 1);
+        QCOMPARE(form_->Current_Folder(), mounted);
+        QVERIFY(Lines_Of("Dir1").contains("pictures"));
+        QCOMPARE(Lines_Of("File1"), QStringList());
+    }
+
+    void fileListKeysLoad() {
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+            QVERIFY(Write_Picture(In_Folder(name), 20 + name[0], 30,
+                                  [](int, int) { return QColor(Qt::gray); }));
+        Open_Form();
+        Activate_Form();
+        Click("Load_Image");
+        auto* file1 = Child<QListWidget>("File1");
+        // Reaching the list by the Tab key loads nothing.
+        file1->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), file1);
+        QCOMPARE(form_->State().Picture_Loaded, 0);
+
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+            const int row = file1->currentRow();
+            QTest::keyClick(file1, key);
+            QVERIFY(file1->currentRow() != row);
+            QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
+                     In_Folder(file1->currentItem()->text()));
+            QCOMPARE(Picture_Area().width, 20 + file1->currentItem()->text().at(0).unicode());
+        }
+        // With the browser shown the keys do not nudge the frame.
+        QCOMPARE(form_->State().Pointer_X, 0);
+        QCOMPARE(form_->State().Pointer_Y, 0);
+    }
+
+    void keyPreview_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        QTest::addColumn<int>("cursor");
+
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+        // The value box starts with its cursor between the two digits of 48.
+        QTest::newRow("right arrow") << int(Qt::Key_Right) << none << 1 << 0 << 2;
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << none << -1 << 0 << 0;
+        QTest::newRow("up arrow") << int(Qt::Key_Up) << none << 0 << -1 << -1;
+        QTest::newRow("down arrow") << int(Qt::Key_Down) << none << 0 << 1 << -1;
+        QTest::newRow("keypad 8") << int(Qt::Key_8) << keypad << 0 << -1 << -1;
+        QTest::newRow("keypad 2") << int(Qt::Key_2) << keypad << 0 << 1 << -1;
+        QTest::newRow("keypad 4") << int(Qt::Key_4) << keypad << -1 << 0 << -1;
+        QTest::newRow("keypad 6") << int(Qt::Key_6) << keypad << 1 << 0 << -1;
+        QTest::newRow("digit 8") << int(Qt::Key_8) << none << 0 << 0 << -1;
+        QTest::newRow("home") << int(Qt::Key_Home) << none << 0 << 0 << 0;
+    }
+
+    void keyPreview() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        QFETCH(int, cursor);
+        Open_Form();
+        Activate_Form();
+        auto* box = Child<QLineEdit>("Text1");
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        box->setCursorPosition(1);
+
+        QTest::keyClick(box, Qt::Key(key), modifiers);
+
+        // The window saw the key first ...
+        QCOMPARE(form_->State().Pointer_X, dx);
+        QCOMPARE(form_->State().Pointer_Y, dy);
+        QCOMPARE(form_->State().Key_Nudge, 0);
+        // ... and the focused control still got it.
+        if (cursor >= 0)
+            QCOMPARE(box->cursorPosition(), cursor);
+        QCOMPARE(box->text(), QStringLiteral("48"));
+    }
+
+    void heldKeyRepeats() {
+        Open_Form();
+        Activate_Form();
+        QWidget* focus = Child("Load_Image");
+        focus->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), i > 0);
+            QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        }
+        QCOMPARE(form_->State().Pointer_Y, 3);
+    }
+
+    void keysDoNotNudgeWhileBrowsing() {
+        Open_Form();
+        Activate_Form();
+        Click("Load_Image");
+        QWidget* focus = Child("Load_Image");
+        focus->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Up);
+        QTest::keyClick(focus, Qt::Key_4, Qt::KeypadModifier);
+        QCOMPARE(form_->State().Pointer_X, 0);
+        QCOMPARE(form_->State().Pointer_Y, 0);
+    }
+
+    void pointerTracksInWindowPixels() {
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 300, 200,
+                              [](int x, int y) { return QColor(x % 200, y, 100); }));
+        Open_Form();
+        // Before any picture the empty picture area still reports the pointer.
+        Pointer_Move({100, 74});
+        QCOMPARE(form_->State().Pointer_X, 100);
+        QCOMPARE(form_->State().Pointer_Y, 74);
+
+        Load("ship.bmp");
+        Click("Load_Image");
+        const Editor_State& state = form_->State();
+        const QPoint inside(state.Sprite_Left + 10, state.Sprite_Top + 10);
+        Pointer_Move(inside);
+        QCOMPARE(state.Pointer_X, inside.x());
+        QCOMPARE(state.Pointer_Y, inside.y());
+        const int left = state.Sprite_Left;
+        const int top = state.Sprite_Top;
+        // Ring 2 is green with the pointer inside and no button.
+        QCOMPARE(form_->Surface().Read_Pixel(left - 2, top - 2), Make_Colour(0, 255, 0));
+
+        // A drag with the left button moves the frame with the pointer and colours it blue.
+        auto* area = Child("Image2");
+        QTest::mousePress(area, Qt::LeftButton, {}, inside - area->pos());
+        QTest::mouseMove(area, inside + QPoint(5, 3) - area->pos());
+        QCOMPARE(state.Sprite_Left, left + 5);
+        QCOMPARE(state.Sprite_Top, top + 3);
+        QCOMPARE(form_->Surface().Read_Pixel(left + 5 - 2, top + 3 - 2), Make_Colour(0, 0, 255));
+        QTest::mouseRelease(area, Qt::LeftButton, {}, inside + QPoint(5, 3) - area->pos());
+
+        // The right button does not drag.
+        const QPoint now = inside + QPoint(5, 3);
+        QTest::mousePress(area, Qt::RightButton, {}, now - area->pos());
+        QTest::mouseMove(area, now + QPoint(4, 4) - area->pos());
+        QCOMPARE(state.Sprite_Left, left + 5);
+        QCOMPARE(state.Sprite_Top, top + 3);
+        QTest::mouseRelease(area, Qt::RightButton, {}, now + QPoint(4, 4) - area->pos());
+
+        // The status row shows its texts in the window's text colour.
+        int solid = 0;
+        for (int y = 5; y <= 17; ++y)
+            for (int x = 150; x <= 565; ++x)
+                solid += form_->Surface().Read_Pixel(x, y) == Text_Colour ? 1 : 0;
+        QVERIFY(solid > 0);
+    }
+
+    void paintShowsTheSurface() {
+        QVERIFY(Write_Picture(In_Folder("tint.bmp"), 120, 90,
+                              [](int, int) { return QColor(200, 100, 50); }));
+        Open_Form();
+        Load("tint.bmp");
+        Click("Load_Image");
+        const Rect area = Picture_Area();
+        const QPoint corner(area.left + 2, area.top + 2);
+        QCOMPARE(form_->Surface().Read_Pixel(corner.x(), corner.y()), Make_Colour(200, 100, 50));
+
+        const QImage shot = form_->grab().toImage();
+        QCOMPARE(shot.pixelColor(corner), QColor(200, 100, 50));
+        QCOMPARE(shot.pixelColor(form_->width() - 1, form_->height() - 1),
+                 QColor(0x40, 0x40, 0x40));
+    }
+
+    void onlyWhatChangedIsRepainted() {
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 300, 200,
+                              [](int x, int y) { return QColor(x % 200, y, 100); }));
+        Open_Form();
+        Load("ship.bmp");
+        Click("Load_Image");
+        Paint_Recorder recorder;
+        form_->installEventFilter(&recorder);
+        QTest::qWait(0);
+        recorder.painted = QRegion();
+        recorder.paints = 0;
+
+        const Editor_State& state = form_->State();
+        Pointer_Move({state.Sprite_Left + 4, state.Sprite_Top + 4});
+        QTRY_VERIFY(recorder.paints > 0);
+        // The frame and the status row were repainted; the far corner of the window was not.
+        QVERIFY(recorder.painted.contains(QPoint(state.Sprite_Left - 2, state.Sprite_Top - 2)));
+        QVERIFY(recorder.painted.contains(QPoint(360, 8)));
+        QVERIFY(!recorder.painted.contains(QPoint(form_->width() - 1, form_->height() - 1)));
+        form_->removeEventFilter(&recorder);
+    }
+
+    void clipboardIsNeverTouched() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("kept by the user"));
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 64, 64,
+                              [](int x, int y) { return QColor(x * 4, y * 4, 0); }));
+        QSignalSpy changes(clipboard, &QClipboard::dataChanged);
+
+        Open_Form();
+        Load("ship.bmp");
+        Click("Load_Image");
+        Pointer_Move({form_->State().Sprite_Left + 1, form_->State().Sprite_Top + 1});
+        Click("Preview_Sprite");
+
+        QCOMPARE(clipboard->text(), QStringLiteral("kept by the user"));
+        QVERIFY(!clipboard->mimeData()->hasImage());
+        QCOMPARE(changes.count(), 0);
+        // The clean copy is the program's own.
+        QVERIFY(form_->Cache().Get());
+        QCOMPARE(form_->Cache().Get()->width, 64);
+    }
+
+    // Last: it runs the application's event loop and leaves it.
+    void exitEndsTheRun() {
+        Open_Form();
+        QTimer::singleShot(0, form_.get(), [this] { Click("EX1T"); });
+        // Should the button not end the loop, this does, with a code the test refuses.
+        QTimer::singleShot(20000, form_.get(), [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
+    }
+};
+
+QTEST_MAIN(Form1_Test)
+#include "form1_test.moc"
