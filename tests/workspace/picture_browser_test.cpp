@@ -1,0 +1,248 @@
+// The picture browser's arithmetic and handlers: centring, joining paths, the toggle and
+// loading a picture through a window made of plain fields.
+
+#include "tracking_support.h"
+
+#include "workspace/picture_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tracking_test::Fake_View;
+using tracking_test::Pattern_Picture;
+
+// ---------------------------------------------------------------------------------------
+// Centre_Picture
+
+struct Centring_Case {
+    const char* name;
+    int outer_width_twips;
+    int outer_height_twips;
+    int picture_width;
+    int picture_height;
+    int sprite_width;
+    int sprite_height;
+    Picture_Placement expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const Centring_Case& c) {
+    return out << c.name;
+}
+
+class Centre_Picture_Test : public ::testing::TestWithParam<Centring_Case> {};
+
+TEST_P(Centre_Picture_Test, Places_Picture_And_Frame) {
+    const Centring_Case& c = GetParam();
+    const Picture_Placement p =
+        Centre_Picture(c.outer_width_twips, c.outer_height_twips, c.picture_width, c.picture_height,
+                       c.sprite_width, c.sprite_height);
+    EXPECT_EQ(p.picture_left, c.expected.picture_left);
+    EXPECT_EQ(p.picture_top, c.expected.picture_top);
+    EXPECT_EQ(p.sprite_left, c.expected.sprite_left);
+    EXPECT_EQ(p.sprite_top, c.expected.sprite_top);
+}
+
+// A 640 x 300 pixel window is 9600 x 4500 twips; the picture area starts below the 24-pixel
+// toolbar, so the room for the picture is 640 x 276.
+INSTANTIATE_TEST_SUITE_P(
+    Table, Centre_Picture_Test,
+    ::testing::Values(
+        // (640 - 200) / 2 = 220, (300 - 24 - 150) / 2 = 63; frame 320 - 24, 150 - 12 - 24.
+        Centring_Case{"even_differences", 9600, 4500, 200, 150, 48, 48, {220, 63, 296, 114}},
+        // 441 / 2 and 127 / 2 truncate; 9615 / 30 = 320.5 and 4515 / 30 = 150.5 truncate too.
+        Centring_Case{"odd_differences", 9615, 4515, 200, 150, 48, 48, {220, 63, 296, 114}},
+        // -361 / 2 and -225 / 2 truncate toward zero: -180 and -112, not -181 and -113.
+        Centring_Case{
+            "picture_larger_than_window", 9600, 4500, 1001, 501, 48, 48, {-180, -112, 296, 114}},
+        // -1 / 2 is 0: a picture one pixel too wide keeps its left edge on the window's.
+        Centring_Case{"one_pixel_too_wide", 9600, 4500, 641, 277, 48, 48, {0, 0, 296, 114}},
+        Centring_Case{"picture_fills_the_room", 9600, 4500, 640, 276, 48, 48, {0, 0, 296, 114}},
+        // Odd sprite sizes halve with truncation: 47 / 2 = 23, 9 / 2 = 4.
+        Centring_Case{"odd_sprite_height", 9600, 4500, 200, 150, 8, 47, {220, 63, 316, 115}},
+        Centring_Case{"largest_sprite", 9600, 4500, 200, 150, 128, 96, {220, 63, 256, 90}},
+        // A window size in twips that is not a whole number of pixels.
+        Centring_Case{"twips_between_pixels", 9607, 4514, 100, 100, 48, 48, {270, 88, 296, 114}}),
+    [](const ::testing::TestParamInfo<Centring_Case>& param_info) {
+        return param_info.param.name;
+    });
+
+// ---------------------------------------------------------------------------------------
+// Join_Picture_Path
+
+struct Join_Case {
+    const char* name;
+    const char* directory;
+    const char* file_name;
+    const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const Join_Case& c) {
+    return out << c.name;
+}
+
+class Join_Picture_Path_Test : public ::testing::TestWithParam<Join_Case> {};
+
+TEST_P(Join_Picture_Path_Test, Joins_With_One_Separator) {
+    const Join_Case& c = GetParam();
+    EXPECT_EQ(Join_Picture_Path(c.directory, c.file_name), c.expected);
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Table, Join_Picture_Path_Test,
+    ::testing::Values(Join_Case{"folder", "C:\\art", "ship.bmp", "C:\\art\\ship.bmp"},
+                      Join_Case{"drive_root", "C:\\", "ship.bmp", "C:\\ship.bmp"},
+                      Join_Case{"network_path_keeps_double_separator", "\\\\server\\share",
+                                "ship.bmp", "\\\\server\\share\\ship.bmp"},
+                      Join_Case{"network_root", "\\\\server\\share\\", "ship.bmp",
+                                "\\\\server\\share\\ship.bmp"},
+                      Join_Case{"folder_left_alone", "C:\\my.art\\\\old", "ship.bmp",
+                                "C:\\my.art\\\\old\\ship.bmp"}),
+    [](const ::testing::TestParamInfo<Join_Case>& param_info) { return param_info.param.name; });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Table, Join_Picture_Path_Test,
+    ::testing::Values(
+        Join_Case{"folder", "/art", "ship.bmp", "/art/ship.bmp"},
+        Join_Case{"root", "/", "ship.bmp", "/ship.bmp"},
+        Join_Case{"folder_ending_in_separator", "/art/", "ship.bmp", "/art/ship.bmp"},
+        Join_Case{"network_path_keeps_double_separator", "//server/share", "ship.bmp",
+                  "//server/share/ship.bmp"},
+        Join_Case{"network_root", "//server/share/", "ship.bmp", "//server/share/ship.bmp"},
+        // The folder's own characters are not rewritten, doubled separators included.
+        Join_Case{"folder_left_alone", "/my.art//old", "ship.bmp", "/my.art//old/ship.bmp"},
+        Join_Case{"dotted_names", "/a.b/c.d", "e.f.gif", "/a.b/c.d/e.f.gif"}),
+    [](const ::testing::TestParamInfo<Join_Case>& param_info) { return param_info.param.name; });
+#endif
+
+// ---------------------------------------------------------------------------------------
+// The browser's handlers, on a window made of plain fields.
+
+class Picture_Browser_Test : public ::testing::Test {
+protected:
+    Editor_State state;
+    Window_Surface surface{640, 300};
+    Picture_Cache cache;
+    Memory_Picture_Decoder decoder;
+    Fake_View view{state};
+    Workspace workspace{state, surface, cache, decoder, view};
+
+    void SetUp() override {
+        Apply_Start_Up_Values(state);
+        Scene scene;
+        scene.picture_area = Empty_Picture_Area;
+        surface.Set_Scene(scene);
+        surface.Restore(surface.Bounds());
+        view.outer_width_twips = 640 * 15;
+        view.outer_height_twips = 300 * 15;
+    }
+
+    static std::string Folder() {
+#ifdef _WIN32
+        return "C:\\art";
+#else
+        return "/art";
+#endif
+    }
+    static std::string In_Folder(const std::string& name) {
+        return Join_Picture_Path(Folder(), name);
+    }
+};
+
+TEST_F(Picture_Browser_Test, Every_Load_Image_Click_Flips_The_Browser) {
+    for (int click = 1; click <= 5; ++click) {
+        Toggle_Browser(workspace);
+        const bool shown = click % 2 == 1;
+        EXPECT_EQ(state.Browser_State, shown ? 2 : 0) << "after click " << click;
+        EXPECT_EQ(view.browser_visible, shown) << "after click " << click;
+    }
+}
+
+TEST_F(Picture_Browser_Test, Double_Click_Closes_And_The_Next_Click_Opens) {
+    Toggle_Browser(workspace);
+    Close_Browser(workspace);
+    EXPECT_EQ(state.Browser_State, 0);
+    EXPECT_FALSE(view.browser_visible);
+    Toggle_Browser(workspace);
+    EXPECT_EQ(state.Browser_State, 2);
+    EXPECT_TRUE(view.browser_visible);
+}
+
+TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
+    decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
+    state.Sprite_Scale = 4;
+    state.Sprite_Width = 56;
+    state.Sprite_Height = 47;
+    view.create_sprite_visible = true;
+
+    ASSERT_TRUE(File1_Click(workspace, Folder(), "ship.bmp"));
+
+    EXPECT_EQ(state.Image_Path, In_Folder("ship.bmp"));
+    EXPECT_EQ(state.Sprite_Path, In_Folder("ship.Sprite"));
+    const Rect expected_area{220, 63, 200, 150};
+    EXPECT_EQ(surface.Clean_Scene().picture_area, expected_area);
+    EXPECT_EQ(view.picture_area, expected_area);
+    // 320 - 56 / 2 and 150 - 12 - 47 / 2.
+    EXPECT_EQ(state.Sprite_Left, 292);
+    EXPECT_EQ(state.Sprite_Top, 115);
+    EXPECT_EQ(state.Sprite_Width, 56);
+    EXPECT_EQ(state.Sprite_Height, 47);
+    EXPECT_EQ(state.Sprite_Scale, 1);
+    EXPECT_EQ(view.scale_text, "1");
+    EXPECT_TRUE(view.preview_sprite_visible);
+    EXPECT_FALSE(view.create_sprite_visible);
+    EXPECT_EQ(state.Picture_Loaded, 1);
+    ASSERT_TRUE(cache.Get());
+    EXPECT_EQ(*cache.Get(), *Pattern_Picture(200, 150));
+    // The picture is on the surface at once, corner to corner.
+    EXPECT_EQ(surface.Read_Pixel(220, 63), Pattern_Picture(200, 150)->At(0, 0));
+    EXPECT_EQ(surface.Read_Pixel(419, 212), Pattern_Picture(200, 150)->At(199, 149));
+    EXPECT_EQ(surface.Read_Pixel(420, 212), Background_Colour);
+    EXPECT_TRUE(view.failures.empty());
+}
+
+TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
+    decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
+    ASSERT_TRUE(File1_Click(workspace, Folder(), "ship.bmp"));
+    state.Sprite_Scale = 3;
+    state.Sprite_Left = 17;
+    state.Sprite_Top = 19;
+    view.create_sprite_visible = true;
+    const Editor_State before = state;
+    const auto cached = cache.Get();
+    const Scene scene = surface.Clean_Scene();
+    const Pixel_Image shown = surface.Buffer();
+
+    const Status loaded = File1_Click(workspace, Folder(), "missing.bmp");
+
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(view.failures.size(), 1u);
+    EXPECT_NE(view.failures[0].find(In_Folder("missing.bmp")), std::string::npos)
+        << view.failures[0];
+    EXPECT_EQ(loaded.message(), view.failures[0]);
+    EXPECT_EQ(state.Image_Path, before.Image_Path);
+    EXPECT_EQ(state.Sprite_Path, before.Sprite_Path);
+    EXPECT_EQ(state.Sprite_Left, before.Sprite_Left);
+    EXPECT_EQ(state.Sprite_Top, before.Sprite_Top);
+    EXPECT_EQ(state.Sprite_Scale, 3);
+    EXPECT_EQ(cache.Get(), cached);
+    EXPECT_EQ(surface.Clean_Scene().picture_area, scene.picture_area);
+    EXPECT_EQ(surface.Clean_Scene().picture, scene.picture);
+    EXPECT_EQ(surface.Buffer(), shown);
+    EXPECT_TRUE(view.create_sprite_visible);
+}
+
+TEST_F(Picture_Browser_Test, Failed_First_Load_Leaves_No_Picture) {
+    EXPECT_FALSE(File1_Click(workspace, Folder(), "missing.bmp"));
+    EXPECT_EQ(state.Picture_Loaded, 0);
+    EXPECT_TRUE(state.Image_Path.empty());
+    EXPECT_TRUE(state.Sprite_Path.empty());
+    EXPECT_FALSE(cache.Get());
+    EXPECT_FALSE(view.preview_sprite_visible);
+    EXPECT_EQ(surface.Clean_Scene().picture_area, Empty_Picture_Area);
+}
+
+} // namespace
