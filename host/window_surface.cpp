@@ -17,8 +17,25 @@ void Window_Surface::Restore(const Rect& area) {
     const Rect clip = area.Intersected(Bounds());
     if (clip.Empty())
         return;
-    for (int y = clip.top; y < clip.Bottom(); ++y)
-        scene_.Fill_Row(clip.left, y, clip.width, buffer_.Row(y) + clip.left);
+    // The part that lies on the picture is copied straight from it; a frame's sides are
+    // columns one pixel wide and nearly 2000 rows tall, so the per-row cost matters.
+    Rect on_picture;
+    if (scene_.picture)
+        on_picture = clip.Intersected(scene_.picture_area)
+                         .Intersected({scene_.picture_area.left, scene_.picture_area.top,
+                                       scene_.picture->width, scene_.picture->height});
+    const bool whole_rows = on_picture.left == clip.left && on_picture.width == clip.width;
+    const std::size_t bytes = static_cast<std::size_t>(clip.width) * sizeof(Colour);
+    for (int y = clip.top; y < clip.Bottom(); ++y) {
+        Colour* out = buffer_.Row(y) + clip.left;
+        if (whole_rows && y >= on_picture.top && y < on_picture.Bottom())
+            std::memcpy(out,
+                        scene_.picture->Row(y - scene_.picture_area.top) +
+                            (clip.left - scene_.picture_area.left),
+                        bytes);
+        else
+            scene_.Fill_Row(clip.left, y, clip.width, out);
+    }
     Damage(clip);
 }
 
