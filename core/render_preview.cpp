@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The grey of a colour: the truncated mean of its three components. The sum is at most 765,
@@ -12,6 +16,34 @@ inline std::uint16_t Grey_Of(Colour c) {
     const auto sum =
         static_cast<std::uint16_t>((c & 255u) + ((c >> 8) & 255u) + ((c >> 16) & 255u));
     return static_cast<std::uint16_t>((static_cast<std::uint32_t>(sum) * 21846u) >> 16);
+}
+
+// Adds the grey of each of `count` pixels to the sum of its column.
+void Add_Greys(const Colour* pixels, std::uint16_t* sums, std::size_t count) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time, exactly as Grey_Of: red + blue by a multiply-add of the 16-bit
+    // halves, then green, packed to 16 bits and divided by 3 with the same multiply-high. This
+    // loop is most of the preview's work.
+    const __m128i red_and_blue = _mm_set1_epi32(0x00FF00FF);
+    const __m128i low_byte = _mm_set1_epi32(0xFF);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i third = _mm_set1_epi16(21846);
+    const auto channel_sums = [&](__m128i four) {
+        return _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(four, red_and_blue), ones),
+                             _mm_and_si128(_mm_srli_epi32(four, 8), low_byte));
+    };
+    for (; x + 8 <= count; x += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x + 4));
+        const __m128i greys =
+            _mm_mulhi_epu16(_mm_packs_epi32(channel_sums(first), channel_sums(second)), third);
+        auto* column = reinterpret_cast<__m128i*>(sums + x);
+        _mm_storeu_si128(column, _mm_add_epi16(_mm_loadu_si128(column), greys));
+    }
+#endif
+    for (; x < count; ++x)
+        sums[x] = static_cast<std::uint16_t>(sums[x] + Grey_Of(pixels[x]));
 }
 
 } // namespace
@@ -67,8 +99,7 @@ Sprite_Levels Render_Preview(Editor_State& state, Window_Surface& surface,
         std::fill(column_sums.begin(), column_sums.end(), std::uint16_t{0});
         for (int yy = 0; yy < s; ++yy) {
             const Colour* pixels = read_row(T + by * s + yy);
-            for (std::size_t x = 0; x < columns; ++x)
-                column_sums[x] = static_cast<std::uint16_t>(column_sums[x] + Grey_Of(pixels[x]));
+            Add_Greys(pixels, column_sums.data(), columns);
             gap_grey[static_cast<std::size_t>(yy)] = Grey_Of(pixels[columns]);
         }
         std::uint8_t* levels = result.levels.data() + static_cast<std::size_t>(by * result.width);
