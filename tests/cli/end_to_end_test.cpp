@@ -192,6 +192,9 @@ TEST_P(Converter_Broken_Picture, Fails_Naming_The_File_And_Writes_Nothing) {
     ASSERT_TRUE(QFile::copy(source, dir.filePath(name)));
     const Run_Result run = Run_Converter(dir.path(), {name});
     EXPECT_EQ(run.exit_code, 1) << run.err;
+    // One line: the converter's own message, naming the file.
+    EXPECT_EQ(run.err.rfind("tavimo-sprite: Cannot open \"", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_NE(run.err.find(name.toStdString()), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(Names_In(dir.path()), QStringList{name});
@@ -199,6 +202,8 @@ TEST_P(Converter_Broken_Picture, Fails_Naming_The_File_And_Writes_Nothing) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Converter_Broken_Picture,
                          testing::Values(Broken_Case{"bmp/bmpsuite-b/badbitcount.bmp"},
+                                         // 12-bit samples, which the JPEG reader warns about
+                                         Broken_Case{"../questionable/jpeg/libjpeg-turbo/monkey12.jpg"},
                                          Broken_Case{"bmp/bmpsuite-b/reallybig.bmp"},
                                          Broken_Case{"gif/pygif/zero-size.gif"},
                                          Broken_Case{"gif/pillow/zero_width.gif"},
