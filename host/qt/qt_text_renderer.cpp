@@ -15,20 +15,25 @@ Rect Qt_Text_Renderer::Draw_Text(Pixel_Image& target, int x, int y, std::string_
     const QString words = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
     const QFont font = QGuiApplication::font();
     const QFontMetrics metrics(font);
+    const Rect touched =
+        Rect{x - 1, y, metrics.horizontalAdvance(words) + 2, metrics.height()}.Intersected(
+            {0, 0, target.width, target.height});
+    // Qt blends over RGBX8888 as if the unused byte were opaque; with it zero, anti-aliased
+    // text comes out brighter than its colour. Set it for the drawing, clear it after, so
+    // the buffer holds exact colours.
+    const auto set_unused_byte = [&](Colour unused) {
+        for (int row = touched.top; row < touched.Bottom(); ++row) {
+            Colour* p = target.Row(row);
+            for (int col = touched.left; col < touched.Right(); ++col)
+                p[col] = (p[col] & 0x00FFFFFFu) | unused;
+        }
+    };
+    set_unused_byte(0xFF000000u);
     QPainter painter(&view);
     painter.setFont(font);
     painter.setPen(QColor(Red_Of(colour), Green_Of(colour), Blue_Of(colour)));
     painter.drawText(x, y + metrics.ascent(), words);
     painter.end();
-
-    const Rect touched =
-        Rect{x - 1, y, metrics.horizontalAdvance(words) + 2, metrics.height()}.Intersected(
-            {0, 0, target.width, target.height});
-    // Qt sets the unused byte; keep it zero so the buffer holds exact colours.
-    for (int row = touched.top; row < touched.Bottom(); ++row) {
-        Colour* p = target.Row(row);
-        for (int col = touched.left; col < touched.Right(); ++col)
-            p[col] &= 0x00FFFFFFu;
-    }
+    set_unused_byte(0);
     return touched;
 }

@@ -60,10 +60,16 @@ TEST_F(Qt_Text_Renderer_Test, Text_Uses_The_Given_Colour) {
     Pixel_Image target(100, 40, Background_Colour);
     Qt_Text_Renderer renderer;
     renderer.Draw_Text(target, 5, 5, "HHHH", Text_Colour);
-    int exact = 0;
-    for (const Colour c : target.pixels)
-        exact += c == Text_Colour ? 1 : 0;
-    EXPECT_GT(exact, 0); // the stems of H are solid whatever the antialiasing
+    // Anti-aliased edges blend between the background and the text colour, never beyond it.
+    int inked = 0;
+    for (const Colour c : target.pixels) {
+        ASSERT_EQ(Red_Of(c), Green_Of(c));
+        ASSERT_EQ(Green_Of(c), Blue_Of(c));
+        ASSERT_GE(Red_Of(c), Red_Of(Background_Colour));
+        ASSERT_LE(Red_Of(c), Red_Of(Text_Colour));
+        inked += Red_Of(c) >= 0xA0 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 0);
 }
 
 } // namespace
