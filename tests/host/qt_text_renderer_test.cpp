@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -56,20 +57,19 @@ TEST_F(Qt_Text_Renderer_Test, Draws_Nothing_On_An_Empty_Target) {
     EXPECT_TRUE(renderer.Draw_Text(target, 0, 0, "X=", Text_Colour).Empty());
 }
 
-TEST_F(Qt_Text_Renderer_Test, Text_Uses_The_Given_Colour) {
-    Pixel_Image target(100, 40, Background_Colour);
+TEST_F(Qt_Text_Renderer_Test, Text_Uses_The_Given_Colour_In_Its_Own_Channel) {
+    // Red text on black: however the edges are smoothed, green and blue stay zero, and the
+    // stems come near full red. A swap of red and blue at the Qt boundary would show here.
+    Pixel_Image target(100, 40, 0x00000000);
     Qt_Text_Renderer renderer;
-    renderer.Draw_Text(target, 5, 5, "HHHH", Text_Colour);
-    // Anti-aliased edges blend between the background and the text colour, never beyond it.
-    int inked = 0;
+    renderer.Draw_Text(target, 5, 5, "HHHH", Make_Colour(255, 0, 0));
+    int brightest = 0;
     for (const Colour c : target.pixels) {
-        ASSERT_EQ(Red_Of(c), Green_Of(c));
-        ASSERT_EQ(Green_Of(c), Blue_Of(c));
-        ASSERT_GE(Red_Of(c), Red_Of(Background_Colour));
-        ASSERT_LE(Red_Of(c), Red_Of(Text_Colour));
-        inked += Red_Of(c) >= 0xA0 ? 1 : 0;
+        EXPECT_EQ(Green_Of(c), 0);
+        EXPECT_EQ(Blue_Of(c), 0);
+        brightest = std::max(brightest, Red_Of(c));
     }
-    EXPECT_GT(inked, 0);
+    EXPECT_GE(brightest, 200);
 }
 
 } // namespace
