@@ -155,9 +155,11 @@ constexpr Colour Over_Background(QRgb p) {
                        int((unsigned(qBlue(p)) * alpha + under) / 255));
 }
 
-// Indices beyond a short table show black, as Qt's own conversion does.
+// Indices beyond a short table are the pixels the reader never wrote (see Blank_Bmp_Canvas):
+// they show the background, as transparent ones do.
 std::array<Colour, 256> Palette_Of(const QImage& indexed) {
-    std::array<Colour, 256> palette{};
+    std::array<Colour, 256> palette;
+    palette.fill(Background_Colour);
     const QList<QRgb> table = indexed.colorTable();
     for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
         palette[std::size_t(i)] = Over_Background(table[i]);
@@ -209,6 +211,29 @@ Pixel_Image Flatten(const QImage& image) {
     }
 }
 
+// Qt's BMP reader decodes into the image it is given when size and form match, and leaves
+// alone the pixels that run-length codes skip or a short file lacks; in an image of its own
+// they would be whatever that memory held before. Handing it a cleared one makes those pixels
+// transparent: the background in full colour, an index past any short palette otherwise.
+QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
+    if (!size.isValid() || size.isEmpty())
+        return QImage();
+    QImage canvas(size, format);
+    switch (format) {
+    case QImage::Format_RGB32:
+        canvas.fill(0xFF000000u | qRgb(0x40, 0x40, 0x40));
+        break;
+    case QImage::Format_Indexed8:
+        canvas.setColorCount(256);
+        canvas.fill(255u);
+        break;
+    default:
+        canvas.fill(0u);
+        break;
+    }
+    return canvas;
+}
+
 } // namespace
 
 Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
@@ -253,8 +278,10 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     if (claim && claim->Empty())
         return Refuse(path, "the picture is damaged: it has no pixels (" + claim->Text() + ").");
 
-    const QImage image = reader.read();
-    if (image.isNull())
+    QImage image;
+    if (format == "bmp")
+        image = Blank_Bmp_Canvas(reader.size(), reader.imageFormat());
+    if (!reader.read(&image) || image.isNull())
         return Refuse(path, "the picture is damaged, or is a kind of " + Kind_Name(format) +
                                 " that cannot be read.");
     Pixel_Image picture = Flatten(image);

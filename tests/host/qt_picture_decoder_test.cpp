@@ -34,24 +34,29 @@ void Put_U32(std::string& out, std::uint32_t value) {
     Put_U16(out, value >> 16);
 }
 
-// A Windows BMP header (BITMAPINFOHEADER, 24 bits, bottom-up) that claims this size; the
-// pixels, if any, follow as given.
-std::string Bmp_Header(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes = 0) {
+// A Windows BMP header (BITMAPINFOHEADER, bottom-up) that claims this size, followed by the
+// palette (0xRRGGBB each) when one is given; the pixel data, if any, goes after it.
+std::string Bmp_Header(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes = 0,
+                       int bits = 24, int compression = 0,
+                       const std::vector<std::uint32_t>& palette = {}) {
+    const auto offset = std::uint32_t(54 + 4 * palette.size());
     std::string out = "BM";
-    Put_U32(out, std::uint32_t(54 + pixel_bytes));
+    Put_U32(out, std::uint32_t(offset + pixel_bytes));
     Put_U32(out, 0);
-    Put_U32(out, 54);
+    Put_U32(out, offset);
     Put_U32(out, 40);
     Put_U32(out, width);
     Put_U32(out, height);
     Put_U16(out, 1);
-    Put_U16(out, 24);
-    Put_U32(out, 0);
+    Put_U16(out, unsigned(bits));
+    Put_U32(out, std::uint32_t(compression));
     Put_U32(out, std::uint32_t(pixel_bytes));
     Put_U32(out, 2835);
     Put_U32(out, 2835);
+    Put_U32(out, std::uint32_t(palette.size()));
     Put_U32(out, 0);
-    Put_U32(out, 0);
+    for (std::uint32_t rgb : palette)
+        Put_U32(out, rgb); // stored blue, green, red, unused: the same bytes, little-endian
     return out;
 }
 
@@ -193,6 +198,7 @@ public:
 
     QTemporaryDir folder;
     Qt_Picture_Decoder decoder;
+    std::vector<std::uint8_t> scratch;
 };
 
 // ---- Refusals: each names the file and says in plain words what is wrong.
@@ -340,6 +346,43 @@ TEST_F(Qt_Picture_Decoder_Test, Grey_Jpeg_Comes_Out_Grey) {
         ASSERT_NEAR(Red_Of(c), 100, 1);
     }
 }
+
+// Qt's BMP reader leaves the pixels a file does not give as they were in memory; they must
+// come out the same every time, and as the background, the way a viewer shows them.
+struct Missing_Pixels_Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Colour> expected; // rows top to bottom
+};
+
+class Missing_Pixels : public Qt_Picture_Decoder_Test,
+                       public testing::WithParamInterface<Missing_Pixels_Case> {};
+
+TEST_P(Missing_Pixels, Show_The_Background_Every_Time) {
+    const std::string path = Write("gaps.bmp", GetParam().bytes);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Leave freed memory full of a colour, where an uncleared picture would pick it up.
+        for (int i = 0; i < 32; ++i)
+            std::vector<std::uint8_t>(64 + std::size_t(i), std::uint8_t(0xA5 + i)).swap(scratch);
+        EXPECT_EQ(Load_Ok(path).pixels, GetParam().expected) << "attempt " << attempt;
+    }
+}
+
+constexpr Colour bg = Background_Colour;
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt_Picture_Decoder, Missing_Pixels,
+    testing::Values(
+        // Bottom row: two pixels of colour 1, then end of line; then end of picture.
+        Missing_Pixels_Case{"Run_Length_Codes_End_Early",
+                            Bmp_Header(4, 2, 6, 8, 1, {0x000000, 0xFF8000}) +
+                                std::string("\x02\x01\x00\x00\x00\x01", 6),
+                            {bg, bg, bg, bg, 0x0080FF, 0x0080FF, bg, bg}},
+        // Only the bottom row of two is in the file.
+        Missing_Pixels_Case{"File_Ends_Early",
+                            Bmp_Header(2, 2, 16) + std::string("\x10\x20\x30\x40\x50\x60\0\0", 8),
+                            {bg, bg, 0x102030, 0x405060}}),
+    [](const testing::TestParamInfo<Missing_Pixels_Case>& each) { return each.param.name; });
 
 // ---- Pictures as a viewer shows them.
 
