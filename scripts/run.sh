@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tavimo (Release, into build/) and starts it. Arguments are
-# passed to the converter; with none it shows its usage.
+# Installs what is missing, builds Tavimo (Release, into build/) and starts it: the Tavimo
+# window with no arguments; with arguments, the converter tavimo-sprite.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,6 +12,6 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" --parallel "$jobs"
 
 if [[ $# -eq 0 ]]; then
-    set -- --help
+    exec "$root/build/app/tavimo"
 fi
 exec "$root/build/cli/tavimo-sprite" "$@"
