@@ -211,25 +211,19 @@ Pixel_Image Flatten(const QImage& image) {
     }
 }
 
-// Qt's BMP reader decodes into the image it is given when size and form match, and leaves
-// alone the pixels that run-length codes skip or a short file lacks; in an image of its own
-// they would be whatever that memory held before. Handing it a cleared one makes those pixels
-// transparent: the background in full colour, an index past any short palette otherwise.
+// Qt's BMP reader leaves alone the pixels that run-length codes skip or a short file lacks; in
+// an image of its own they would be whatever that memory held before. Handing it a cleared
+// image makes them transparent: an index past any short palette, or clear in full colour with
+// alpha. (Full colour without alpha decodes into a buffer filled with the background.)
 QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
     if (!size.isValid() || size.isEmpty())
         return QImage();
     QImage canvas(size, format);
-    switch (format) {
-    case QImage::Format_RGB32:
-        canvas.fill(0xFF000000u | qRgb(0x40, 0x40, 0x40));
-        break;
-    case QImage::Format_Indexed8:
+    if (format == QImage::Format_Indexed8) {
         canvas.setColorCount(256);
         canvas.fill(255u);
-        break;
-    default:
+    } else {
         canvas.fill(0u);
-        break;
     }
     return canvas;
 }
@@ -278,13 +272,34 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     if (claim && claim->Empty())
         return Refuse(path, "the picture is damaged: it has no pixels (" + claim->Text() + ").");
 
+    // Qt's BMP and JPEG readers decode into the image they are given when its size and form
+    // are the ones they would choose. For full colour that image is the program's own buffer,
+    // so the one pass left is turning 0xAARRGGBB into 0x00bbggrr where the pixels lie.
+    const QSize size = reader.size();
+    const QImage::Format decoded_as = reader.imageFormat();
+    Pixel_Image picture;
     QImage image;
-    if (format == "bmp")
-        image = Blank_Bmp_Canvas(reader.size(), reader.imageFormat());
+    if (format != "gif" && decoded_as == QImage::Format_RGB32 && size.isValid() &&
+        !size.isEmpty()) {
+        picture = Pixel_Image(size.width(), size.height(), 0xFF000000u | Background_Colour);
+        image = QImage(reinterpret_cast<uchar*>(picture.pixels.data()), size.width(), size.height(),
+                       qsizetype(size.width()) * 4, QImage::Format_RGB32);
+    } else if (format == "bmp") {
+        image = Blank_Bmp_Canvas(size, decoded_as);
+    }
     if (!reader.read(&image) || image.isNull())
         return Refuse(path, "the picture is damaged, or is a kind of " + Kind_Name(format) +
                                 " that cannot be read.");
-    Pixel_Image picture = Flatten(image);
+    const bool in_place =
+        !picture.Empty() && image.format() == QImage::Format_RGB32 &&
+        image.constBits() == reinterpret_cast<const uchar*>(picture.pixels.data());
+    if (in_place) {
+        for (Colour& c : picture.pixels)
+            c = Swap_Red_Blue(c);
+    } else {
+        // A turned JPEG, a GIF, a palette or grey picture: Qt made an image of its own.
+        picture = Flatten(image);
+    }
     if (format == "gif")
         Clear_Outside_First_Image(picture, head);
     return picture;
