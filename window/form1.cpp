@@ -386,7 +386,8 @@ void Form1::Preview_Sprite_Click() {
 }
 
 void Form1::Create_Sprite_Click() {
-    const Status written = Write_Sprite_File(state_, surface_, *clock_, file_output_, this);
+    const Status written =
+        Write_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());

@@ -48,6 +48,8 @@ public:
     const QString& Last_Failure() const { return last_failure_; }
     /// Where sprite files take their date and time from; the clock must outlive the window.
     void Use_Clock(const Clock& clock) { clock_ = &clock; }
+    /// Where sprite files are written through; the output must outlive the window.
+    void Use_File_Output(Text_File_Output& output) { file_output_in_use_ = &output; }
 
     // Workspace_View
     void Set_Create_Sprite_Visible(bool visible) override;
@@ -72,6 +74,7 @@ private:
     Qt_Picture_Decoder decoder_;
     Qt_Text_Renderer text_renderer_;
     Qt_Text_File_Output file_output_;
+    Text_File_Output* file_output_in_use_ = &file_output_;
     System_Clock system_clock_;
     const Clock* clock_ = &system_clock_;
     Workspace workspace_{state_, surface_, cache_, decoder_, *this};
