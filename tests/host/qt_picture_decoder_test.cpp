@@ -335,6 +335,20 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     EXPECT_EQ(picture.At(8, 0), 0xFF8000u);
 }
 
+TEST_F(Qt_Picture_Decoder_Test, The_Kind_Is_Told_By_Content_Not_By_Name) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG", 100));
+    const Pixel_Image picture = Load_Ok(Write("photo.bmp", jpeg.toStdString()));
+    ASSERT_EQ(picture.width, 4);
+    ASSERT_EQ(picture.height, 3);
+    EXPECT_GT(Blue_Of(picture.At(1, 1)), 240);
+    EXPECT_LT(Red_Of(picture.At(1, 1)), 16);
+}
+
 TEST_F(Qt_Picture_Decoder_Test, Grey_Jpeg_Comes_Out_Grey) {
     QImage grey(16, 16, QImage::Format_Grayscale8);
     grey.fill(100);
