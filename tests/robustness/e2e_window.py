@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Drives the real Tavimo window on an X server as a user would and checks the sprite file.
+
+Usage: e2e_window.py TAVIMO_EXECUTABLE
+Needs Xvfb and xdotool; starts its own X server on a free display.
+"""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def write_bmp(path, width, height, pixel):
+    """A plain 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b)."""
+    row_bytes = (width * 3 + 3) & ~3
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            r, g, b = pixel(x, y)
+            row += bytes((b, g, r))
+        row += bytes(row_bytes - len(row))
+        data += row
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+def pattern(x, y):
+    return ((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256, (x * y) % 256)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def trunc_div(a, b):
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b >= 0) else -q
+
+
+def expected_rows(pic_w, pic_h, left, top, width, height, scale):
+    """The sprite rows from the picture's pixels: grey mean, block mean, top two bits."""
+    def grey(x, y):
+        if 0 <= x < pic_w and 0 <= y < pic_h:
+            r, g, b = pattern(x, y)
+        else:
+            r = g = b = 0x40
+        return (r + g + b) // 3
+
+    rows = []
+    for by in range(height):
+        digits = ""
+        for bx in range(width):
+            total = 0
+            for yy in range(scale):
+                for xx in range(scale):
+                    total += grey(left + bx * scale + xx, top + by * scale + yy)
+            digits += str(((total // (scale * scale)) & 192) // 64)
+        literals = ",".join("%%" + digits[k:k + 8] for k in range(0, len(digits), 8))
+        rows.append("                  word     " + literals)
+    return rows
+
+
+class X:
+    def __init__(self, display):
+        self.env = dict(os.environ, DISPLAY=display)
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def run(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                timeout=30)
+        if check and result.returncode != 0:
+            raise Failure("xdotool %s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout.strip()
+
+    def find(self, name, timeout=20.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            ids = self.run("search", "--onlyvisible", "--name", name, check=False).split()
+            if ids:
+                return ids[-1]
+            time.sleep(0.2)
+        raise Failure("no window named %r appeared" % name)
+
+
+def main():
+    tavimo = os.path.abspath(sys.argv[1])
+    work = tempfile.mkdtemp(prefix="tavimo-e2e-")
+    xvfb = None
+    app = None
+    try:
+        pic_w, pic_h = 320, 240
+        write_bmp(os.path.join(work, "picture.bmp"), pic_w, pic_h, pattern)
+        with open(os.path.join(work, "broken.gif"), "wb") as f:
+            f.write(b"GIF89a\x10\x00\x10\x00\x80\x00\x00garbage")
+
+        # Xvfb picks a free display itself and tells which on the pipe.
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        check(number.isdigit(), "Xvfb did not start")
+        x = X(":" + number)
+        app = subprocess.Popen([tavimo], cwd=work, env=x.env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+        window = x.find("^Tavimo$")
+        x.run("windowactivate", "--sync", window, check=False)
+        time.sleep(1.0)
+        geometry = dict(line.split("=", 1) for line in
+                        x.run("getwindowgeometry", "--shell", window).splitlines())
+        win_w, win_h = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+
+        def click(px, py):
+            x.run("mousemove", "--window", window, str(px), str(py))
+            x.run("click", "1")
+            time.sleep(0.3)
+
+        def key(name, times=1):
+            for _ in range(times):
+                x.run("key", "--clearmodifiers", name)
+                time.sleep(0.1)
+
+        def windows_named_tavimo():
+            return len(x.run("search", "--onlyvisible", "--name", "^Tavimo$", check=False).split())
+
+        # Load Image, then the first file of the list: the broken one, sorted first.
+        click(72 + 36, 12)
+        click(40, 212 + 8)
+        deadline = time.monotonic() + 10
+        while windows_named_tavimo() < 2 and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(windows_named_tavimo() >= 2, "no message window for the broken picture")
+        check(app.poll() is None, "the program ended on a broken picture")
+        key("Return")
+        time.sleep(0.5)
+        check(windows_named_tavimo() == 1, "the message window did not close")
+        # The next line of the list, chosen with the keyboard, loads the good picture.
+        x.run("windowactivate", "--sync", window, check=False)
+        key("Down")
+        time.sleep(0.5)
+        # Close the browser so that the arrow keys nudge the frame.
+        click(72 + 36, 12)
+
+        wt, ht = win_w * 15, win_h * 15
+        pic_left = trunc_div(wt // 15 - pic_w, 2)
+        pic_top = trunc_div(ht // 15 - 24 - pic_h, 2)
+        sprite_left = wt // 30 - 24
+        sprite_top = ht // 30 - 12 - 24
+
+        # Into the frame without a button (the anchor follows), then drag it by (20, 10).
+        cx, cy = sprite_left + 24, sprite_top + 24
+        x.run("mousemove", "--window", window, str(cx - 3), str(cy - 3))
+        time.sleep(0.2)
+        x.run("mousemove", "--window", window, str(cx), str(cy))
+        time.sleep(0.2)
+        x.run("mousedown", "1")
+        time.sleep(0.2)
+        for step in range(1, 5):
+            x.run("mousemove", "--window", window, str(cx + 5 * step), str(cy))
+            time.sleep(0.1)
+        for step in range(1, 3):
+            x.run("mousemove", "--window", window, str(cx + 20), str(cy + 5 * step))
+            time.sleep(0.1)
+        x.run("mouseup", "1")
+        time.sleep(0.2)
+        # Nudge three pixels right and two down.
+        key("Right", 3)
+        key("Down", 2)
+        # Width up once (56), scale up once (2), then Preview and Create.
+        click(468 + 7, 4 + 4)
+        click(620 + 7, 4 + 4)
+        click(648 + 44, 12)
+        click(744 + 44, 12)
+
+        sprite_path = os.path.join(work, "picture.Sprite")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(sprite_path) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(os.path.exists(sprite_path), "no sprite file was written")
+        with open(sprite_path, "rb") as f:
+            lines = f.read().decode("latin-1").split("\r\n")
+        check(lines[-1] == "", "the file does not end in CR LF")
+        lines = lines[:-1]
+        left = sprite_left + 20 + 3 - pic_left
+        top = sprite_top + 10 + 2 - pic_top
+        expected = expected_rows(pic_w, pic_h, left, top, 56, 48, 2)
+        check(lines[4] == "' Original image " + os.path.join(work, "picture.bmp"),
+              "line 5 is %r" % lines[4])
+        check(lines[6] == "' Sprite Dimensions ; X= 56 Y= 48 Colors= 4", "line 7 is %r" % lines[6])
+        check(lines[12].endswith("'" + sprite_path), "line 13 is %r" % lines[12])
+        check(lines[13] == "                  byte     7,48,28,24", "line 14 is %r" % lines[13])
+        if lines[15:] != expected:
+            for i, (got, want) in enumerate(zip(lines[15:], expected)):
+                if got != want:
+                    print("row %d\n  got  %s\n  want %s" % (i, got, want))
+                    break
+            check(False, "the sprite rows differ from the picture's pixels at (%d, %d)"
+                  % (left, top))
+
+        click(36, 12)
+        try:
+            code = app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "EXIT did not end the program cleanly (exit %r)" % code)
+        print("1 passed, 0 failed")
+    except Failure:
+        # What the program printed is the first thing to read when it misbehaved.
+        if app:
+            if app.poll() is None:
+                app.kill()
+            output = app.communicate(timeout=10)[0].decode(errors="replace")
+            print("tavimo exited with %r and printed:\n%s" % (app.returncode, output))
+        raise
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+        if xvfb:
+            xvfb.send_signal(signal.SIGTERM)
+            xvfb.wait(timeout=10)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        print("0 passed, 1 failed")
+        sys.exit(1)

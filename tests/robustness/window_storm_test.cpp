@@ -1,0 +1,362 @@
+// Random event storms over the real window on the offscreen platform: pointer moves, presses
+// and drags, nudging and other keys, typing, stepper clicks, previews, sprite files, browser
+// toggles and loads of good and broken pictures. Each storm starts from a fixed seed, which a
+// failure prints, so any failure can be replayed.
+
+#include "window/form1.h"
+
+#include "core/editor_state.h"
+#include "host/clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+// A sprite file read back: the dimensions its header states and what its rows hold.
+struct Parsed_Sprite {
+    bool ok = false;
+    QString fault;
+    int width = 0;
+    int height = 0;
+};
+
+Parsed_Sprite Parse_Sprite(const QByteArray& bytes) {
+    Parsed_Sprite parsed;
+    if (!bytes.endsWith("\r\n")) {
+        parsed.fault = QStringLiteral("the last line does not end in CR LF");
+        return parsed;
+    }
+    const QList<QByteArray> lines = bytes.left(bytes.size() - 2).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].endsWith('\r')) {
+            parsed.fault = QStringLiteral("line %1 does not end in CR LF").arg(i + 1);
+            return parsed;
+        }
+    }
+    QList<QByteArray> text;
+    for (const QByteArray& line : lines)
+        text << (line.endsWith('\r') ? line.left(line.size() - 1) : line);
+    if (text.size() < 15 || text[0] != "' Tavimo v1.0" || text[14] != " ") {
+        parsed.fault = QStringLiteral("the header is not the sprite header");
+        return parsed;
+    }
+    const QByteArray dims_prefix = "' Sprite Dimensions ; X= ";
+    if (!text[6].startsWith(dims_prefix) || !text[6].endsWith(" Colors= 4")) {
+        parsed.fault = QStringLiteral("line 7 is not the dimensions line");
+        return parsed;
+    }
+    const QList<QByteArray> dims =
+        text[6].mid(dims_prefix.size()).chopped(QByteArray(" Colors= 4").size()).split(' ');
+    if (dims.size() != 3 || dims[1] != "Y=") {
+        parsed.fault = QStringLiteral("line 7 does not give X and Y");
+        return parsed;
+    }
+    parsed.width = dims[0].toInt();
+    parsed.height = dims[2].toInt();
+    const QByteArray byte_line = "                  byte     " + QByteArray::number(parsed.width / 8) +
+                                 "," + QByteArray::number(parsed.height) + "," +
+                                 QByteArray::number(parsed.width / 2) + "," +
+                                 QByteArray::number(parsed.height / 2);
+    if (text[13] != byte_line) {
+        parsed.fault = QStringLiteral("line 14 does not match the dimensions");
+        return parsed;
+    }
+    if (text.size() != 15 + parsed.height) {
+        parsed.fault = QStringLiteral("%1 row lines for a height of %2")
+                           .arg(text.size() - 15)
+                           .arg(parsed.height);
+        return parsed;
+    }
+    const QByteArray row_prefix = "                  word     ";
+    for (qsizetype r = 15; r < text.size(); ++r) {
+        if (!text[r].startsWith(row_prefix)) {
+            parsed.fault = QStringLiteral("row line %1 lacks its directive").arg(r + 1);
+            return parsed;
+        }
+        const QList<QByteArray> literals = text[r].mid(row_prefix.size()).split(',');
+        if (literals.size() != parsed.width / 8) {
+            parsed.fault = QStringLiteral("row line %1 has %2 literals").arg(r + 1).arg(literals.size());
+            return parsed;
+        }
+        for (const QByteArray& literal : literals) {
+            bool digits_ok = literal.size() == 10 && literal.startsWith("%%");
+            for (qsizetype k = 2; digits_ok && k < literal.size(); ++k)
+                digits_ok = literal[k] >= '0' && literal[k] <= '3';
+            if (!digits_ok) {
+                parsed.fault = QStringLiteral("row line %1 has a bad literal").arg(r + 1);
+                return parsed;
+            }
+        }
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+} // namespace
+
+class Window_Storm_Test : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Form1> form_;
+    Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
+    QString start_folder_;
+
+    template <class T = QWidget> T* Child(const char* name) const {
+        return form_->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    void Copy_Picture(const QString& relative, const QString& as) {
+        const QString from = QStringLiteral(TAVIMO_TEST_DATA "/testimages/") + relative;
+        QVERIFY2(QFile::copy(from, folder_->filePath(as)), qPrintable(from));
+    }
+
+    void Send_Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
+        const QPointF local(at);
+        QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    // Closes the failure messages shown so far; returns how many there were.
+    int Close_Messages() {
+        int closed = 0;
+        for (QMessageBox* box : form_->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                ++closed;
+            box->close();
+        }
+        return closed;
+    }
+
+    // Opens the test's folder through the directory list, as a user would after wandering off:
+    // each click opens the listed folder nearest to it.
+    void Open_Test_Folder() {
+        auto* folders = form_->findChild<QListWidget*>(QStringLiteral("Dir1"));
+        QVERIFY(folders);
+        const QString target = QDir(folder_->path()).canonicalPath();
+        for (int hop = 0; hop < 64 && QDir(form_->Current_Folder()).canonicalPath() != target;
+             ++hop) {
+            QListWidgetItem* nearest = nullptr;
+            qsizetype nearest_length = -1;
+            for (int row = 0; row < folders->count(); ++row) {
+                QListWidgetItem* line = folders->item(row);
+                const QString path = QDir(line->data(Qt::UserRole).toString()).canonicalPath();
+                const bool on_the_way =
+                    path == target || target.startsWith(path.endsWith('/') ? path : path + '/');
+                if (on_the_way && path.size() > nearest_length) {
+                    nearest = line;
+                    nearest_length = path.size();
+                }
+            }
+            QVERIFY2(nearest, qPrintable(form_->Current_Folder()));
+            folders->scrollToItem(nearest);
+            QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
+                              folders->visualItemRect(nearest).center());
+            Close_Messages();
+        }
+        QCOMPARE(QDir(form_->Current_Folder()).canonicalPath(), target);
+    }
+
+    // Checks what must hold after any event; returns an empty text when all is well.
+    QString Invariant_Fault() const {
+        const Editor_State& s = form_->State();
+        if (!Sprite_Settings_Valid(s.Sprite_Width, s.Sprite_Height, s.Sprite_Scale))
+            return QStringLiteral("settings out of range: %1 x %2 at %3")
+                .arg(s.Sprite_Width)
+                .arg(s.Sprite_Height)
+                .arg(s.Sprite_Scale);
+        if (s.Browser_State != 0 && s.Browser_State != 2)
+            return QStringLiteral("browser state %1").arg(s.Browser_State);
+        if (Child<QLineEdit>("Text1")->text() != QString::number(s.Sprite_Width) ||
+            Child<QLineEdit>("Text2")->text() != QString::number(s.Sprite_Height) ||
+            Child<QLineEdit>("Text3")->text() != QString::number(s.Sprite_Scale))
+            return QStringLiteral("a value box does not show its setting");
+        if (s.Picture_Loaded == 0 && !Child("Preview_Sprite")->isHidden())
+            return QStringLiteral("Preview_Sprite shown before any picture");
+        return {};
+    }
+
+    void Run_Storm(unsigned seed, int events) {
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        QWidget* image2 = Child("Image2");
+        QVERIFY(image2);
+        Qt::MouseButtons held = Qt::NoButton;
+        int sprite_files = 0;
+        int loads = 0;
+        int messages = 0;
+        const char* steppers[] = {"Up1", "Down1", "Up2", "Down2", "Up3", "Down3"};
+        const char* boxes[] = {"Text1", "Text2", "Text3"};
+        const Qt::Key nudging[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        const Qt::Key keypad[] = {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8, Qt::Key_5};
+        const Qt::Key others[] = {Qt::Key_A, Qt::Key_7, Qt::Key_Tab, Qt::Key_Space,
+                                  Qt::Key_Return, Qt::Key_Home, Qt::Key_Backspace};
+
+        for (int step = 0; step < events; ++step) {
+            const QString where = QStringLiteral("seed %1, event %2").arg(seed).arg(step);
+            const int kind = pick(100);
+            // Pointer positions range over the picture area and well beyond it.
+            const QRect area = image2->geometry();
+            const QPoint at(pick(std::max(area.width(), 1) + 400) - 200,
+                            pick(std::max(area.height(), 1) + 400) - 200);
+            if (kind < 40) {
+                Send_Mouse(image2, QEvent::MouseMove, at, Qt::NoButton, held);
+            } else if (kind < 46) {
+                const Qt::MouseButton button = pick(4) == 0 ? Qt::RightButton : Qt::LeftButton;
+                held |= button;
+                Send_Mouse(image2, QEvent::MouseButtonPress, at, button, held);
+            } else if (kind < 52) {
+                if (held != Qt::NoButton) {
+                    const Qt::MouseButton button =
+                        held & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton;
+                    held &= ~button;
+                    Send_Mouse(image2, QEvent::MouseButtonRelease, at, button, held);
+                }
+            } else if (kind < 64) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                              : form_.get();
+                if (pick(3) == 0)
+                    QTest::keyClick(target, keypad[pick(5)], Qt::KeypadModifier);
+                else
+                    QTest::keyClick(target, nudging[pick(4)]);
+            } else if (kind < 67) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                              : form_.get();
+                QTest::keyClick(target, others[pick(7)]);
+            } else if (kind < 70) {
+                auto* box = Child<QLineEdit>(boxes[pick(3)]);
+                QTest::keyClicks(box, QString::number(pick(1000)));
+            } else if (kind < 82) {
+                QTest::mouseClick(Child<QPushButton>(steppers[pick(6)]), Qt::LeftButton);
+            } else if (kind < 87) {
+                auto* preview = Child<QPushButton>("Preview_Sprite");
+                if (!preview->isHidden())
+                    QTest::mouseClick(preview, Qt::LeftButton);
+            } else if (kind < 90) {
+                auto* create = Child<QPushButton>("Create_Sprite");
+                if (!create->isHidden()) {
+                    QTest::mouseClick(create, Qt::LeftButton);
+                    const QString path = QFile::decodeName(form_->State().Sprite_Path.c_str());
+                    QFile written(path);
+                    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(where + ": " + path));
+                    const Parsed_Sprite parsed = Parse_Sprite(written.readAll());
+                    QVERIFY2(parsed.ok, qPrintable(where + ": " + parsed.fault));
+                    QCOMPARE(parsed.width, form_->State().Sprite_Width);
+                    QCOMPARE(parsed.height, form_->State().Sprite_Height);
+                    ++sprite_files;
+                }
+            } else if (kind < 94) {
+                QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
+            } else if (kind < 99) {
+                // A user who wants a picture opens the browser and, having wandered off,
+                // goes back to the pictures' folder.
+                if (form_->State().Browser_State == 0)
+                    QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
+                auto* files = Child<QListWidget>("File1");
+                if (files->count() == 0) {
+                    Open_Test_Folder();
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                if (files->count() > 0) {
+                    QListWidgetItem* line = files->item(pick(static_cast<int>(files->count())));
+                    files->scrollToItem(line);
+                    const QPoint centre = files->visualItemRect(line).center();
+                    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, centre);
+                    ++loads;
+                }
+            } else {
+                messages += Close_Messages();
+            }
+            const QString fault = Invariant_Fault();
+            QVERIFY2(fault.isEmpty(), qPrintable(where + ": " + fault));
+        }
+        messages += Close_Messages();
+        qInfo("seed %u: %d events, %d loads clicked, %d failure messages, %d sprite files", seed,
+              events, loads, messages, sprite_files);
+    }
+
+private slots:
+    void init() {
+        start_folder_ = QDir::currentPath();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        Copy_Picture(QStringLiteral("good/bmp/pillow/hopper.bmp"), QStringLiteral("hopper.bmp"));
+        Copy_Picture(QStringLiteral("good/jpeg/pillow/flower.jpg"), QStringLiteral("flower.jpg"));
+        Copy_Picture(QStringLiteral("good/gif/pygif/animation.gif"),
+                     QStringLiteral("animation.gif"));
+        Copy_Picture(QStringLiteral("bad/gif/pygif/invalid-code.gif"),
+                     QStringLiteral("invalid-code.gif"));
+        Copy_Picture(QStringLiteral("bad/bmp/bmpsuite-b/badbitcount.bmp"),
+                     QStringLiteral("badbitcount.bmp"));
+        Copy_Picture(QStringLiteral("bad/jpeg/pillow/truncated_jpeg.jpg"),
+                     QStringLiteral("truncated.jpg"));
+        QFile text(folder_->filePath(QStringLiteral("notes.gif")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture at all\n");
+        text.close();
+        QVERIFY(QDir::setCurrent(folder_->path()));
+        form_ = std::make_unique<Form1>();
+        form_->Use_Clock(clock_);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void cleanup() {
+        form_.reset();
+        QDir::setCurrent(start_folder_);
+        folder_.reset();
+    }
+
+    void storm_data() {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void storm() {
+        QFETCH(unsigned, seed);
+        Run_Storm(seed, 4000);
+        if (QTest::currentTestFailed())
+            return;
+        // Still working afterwards: a picture loads, previews and writes its sprite.
+        if (form_->State().Browser_State == 0)
+            QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
+        Open_Test_Folder();
+        if (QTest::currentTestFailed())
+            return;
+        auto* files = Child<QListWidget>("File1");
+        const QList<QListWidgetItem*> hopper = files->findItems("hopper.bmp", Qt::MatchExactly);
+        QCOMPARE(hopper.size(), 1);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(hopper.front()).center());
+        QCOMPARE(form_->State().Sprite_Scale, 1);
+        QTest::mouseClick(Child<QPushButton>("Preview_Sprite"), Qt::LeftButton);
+        QVERIFY(!Child("Create_Sprite")->isHidden());
+        QTest::mouseClick(Child<QPushButton>("Create_Sprite"), Qt::LeftButton);
+        QVERIFY(Child("Create_Sprite")->isHidden());
+        QFile written(folder_->filePath(QStringLiteral("hopper.Sprite")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const Parsed_Sprite parsed = Parse_Sprite(written.readAll());
+        QVERIFY2(parsed.ok, qPrintable(parsed.fault));
+        QCOMPARE(parsed.width, form_->State().Sprite_Width);
+        QCOMPARE(parsed.height, form_->State().Sprite_Height);
+    }
+};
+
+QTEST_MAIN(Window_Storm_Test)
+#include "window_storm_test.moc"
