@@ -10,8 +10,11 @@ if (( jobs > 4 )); then jobs=4; fi
 bash "$root/scripts/setup.sh"
 
 # Set before building too: test discovery runs the test programs at build time. Qt on the
-# offscreen platform leaks nothing that LeakSanitizer reports, so no suppressions are needed.
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+# offscreen platform leaks nothing that LeakSanitizer reports; on a real X server (the
+# end-to-end test) D-Bus does, which lsan.supp names. strict_string_checks stays off: it
+# flags xkbcommon's bounded strndup of unterminated names when the window meets the X server.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -14,6 +14,11 @@ packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    # The window's text, and the end-to-end test on a real X server.
+    fonts-dejavu-core
+    xvfb
+    xdotool
+    python3
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tavimo with warnings as errors into build/ and runs every
-# test. Exits non-zero when the build or any test fails.
+# test, then builds and runs them all again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/). Exits non-zero when a build or any test fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,3 +12,4 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIMO_WERROR=ON
 cmake --build "$root/build" --parallel "$jobs"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+bash "$root/scripts/sanitize.sh"
