@@ -117,14 +117,15 @@ void Add_Rect(std::vector<Rect>& list, const Rect& clip) {
     for (Rect& r : list) {
         if (r.Intersected(clip) == clip)
             return;
-        // Extend a rectangle that the new one continues along a whole side, so that runs of
-        // single pixels or adjoining lines stay one rectangle.
-        const bool same_columns = r.left == clip.left && r.width == clip.width &&
-                                  clip.top <= r.Bottom() && clip.Bottom() >= r.top;
-        const bool same_rows = r.top == clip.top && r.height == clip.height &&
-                               clip.left <= r.Right() && clip.Right() >= r.left;
-        if (same_columns || same_rows) {
-            r = r.United(clip);
+        // Extend a rectangle when the two together cover little more than each alone: runs
+        // of pixels, adjoining lines, and the side-by-side sides of a frame's three rings,
+        // which are then restored in one pass down the rows instead of three.
+        const Rect both = r.United(clip);
+        const auto area = [](const Rect& a) { return static_cast<long long>(a.width) * a.height; };
+        const long long waste =
+            area(both) - area(r) - area(clip) + area(r.Intersected(clip));
+        if (waste <= static_cast<long long>(both.width) + both.height) {
+            r = both;
             return;
         }
     }

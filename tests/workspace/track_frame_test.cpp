@@ -490,7 +490,8 @@ TEST(Track_Frame, Move_Repaints_Only_The_Frame_And_The_Status_Row) {
     const long outline = Outline_Pixels(256, 192);
     const long status = static_cast<long>(Status_Region.width) * Status_Region.height;
     EXPECT_LE(Area_Of(damage), 2 * outline + 2 * status);
-    EXPECT_LE(Area_Of(world.surface.Drawn()), outline + status);
+    // Side-by-side ring sides are kept as one band, which adds only their few corner pixels.
+    EXPECT_LE(Area_Of(world.surface.Drawn()), outline + status + 64);
     EXPECT_LT(Area_Of(damage) * 20, static_cast<long>(area.width) * area.height);
 }
 
