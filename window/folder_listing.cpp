@@ -87,7 +87,12 @@ std::vector<Volume> Mounted_Volumes() {
         if (!known)
             volumes.push_back({shown});
     }
+    // In a chroot or some containers the root is no mount point of its own, yet it is where
+    // every folder lies.
     const QString system_root = Native(QDir::rootPath());
+    if (std::none_of(volumes.begin(), volumes.end(),
+                     [&](const Volume& v) { return v.root == system_root; }))
+        volumes.push_back({system_root});
     std::sort(volumes.begin(), volumes.end(), [&](const Volume& a, const Volume& b) {
         const bool a_root = a.root == system_root;
         const bool b_root = b.root == system_root;
@@ -99,12 +104,16 @@ std::vector<Volume> Mounted_Volumes() {
 }
 
 QString Volume_Root_Of(const QString& path) {
-    return Native(QStorageInfo(path).rootPath());
+    const QStorageInfo storage(path);
+    // A folder on no listed mount (a chroot's own root) lies on the system root.
+    return Native(storage.isValid() ? storage.rootPath() : QDir::rootPath());
 }
 
 Status Check_Drive(const QString& root) {
     const QStorageInfo storage(root);
-    if (!storage.isValid() || !storage.isReady())
+    // A valid volume can still be not ready (an empty card reader); a root on no listed mount
+    // (a chroot's) is as ready as its folder is readable.
+    if (storage.isValid() && !storage.isReady())
         return Refuse(QStringLiteral("drive"), root, QStringLiteral("the drive is not ready."));
     return Check_Folder(QStringLiteral("drive"), root, root);
 }
