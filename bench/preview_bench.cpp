@@ -72,10 +72,9 @@ void BM_Copy_Sprite_Area(benchmark::State& bench) {
     std::vector<Colour> source(static_cast<std::size_t>(area.width) *
                                static_cast<std::size_t>(area.height));
     for (int y = 0; y < area.height; ++y)
-        setup.surface.Clean_Scene().Fill_Row(area.left, area.top + y, area.width,
-                                             source.data() +
-                                                 static_cast<std::size_t>(y) *
-                                                     static_cast<std::size_t>(area.width));
+        setup.surface.Clean_Scene().Fill_Row(
+            area.left, area.top + y, area.width,
+            source.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width));
     for (auto _ : bench) {
         setup.surface.Blit(area, source.data());
         benchmark::ClobberMemory();

@@ -60,14 +60,12 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, Picture_Deco
     state.Sprite_Width = options.width;
     state.Sprite_Height = options.height;
     state.Sprite_Scale = options.scale;
-    state.Sprite_Left =
-        options.left.value_or((picture->width - options.width * options.scale) / 2);
-    state.Sprite_Top =
-        options.top.value_or((picture->height - options.height * options.scale) / 2);
+    state.Sprite_Left = options.left.value_or((picture->width - options.width * options.scale) / 2);
+    state.Sprite_Top = options.top.value_or((picture->height - options.height * options.scale) / 2);
     state.Picture_Loaded = 1;
     state.Image_Path = picture_path;
-    state.Sprite_Path = options.output.empty() ? Derive_Sprite_Path(picture_path)
-                                               : Absolute_Path(options.output);
+    state.Sprite_Path =
+        options.output.empty() ? Derive_Sprite_Path(picture_path) : Absolute_Path(options.output);
 
     const Status written = Write_Sprite_File(state, surface, clock, output);
     if (!written) {

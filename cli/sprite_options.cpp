@@ -14,8 +14,8 @@ struct Option_Name {
 };
 
 constexpr Option_Name Numeric_Options[] = {
-    {"--left", Numeric_Option::Left},     {"--top", Numeric_Option::Top},
-    {"--width", Numeric_Option::Width},   {"--height", Numeric_Option::Height},
+    {"--left", Numeric_Option::Left},   {"--top", Numeric_Option::Top},
+    {"--width", Numeric_Option::Width}, {"--height", Numeric_Option::Height},
     {"--scale", Numeric_Option::Scale},
 };
 
@@ -122,11 +122,21 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
         if (!number)
             return Refused(std::string(name) + " needs a whole number, not " + Quoted(*text));
         switch (numeric->option) {
-        case Numeric_Option::Left: o.left = *number; break;
-        case Numeric_Option::Top: o.top = *number; break;
-        case Numeric_Option::Width: o.width = *number; break;
-        case Numeric_Option::Height: o.height = *number; break;
-        case Numeric_Option::Scale: o.scale = *number; break;
+        case Numeric_Option::Left:
+            o.left = *number;
+            break;
+        case Numeric_Option::Top:
+            o.top = *number;
+            break;
+        case Numeric_Option::Width:
+            o.width = *number;
+            break;
+        case Numeric_Option::Height:
+            o.height = *number;
+            break;
+        case Numeric_Option::Scale:
+            o.scale = *number;
+            break;
         }
     }
 

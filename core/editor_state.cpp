@@ -20,8 +20,8 @@ int Stepped(int value, Step_Direction direction, int step, int low, int high) {
 } // namespace
 
 void Step_Sprite_Width(Editor_State& state, Step_Direction direction) {
-    state.Sprite_Width = Stepped(state.Sprite_Width, direction, Sprite_Width_Step,
-                                 Min_Sprite_Width, Max_Sprite_Width);
+    state.Sprite_Width = Stepped(state.Sprite_Width, direction, Sprite_Width_Step, Min_Sprite_Width,
+                                 Max_Sprite_Width);
 }
 
 void Step_Sprite_Height(Editor_State& state, Step_Direction direction) {

@@ -79,10 +79,9 @@ Sprite_Levels Render_Preview(Editor_State& state, Window_Surface& surface,
     // A row that lies wholly on the picture is read where it is, without a copy.
     Rect on_picture;
     if (scene.picture)
-        on_picture = scene.picture_area.Intersected({scene.picture_area.left,
-                                                     scene.picture_area.top,
-                                                     scene.picture->width,
-                                                     scene.picture->height});
+        on_picture =
+            scene.picture_area.Intersected({scene.picture_area.left, scene.picture_area.top,
+                                            scene.picture->width, scene.picture->height});
     const bool columns_on_picture = L >= on_picture.left && L + W + 1 <= on_picture.Right();
     const auto read_row = [&](int y) -> const Colour* {
         if (columns_on_picture && y >= on_picture.top && y < on_picture.Bottom())

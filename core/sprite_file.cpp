@@ -21,8 +21,7 @@ void Line(std::string& text, std::string_view content) {
 
 std::string Derive_Sprite_Path(const std::string& image_path) {
     const std::size_t last_separator = image_path.find_last_of(Separators);
-    const std::size_t name_start =
-        last_separator == std::string::npos ? 0 : last_separator + 1;
+    const std::size_t name_start = last_separator == std::string::npos ? 0 : last_separator + 1;
     // A hidden file's leading dot is part of its name, not the start of an extension.
     const std::size_t dot = image_path.find('.', name_start + 1);
     if (dot == std::string::npos || name_start >= image_path.size())
@@ -43,8 +42,7 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
     Line(text, "'");
     Line(text, "' Original image " + state.Image_Path);
     Line(text, "'");
-    Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) +
-                   " Colors= 4");
+    Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) + " Colors= 4");
     Line(text, "' Color #0 ; R,G,B - %00000000,%00000000,%00000000");
     Line(text, "' Color #1 ; R,G,B - %01000000,%01000000,%01000000");
     Line(text, "' Color #2 ; R,G,B - %10000000,%10000000,%10000000");

@@ -2,11 +2,11 @@
 
 #include "action_buttons.h"
 #include "editor_state.h"
-#include "render_preview.h"
 #include "host/clock.h"
 #include "host/result.h"
 #include "host/text_file_output.h"
 #include "host/window_surface.h"
+#include "render_preview.h"
 
 #include <string>
 

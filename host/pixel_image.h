@@ -13,8 +13,8 @@ struct Pixel_Image {
 
     Pixel_Image() = default;
     Pixel_Image(int w, int h, Colour fill = 0)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
-                                      fill) {}
+        : width(w), height(h),
+          pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
 
     bool Empty() const { return width <= 0 || height <= 0; }
     Colour At(int x, int y) const { return pixels[Index(x, y)]; }

@@ -101,9 +101,9 @@ void Window_Surface::Blit(const Rect& area, const Colour* pixels) {
     if (clip.Empty())
         return;
     for (int y = clip.top; y < clip.Bottom(); ++y) {
-        const Colour* src = pixels + static_cast<std::size_t>(y - area.top) *
-                                         static_cast<std::size_t>(area.width) +
-                            (clip.left - area.left);
+        const Colour* src =
+            pixels + static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(area.width) +
+            (clip.left - area.left);
         std::memcpy(buffer_.Row(y) + clip.left, src,
                     static_cast<std::size_t>(clip.width) * sizeof(Colour));
     }
@@ -122,8 +122,7 @@ void Add_Rect(std::vector<Rect>& list, const Rect& clip) {
         // which are then restored in one pass down the rows instead of three.
         const Rect both = r.United(clip);
         const auto area = [](const Rect& a) { return static_cast<long long>(a.width) * a.height; };
-        const long long waste =
-            area(both) - area(r) - area(clip) + area(r.Intersected(clip));
+        const long long waste = area(both) - area(r) - area(clip) + area(r.Intersected(clip));
         if (waste <= static_cast<long long>(both.width) + both.height) {
             r = both;
             return;

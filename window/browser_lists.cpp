@@ -43,9 +43,7 @@ void Folder_List::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
-void Folder_List::mouseDoubleClickEvent(QMouseEvent* event) {
-    event->accept();
-}
+void Folder_List::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 Picture_File_List::Picture_File_List(QWidget* parent) : QListWidget(parent) {}
 

@@ -30,9 +30,7 @@ Status Check_Folder(const QString& what, const QString& shown, const QString& fo
     return Status::Ok();
 }
 
-QString Native(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
 

@@ -35,9 +35,7 @@
 namespace {
 
 // The colour conversion between the program's 0x00bbggrr and Qt happens here only.
-QColor To_QColor(Colour c) {
-    return QColor(Red_Of(c), Green_Of(c), Blue_Of(c));
-}
+QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
 /// The picture browser's light blue.
 constexpr Colour Browser_Colour = 0x00FFC0C0;
@@ -47,9 +45,7 @@ QRect From_Twips(int left, int top, int width, int height) {
             height / Twips_Per_Pixel};
 }
 
-QRect To_QRect(const Rect& r) {
-    return {r.left, r.top, r.width, r.height};
-}
+QRect To_QRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 QIcon Program_Icon() {
     QIcon icon;
@@ -79,9 +75,7 @@ void Paint_Browser_Colour(QWidget* list) {
     list->setPalette(palette);
 }
 
-std::string Local_Path(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString From_Local(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
@@ -116,9 +110,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Start_Up();
 }
 
-Form1::~Form1() {
-    qApp->removeEventFilter(this);
-}
+Form1::~Form1() { qApp->removeEventFilter(this); }
 
 void Form1::Build_Controls() {
     // Created first, so it lies under every other control.
@@ -386,8 +378,7 @@ void Form1::Preview_Sprite_Click() {
 }
 
 void Form1::Create_Sprite_Click() {
-    const Status written =
-        Write_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    const Status written = Write_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());
@@ -433,13 +424,9 @@ void Form1::resizeEvent(QResizeEvent* event) {
     surface_.Take_Damage();
 }
 
-void Form1::Set_Create_Sprite_Visible(bool visible) {
-    Create_Sprite_->setVisible(visible);
-}
+void Form1::Set_Create_Sprite_Visible(bool visible) { Create_Sprite_->setVisible(visible); }
 
-void Form1::Set_Preview_Sprite_Visible(bool visible) {
-    Preview_Sprite_->setVisible(visible);
-}
+void Form1::Set_Preview_Sprite_Visible(bool visible) { Preview_Sprite_->setVisible(visible); }
 
 void Form1::Set_Browser_Visible(bool visible) {
     Drive1_->setVisible(visible);
@@ -451,17 +438,11 @@ void Form1::Set_Scale_Text(const std::string& text) {
     Text3_->setText(QString::fromStdString(text));
 }
 
-int Form1::Outer_Width_Twips() const {
-    return frameGeometry().width() * Twips_Per_Pixel;
-}
+int Form1::Outer_Width_Twips() const { return frameGeometry().width() * Twips_Per_Pixel; }
 
-int Form1::Outer_Height_Twips() const {
-    return frameGeometry().height() * Twips_Per_Pixel;
-}
+int Form1::Outer_Height_Twips() const { return frameGeometry().height() * Twips_Per_Pixel; }
 
-void Form1::Picture_Area_Moved(const Rect& area) {
-    Image2_->setGeometry(To_QRect(area));
-}
+void Form1::Picture_Area_Moved(const Rect& area) { Image2_->setGeometry(To_QRect(area)); }
 
 void Form1::Release_Buttons_For_Nudge() {
     for (QPushButton* b : {Load_Image_, Up1_, Up2_, Up3_, Down1_, Down2_, Down3_})
@@ -470,6 +451,4 @@ void Form1::Release_Buttons_For_Nudge() {
     Create_Sprite_->setDown(false);
 }
 
-void Form1::Report_Failure(const std::string& message) {
-    Show_Failure(From_Local(message));
-}
+void Form1::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }

@@ -15,13 +15,9 @@ Pointer_Area::Pointer_Area(QWidget* parent, Handler on_pointer)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void Pointer_Area::mousePressEvent(QMouseEvent* event) {
-    Report(event);
-}
+void Pointer_Area::mousePressEvent(QMouseEvent* event) { Report(event); }
 
-void Pointer_Area::mouseMoveEvent(QMouseEvent* event) {
-    Report(event);
-}
+void Pointer_Area::mouseMoveEvent(QMouseEvent* event) { Report(event); }
 
 void Pointer_Area::Report(QMouseEvent* event) {
     event->accept();

@@ -19,9 +19,7 @@ std::vector<Status_Text_Room> Status_Text_Rooms() {
     };
 }
 
-int Status_Row_Height() {
-    return Status_Row_Box.height;
-}
+int Status_Row_Height() { return Status_Row_Box.height; }
 
 namespace {
 

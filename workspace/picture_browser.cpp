@@ -83,8 +83,7 @@ Status File1_Click(Workspace& workspace, const std::string& directory,
                        picture->width, picture->height, state.Sprite_Width, state.Sprite_Height);
     Scene scene = workspace.surface.Clean_Scene();
     const Rect old_area = scene.picture_area;
-    scene.picture_area = {placed.picture_left, placed.picture_top, picture->width,
-                          picture->height};
+    scene.picture_area = {placed.picture_left, placed.picture_top, picture->width, picture->height};
     scene.picture = std::move(picture);
     workspace.surface.Set_Scene(scene);
     // The picture area repaints where the old and the new picture lie; a frame drawn there

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workspace.h"
 #include "host/result.h"
+#include "workspace.h"
 
 #include <string>
 

@@ -21,8 +21,8 @@ void Draw_Frame(Window_Surface& surface, const Editor_State& state, int left, in
                 int h) {
     for (int i = 1; i <= 3; ++i) {
         const auto ring = static_cast<std::size_t>(i - 1);
-        const Colour c = Make_Colour(state.Ring_Red[ring], state.Ring_Green[ring],
-                                     state.Ring_Blue[ring]);
+        const Colour c =
+            Make_Colour(state.Ring_Red[ring], state.Ring_Green[ring], state.Ring_Blue[ring]);
         surface.Draw_Line(left - i, top - i, left + w + i, top - i, c);
         surface.Draw_Line(left + w + i, top - i, left + w + i, top + h + i, c);
         surface.Draw_Line(left + w + i, top + h + i, left - i, top + h + i, c);
@@ -74,10 +74,9 @@ void Track_Frame(Workspace& workspace, double x_twips, double y_twips, int butto
     if (moved) {
         Set_Ring(state, 0, 0, 0, 0);
         Set_Ring(state, 2, 0, 0, 0);
-        const bool inside = state.Sprite_Left <= state.Pointer_X &&
-                            state.Pointer_X <= state.Sprite_Left + w &&
-                            state.Sprite_Top <= state.Pointer_Y &&
-                            state.Pointer_Y <= state.Sprite_Top + h;
+        const bool inside =
+            state.Sprite_Left <= state.Pointer_X && state.Pointer_X <= state.Sprite_Left + w &&
+            state.Sprite_Top <= state.Pointer_Y && state.Pointer_Y <= state.Sprite_Top + h;
         if (inside) {
             Set_Ring(state, 1, 0, 255, 0);
             if (button == 1) {

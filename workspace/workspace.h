@@ -1,10 +1,10 @@
 #pragma once
 
-#include "workspace_view.h"
 #include "core/editor_state.h"
 #include "host/picture_cache.h"
 #include "host/picture_decoder.h"
 #include "host/window_surface.h"
+#include "workspace_view.h"
 
 /// What the workspace's handlers work on: the window's state and surface, the clean copy of
 /// the picture, the decoder and the window's controls. All of it is owned by the window.
