@@ -232,6 +232,11 @@ QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
 
 Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     const QString name = QFile::decodeName(path.c_str());
+    // Qt opens files by text; bytes that are no text in the system's encoding would come back
+    // as replacement characters and name another file, which must never be read instead.
+    if (QFile::encodeName(name) != QByteArray::fromStdString(path))
+        return Refuse(path, "its name is not valid text in the system's encoding (UTF-8); "
+                            "rename the file to open it.");
     const QFileInfo info(name);
     if (!info.exists())
         return Refuse(path, "the file does not exist.");

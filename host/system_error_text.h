@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+/// A system error number in words a user understands, as a phrase without a final stop:
+/// "the disk is full (no space is left on the device)", "the name is too long".
+std::string System_Error_Text(int error_number);
