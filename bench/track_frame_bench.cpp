@@ -40,8 +40,8 @@ public:
     void Set_Preview_Sprite_Visible(bool) override {}
     void Set_Browser_Visible(bool) override {}
     void Set_Scale_Text(const std::string&) override {}
-    int Outer_Width_Twips() const override { return Picture_Width * 15; }
-    int Outer_Height_Twips() const override { return (Picture_Height + Toolbar_Height) * 15; }
+    int Outer_Width() const override { return Picture_Width; }
+    int Outer_Height() const override { return Picture_Height + Toolbar_Height; }
     void Picture_Area_Moved(const Rect&) override {}
     void Release_Buttons_For_Nudge() override {}
     void Report_Failure(const std::string&) override {}
@@ -58,9 +58,7 @@ struct Large_Window {
     Workspace workspace{state, surface, cache, decoder, view};
 
     Large_Window() {
-        Scene scene;
-        scene.picture_area = {0, Toolbar_Height, Picture_Width, Picture_Height};
-        scene.picture = Large_Picture();
+        Scene scene = Scene::Showing(Large_Picture(), View_Transform::At(0, Toolbar_Height));
         surface.Set_Scene(scene);
         surface.Restore(surface.Bounds());
         surface.Set_Text_Renderer(&text);
@@ -73,7 +71,7 @@ struct Large_Window {
         state.Sprite_Top = 500;
         state.Picture_Loaded = 1;
         // Into the frame once, so that the anchor is set and the drag below starts there.
-        Track_Frame(workspace, 1000 * 15.0, (1000 - Toolbar_Height) * 15.0, 0);
+        Track_Frame(workspace, 1000, 1000, 0);
         surface.Take_Damage();
     }
 };
@@ -84,13 +82,13 @@ void BM_Track_Frame_Move_Large(benchmark::State& bench) {
     for (auto _ : bench) {
         // Drag between two positions inside the frame, so every call moves it and redraws.
         const int x = 1000 + (step++ & 1);
-        Track_Frame(window.workspace, x * 15.0, (1000 - Toolbar_Height) * 15.0, 1);
+        Track_Frame(window.workspace, x, 1000, 1);
         // The window takes the changed rectangles after every event.
         std::vector<Rect> damage = window.surface.Take_Damage();
         benchmark::DoNotOptimize(damage.data());
         benchmark::ClobberMemory();
     }
-    if (window.state.Drawn_Left < 700 || window.state.Drawn_Left > 701)
+    if (window.state.Sprite_Left < 700 || window.state.Sprite_Left > 701)
         bench.SkipWithError("the frame did not follow the drag");
 }
 BENCHMARK(BM_Track_Frame_Move_Large);

@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
-/// All of the window's working state, shared by every handler. Positions are window pixels.
+/// All of the window's working state, shared by every handler. Positions are picture pixels:
+/// the area's (Sprite_Left, Sprite_Top) is its top-left corner as the converter's --left and
+/// --top take it.
 /// Every field starts at zero or empty; Apply_Start_Up_Values gives the window's defaults.
 struct Editor_State {
     /// Frame ring colours; element 0 is ring 1, the innermost.
@@ -22,19 +24,17 @@ struct Editor_State {
     int Picture_Loaded = 0;
     /// 0 while the picture browser is hidden, 2 while it is shown.
     int Browser_State = 0;
-    /// 1 while a keyboard step is armed.
-    int Key_Nudge = 0;
     int Last_Pointer_X = 0;
     int Last_Pointer_Y = 0;
-    int Drawn_Left = 0;
-    int Drawn_Top = 0;
+    /// 1 once the pointer has been over the window, so that its position can be shown.
+    int Pointer_Seen = 0;
+    /// 1 once the user has zoomed or panned; a resize then keeps the view instead of centring.
+    int View_Moved = 0;
     std::string Image_Path;
     /// Channels of the last pixel the preview's grey pass converted.
     int Channel_Red = 0;
     int Channel_Green = 0;
     int Channel_Blue = 0;
-    int Nudge_X = 0;
-    int Nudge_Y = 0;
     int Pointer_X = 0;
     int Pointer_Y = 0;
     std::string Sprite_Path;
@@ -63,8 +63,8 @@ void Step_Sprite_Scale(Editor_State& state, Step_Direction direction);
 /// True when width, height and scale are values the steppers can reach.
 bool Sprite_Settings_Valid(int width, int height, int scale);
 
-/// The sprite area on the window: Sprite_Width x Sprite_Scale by Sprite_Height x Sprite_Scale
-/// pixels at (Sprite_Left, Sprite_Top).
+/// The sprite area in picture pixels: Sprite_Width x Sprite_Scale by Sprite_Height x
+/// Sprite_Scale pixels at (Sprite_Left, Sprite_Top).
 Rect Sprite_Area(const Editor_State& state);
 
 /// Decimal text of a whole number: "48", "0", "-5"; no blanks.

@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+Scene Scene::Showing(std::shared_ptr<const Pixel_Image> picture, const View_Transform& view) {
+    Scene scene;
+    scene.view = view;
+    const int left = view.Window_X(0);
+    const int top = view.Window_Y(0);
+    if (picture)
+        scene.picture_area = {left, top, view.Window_X(picture->width) - left,
+                              view.Window_Y(picture->height) - top};
+    else
+        scene.picture_area = {left, top, 0, 0};
+    scene.picture = std::move(picture);
+    return scene;
+}
+
 Colour Scene::At(int x, int y) const {
     Colour c = background;
     Fill_Row(x, y, 1, &c);
@@ -15,8 +29,10 @@ void Scene::Fill_Row(int x, int y, int count, Colour* out) const {
     Rect shown;
     if (picture) {
         // The area takes the picture's size, but guard against a mismatch all the same.
-        shown = picture_area.Intersected(
-            {picture_area.left, picture_area.top, picture->width, picture->height});
+        const bool natural = view.Zoom_Log2 == 0;
+        shown = natural ? picture_area.Intersected(
+                              {picture_area.left, picture_area.top, picture->width, picture->height})
+                        : picture_area;
     }
     const int from = std::clamp(shown.left, x, x + count);
     const int to = std::clamp(shown.Right(), from, x + count);
@@ -27,7 +43,30 @@ void Scene::Fill_Row(int x, int y, int count, Colour* out) const {
     // Only the parts beside the picture take the background: this runs for every row of a
     // restore or a preview.
     std::fill(out, out + (from - x), background);
-    const Colour* src = picture->Row(y - picture_area.top) + (from - picture_area.left);
-    std::memcpy(out + (from - x), src, static_cast<std::size_t>(to - from) * sizeof(Colour));
+    if (view.Zoom_Log2 == 0) {
+        const Colour* src = picture->Row(y - picture_area.top) + (from - picture_area.left);
+        std::memcpy(out + (from - x), src, static_cast<std::size_t>(to - from) * sizeof(Colour));
+    } else {
+        const int row = std::clamp(view.Picture_Y(y), 0, picture->height - 1);
+        const Colour* src = picture->Row(row);
+        const int last = picture->width - 1;
+        Colour* put = out + (from - x);
+        if (view.Zoom_Log2 < 0) {
+            // Shrunk: every window pixel steps the same number of picture pixels.
+            const int step = 1 << -view.Zoom_Log2;
+            int p = view.Picture_X(from);
+            for (int w = from; w < to; ++w, p += step)
+                *put++ = src[std::min(p, last)];
+        } else {
+            // Enlarged: each picture pixel repeats over a run of window pixels.
+            for (int w = from; w < to;) {
+                const int p = std::clamp(view.Picture_X(w), 0, last);
+                const int run_end = std::min(to, std::max(w + 1, view.Window_X(p + 1)));
+                const Colour c = src[p];
+                for (; w < run_end; ++w)
+                    *put++ = c;
+            }
+        }
+    }
     std::fill(out + (to - x), out + count, background);
 }

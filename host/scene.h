@@ -3,17 +3,25 @@
 #include "colour.h"
 #include "pixel_image.h"
 #include "rect.h"
+#include "view_transform.h"
 
 #include <memory>
 
 /// What the window shows where nothing is drawn over it: the background, and the picture
-/// area with its picture at natural size. Restoring a part of the window means copying this.
+/// area with its picture shown through the view. Restoring a part of the window means
+/// copying this.
 struct Scene {
-    /// The picture area in window pixels; it spans the picture once one is loaded.
+    /// The picture area in window pixels; it spans the shown picture once one is loaded.
     Rect picture_area;
     /// The picture shown in the area; none shows the background there.
     std::shared_ptr<const Pixel_Image> picture;
     Colour background = Background_Colour;
+    /// How picture pixels map to the window. At 100 % the picture lies at picture_area's
+    /// corner; at other zooms picture_area must be the one Showing gives.
+    View_Transform view;
+
+    /// The scene showing `picture` through `view`, its area where the view puts it.
+    static Scene Showing(std::shared_ptr<const Pixel_Image> picture, const View_Transform& view);
 
     /// The clean colour at a window pixel.
     Colour At(int x, int y) const;

@@ -20,7 +20,7 @@ void Window_Surface::Restore(const Rect& area) {
     // The part that lies on the picture is copied straight from it; a frame's sides are
     // columns one pixel wide and nearly 2000 rows tall, so the per-row cost matters.
     Rect on_picture;
-    if (scene_.picture)
+    if (scene_.picture && scene_.view.Zoom_Log2 == 0)
         on_picture = clip.Intersected(scene_.picture_area)
                          .Intersected({scene_.picture_area.left, scene_.picture_area.top,
                                        scene_.picture->width, scene_.picture->height});

@@ -1,6 +1,7 @@
 #include "browser_lists.h"
 
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -49,6 +50,18 @@ Picture_File_List::Picture_File_List(QWidget* parent) : QListWidget(parent) {}
 
 void Picture_File_List::keyPressEvent(QKeyEvent* event) {
     in_key_press_ = true;
-    QListWidget::keyPressEvent(event);
+    // Qt makes the first line current, unmarked, when the list takes the focus, so the first
+    // Down would pass over it; with no line chosen yet Down chooses the first one.
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && count() > 0 &&
+        selectedItems().isEmpty() && currentRow() <= 0) {
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentRow(-1);
+        }
+        setCurrentRow(0);
+        event->accept();
+    } else {
+        QListWidget::keyPressEvent(event);
+    }
     in_key_press_ = false;
 }

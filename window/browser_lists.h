@@ -29,6 +29,9 @@ protected:
 /// loads the file as a click does; a change by focus or by the program does not.
 class Picture_File_List final : public QListWidget {
 public:
+    /// Item data role: the file's name as the file system holds it, byte for byte.
+    static constexpr int Name_Bytes_Role = Qt::UserRole;
+
     explicit Picture_File_List(QWidget* parent = nullptr);
 
     /// True while a key press is being handled.

@@ -1,10 +1,16 @@
 #include "folder_listing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -31,6 +37,17 @@ Status Check_Folder(const QString& what, const QString& shown, const QString& fo
 }
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// True for a name ending in one of File1_Filter's extensions, in any case.
+[[maybe_unused]] bool Matches_Picture_Filter(const QByteArray& name) {
+    for (const QByteArray& pattern : QByteArray(File1_Filter).split(';')) {
+        const QByteArray ending = pattern.mid(1); // "*.bmp" -> ".bmp"
+        if (name.size() > ending.size() &&
+            name.right(ending.size()).compare(ending, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -64,9 +81,41 @@ Result<Folder_Listing> List_Folder(const QString& folder) {
     for (const QString& child : children)
         listing.entries.push_back({Native(dir.filePath(child)), child, child_depth, false});
 
+    struct Picture_Name {
+        QString shown;
+        QByteArray bytes;
+    };
+    std::vector<Picture_Name> names;
+#ifdef Q_OS_WIN
     // Without QDir::CaseSensitive the name filters ignore case, so SHIP.BMP is listed too.
-    listing.pictures = dir.entryList(QString::fromLatin1(File1_Filter).split(u';'), QDir::Files,
-                                     QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : dir.entryList(QString::fromLatin1(File1_Filter).split(u';'),
+                                             QDir::Files, QDir::NoSort))
+        names.push_back({name, QFile::encodeName(name)});
+#else
+    // Read by bytes, so that a name not valid in the system's encoding is listed too and can
+    // be loaded by its real name.
+    if (DIR* stream = opendir(QFile::encodeName(absolute).constData())) {
+        while (const dirent* entry = readdir(stream)) {
+            const QByteArray bytes(entry->d_name);
+            if (!Matches_Picture_Filter(bytes))
+                continue;
+            struct stat info {};
+            const QByteArray full = QFile::encodeName(absolute) + '/' + bytes;
+            if (stat(full.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;
+            names.push_back({QFile::decodeName(bytes), bytes});
+        }
+        closedir(stream);
+    }
+#endif
+    std::sort(names.begin(), names.end(), [](const Picture_Name& a, const Picture_Name& b) {
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.bytes < b.bytes;
+    });
+    for (Picture_Name& name : names) {
+        listing.pictures.push_back(name.shown);
+        listing.picture_names.push_back(std::move(name.bytes));
+    }
     return listing;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,11 @@ struct Folder_Listing {
     std::vector<Folder_Entry> entries;
     /// The line of `entries` that is the folder itself.
     int current_row = 0;
-    /// The names in the folder that match File1_Filter, sorted without regard to case.
+    /// The names in the folder that match File1_Filter, sorted without regard to case, as
+    /// shown (a name not valid in the system's encoding shows replacement characters).
     QStringList pictures;
+    /// The same names as the file system holds them, byte for byte, to load them by.
+    std::vector<QByteArray> picture_names;
 };
 
 /// Reads a folder for the two lists. A folder that is missing or cannot be read is refused

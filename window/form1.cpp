@@ -6,16 +6,18 @@
 #include "pointer_area.h"
 #include "window_font.h"
 
-#include "core/render_preview.h"
-#include "core/sprite_file.h"
 #include "workspace/keyboard_nudge.h"
 #include "workspace/picture_browser.h"
+#include "workspace/picture_view.h"
+#include "workspace/sprite_actions.h"
 #include "workspace/track_frame.h"
+#include "workspace/window_layout.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -27,9 +29,11 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -40,12 +44,13 @@ QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); 
 /// The picture browser's light blue.
 constexpr Colour Browser_Colour = 0x00FFC0C0;
 
-QRect From_Twips(int left, int top, int width, int height) {
-    return {left / Twips_Per_Pixel, top / Twips_Per_Pixel, width / Twips_Per_Pixel,
-            height / Twips_Per_Pixel};
-}
+namespace Layout = Window_Layout;
 
 QRect To_QRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// Past this many pieces one bounding rectangle repaints faster than many thin ones: Qt hands
+// a region of many tall, thin rectangles to its painting threads on every frame move.
+constexpr int Most_Repaint_Pieces = 4;
 
 QIcon Program_Icon() {
     QIcon icon;
@@ -95,8 +100,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
     // The controls and the status row keep their pixel places, so the text must fit them.
     QApplication::setFont(Fitted_Window_Font(QApplication::font()));
-    setGeometry(
-        From_Twips(Normal_Left_Twips, Normal_Top_Twips, Normal_Width_Twips, Normal_Height_Twips));
+    setGeometry(To_QRect(Layout::Normal_Window));
+    setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
 
     surface_.Set_Text_Renderer(&text_renderer_);
     Scene scene;
@@ -115,10 +120,18 @@ Form1::~Form1() { qApp->removeEventFilter(this); }
 void Form1::Build_Controls() {
     // Created first, so it lies under every other control.
     Image2_ =
-        new Pointer_Area(this, [this](int x, int y, int button) { Image2_Pointer(x, y, button); });
+        new Pointer_Area(this, [this](int x, int y, int button) { Pointer_Moved(x, y, button); });
     Image2_->setObjectName(QStringLiteral("Image2"));
-    Picture_Area_Moved(Empty_Picture_Area);
+    Image2_->setGeometry(rect());
     Image2_->lower();
+    Image2_->On_Pan = [this](int dx, int dy) {
+        Pan_View(workspace_, dx, dy);
+        Show_Damage();
+    };
+    Image2_->On_Zoom = [this](int steps, int x, int y) {
+        Zoom_View(workspace_, steps, x, y);
+        Show_Damage();
+    };
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* b = new QPushButton(caption, this);
@@ -143,32 +156,41 @@ void Form1::Build_Controls() {
         return b;
     };
 
-    EX1T_ = button("EX1T", QStringLiteral("EXIT"), From_Twips(0, 0, 1095, 375));
-    Load_Image_ =
-        button("Load_Image", QStringLiteral("Load Image"), From_Twips(1080, 0, 1095, 375));
-    Text1_ = value_box("Text1", From_Twips(6600, 45, 375, 285));
-    Up1_ = stepper("Up1", QStringLiteral("Width up"), From_Twips(7020, 60, 225, 135));
-    Down1_ = stepper("Down1", QStringLiteral("Width down"), From_Twips(7020, 210, 225, 135));
-    Text2_ = value_box("Text2", From_Twips(7560, 45, 375, 285));
-    Up2_ = stepper("Up2", QStringLiteral("Height up"), From_Twips(7980, 60, 225, 135));
-    Down2_ = stepper("Down2", QStringLiteral("Height down"), From_Twips(7980, 210, 225, 135));
-    Text3_ = value_box("Text3", From_Twips(8880, 45, 375, 285));
-    Up3_ = stepper("Up3", QStringLiteral("Scale up"), From_Twips(9300, 60, 225, 135));
-    Down3_ = stepper("Down3", QStringLiteral("Scale down"), From_Twips(9300, 210, 225, 135));
-    Preview_Sprite_ =
-        button("Preview_Sprite", QStringLiteral("Preview Sprite"), From_Twips(9720, 0, 1335, 375));
+    EX1T_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
+    Load_Image_ = button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
+    Text1_ = value_box("Text1", To_QRect(Layout::Width_Box));
+    Up1_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
+    Down1_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
+    Text2_ = value_box("Text2", To_QRect(Layout::Height_Box));
+    Up2_ = stepper("Up2", QStringLiteral("Height up"), To_QRect(Layout::Height_Up));
+    Down2_ = stepper("Down2", QStringLiteral("Height down"), To_QRect(Layout::Height_Down));
+    Text3_ = value_box("Text3", To_QRect(Layout::Scale_Box));
+    Up3_ = stepper("Up3", QStringLiteral("Scale up"), To_QRect(Layout::Scale_Up));
+    Down3_ = stepper("Down3", QStringLiteral("Scale down"), To_QRect(Layout::Scale_Down));
+    Preview_Sprite_ = button("Preview_Sprite", QStringLiteral("Preview Sprite"),
+                             To_QRect(Layout::Preview_Button));
     Create_Sprite_ =
-        button("Create_Sprite", QStringLiteral("Create Sprite"), From_Twips(11160, 0, 1335, 375));
+        button("Create_Sprite", QStringLiteral("Create Sprite"), To_QRect(Layout::Create_Button));
 
     Drive1_ = new QComboBox(this);
     Drive1_->setObjectName(QStringLiteral("Drive1"));
-    Drive1_->setGeometry(From_Twips(0, 360, 2535, 315));
+    Drive1_->setGeometry(To_QRect(Layout::Drive_List));
     Dir1_ = new Folder_List(this);
     Dir1_->setObjectName(QStringLiteral("Dir1"));
-    Dir1_->setGeometry(From_Twips(0, 675, 2535, 2505));
+    Dir1_->setGeometry(To_QRect(Layout::Folder_List));
     File1_ = new Picture_File_List(this);
     File1_->setObjectName(QStringLiteral("File1"));
-    File1_->setGeometry(From_Twips(0, 3180, 2535, 3960));
+    File1_->setGeometry(To_QRect(Layout::Picture_List));
+
+    // Shown only while the picture reaches past the room; they pan as the wheel does.
+    Horizontal_Scroll_ = new QScrollBar(Qt::Horizontal, this);
+    Horizontal_Scroll_->setObjectName(QStringLiteral("Horizontal_Scroll"));
+    Vertical_Scroll_ = new QScrollBar(Qt::Vertical, this);
+    Vertical_Scroll_->setObjectName(QStringLiteral("Vertical_Scroll"));
+    for (QScrollBar* bar : {Horizontal_Scroll_, Vertical_Scroll_}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+    }
     for (QWidget* list : {static_cast<QWidget*>(Drive1_), static_cast<QWidget*>(Dir1_),
                           static_cast<QWidget*>(File1_)}) {
         Paint_Browser_Colour(list);
@@ -200,6 +222,7 @@ void Form1::Connect_Handlers() {
     connect(EX1T_, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
     connect(Load_Image_, &QPushButton::clicked, this, [this] {
         Toggle_Browser(workspace_);
+        // Nothing on the surface lies under the lists, so the status row stays as it was.
         Show_Damage();
     });
 
@@ -220,6 +243,9 @@ void Form1::Connect_Handlers() {
         connect(w.button, &QPushButton::clicked, this, [this, w] {
             w.step(state_, w.direction);
             Show_Value(w.box);
+            // The frame shows the new size at once.
+            Show_Frame(workspace_);
+            Show_Damage();
         });
     }
     for (QLineEdit* box : {Text1_, Text2_, Text3_})
@@ -236,6 +262,14 @@ void Form1::Connect_Handlers() {
             [this](QListWidgetItem* item) { File1_Clicked(item); });
     connect(File1_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { File1_Double_Clicked(item); });
+    connect(Horizontal_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!showing_view_)
+            Scroll_To(value, Vertical_Scroll_->value());
+    });
+    connect(Vertical_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!showing_view_)
+            Scroll_To(Horizontal_Scroll_->value(), value);
+    });
     // Moving through the list with the keys loads each file as a click would.
     connect(File1_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
         if (File1_->In_Key_Press())
@@ -255,6 +289,9 @@ void Form1::Start_Up() {
     // Key preview: the window sees each key press before the focused control.
     qApp->installEventFilter(this);
     Load_Image_->setFocus();
+    // The labels are there from the start.
+    Show_Frame(workspace_);
+    surface_.Take_Damage();
 }
 
 void Form1::Show_Value(QLineEdit* box) {
@@ -272,11 +309,28 @@ void Form1::Show_Value(QLineEdit* box) {
 }
 
 void Form1::Show_Damage() {
-    QRegion changed;
-    for (const Rect& r : surface_.Take_Damage())
-        changed += To_QRect(r);
-    if (!changed.isEmpty())
+    const std::vector<Rect> damage = surface_.Take_Damage();
+    if (damage.empty())
+        return;
+    if (static_cast<int>(damage.size()) > Most_Repaint_Pieces) {
+        // A frame's damage is its old and new ring bands and the status row: the band pairs
+        // become one rectangle each, so Qt paints a few wide pieces in this thread.
+        QRegion changed;
+        Rect all;
+        for (const Rect& r : damage) {
+            if (r.Bottom() <= Layout::Toolbar_Height)
+                changed += To_QRect(r);
+            else
+                all = all.United(r);
+        }
+        changed += To_QRect(all);
         update(changed);
+        return;
+    }
+    QRegion changed;
+    for (const Rect& r : damage)
+        changed += To_QRect(r);
+    update(changed);
 }
 
 void Form1::Show_Failure(const QString& message) {
@@ -336,7 +390,12 @@ bool Form1::Change_Folder(const QString& folder, bool report) {
     {
         const QSignalBlocker quiet(File1_);
         File1_->clear();
-        File1_->addItems(listing.pictures);
+        for (std::size_t i = 0; i < listing.picture_names.size(); ++i) {
+            auto* item = new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], File1_);
+            item->setData(Picture_File_List::Name_Bytes_Role, listing.picture_names[i]);
+        }
+        // No line is current yet: the first Down goes to the first picture.
+        File1_->setCurrentRow(-1);
     }
     current_folder_ = listing.folder;
     current_folder_row_ = listing.current_row;
@@ -355,8 +414,46 @@ void Form1::Show_Drive_Of(const QString& folder) {
 void Form1::File1_Clicked(QListWidgetItem* item) {
     if (!item)
         return;
-    File1_Click(workspace_, Local_Path(current_folder_), Local_Path(item->text()));
+    const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
+    const std::string file_name =
+        name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
+    const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
+    if (loaded)
+        loaded_path_ = QString::fromStdString(state_.Image_Path);
+    else
+        Show_Loaded_Picture();
     Show_Damage();
+}
+
+void Form1::Show_Loaded_Picture() {
+    // The list marks the picture that is shown, not one that failed to load.
+    const QSignalBlocker quiet(File1_);
+    for (int row = 0; row < File1_->count(); ++row) {
+        QListWidgetItem* item = File1_->item(row);
+        const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
+        const std::string path =
+            Join_Picture_Path(Local_Path(current_folder_),
+                              name.isEmpty() ? Local_Path(item->text()) : name.toStdString());
+        if (!loaded_path_.isEmpty() && path == loaded_path_.toStdString()) {
+            File1_->setCurrentRow(row);
+            return;
+        }
+    }
+    File1_->setCurrentRow(-1);
+    File1_->clearSelection();
+}
+
+bool Form1::Open_Picture(const QString& path) {
+    const QFileInfo info(path);
+    Change_Folder(info.absolutePath(), true);
+    const Status loaded = Load_Picture_File(workspace_, Local_Path(info.absolutePath()),
+                                            Local_Path(info.fileName()));
+    if (loaded) {
+        loaded_path_ = QString::fromStdString(state_.Image_Path);
+        Show_Loaded_Picture();
+    }
+    Show_Damage();
+    return loaded.ok();
 }
 
 void Form1::File1_Double_Clicked(QListWidgetItem* item) {
@@ -367,21 +464,79 @@ void Form1::File1_Double_Clicked(QListWidgetItem* item) {
     Show_Damage();
 }
 
-void Form1::Image2_Pointer(int x, int y, int button) {
-    Track_Frame(workspace_, double(x) * Twips_Per_Pixel, double(y) * Twips_Per_Pixel, button);
+void Form1::Pointer_Moved(int x, int y, int button) {
+    Track_Frame(workspace_, x, y, button);
     Show_Damage();
 }
 
 void Form1::Preview_Sprite_Click() {
-    Render_Preview(state_, surface_, this);
+    Preview_Sprite(workspace_);
     Show_Damage();
 }
 
 void Form1::Create_Sprite_Click() {
-    const Status written = Write_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    const Status written = Create_Sprite(workspace_, *clock_, *file_output_in_use_);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());
+}
+
+bool Form1::Zoom_Key(const QKeyEvent* key) {
+    if (!key->modifiers().testFlag(Qt::ControlModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        Zoom_View_About_Centre(workspace_, 1);
+        break;
+    case Qt::Key_Minus:
+        Zoom_View_About_Centre(workspace_, -1);
+        break;
+    case Qt::Key_0:
+        Fit_View(workspace_);
+        break;
+    case Qt::Key_1:
+        Actual_Size_View(workspace_);
+        break;
+    default:
+        return false;
+    }
+    Show_Damage();
+    return true;
+}
+
+void Form1::Scroll_To(int x, int y) {
+    // A scroll bar's value is how far the room's corner lies into the shown picture.
+    const Rect area = surface_.Clean_Scene().picture_area;
+    Pan_View(workspace_, -area.left - x, (Layout::Toolbar_Height - area.top) - y);
+    Show_Damage();
+}
+
+void Form1::Place_Scroll_Bars() {
+    const Rect area = surface_.Clean_Scene().picture_area;
+    const int room_width = width();
+    const int room_height = height() - Layout::Toolbar_Height;
+    const bool loaded = state_.Picture_Loaded == 1;
+    const bool wide = loaded && area.width > room_width;
+    const bool tall = loaded && area.height > room_height;
+    const int bar_w = Vertical_Scroll_->sizeHint().width();
+    const int bar_h = Horizontal_Scroll_->sizeHint().height();
+    showing_view_ = true;
+    const auto set = [](QScrollBar* bar, bool shown, int value, int length, int room) {
+        bar->setVisible(shown);
+        if (!shown)
+            return;
+        bar->setRange(std::min(0, value), std::max(length - room, value));
+        bar->setPageStep(room);
+        bar->setSingleStep(Pointer_Area::Wheel_Pan_Pixels);
+        bar->setValue(value);
+    };
+    set(Horizontal_Scroll_, wide, -area.left, area.width, room_width);
+    set(Vertical_Scroll_, tall, Layout::Toolbar_Height - area.top, area.height, room_height);
+    Horizontal_Scroll_->setGeometry(0, height() - bar_h, width() - (tall ? bar_w : 0), bar_h);
+    Vertical_Scroll_->setGeometry(width() - bar_w, Layout::Toolbar_Height, bar_w,
+                                  room_height - (wide ? bar_h : 0));
+    showing_view_ = false;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -392,6 +547,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = focusWidget();
         if (widget && widget->window() == this && widget == (focus ? focus : this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (Zoom_Key(key))
+                return true;
             if (const int code = Virtual_Key_Of(key->key(), key->modifiers()); code != 0) {
                 Key_Down(workspace_, code);
                 Show_Damage();
@@ -419,8 +576,17 @@ void Form1::paintEvent(QPaintEvent* event) {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const int old_width = surface_.Width();
+    const int old_height = surface_.Height();
     // A new size repaints the whole client area from the clean scene; Qt repaints it all.
     surface_.Resize(width(), height());
+    Image2_->setGeometry(rect());
+    // The picture list keeps its length but never reaches below the window.
+    QRect list = To_QRect(Layout::Picture_List);
+    list.setHeight(std::max(0, std::min(list.height(), height() - list.top())));
+    File1_->setGeometry(list);
+    Window_Resized(workspace_, old_width, old_height);
+    Place_Scroll_Bars();
     surface_.Take_Damage();
 }
 
@@ -438,11 +604,14 @@ void Form1::Set_Scale_Text(const std::string& text) {
     Text3_->setText(QString::fromStdString(text));
 }
 
-int Form1::Outer_Width_Twips() const { return frameGeometry().width() * Twips_Per_Pixel; }
+int Form1::Outer_Width() const { return frameGeometry().width(); }
 
-int Form1::Outer_Height_Twips() const { return frameGeometry().height() * Twips_Per_Pixel; }
+int Form1::Outer_Height() const { return frameGeometry().height(); }
 
-void Form1::Picture_Area_Moved(const Rect& area) { Image2_->setGeometry(To_QRect(area)); }
+void Form1::Picture_Area_Moved(const Rect&) {
+    if (Horizontal_Scroll_)
+        Place_Scroll_Bars();
+}
 
 void Form1::Release_Buttons_For_Nudge() {
     for (QPushButton* b : {Load_Image_, Up1_, Up2_, Up3_, Down1_, Down2_, Down3_})

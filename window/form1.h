@@ -16,7 +16,9 @@
 class QComboBox;
 class QLineEdit;
 class QListWidgetItem;
+class QKeyEvent;
 class QPushButton;
+class QScrollBar;
 class Folder_List;
 class Picture_File_List;
 class Pointer_Area;
@@ -30,12 +32,6 @@ class Form1 final : public QWidget, public Workspace_View {
     Q_OBJECT
 
 public:
-    /// The window in its normal (not maximized) state, in twips.
-    static constexpr int Normal_Left_Twips = 6300;
-    static constexpr int Normal_Top_Twips = 2910;
-    static constexpr int Normal_Width_Twips = 16650;
-    static constexpr int Normal_Height_Twips = 8040;
-
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -56,11 +52,15 @@ public:
     void Set_Preview_Sprite_Visible(bool visible) override;
     void Set_Browser_Visible(bool visible) override;
     void Set_Scale_Text(const std::string& text) override;
-    int Outer_Width_Twips() const override;
-    int Outer_Height_Twips() const override;
+    int Outer_Width() const override;
+    int Outer_Height() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
     void Report_Failure(const std::string& message) override;
+
+    /// Lists the picture's folder and loads the picture, as a start with a picture named does;
+    /// false (with the failure shown) when it cannot be loaded.
+    bool Open_Picture(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +83,9 @@ private:
     int current_folder_row_ = 0;
     QString last_failure_;
     bool showing_value_ = false;
+    bool showing_view_ = false;
+    /// The picture shown, as the workspace named it; empty before any load.
+    QString loaded_path_;
 
     QPushButton* EX1T_ = nullptr;
     QPushButton* Load_Image_ = nullptr;
@@ -101,6 +104,8 @@ private:
     Folder_List* Dir1_ = nullptr;
     Picture_File_List* File1_ = nullptr;
     Pointer_Area* Image2_ = nullptr;
+    QScrollBar* Horizontal_Scroll_ = nullptr;
+    QScrollBar* Vertical_Scroll_ = nullptr;
 
     void Build_Controls();
     void Connect_Handlers();
@@ -118,7 +123,11 @@ private:
     void Show_Drive_Of(const QString& folder);
     void File1_Clicked(QListWidgetItem* item);
     void File1_Double_Clicked(QListWidgetItem* item);
-    void Image2_Pointer(int x, int y, int button);
+    void Pointer_Moved(int x, int y, int button);
+    void Show_Loaded_Picture();
+    bool Zoom_Key(const QKeyEvent* key);
+    void Scroll_To(int x, int y);
+    void Place_Scroll_Bars();
     void Preview_Sprite_Click();
     void Create_Sprite_Click();
 };

@@ -11,5 +11,3 @@ int Virtual_Key_Of(int qt_key, Qt::KeyboardModifiers modifiers);
 /// other button adds 8, so that 1 always means the left button alone.
 int Button_State_Of(Qt::MouseButtons buttons);
 
-/// Pointer offsets arrive in pixels; the workspace counts 15 twips to a pixel.
-inline constexpr int Twips_Per_Pixel = 15;

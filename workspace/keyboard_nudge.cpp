@@ -5,20 +5,11 @@
 namespace {
 
 void Nudge(Workspace& workspace, int step_x, int step_y) {
-    Arm_Key_Nudge(workspace);
-    if (step_x != 0)
-        workspace.state.Nudge_X = step_x;
-    if (step_y != 0)
-        workspace.state.Nudge_Y = step_y;
-    Track_Frame(workspace, 0, 0, 1);
+    workspace.view.Release_Buttons_For_Nudge();
+    Move_Frame_By(workspace, step_x, step_y);
 }
 
 } // namespace
-
-void Arm_Key_Nudge(Workspace& workspace) {
-    workspace.view.Release_Buttons_For_Nudge();
-    workspace.state.Key_Nudge = 1;
-}
 
 void Key_Down(Workspace& workspace, int virtual_key) {
     if (workspace.state.Browser_State != 0)

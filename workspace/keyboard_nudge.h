@@ -14,10 +14,8 @@ inline constexpr int Numpad6 = 102;
 inline constexpr int Numpad8 = 104;
 } // namespace Virtual_Key
 
-/// The main window's key-down handler, seen before the focused control: a nudging key moves
-/// the tracked pointer one pixel and runs Track_Frame; other keys, and every key while the
-/// browser is shown, do nothing here. The key is not consumed.
+/// The main window's key-down handler, seen before the focused control: a nudging key
+/// releases the buttons' default and pressed marks and moves the frame by one picture pixel,
+/// wherever the pointer is; other keys, and every key while the browser is shown, do nothing
+/// here. The key is not consumed.
 void Key_Down(Workspace& workspace, int virtual_key);
-
-/// Readies a keyboard step: releases the buttons' default and pressed marks, Key_Nudge = 1.
-void Arm_Key_Nudge(Workspace& workspace);

@@ -1,6 +1,7 @@
 #include "picture_browser.h"
 
 #include "core/sprite_file.h"
+#include "picture_view.h"
 
 #include <cmath>
 #include <memory>
@@ -28,16 +29,15 @@ std::string Join_Picture_Path(const std::string& directory, const std::string& f
     return directory + Separator + file_name;
 }
 
-Picture_Placement Centre_Picture(int outer_width_twips, int outer_height_twips, int picture_width,
+Picture_Placement Centre_Picture(int outer_width, int outer_height, int picture_width,
                                  int picture_height, int sprite_width, int sprite_height) {
     // C++ integer division truncates toward zero, as the placement requires.
     Picture_Placement p;
-    const int a = outer_width_twips / 15 - picture_width;
-    const int b = outer_height_twips / 15 - 24 - picture_height;
-    p.picture_left = a / 2;
-    p.picture_top = b / 2;
-    p.sprite_left = outer_width_twips / 30 - sprite_width / 2;
-    p.sprite_top = outer_height_twips / 30 - 12 - sprite_height / 2;
+    p.picture_left = (outer_width - picture_width) / 2;
+    p.picture_top = (outer_height - Window_Layout::Toolbar_Height - picture_height) / 2;
+    p.sprite_left = outer_width / 2 - sprite_width / 2 - p.picture_left;
+    p.sprite_top =
+        outer_height / 2 - Window_Layout::Toolbar_Height / 2 - sprite_height / 2 - p.picture_top;
     return p;
 }
 
@@ -60,8 +60,8 @@ void Close_Browser(Workspace& workspace) {
     workspace.state.Browser_State = 0;
 }
 
-Status File1_Click(Workspace& workspace, const std::string& directory,
-                   const std::string& file_name) {
+Status Load_Picture_File(Workspace& workspace, const std::string& directory,
+                         const std::string& file_name) {
     const std::string image_path = Join_Picture_Path(directory, file_name);
     // Decode before touching any state, so a failed load changes nothing.
     Result<Pixel_Image> decoded = workspace.decoder.Load_Picture(image_path);
@@ -79,19 +79,8 @@ Status File1_Click(Workspace& workspace, const std::string& directory,
     workspace.cache.Put(picture);
 
     const Picture_Placement placed =
-        Centre_Picture(workspace.view.Outer_Width_Twips(), workspace.view.Outer_Height_Twips(),
+        Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(),
                        picture->width, picture->height, state.Sprite_Width, state.Sprite_Height);
-    Scene scene = workspace.surface.Clean_Scene();
-    const Rect old_area = scene.picture_area;
-    scene.picture_area = {placed.picture_left, placed.picture_top, picture->width, picture->height};
-    scene.picture = std::move(picture);
-    workspace.surface.Set_Scene(scene);
-    // The picture area repaints where the old and the new picture lie; a frame drawn there
-    // is covered until the next tracking call draws it again.
-    workspace.surface.Restore(old_area);
-    workspace.surface.Restore(scene.picture_area);
-    workspace.view.Picture_Area_Moved(scene.picture_area);
-
     state.Sprite_Left = placed.sprite_left;
     state.Sprite_Top = placed.sprite_top;
     workspace.view.Set_Preview_Sprite_Visible(true);
@@ -99,5 +88,11 @@ Status File1_Click(Workspace& workspace, const std::string& directory,
     state.Sprite_Scale = 1;
     workspace.view.Set_Scale_Text(Value_Text(1));
     state.Picture_Loaded = 1;
+    state.View_Moved = 0;
+    // Until the pointer says otherwise, the frame is taken as not under it.
+    state.Ring_Red = {0, 255, 0};
+    state.Ring_Green = {0, 0, 0};
+    state.Ring_Blue = {0, 0, 0};
+    Show_Picture(workspace, View_Transform::At(placed.picture_left, placed.picture_top));
     return Status::Ok();
 }

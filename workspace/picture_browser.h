@@ -2,6 +2,7 @@
 
 #include "host/result.h"
 #include "workspace.h"
+#include "window_layout.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@
 /// network path's leading double separator included, are left alone.
 std::string Join_Picture_Path(const std::string& directory, const std::string& file_name);
 
-/// Where File1_Click puts the picture area and the sprite frame.
+/// Where a load puts the picture (in window pixels, at 100 %) and the area (in picture pixels).
 struct Picture_Placement {
     int picture_left = 0;
     int picture_top = 0;
@@ -17,21 +18,21 @@ struct Picture_Placement {
     int sprite_top = 0;
 };
 
-/// Centres a picture of w x h pixels in a window of the given outer size in twips and puts the
-/// frame of a sprite of the given size in sprite pixels on the window's centre. Integer
-/// division truncates toward zero, so a picture larger than the window gets a negative
-/// position.
-Picture_Placement Centre_Picture(int outer_width_twips, int outer_height_twips, int picture_width,
+/// Centres a picture of w x h pixels in a window of the given outer size in pixels, below the
+/// toolbar, and puts the area of a sprite of the given size in sprite pixels on the window's
+/// centre. Integer division truncates toward zero, so a picture larger than the window gets a
+/// negative position.
+Picture_Placement Centre_Picture(int outer_width, int outer_height, int picture_width,
                                  int picture_height, int sprite_width, int sprite_height);
 
-/// Load_Image click: flips the browser between hidden (Browser_State 0) and shown (2).
+/// The Load Image button: flips the browser between hidden (Browser_State 0) and shown (2).
 void Toggle_Browser(Workspace& workspace);
 
-/// File1 double-click: hides the browser.
+/// A double-click in the picture list: hides the browser.
 void Close_Browser(Workspace& workspace);
 
-/// File1 click: loads the picture `file_name` in `directory`, centres it and the frame, resets
-/// the scale to 1 and shows Preview_Sprite. A picture that cannot be loaded is reported and
-/// leaves everything as it was.
-Status File1_Click(Workspace& workspace, const std::string& directory,
-                   const std::string& file_name);
+/// Loads the picture `file_name` in `directory`, shows it at 100 % centred with the frame on
+/// the window's centre, resets the scale to 1, shows Preview Sprite and draws the frame. A
+/// picture that cannot be loaded is reported and leaves everything as it was.
+Status Load_Picture_File(Workspace& workspace, const std::string& directory,
+                         const std::string& file_name);

@@ -2,10 +2,12 @@
 
 #include "host/colour.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 namespace {
+
+namespace Layout = Window_Layout;
 
 // The toolkit's print form of a number: a blank in front of a non-negative value.
 std::string Print_Form(int n) {
@@ -14,11 +16,11 @@ std::string Print_Form(int n) {
     return text;
 }
 
-// Rounds to nearest with halves to even, as the pointer offsets are rounded.
-long Round_Even(float v) { return std::lrint(v); }
-
-void Draw_Frame(Window_Surface& surface, const Editor_State& state, int left, int top, int w,
-                int h) {
+void Draw_Frame(Window_Surface& surface, const Editor_State& state, const Rect& area) {
+    const int left = area.left;
+    const int top = area.top;
+    const int w = area.width;
+    const int h = area.height;
     for (int i = 1; i <= 3; ++i) {
         const auto ring = static_cast<std::size_t>(i - 1);
         const Colour c =
@@ -36,104 +38,106 @@ void Set_Ring(Editor_State& state, std::size_t ring, int red, int green, int blu
     state.Ring_Blue[ring] = blue;
 }
 
-void Draw_Status_Labels(Window_Surface& surface) {
-    surface.Fill_Box(Status_Row_Box.left, Status_Row_Box.top, Status_Row_Box.Right() - 1,
-                     Status_Row_Box.Bottom() - 1, Background_Colour);
-    surface.Draw_Text(360, 5, "Sprite Size:");
-    surface.Draw_Text(425, 5, "X=");
-    surface.Draw_Text(490, 5, "Y=");
-    surface.Draw_Text(555, 5, "Scale=");
+bool Pointer_Inside(const Editor_State& state) {
+    const int w = state.Sprite_Width * state.Sprite_Scale;
+    const int h = state.Sprite_Height * state.Sprite_Scale;
+    return state.Sprite_Left <= state.Pointer_X && state.Pointer_X <= state.Sprite_Left + w &&
+           state.Sprite_Top <= state.Pointer_Y && state.Pointer_Y <= state.Sprite_Top + h;
+}
+
+void Draw_Status_Row(Workspace& workspace) {
+    const Editor_State& state = workspace.state;
+    Window_Surface& surface = workspace.surface;
+    const Rect& box = Layout::Status_Row_Box;
+    surface.Fill_Box(box.left, box.top, box.Right() - 1, box.Bottom() - 1, Background_Colour);
+    const int y = Layout::Text_Top;
+    surface.Draw_Text(Layout::Position_Label_X, y, "Image Position:");
+    if (state.Pointer_Seen) {
+        surface.Draw_Text(Layout::Position_X_X, y, "X =" + Print_Form(state.Pointer_X));
+        surface.Draw_Text(Layout::Position_Y_X, y, "Y =" + Print_Form(state.Pointer_Y));
+    }
+    surface.Draw_Text(Layout::Size_Label_X, y, "Sprite Size:");
+    surface.Draw_Text(Layout::Width_Label_X, y, "X=");
+    surface.Draw_Text(Layout::Height_Label_X, y, "Y=");
+    surface.Draw_Text(Layout::Scale_Label_X, y, "Scale=");
+
+    const Rect& area_box = Layout::Area_Text_Box;
+    surface.Fill_Box(area_box.left, area_box.top, area_box.Right() - 1, area_box.Bottom() - 1,
+                     Background_Colour);
+    if (state.Picture_Loaded == 1) {
+        // The area as the converter's options take it, so a conversion can be repeated.
+        const Rect text = surface.Draw_Text(area_box.left, y,
+                                            "--left " + std::to_string(state.Sprite_Left) +
+                                                " --top " + std::to_string(state.Sprite_Top));
+        const int zoom_x = std::max(text.Right(), area_box.left) + 12;
+        surface.Draw_Text(zoom_x, y,
+                          std::to_string(surface.Clean_Scene().view.Percent()) + " %");
+    }
 }
 
 } // namespace
 
-void Track_Frame(Workspace& workspace, double x_twips, double y_twips, int button) {
-    Editor_State& state = workspace.state;
-    Window_Surface& surface = workspace.surface;
-    const Rect picture = surface.Clean_Scene().picture_area;
-    const int w = state.Sprite_Width * state.Sprite_Scale;
-    const int h = state.Sprite_Height * state.Sprite_Scale;
+Rect Area_On_Window(const Workspace& workspace) {
+    const Editor_State& state = workspace.state;
+    const View_Transform& view = workspace.surface.Clean_Scene().view;
+    const int left = view.Window_X(state.Sprite_Left);
+    const int top = view.Window_Y(state.Sprite_Top);
+    const int right = view.Window_X(state.Sprite_Left + state.Sprite_Width * state.Sprite_Scale);
+    const int bottom = view.Window_Y(state.Sprite_Top + state.Sprite_Height * state.Sprite_Scale);
+    return {left, top, right - left, bottom - top};
+}
 
-    if (state.Nudge_Y == 0 && state.Nudge_X == 0) {
-        // The toolkit reports the offsets in single precision and the sum with 360 is taken
-        // there too; a sum that lands on a half then rounds to even as the toolkit's does.
-        const float x = static_cast<float>(x_twips);
-        const float y = static_cast<float>(y_twips);
-        state.Pointer_X = static_cast<int>(Round_Even(x) / 15) + picture.left;
-        const int offset_y = static_cast<int>(Round_Even(y + 360.0f) / 15);
-        state.Pointer_Y = offset_y + picture.top - 24;
-    } else {
-        state.Pointer_X += state.Nudge_X;
-        state.Pointer_Y += state.Nudge_Y;
-        state.Nudge_X = 0;
-        state.Nudge_Y = 0;
-    }
-
-    const bool moved =
-        state.Last_Pointer_Y != state.Pointer_Y || state.Pointer_X != state.Last_Pointer_X;
-    if (moved) {
-        Set_Ring(state, 0, 0, 0, 0);
-        Set_Ring(state, 2, 0, 0, 0);
-        const bool inside =
-            state.Sprite_Left <= state.Pointer_X && state.Pointer_X <= state.Sprite_Left + w &&
-            state.Sprite_Top <= state.Pointer_Y && state.Pointer_Y <= state.Sprite_Top + h;
-        if (inside) {
-            Set_Ring(state, 1, 0, 255, 0);
-            if (button == 1) {
-                Set_Ring(state, 1, 0, 0, 255);
-                state.Sprite_Left += state.Pointer_X - state.Anchor_X;
-                state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
-            }
-            state.Anchor_X = state.Pointer_X;
-            state.Anchor_Y = state.Pointer_Y;
-            state.Key_Nudge = 0;
-        } else if (state.Key_Nudge == 1) {
-            state.Key_Nudge = 0;
-            Set_Ring(state, 1, 0, 255, 0);
-            state.Sprite_Left += state.Pointer_X - state.Anchor_X;
-            state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
-            state.Anchor_X = state.Pointer_X;
-            state.Anchor_Y = state.Pointer_Y;
-        } else {
-            Set_Ring(state, 1, 255, 0, 0);
-        }
-        // Erase the last frame and any preview: only what was drawn is repainted, so the
-        // cost follows the frame, not the picture.
-        surface.Restore_Drawn();
-    }
-
+void Show_Frame(Workspace& workspace) {
+    // Erase the last frame and any preview: only what was drawn is repainted, so the cost
+    // follows the frame, not the picture.
+    workspace.surface.Restore_Drawn();
     // The status row goes on after the restore so that a picture reaching under the toolbar
     // never hides it.
-    Draw_Status_Labels(surface);
+    Draw_Status_Row(workspace);
+    if (workspace.state.Picture_Loaded == 1)
+        Draw_Frame(workspace.surface, workspace.state, Area_On_Window(workspace));
+}
 
-    if (moved) {
-        surface.Draw_Text(150, 5, "Image Position:");
-        std::string x_text = "X =";
-        x_text += Print_Form(state.Pointer_X);
-        surface.Draw_Text(240, 5, x_text);
-        std::string y_text = "Y =";
-        y_text += Print_Form(state.Pointer_Y);
-        surface.Draw_Text(290, 5, y_text);
-
-        const int dx = state.Sprite_Left - picture.left;
-        const int dy = state.Sprite_Top - picture.top;
-        const bool out_x = dx - 2 <= 0 || picture.width - dx - w - 3 <= 0;
-        const bool out_y = dy - 2 <= 0 || picture.height - dy - h - 2 <= 0;
-        if (state.Picture_Loaded == 1) {
-            if (!out_x && !out_y) {
-                Draw_Frame(surface, state, state.Sprite_Left, state.Sprite_Top, w, h);
-                state.Drawn_Left = state.Sprite_Left;
-                state.Drawn_Top = state.Sprite_Top;
-            } else if (out_x && !out_y) {
-                Draw_Frame(surface, state, state.Drawn_Left, state.Sprite_Top, w, h);
-                state.Drawn_Top = state.Sprite_Top;
-            } else if (!out_x && out_y) {
-                Draw_Frame(surface, state, state.Sprite_Left, state.Drawn_Top, w, h);
-                state.Drawn_Left = state.Sprite_Left;
-            }
-        }
-    }
-
+void Track_Frame(Workspace& workspace, int x, int y, int button) {
+    Editor_State& state = workspace.state;
+    const View_Transform& view = workspace.surface.Clean_Scene().view;
+    state.Pointer_X = view.Picture_X(x);
+    state.Pointer_Y = view.Picture_Y(y);
+    const bool moved = !state.Pointer_Seen || state.Last_Pointer_Y != state.Pointer_Y ||
+                       state.Pointer_X != state.Last_Pointer_X;
+    state.Pointer_Seen = 1;
     state.Last_Pointer_X = state.Pointer_X;
     state.Last_Pointer_Y = state.Pointer_Y;
+    if (!moved)
+        return;
+
+    Set_Ring(state, 0, 0, 0, 0);
+    Set_Ring(state, 2, 0, 0, 0);
+    if (Pointer_Inside(state)) {
+        Set_Ring(state, 1, 0, 255, 0);
+        if (button == 1) {
+            Set_Ring(state, 1, 0, 0, 255);
+            state.Sprite_Left += state.Pointer_X - state.Anchor_X;
+            state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
+        }
+        state.Anchor_X = state.Pointer_X;
+        state.Anchor_Y = state.Pointer_Y;
+    } else {
+        Set_Ring(state, 1, 255, 0, 0);
+    }
+    Show_Frame(workspace);
+}
+
+void Move_Frame_By(Workspace& workspace, int dx, int dy) {
+    Editor_State& state = workspace.state;
+    state.Sprite_Left += dx;
+    state.Sprite_Top += dy;
+    // The pointer stays where it is; the frame may have come to it or left it.
+    Set_Ring(state, 0, 0, 0, 0);
+    Set_Ring(state, 2, 0, 0, 0);
+    if (state.Pointer_Seen && Pointer_Inside(state))
+        Set_Ring(state, 1, 0, 255, 0);
+    else
+        Set_Ring(state, 1, 255, 0, 0);
+    Show_Frame(workspace);
 }

@@ -1,13 +1,25 @@
 #pragma once
 
+#include "window_layout.h"
 #include "workspace.h"
 
-/// The status row's erase box, from (150, 5) to (565, 17) inclusive.
-inline constexpr Rect Status_Row_Box{150, 5, 416, 13};
+/// A pointer press or move at window pixel (x, y) of the client area, with the toolkit's
+/// button state (1: the primary button alone). The pointer is taken to the picture pixel under
+/// it; when that changed, the frame is coloured by where the pointer is (green inside, red
+/// outside, blue while dragged), a drag moves the area by the pointer's movement in picture
+/// pixels, and the status row and the frame are drawn again.
+void Track_Frame(Workspace& workspace, int x, int y, int button);
 
-/// A pointer press or move over the picture area, with the offsets inside the area in twips
-/// (15 to a pixel) and the toolkit's button state (1: the primary button alone); also the
-/// keyboard's step, called as Track_Frame(workspace, 0, 0, 1) with a nudge pending. Redraws the
-/// status row, colours the frame by where the pointer is, drags or nudges it, erases what the
-/// last call drew and draws the frame again, held inside the picture's edges.
-void Track_Frame(Workspace& workspace, double x_twips, double y_twips, int button);
+/// Moves the area by (dx, dy) picture pixels wherever the pointer is, and redraws.
+void Move_Frame_By(Workspace& workspace, int dx, int dy);
+
+/// Erases what was drawn and draws the status row and, once a picture is loaded, the frame
+/// exactly where the area lies through the view, clipped to the window, also beyond the
+/// picture. Called after anything that moves the area, the picture or the view.
+void Show_Frame(Workspace& workspace);
+
+/// The window pixels the area covers through the view (its frame's inner edge).
+Rect Area_On_Window(const Workspace& workspace);
+
+/// The status row's erase box, from (150, 5) to (565, 17) inclusive.
+inline constexpr Rect Status_Row_Box = Window_Layout::Status_Row_Box;

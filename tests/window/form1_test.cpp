@@ -788,7 +788,6 @@ private slots:
         // The window saw the key first ...
         QCOMPARE(form_->State().Pointer_X, dx);
         QCOMPARE(form_->State().Pointer_Y, dy);
-        QCOMPARE(form_->State().Key_Nudge, 0);
         // ... and the focused control still got it.
         if (cursor >= 0)
             QCOMPARE(box->cursorPosition(), cursor);

@@ -5,24 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tracking_test {
 namespace {
 
-// The usual picture with a 16 x 10 frame at (260, 100), i.e. spanning x 260..276, y 100..110.
+// The usual picture with a 16 x 10 frame at window (260, 100), i.e. spanning x 260..276,
+// y 100..110; picture pixel (60, 40).
 std::unique_ptr<Tracking_World> Nudge_World() {
     auto world = std::make_unique<Tracking_World>(640, 280, Small_Area, Pattern_Picture(200, 150));
     world->Set_Sprite(260, 100, 16, 10, 1);
     return world;
-}
-
-TEST(Keyboard_Nudge, Arm_Releases_The_Buttons_Then_Arms_The_Step) {
-    auto world = Nudge_World();
-    Arm_Key_Nudge(world->workspace);
-    // The buttons are released while Key_Nudge is still clear.
-    EXPECT_EQ(world->view.key_nudge_at_release, std::vector<int>{0});
-    EXPECT_EQ(world->state.Key_Nudge, 1);
 }
 
 struct Key_Case {
@@ -35,35 +30,27 @@ std::ostream& operator<<(std::ostream& out, const Key_Case& c) { return out << "
 
 class Nudge_Key : public testing::TestWithParam<Key_Case> {};
 
-// With the tracked pointer inside, its anchor where it is, each key moves pointer and frame
-// by exactly one step and turns ring 2 blue.
+// Each key releases the buttons, then moves the frame by exactly one picture pixel; the
+// pointer stays where it is.
 TEST_P(Nudge_Key, Makes_Exactly_One_Step) {
     const Key_Case c = GetParam();
     auto world = Nudge_World();
     world->Pointer(268, 105, 0);
-    ASSERT_EQ(world->state.Anchor_X, 268);
     world->text.calls.clear();
 
     Key_Down(world->workspace, c.key);
 
     const Editor_State& s = world->state;
-    EXPECT_EQ(world->view.key_nudge_at_release.size(), 1u);
-    EXPECT_EQ(s.Pointer_X, 268 + c.step_x);
-    EXPECT_EQ(s.Pointer_Y, 105 + c.step_y);
-    EXPECT_EQ(s.Sprite_Left, 260 + c.step_x);
-    EXPECT_EQ(s.Sprite_Top, 100 + c.step_y);
-    EXPECT_EQ(s.Anchor_X, s.Pointer_X);
-    EXPECT_EQ(s.Anchor_Y, s.Pointer_Y);
-    EXPECT_EQ(s.Nudge_X, 0);
-    EXPECT_EQ(s.Nudge_Y, 0);
-    EXPECT_EQ(s.Key_Nudge, 0);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Blue);
-    // One Track_Frame call: four labels and three position texts.
-    EXPECT_EQ(world->text.calls.size(), 7u);
+    EXPECT_EQ(world->view.area_at_release, (std::vector<std::pair<int, int>>{{60, 40}}));
+    EXPECT_EQ(s.Pointer_X, 68);
+    EXPECT_EQ(s.Pointer_Y, 45);
+    EXPECT_EQ(s.Sprite_Left, 60 + c.step_x);
+    EXPECT_EQ(s.Sprite_Top, 40 + c.step_y);
+    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Green);
 
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, true, s.Pointer_X, s.Pointer_Y);
-    Paint_Frame(expected, 260 + c.step_x, 100 + c.step_y, 16, 10, Blue);
+    Paint_Status_Row(expected, s);
+    Paint_Frame(expected, 260 + c.step_x, 100 + c.step_y, 16, 10, Green);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
 }
 
@@ -75,6 +62,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, Nudge_Key,
                          [](const testing::TestParamInfo<Key_Case>& param) {
                              return "Key_" + std::to_string(param.param.key);
                          });
+
+// Wherever the pointer is (inside, just outside, far away, dragged out and back, never seen)
+// one press moves the frame by one pixel, never to the pointer.
+TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
+    struct Start {
+        const char* name;
+        std::vector<std::pair<int, int>> moves;
+        int button;
+    };
+    const std::vector<Start> starts = {
+        {"never_moved", {}, 0},
+        {"inside", {{265, 105}}, 0},
+        {"just_outside", {{277, 105}}, 0},
+        {"moved_away", {{265, 105}, {560, 250}}, 0},
+        {"left_the_picture", {{265, 105}, {5, 270}}, 0},
+        {"held_outside", {{265, 105}, {600, 20}}, 1},
+    };
+    for (const Start& start : starts) {
+        for (const int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
+            SCOPED_TRACE(testing::Message() << start.name << ", key " << key);
+            auto world = Nudge_World();
+            for (const auto& [x, y] : start.moves)
+                world->Pointer(x, y, start.button);
+            const int left = world->state.Sprite_Left;
+            const int top = world->state.Sprite_Top;
+            for (int press = 1; press <= 3; ++press) {
+                Key_Down(world->workspace, key);
+                const int dx = (key == 37 || key == 100) ? -1 : (key == 39 || key == 102) ? 1 : 0;
+                const int dy = (key == 38 || key == 104) ? -1 : (key == 40 || key == 98) ? 1 : 0;
+                ASSERT_EQ(world->state.Sprite_Left, left + press * dx);
+                ASSERT_EQ(world->state.Sprite_Top, top + press * dy);
+            }
+            Pixel_Image expected = Clean_Image(world->surface);
+            Paint_Status_Row(expected, world->state);
+            Paint_Frame(expected, world->state.Sprite_Left + Small_Area.left,
+                        world->state.Sprite_Top + Small_Area.top, 16, 10,
+                        Make_Colour(world->state.Ring_Red[1], world->state.Ring_Green[1],
+                                    world->state.Ring_Blue[1]));
+            EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
+        }
+    }
+}
 
 TEST(Keyboard_Nudge, Other_Keys_Do_Nothing) {
     // Neighbours of the nudging codes: Home, PageDown, keypad 1, 3, 5, 7, 9, letters, Enter.
@@ -88,12 +117,11 @@ TEST(Keyboard_Nudge, Other_Keys_Do_Nothing) {
 
         Key_Down(world->workspace, key);
 
-        EXPECT_TRUE(world->view.key_nudge_at_release.empty());
+        EXPECT_TRUE(world->view.area_at_release.empty());
         EXPECT_EQ(world->state.Pointer_X, before.Pointer_X);
         EXPECT_EQ(world->state.Pointer_Y, before.Pointer_Y);
         EXPECT_EQ(world->state.Sprite_Left, before.Sprite_Left);
         EXPECT_EQ(world->state.Sprite_Top, before.Sprite_Top);
-        EXPECT_EQ(world->state.Key_Nudge, 0);
         EXPECT_TRUE(world->surface.Take_Damage().empty());
         EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), picture));
     }
@@ -102,104 +130,53 @@ TEST(Keyboard_Nudge, Other_Keys_Do_Nothing) {
 TEST(Keyboard_Nudge, Keys_Are_Ignored_While_The_Browser_Is_Shown) {
     // 2 while the browser is shown; 1 is the passing value while it is being opened.
     for (int browser_state : {2, 1})
-    for (int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
-        SCOPED_TRACE(testing::Message() << "key " << key << ", browser " << browser_state);
-        auto world = Nudge_World();
-        world->Pointer(268, 105, 0);
-        world->surface.Take_Damage();
-        world->state.Browser_State = browser_state;
+        for (int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
+            SCOPED_TRACE(testing::Message() << "key " << key << ", browser " << browser_state);
+            auto world = Nudge_World();
+            world->Pointer(268, 105, 0);
+            world->surface.Take_Damage();
+            world->state.Browser_State = browser_state;
 
-        Key_Down(world->workspace, key);
+            Key_Down(world->workspace, key);
 
-        EXPECT_TRUE(world->view.key_nudge_at_release.empty());
-        EXPECT_EQ(world->state.Key_Nudge, 0);
-        EXPECT_EQ(world->state.Pointer_X, 268);
-        EXPECT_EQ(world->state.Pointer_Y, 105);
-        EXPECT_EQ(world->state.Sprite_Left, 260);
-        EXPECT_EQ(world->state.Sprite_Top, 100);
-        EXPECT_TRUE(world->surface.Take_Damage().empty());
-    }
+            EXPECT_TRUE(world->view.area_at_release.empty());
+            EXPECT_EQ(world->state.Pointer_X, 68);
+            EXPECT_EQ(world->state.Pointer_Y, 45);
+            EXPECT_EQ(world->state.Sprite_Left, 60);
+            EXPECT_EQ(world->state.Sprite_Top, 40);
+            EXPECT_TRUE(world->surface.Take_Damage().empty());
+        }
 }
 
-TEST(Keyboard_Nudge, First_Nudge_After_Leaving_Catches_Up_Then_Steps_One_Pixel) {
-    auto world = Nudge_World();
-    Editor_State& s = world->state;
-    world->Pointer(265, 105, 0); // inside: the anchor is here
-    world->Pointer(300, 180, 0); // outside: red, the anchor stays
-    ASSERT_EQ(s.Anchor_X, 265);
-    ASSERT_EQ(s.Anchor_Y, 105);
-
-    Key_Down(world->workspace, Virtual_Key::Right);
-    // The tracked pointer is at (301, 180), outside: the armed step moves the frame by the
-    // whole distance from the anchor, in green.
-    EXPECT_EQ(s.Pointer_X, 301);
-    EXPECT_EQ(s.Pointer_Y, 180);
-    EXPECT_EQ(s.Sprite_Left, 260 + 36);
-    EXPECT_EQ(s.Sprite_Top, 100 + 75);
-    EXPECT_EQ(s.Anchor_X, 301);
-    EXPECT_EQ(s.Anchor_Y, 180);
-    EXPECT_EQ(s.Key_Nudge, 0);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Green);
-    {
-        Pixel_Image expected = Clean_Image(world->surface);
-        Paint_Status_Row(expected, true, 301, 180);
-        Paint_Frame(expected, 296, 175, 16, 10, Green);
-        EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
-    }
-
-    // Now the pointer is inside the frame: one pixel, blue.
-    Key_Down(world->workspace, Virtual_Key::Right);
-    EXPECT_EQ(s.Sprite_Left, 297);
-    EXPECT_EQ(s.Sprite_Top, 175);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Blue);
-    Key_Down(world->workspace, Virtual_Key::Numpad2);
-    EXPECT_EQ(s.Sprite_Left, 297);
-    EXPECT_EQ(s.Sprite_Top, 176);
-    Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, true, 302, 181);
-    Paint_Frame(expected, 297, 176, 16, 10, Blue);
-    EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
-}
-
-TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Starts_At_The_Origin) {
+TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
     auto world = Nudge_World();
     Editor_State& s = world->state;
     Key_Down(world->workspace, Virtual_Key::Down);
-    // The tracked pointer was (0, 0) with the anchor there too; it is outside the frame, so
-    // the armed step moves the frame by (0, 1) in green.
-    EXPECT_EQ(s.Pointer_X, 0);
-    EXPECT_EQ(s.Pointer_Y, 1);
-    EXPECT_EQ(s.Sprite_Left, 260);
-    EXPECT_EQ(s.Sprite_Top, 101);
-    EXPECT_EQ(s.Anchor_X, 0);
-    EXPECT_EQ(s.Anchor_Y, 1);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Green);
-    ASSERT_EQ(world->text.calls.size(), 7u);
-    EXPECT_EQ(world->text.calls[5].text, "X = 0");
-    EXPECT_EQ(world->text.calls[6].text, "Y = 1");
-
-    Key_Down(world->workspace, Virtual_Key::Numpad4);
-    EXPECT_EQ(s.Pointer_X, -1);
-    EXPECT_EQ(s.Sprite_Left, 259);
-    EXPECT_EQ(world->text.calls.back().text, "Y = 1");
-    EXPECT_EQ(world->text.calls[world->text.calls.size() - 2].text, "X =-1");
+    EXPECT_EQ(s.Sprite_Left, 60);
+    EXPECT_EQ(s.Sprite_Top, 41);
+    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Red);
+    ASSERT_GE(world->text.calls.size(), 1u);
+    EXPECT_EQ(world->text.calls[0].text, "Image Position:");
+    for (const Text_Call& call : world->text.calls)
+        EXPECT_NE(call.text.rfind("X =", 0), 0u) << call.text;
 }
 
-// Once the stepped-away frame is stopped at an edge, keys still move Sprite_Left while the
-// frame stays drawn at its last inside column.
-TEST(Keyboard_Nudge, Steps_Past_The_Edge_Keep_The_Frame_Drawn_Inside) {
+// Steps past the picture's edge keep the frame where the area is, on the background.
+TEST(Keyboard_Nudge, Steps_Past_The_Edge_Draw_The_Frame_Where_The_Area_Is) {
     auto world = Nudge_World();
     Editor_State& s = world->state;
-    s.Sprite_Left = 205;
+    s.Sprite_Left = 5;
     world->Pointer(207, 101, 0);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 300; ++i)
         Key_Down(world->workspace, Virtual_Key::Left);
-    EXPECT_EQ(s.Sprite_Left, 200);
-    EXPECT_EQ(s.Drawn_Left, 203);
+    EXPECT_EQ(s.Sprite_Left, -295);
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, true, 202, 101);
-    Paint_Frame(expected, 203, 100, 16, 10, Blue);
+    Paint_Status_Row(expected, s);
+    Paint_Frame(expected, -95, 100, 16, 10, Red);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
+    for (int i = 0; i < 10; ++i)
+        Key_Down(world->workspace, Virtual_Key::Right);
+    EXPECT_EQ(s.Sprite_Left, -285);
 }
 
 } // namespace

@@ -19,8 +19,8 @@ using tracking_test::Pattern_Picture;
 
 struct Centring_Case {
     const char* name;
-    int outer_width_twips;
-    int outer_height_twips;
+    int outer_width;
+    int outer_height;
     int picture_width;
     int picture_height;
     int sprite_width;
@@ -37,7 +37,7 @@ class Centre_Picture_Test : public ::testing::TestWithParam<Centring_Case> {};
 TEST_P(Centre_Picture_Test, Places_Picture_And_Frame) {
     const Centring_Case& c = GetParam();
     const Picture_Placement p =
-        Centre_Picture(c.outer_width_twips, c.outer_height_twips, c.picture_width, c.picture_height,
+        Centre_Picture(c.outer_width, c.outer_height, c.picture_width, c.picture_height,
                        c.sprite_width, c.sprite_height);
     EXPECT_EQ(p.picture_left, c.expected.picture_left);
     EXPECT_EQ(p.picture_top, c.expected.picture_top);
@@ -45,26 +45,26 @@ TEST_P(Centre_Picture_Test, Places_Picture_And_Frame) {
     EXPECT_EQ(p.sprite_top, c.expected.sprite_top);
 }
 
-// A 640 x 300 pixel window is 9600 x 4500 twips; the picture area starts below the 24-pixel
-// toolbar, so the room for the picture is 640 x 276.
+// The picture area starts below the 24-pixel toolbar, so a 640 x 300 window has 640 x 276 of
+// room for the picture. The picture's corner is in window pixels, the area's in picture
+// pixels: the window's centre less the picture's corner.
 INSTANTIATE_TEST_SUITE_P(
     Table, Centre_Picture_Test,
     ::testing::Values(
-        // (640 - 200) / 2 = 220, (300 - 24 - 150) / 2 = 63; frame 320 - 24, 150 - 12 - 24.
-        Centring_Case{"even_differences", 9600, 4500, 200, 150, 48, 48, {220, 63, 296, 114}},
-        // 441 / 2 and 127 / 2 truncate; 9615 / 30 = 320.5 and 4515 / 30 = 150.5 truncate too.
-        Centring_Case{"odd_differences", 9615, 4515, 200, 150, 48, 48, {220, 63, 296, 114}},
+        // (640 - 200) / 2 = 220, (300 - 24 - 150) / 2 = 63; frame 320 - 24, 150 - 12 - 24 on
+        // the window, which is (76, 51) on the picture.
+        Centring_Case{"even_differences", 640, 300, 200, 150, 48, 48, {220, 63, 76, 51}},
+        // 441 / 2 and 127 / 2 truncate; 641 / 2 = 320.5 and 301 / 2 = 150.5 truncate too.
+        Centring_Case{"odd_differences", 641, 301, 200, 150, 48, 48, {220, 63, 76, 51}},
         // -361 / 2 and -225 / 2 truncate toward zero: -180 and -112, not -181 and -113.
         Centring_Case{
-            "picture_larger_than_window", 9600, 4500, 1001, 501, 48, 48, {-180, -112, 296, 114}},
+            "picture_larger_than_window", 640, 300, 1001, 501, 48, 48, {-180, -112, 476, 226}},
         // -1 / 2 is 0: a picture one pixel too wide keeps its left edge on the window's.
-        Centring_Case{"one_pixel_too_wide", 9600, 4500, 641, 277, 48, 48, {0, 0, 296, 114}},
-        Centring_Case{"picture_fills_the_room", 9600, 4500, 640, 276, 48, 48, {0, 0, 296, 114}},
+        Centring_Case{"one_pixel_too_wide", 640, 300, 641, 277, 48, 48, {0, 0, 296, 114}},
+        Centring_Case{"picture_fills_the_room", 640, 300, 640, 276, 48, 48, {0, 0, 296, 114}},
         // Odd sprite sizes halve with truncation: 47 / 2 = 23, 9 / 2 = 4.
-        Centring_Case{"odd_sprite_height", 9600, 4500, 200, 150, 8, 47, {220, 63, 316, 115}},
-        Centring_Case{"largest_sprite", 9600, 4500, 200, 150, 128, 96, {220, 63, 256, 90}},
-        // A window size in twips that is not a whole number of pixels.
-        Centring_Case{"twips_between_pixels", 9607, 4514, 100, 100, 48, 48, {270, 88, 296, 114}}),
+        Centring_Case{"odd_sprite_height", 640, 300, 200, 150, 8, 47, {220, 63, 96, 52}},
+        Centring_Case{"largest_sprite", 640, 300, 200, 150, 128, 96, {220, 63, 36, 27}}),
     [](const ::testing::TestParamInfo<Centring_Case>& param_info) {
         return param_info.param.name;
     });
@@ -136,8 +136,8 @@ protected:
         scene.picture_area = Empty_Picture_Area;
         surface.Set_Scene(scene);
         surface.Restore(surface.Bounds());
-        view.outer_width_twips = 640 * 15;
-        view.outer_height_twips = 300 * 15;
+        view.outer_width = 640;
+        view.outer_height = 300;
     }
 
     static std::string Folder() {
@@ -178,16 +178,16 @@ TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
     state.Sprite_Height = 47;
     view.create_sprite_visible = true;
 
-    ASSERT_TRUE(File1_Click(workspace, Folder(), "ship.bmp"));
+    ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
 
     EXPECT_EQ(state.Image_Path, In_Folder("ship.bmp"));
     EXPECT_EQ(state.Sprite_Path, In_Folder("ship.Sprite"));
     const Rect expected_area{220, 63, 200, 150};
     EXPECT_EQ(surface.Clean_Scene().picture_area, expected_area);
     EXPECT_EQ(view.picture_area, expected_area);
-    // 320 - 56 / 2 and 150 - 12 - 47 / 2.
-    EXPECT_EQ(state.Sprite_Left, 292);
-    EXPECT_EQ(state.Sprite_Top, 115);
+    // 320 - 56 / 2 and 150 - 12 - 47 / 2 on the window, less the picture's corner.
+    EXPECT_EQ(state.Sprite_Left, 292 - 220);
+    EXPECT_EQ(state.Sprite_Top, 115 - 63);
     EXPECT_EQ(state.Sprite_Width, 56);
     EXPECT_EQ(state.Sprite_Height, 47);
     EXPECT_EQ(state.Sprite_Scale, 1);
@@ -204,9 +204,27 @@ TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
     EXPECT_TRUE(view.failures.empty());
 }
 
+// The frame and the labels are there as soon as the picture is, before the pointer moves.
+TEST_F(Picture_Browser_Test, Load_Draws_The_Frame_And_The_Labels_At_Once) {
+    decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
+    tracking_test::Recording_Text_Renderer text;
+    surface.Set_Text_Renderer(&text);
+    state.Sprite_Width = 16;
+    state.Sprite_Height = 10;
+    ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
+
+    Pixel_Image expected = tracking_test::Clean_Image(surface);
+    tracking_test::Paint_Status_Row(expected, state);
+    // 320 - 8 and 150 - 12 - 5 on the window; red until the pointer says otherwise.
+    tracking_test::Paint_Frame(expected, 312, 133, 16, 10, tracking_test::Red);
+    EXPECT_TRUE(tracking_test::Same_Pixels(surface.Buffer(), expected));
+    ASSERT_GE(text.calls.size(), 1u);
+    EXPECT_EQ(text.calls[0].text, "Image Position:");
+}
+
 TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
     decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
-    ASSERT_TRUE(File1_Click(workspace, Folder(), "ship.bmp"));
+    ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
     state.Sprite_Scale = 3;
     state.Sprite_Left = 17;
     state.Sprite_Top = 19;
@@ -216,7 +234,7 @@ TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
     const Scene scene = surface.Clean_Scene();
     const Pixel_Image shown = surface.Buffer();
 
-    const Status loaded = File1_Click(workspace, Folder(), "missing.bmp");
+    const Status loaded = Load_Picture_File(workspace, Folder(), "missing.bmp");
 
     EXPECT_FALSE(loaded);
     ASSERT_EQ(view.failures.size(), 1u);
@@ -236,7 +254,7 @@ TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
 }
 
 TEST_F(Picture_Browser_Test, Failed_First_Load_Leaves_No_Picture) {
-    EXPECT_FALSE(File1_Click(workspace, Folder(), "missing.bmp"));
+    EXPECT_FALSE(Load_Picture_File(workspace, Folder(), "missing.bmp"));
     EXPECT_EQ(state.Picture_Loaded, 0);
     EXPECT_TRUE(state.Image_Path.empty());
     EXPECT_TRUE(state.Sprite_Path.empty());

@@ -1,14 +1,16 @@
 // Over random runs of pointer moves, presses, drags, nudges, size steps, previews, picture
-// loads and window resizes, the surface after every tracking call that moved must be exactly
-// what a complete repaint would give: the whole clean scene, then the status row, then the
-// frame where the drawing rule puts it. Tracking itself only repaints what was drawn, so this
-// is what shows that nothing drawn earlier is ever left behind.
+// loads, window resizes, zooms and pans, the surface after every step but a preview must be
+// exactly what a complete repaint would give: the whole clean scene, then the status row, then
+// the frame around the area that Create would write, through the view. Tracking itself only
+// repaints what was drawn, so this is what shows that nothing drawn earlier is ever left
+// behind, and that the frame never shows another area than the one converted.
 
 #include "tracking_support.h"
 
-#include "core/render_preview.h"
 #include "workspace/keyboard_nudge.h"
 #include "workspace/picture_browser.h"
+#include "workspace/picture_view.h"
+#include "workspace/sprite_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +28,17 @@ Pixel_Image Full_Repaint(const Window_Surface& surface, const Editor_State& s) {
     reference.Set_Scene(surface.Clean_Scene());
     reference.Restore(reference.Bounds());
     Pixel_Image image = reference.Buffer();
-    Paint_Status_Row(image, true, s.Pointer_X, s.Pointer_Y);
+    const View_Transform& view = surface.Clean_Scene().view;
+    Paint_Status_Row(image, s, view.Percent());
 
     if (s.Picture_Loaded != 1)
         return image;
-    const Rect area = surface.Clean_Scene().picture_area;
-    const int w = s.Sprite_Width * s.Sprite_Scale;
-    const int h = s.Sprite_Height * s.Sprite_Scale;
-    const int dx = s.Sprite_Left - area.left;
-    const int dy = s.Sprite_Top - area.top;
-    const bool out_x = dx <= 2 || area.width - dx - w <= 3;
-    const bool out_y = dy <= 2 || area.height - dy - h <= 2;
-    if (out_x && out_y)
-        return image;
-    const int left = out_x ? s.Drawn_Left : s.Sprite_Left;
-    const int top = out_y ? s.Drawn_Top : s.Sprite_Top;
-    Paint_Frame(image, left, top, w, h,
+    // The area Create converts, in picture pixels, taken through the view.
+    const int left = view.Window_X(s.Sprite_Left);
+    const int top = view.Window_Y(s.Sprite_Top);
+    const int right = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale);
+    const int bottom = view.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale);
+    Paint_Frame(image, left, top, right - left, bottom - top,
                 Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]));
     return image;
 }
@@ -54,6 +51,8 @@ public:
         world_.decoder.pictures["/pics/wide.bmp"] = *Pattern_Picture(900, 120);
         world_.decoder.pictures["/pics/tall.gif"] = *Pattern_Picture(90, 420);
         Apply_Start_Up_Values(world_.state);
+        // As the window does at start-up: the labels are there from the first moment.
+        Show_Frame(world_.workspace);
         if (Chance(2))
             Load();
     }
@@ -73,15 +72,16 @@ public:
         return {};
     }
 
-    int Moved_Calls() const { return moved_calls_; }
+    int Checked_Steps() const { return checked_; }
 
 private:
     Tracking_World world_{620, 240, Empty_Picture_Area, nullptr};
     std::mt19937 random_;
     std::deque<std::string> history_;
+    bool previewed_ = false;
     int pointer_x_ = 0;
     int pointer_y_ = 0;
-    int moved_calls_ = 0;
+    int checked_ = 0;
 
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool Chance(int one_in) { return Between(1, one_in) == 1; }
@@ -96,7 +96,7 @@ private:
         static const char* const names[] = {"small.bmp", "wide.bmp", "tall.gif"};
         const char* name = names[Between(0, 2)];
         Note(std::string("load ") + name);
-        ASSERT_TRUE(File1_Click(world_.workspace, "/pics", name).ok());
+        ASSERT_TRUE(Load_Picture_File(world_.workspace, "/pics", name).ok());
     }
 
     int Button() {
@@ -104,30 +104,27 @@ private:
         return buttons[Between(0, 7)];
     }
 
-    // A pointer event at the current position, sometimes off the whole pixel.
+    // A pointer event at the current window position.
     std::string Pointer_Event(int button) {
-        const Rect area = world_.Area();
-        double x = (pointer_x_ - area.left) * 15.0;
-        double y = (pointer_y_ - area.top) * 15.0;
-        if (Chance(4)) {
-            x += Between(-7, 7);
-            y += Between(-7, 7);
-        }
         std::ostringstream action;
-        action << "pointer " << x << "," << y << " button " << button;
+        action << "pointer " << pointer_x_ << "," << pointer_y_ << " button " << button;
         Note(action.str());
-        return Checked_Track([&] { Track_Frame(world_.workspace, x, y, button); });
+        return Checked_Track(
+            [&] { Track_Frame(world_.workspace, pointer_x_, pointer_y_, button); });
     }
 
-    // Runs one tracking call and, if it moved, compares the surface with the full repaint.
+    // Runs one step and compares the surface with the full repaint. A preview stays until a
+    // step redraws the frame (a move, a nudge, a size step, a load, a zoom or pan), so after
+    // one the comparison starts again once the surface shows no preview.
     template <class F> std::string Checked_Track(F call) {
-        const int last_x = world_.state.Last_Pointer_X;
-        const int last_y = world_.state.Last_Pointer_Y;
         call();
         const Editor_State& s = world_.state;
-        if (s.Pointer_X == last_x && s.Pointer_Y == last_y)
+        if (previewed_) {
+            if (Same_Pixels(world_.surface.Buffer(), Full_Repaint(world_.surface, s)))
+                previewed_ = false;
             return {};
-        ++moved_calls_;
+        }
+        ++checked_;
         const testing::AssertionResult same =
             Same_Pixels(world_.surface.Buffer(), Full_Repaint(world_.surface, s));
         if (same)
@@ -135,16 +132,17 @@ private:
         std::ostringstream out;
         out << same.message() << " (pointer " << s.Pointer_X << "," << s.Pointer_Y
             << ", sprite " << s.Sprite_Left << "," << s.Sprite_Top << " "
-            << s.Sprite_Width << "x" << s.Sprite_Height << "*" << s.Sprite_Scale << ", drawn "
-            << s.Drawn_Left << "," << s.Drawn_Top << ")";
+            << s.Sprite_Width << "x" << s.Sprite_Height << "*" << s.Sprite_Scale << ", zoom "
+            << world_.surface.Clean_Scene().view.Zoom_Log2 << ")";
         return out.str();
     }
 
     std::string One_Action() {
         Editor_State& s = world_.state;
+        const View_Transform& view = world_.surface.Clean_Scene().view;
         const int w = s.Sprite_Width * s.Sprite_Scale;
         const int h = s.Sprite_Height * s.Sprite_Scale;
-        switch (Between(0, 15)) {
+        switch (Between(0, 19)) {
         case 0:
         case 1:
         case 2: // anywhere over the window, and a little past it
@@ -153,8 +151,8 @@ private:
             return Pointer_Event(Chance(3) ? Button() : 0);
         case 3:
         case 4: // into or near the frame
-            pointer_x_ = s.Sprite_Left + Between(-4, w + 4);
-            pointer_y_ = s.Sprite_Top + Between(-4, h + 4);
+            pointer_x_ = view.Window_X(s.Sprite_Left + Between(-4, w + 4));
+            pointer_y_ = view.Window_Y(s.Sprite_Top + Between(-4, h + 4));
             return Pointer_Event(Chance(2) ? Button() : 0);
         case 5: // a press where the pointer is
             return Pointer_Event(Button());
@@ -175,30 +173,66 @@ private:
             const Step_Direction d = Chance(2) ? Step_Direction::Up : Step_Direction::Down;
             const int which = Between(0, 2);
             Note(std::string("step ") + "whs"[which] + (d == Step_Direction::Up ? "+" : "-"));
-            if (which == 0)
-                Step_Sprite_Width(s, d);
-            else if (which == 1)
-                Step_Sprite_Height(s, d);
-            else
-                Step_Sprite_Scale(s, d);
-            return {};
+            return Checked_Track([&] {
+                if (which == 0)
+                    Step_Sprite_Width(s, d);
+                else if (which == 1)
+                    Step_Sprite_Height(s, d);
+                else
+                    Step_Sprite_Scale(s, d);
+                Show_Frame(world_.workspace);
+            });
         }
         case 12:
             Note("preview");
-            Render_Preview(s, world_.surface, &world_.view);
+            Preview_Sprite(world_.workspace);
+            previewed_ = true;
             return {};
         case 13:
             if (Chance(4))
-                Load();
+                return Checked_Track([&] { Load(); });
             return {};
-        case 14:
-            if (Chance(6)) {
-                const int width = Chance(2) ? 620 : 600;
-                const int height = Chance(2) ? 240 : 300;
-                Note("resize " + std::to_string(width) + "x" + std::to_string(height));
+        case 14: {
+            const int width = Chance(2) ? 620 : 600;
+            const int height = Chance(2) ? 240 : 300;
+            Note("resize " + std::to_string(width) + "x" + std::to_string(height));
+            return Checked_Track([&] {
+                const int old_width = world_.surface.Width();
+                const int old_height = world_.surface.Height();
+                world_.view.outer_width = width;
+                world_.view.outer_height = height;
                 world_.surface.Resize(width, height);
-            }
-            return {};
+                Window_Resized(world_.workspace, old_width, old_height);
+            });
+        }
+        case 15:
+        case 16: { // a zoom about a point of the window, or about its middle
+            const int steps = Chance(2) ? 1 : -1;
+            const int x = Between(0, world_.surface.Width() - 1);
+            const int y = Between(0, world_.surface.Height() - 1);
+            Note("zoom " + std::to_string(steps) + " at " + std::to_string(x) + "," +
+                 std::to_string(y));
+            return Checked_Track([&] {
+                if (Chance(3))
+                    Zoom_View_About_Centre(world_.workspace, steps);
+                else
+                    Zoom_View(world_.workspace, steps, x, y);
+            });
+        }
+        case 17: { // a pan
+            const int dx = Between(-80, 80);
+            const int dy = Between(-80, 80);
+            Note("pan " + std::to_string(dx) + "," + std::to_string(dy));
+            return Checked_Track([&] { Pan_View(world_.workspace, dx, dy); });
+        }
+        case 18:
+            Note(Chance(2) ? "fit" : "100 %");
+            return Checked_Track([&] {
+                if (history_.back() == "fit")
+                    Fit_View(world_.workspace);
+                else
+                    Actual_Size_View(world_.workspace);
+            });
         default: // the browser shown or hidden again: keys do nothing while it is up
             s.Browser_State = s.Browser_State == 0 ? 2 : 0;
             Note("browser " + std::to_string(s.Browser_State));
@@ -208,15 +242,15 @@ private:
 };
 
 TEST(Track_Frame_Property, Surface_Equals_A_Full_Repaint_After_Every_Move) {
-    int moved = 0;
+    int checked = 0;
     for (unsigned seed = 1; seed <= 24; ++seed) {
         Random_Run run(seed);
         const std::string failure = run.Run(300);
         ASSERT_TRUE(failure.empty()) << "seed " << seed << ", " << failure;
-        moved += run.Moved_Calls();
+        checked += run.Checked_Steps();
     }
     // The runs must have exercised the comparison, not skipped it.
-    EXPECT_GT(moved, 2000);
+    EXPECT_GT(checked, 4000);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "tracking_support.h"
 
-#include "core/render_preview.h"
+#include "workspace/sprite_actions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,16 +13,17 @@
 namespace tracking_test {
 namespace {
 
-std::vector<Text_Call> Label_Calls() {
-    return {{360, 5, "Sprite Size:"}, {425, 5, "X="}, {490, 5, "Y="}, {555, 5, "Scale="}};
+// The status row after a move, in picture pixels, up to the area text.
+std::vector<Text_Call> Moved_Calls(int pointer_x, int pointer_y) {
+    return {{150, 5, "Image Position:"}, {240, 5, Labelled("X =", pointer_x)},
+            {290, 5, Labelled("Y =", pointer_y)}, {360, 5, "Sprite Size:"}, {425, 5, "X="},
+            {490, 5, "Y="}, {555, 5, "Scale="}};
 }
 
-std::vector<Text_Call> Moved_Calls(int pointer_x, int pointer_y) {
-    std::vector<Text_Call> calls = Label_Calls();
-    calls.push_back({150, 5, "Image Position:"});
-    calls.push_back({240, 5, Labelled("X =", pointer_x)});
-    calls.push_back({290, 5, Labelled("Y =", pointer_y)});
-    return calls;
+// The calls up to the area text, which follows them once a picture is loaded.
+std::vector<Text_Call> Row_Calls(const std::vector<Text_Call>& calls) {
+    return {calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                               calls.size(), 7))};
 }
 
 long Area_Of(const std::vector<Rect>& rects) {
@@ -48,7 +50,9 @@ long Outline_Pixels(int w, int h) {
 
 // ---------------------------------------------------------------------------------------------
 // The table of pointer cases. The sprite is 16 x 10 at scale 1 (W = 16, H = 10); positions are
-// window pixels. Every call but the last prepares; the last one is checked.
+// window pixels at 100 %, where the user sees them, and the state is checked in picture pixels:
+// the window less the picture's corner. Every call but the last prepares; the last one is
+// checked.
 
 struct Call {
     int x;
@@ -74,7 +78,7 @@ struct Tracking_Case {
     Colour want_ring2;
     /// Where the surface shows the frame after the last call; none: nowhere.
     std::optional<Frame_Seen> frame;
-    /// Whether the last call saw the pointer move (and so redrew the position and the frame).
+    /// Whether the last call saw the pointer move (and so redrew the status row and the frame).
     bool moved = true;
 };
 
@@ -82,7 +86,7 @@ std::ostream& operator<<(std::ostream& out, const Tracking_Case& c) { return out
 
 const std::vector<Tracking_Case>& Tracking_Cases() {
     static const std::vector<Tracking_Case> cases = {
-        // A press where the last move was: only the status row is redrawn, without position.
+        // A press where the last move was: nothing to redraw.
         {"press_without_movement", true, 260, 100, {{300, 180, 0}, {300, 180, 1}}, 260, 100, 0, 0,
          Red, Frame_Seen{260, 100}, false},
         {"move_inside_is_green", true, 260, 100, {{265, 105, 0}}, 260, 100, 265, 105, Green,
@@ -116,40 +120,46 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
         {"reentering_shifts_by_the_whole_distance", true, 260, 100,
          {{261, 101, 0}, {300, 180, 1}, {275, 109, 1}}, 274, 108, 275, 109, Blue,
          Frame_Seen{274, 108}},
-        // Left edge: dx = 3 still draws, dx = 2 keeps the frame at its last drawn column.
+        // Near the edges the frame is drawn where the area is, also on the background past
+        // the picture, since that is what Preview and Create take.
         {"left_edge_dx_3_draws", true, 205, 100, {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}},
          203, 100, 205, 101, Blue, Frame_Seen{203, 100}},
-        {"left_edge_dx_2_stops", true, 205, 100,
+        {"left_edge_dx_2_draws_where_the_area_is", true, 205, 100,
          {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}}, 202, 100, 204, 101, Blue,
-         Frame_Seen{203, 100}},
-        {"left_edge_further_out_stays", true, 205, 100,
+         Frame_Seen{202, 100}},
+        {"left_edge_further_out_follows", true, 205, 100,
          {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}, {203, 101, 1}}, 201, 100,
-         203, 101, Blue, Frame_Seen{203, 100}},
+         203, 101, Blue, Frame_Seen{201, 100}},
+        {"past_the_left_edge_onto_the_background", true, 205, 100,
+         {{207, 101, 0}, {205, 101, 1}, {203, 101, 1}, {201, 101, 1}, {199, 101, 1},
+          {197, 101, 1}, {195, 101, 1}, {193, 101, 1}, {191, 101, 1}, {190, 101, 1}},
+         188, 100, 190, 101, Blue, Frame_Seen{188, 100}},
         {"left_edge_back_at_true_position", true, 205, 100,
          {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}, {203, 101, 1},
           {206, 101, 1}},
          204, 100, 206, 101, Blue, Frame_Seen{204, 100}},
-        // Top edge: the same margin of 2.
-        {"top_edge_dy_2_stops", true, 260, 64, {{265, 66, 0}, {265, 65, 1}, {265, 64, 1}}, 260,
-         62, 265, 64, Blue, Frame_Seen{260, 63}},
+        {"top_edge_dy_2_draws", true, 260, 64, {{265, 66, 0}, {265, 65, 1}, {265, 64, 1}}, 260,
+         62, 265, 64, Blue, Frame_Seen{260, 62}},
         // Right edge, margin 3: at dx = 180 ring 3 lies on the picture's last column (399).
         {"right_edge_ring_3_on_last_column", true, 378, 100,
          {{380, 105, 0}, {381, 105, 1}, {382, 105, 1}}, 380, 100, 382, 105, Blue,
          Frame_Seen{380, 100}},
-        {"right_edge_stops_at_dx_181", true, 378, 100,
+        {"right_edge_dx_181_draws", true, 378, 100,
          {{380, 105, 0}, {381, 105, 1}, {382, 105, 1}, {383, 105, 1}}, 381, 100, 383, 105, Blue,
-         Frame_Seen{380, 100}},
+         Frame_Seen{381, 100}},
         // Bottom edge, margin 2: at dy = 137 ring 3 lies on row 210, one below the last (209).
         {"bottom_ring_one_row_below_picture", true, 260, 195,
          {{265, 200, 0}, {265, 201, 1}, {265, 202, 1}}, 260, 197, 265, 202, Blue,
          Frame_Seen{260, 197}},
-        {"bottom_edge_stops_at_dy_138", true, 260, 195,
+        {"bottom_edge_dy_138_draws", true, 260, 195,
          {{265, 200, 0}, {265, 201, 1}, {265, 202, 1}, {265, 203, 1}}, 260, 198, 265, 203, Blue,
-         Frame_Seen{260, 197}},
-        // Out on both axes: no frame at all, the last one erased.
-        {"both_edges_out_draws_nothing", true, 205, 65,
+         Frame_Seen{260, 198}},
+        {"both_edges_out_draws_at_the_corner", true, 205, 65,
          {{207, 67, 0}, {206, 66, 1}, {205, 65, 1}, {204, 64, 1}}, 202, 62, 204, 64, Blue,
-         std::nullopt},
+         Frame_Seen{202, 62}},
+        // An area as large as the picture, and larger, still has its frame.
+        {"area_larger_than_the_picture", true, 150, 40, {{300, 70, 0}}, 150, 40, 300, 70, Green,
+         Frame_Seen{150, 40}},
         // Before any picture: the 4000 x 3000 area at (0, 24) tracks, colours and drags, but
         // no frame is drawn.
         {"before_any_picture_drags_without_frame", false, 260, 100,
@@ -170,7 +180,11 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     auto picture = c.picture_loaded ? Pattern_Picture(Small_Area.width, Small_Area.height)
                                     : std::shared_ptr<const Pixel_Image>();
     auto world = std::make_unique<Tracking_World>(640, 280, area, picture);
-    world->Set_Sprite(c.sprite_left, c.sprite_top, 16, 10, 1);
+    const bool large = std::string(c.name) == "area_larger_than_the_picture";
+    world->Set_Sprite(c.sprite_left, c.sprite_top, large ? 128 : 16, large ? 20 : 10,
+                      large ? 2 : 1);
+    const int w = large ? 256 : 16;
+    const int h = large ? 40 : 10;
 
     for (std::size_t i = 0; i + 1 < c.calls.size(); ++i)
         world->Pointer(c.calls[i].x, c.calls[i].y, c.calls[i].button);
@@ -180,34 +194,36 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     world->Pointer(last.x, last.y, last.button);
 
     const Editor_State& s = world->state;
-    EXPECT_EQ(s.Pointer_X, last.x);
-    EXPECT_EQ(s.Pointer_Y, last.y);
-    EXPECT_EQ(s.Last_Pointer_X, last.x);
-    EXPECT_EQ(s.Last_Pointer_Y, last.y);
-    EXPECT_EQ(s.Sprite_Left, c.want_left);
-    EXPECT_EQ(s.Sprite_Top, c.want_top);
-    EXPECT_EQ(s.Anchor_X, c.want_anchor_x);
-    EXPECT_EQ(s.Anchor_Y, c.want_anchor_y);
-    EXPECT_EQ(s.Key_Nudge, 0);
+    EXPECT_EQ(s.Pointer_X, last.x - area.left);
+    EXPECT_EQ(s.Pointer_Y, last.y - area.top);
+    EXPECT_EQ(s.Last_Pointer_X, last.x - area.left);
+    EXPECT_EQ(s.Last_Pointer_Y, last.y - area.top);
+    EXPECT_EQ(s.Sprite_Left, c.want_left - area.left);
+    EXPECT_EQ(s.Sprite_Top, c.want_top - area.top);
+    // An anchor of 0 in the table was never set, and so is 0 in picture pixels too.
+    EXPECT_EQ(s.Anchor_X, c.want_anchor_x == 0 ? 0 : c.want_anchor_x - area.left);
+    EXPECT_EQ(s.Anchor_Y, c.want_anchor_y == 0 ? 0 : c.want_anchor_y - area.top);
     for (std::size_t ring : {std::size_t{0}, std::size_t{2}}) {
         EXPECT_EQ(Make_Colour(s.Ring_Red[ring], s.Ring_Green[ring], s.Ring_Blue[ring]), Black)
             << "ring " << ring + 1;
     }
     EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), c.want_ring2);
 
-    EXPECT_EQ(world->text.calls, c.moved ? Moved_Calls(last.x, last.y) : Label_Calls());
+    if (c.moved) {
+        EXPECT_EQ(Row_Calls(world->text.calls),
+                  Moved_Calls(last.x - area.left, last.y - area.top));
+    } else {
+        EXPECT_TRUE(world->text.calls.empty());
+    }
 
     Pixel_Image expected = Clean_Image(world->surface);
+    Paint_Status_Row(expected, s);
     if (c.frame)
-        Paint_Frame(expected, c.frame->left, c.frame->top, 16, 10, c.want_ring2);
-    Paint_Status_Row(expected, c.moved, last.x, last.y);
+        Paint_Frame(expected, c.frame->left, c.frame->top, w, h, c.want_ring2);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
 
-    if (!c.moved) {
-        // The frame was not redrawn: nothing changed outside the status row.
-        for (const Rect& r : world->surface.Take_Damage())
-            EXPECT_EQ(r.Intersected(Status_Region), r)
-                << r.left << "," << r.top << " " << r.width << "x" << r.height;
+    if (!c.moved) { // nothing was redrawn
+        EXPECT_TRUE(world->surface.Take_Damage().empty());
     }
 }
 
@@ -218,20 +234,29 @@ INSTANTIATE_TEST_SUITE_P(Pointer, Track_Frame_Case, testing::ValuesIn(Tracking_C
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(Track_Frame, Press_Without_Movement_Blanks_The_Position_Text) {
+TEST(Track_Frame, Press_Without_Movement_Keeps_The_Position_Text) {
     Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
     world.Set_Sprite(260, 100, 16, 10, 1);
     world.Pointer(300, 180, 0);
-    // The position text is up after the move...
     EXPECT_EQ(world.surface.Read_Pixel(150, 5), Text_Colour);
     EXPECT_EQ(world.surface.Read_Pixel(240, 5), Text_Colour);
+    const Pixel_Image before = world.surface.Buffer();
     world.Pointer(300, 180, 1);
-    // ...and gone after the press, while the labels are back.
-    for (int y = 5; y <= 17; ++y)
-        for (int x = 150; x < 360; ++x)
-            ASSERT_EQ(world.surface.Read_Pixel(x, y), Background_Colour) << x << "," << y;
-    EXPECT_EQ(world.surface.Read_Pixel(360, 5), Text_Colour);
-    EXPECT_EQ(world.surface.Read_Pixel(555, 5), Text_Colour);
+    EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), before));
+}
+
+TEST(Track_Frame, Status_Row_Shows_The_Area_As_The_Converter_Takes_It) {
+    Tracking_World world(1200, 280, Small_Area, Pattern_Picture(200, 150));
+    world.Set_Sprite(190, 100, 16, 10, 2);
+    world.Pointer(300, 180, 0);
+    const std::vector<Text_Call>& calls = world.text.calls;
+    ASSERT_EQ(calls.size(), 9u);
+    EXPECT_EQ(calls[7], (Text_Call{845, 5, "--left -10 --top 40"}));
+    EXPECT_EQ(calls[8].text, "100 %");
+    Pixel_Image expected = Clean_Image(world.surface);
+    Paint_Status_Row(expected, world.state);
+    Paint_Frame(expected, 190, 100, 32, 20, Red);
+    EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
 struct Print_Form_Case {
@@ -242,11 +267,12 @@ struct Print_Form_Case {
 };
 
 TEST(Track_Frame, Position_Text_Uses_The_Print_Form) {
+    // Window pixels; the picture's corner is at (200, 60).
     const std::vector<Print_Form_Case> cases = {
-        {412, -3, "X = 412", "Y =-3"},
-        {-5, 70, "X =-5", "Y = 70"},
-        {0, 1, "X = 0", "Y = 1"},
-        {1000, -250, "X = 1000", "Y =-250"},
+        {612, 57, "X = 412", "Y =-3"},
+        {195, 130, "X =-5", "Y = 70"},
+        {200, 61, "X = 0", "Y = 1"},
+        {1200, -190, "X = 1000", "Y =-250"},
     };
     for (const Print_Form_Case& c : cases) {
         SCOPED_TRACE(c.x_text);
@@ -254,52 +280,37 @@ TEST(Track_Frame, Position_Text_Uses_The_Print_Form) {
         world.Set_Sprite(260, 100, 16, 10, 1);
         world.Pointer(c.x, c.y, 0);
         const std::vector<Text_Call>& calls = world.text.calls;
-        ASSERT_EQ(calls.size(), 7u);
-        EXPECT_EQ(calls[4], (Text_Call{150, 5, "Image Position:"}));
-        EXPECT_EQ(calls[5], (Text_Call{240, 5, c.x_text}));
-        EXPECT_EQ(calls[6], (Text_Call{290, 5, c.y_text}));
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls[0], (Text_Call{150, 5, "Image Position:"}));
+        EXPECT_EQ(calls[1], (Text_Call{240, 5, c.x_text}));
+        EXPECT_EQ(calls[2], (Text_Call{290, 5, c.y_text}));
     }
 }
 
-struct Twips_Case {
-    double x_twips;
-    double y_twips;
-    int want_dx;
-    int want_dy;
+struct View_Case {
+    int zoom_log2;
+    int window_x;
+    int want_picture_x;
 };
 
-TEST(Track_Frame, Converts_Twips_To_Window_Pixels) {
-    const std::vector<Twips_Case> cases = {
-        {0, 0, 0, 0},
-        {15, 15, 1, 1},
-        {2985, 2235, 199, 149},
-        {-15, -15, -1, -1},
-        {7, 7, 0, 0},
-        {14.4, 14.4, 0, 0},
-        // Halves round to even: 14.5 -> 14 and 44.5 -> 44 stay below the next pixel, while
-        // 15.5 -> 16 and 45.5 -> 46 reach it.
-        {14.5, 14.5, 0, 0},
-        {15.5, 15.5, 1, 1},
-        {44.5, 44.5, 2, 2},
-        {45.5, 45.5, 3, 3},
-        // \ truncates toward zero; Y is shifted by 360 twips first, so small negative
-        // offsets land on different pixels in X and Y.
-        {-7, -7, 0, -1},
-        {-14, -14, 0, -1},
-        {-375, -375, -25, -25},
-        {-376, -376, -25, -25},
-        {-390, -390, -26, -26},
-        // The offsets are single precision and so is Y + 360: 14.500001 + 360 is 374.5 there,
-        // which rounds to even, while X keeps its fraction and rounds up.
-        {14.500001, 14.500001, 1, 0},
+// The pointer is taken to the picture pixel under the centre of its window pixel; the
+// picture's corner is at window (200, 60).
+TEST(Track_Frame, Pointer_Is_Taken_To_The_Picture_Pixel_Under_It) {
+    const std::vector<View_Case> cases = {
+        {0, 200, 0},   {0, 199, -1},  {0, 399, 199}, {1, 200, 0},   {1, 201, 0},
+        {1, 202, 1},   {1, 199, -1},  {1, 198, -1},  {1, 197, -2},  {4, 215, 0},
+        {4, 216, 1},   {4, 184, -1},  {-1, 200, 1},  {-1, 201, 3},  {-1, 199, -1},
+        {-4, 200, 8},  {-4, 201, 24}, {-4, 199, -8}, {2, 203, 0},   {2, 204, 1},
     };
-    for (const Twips_Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x_twips << ", " << c.y_twips);
+    for (const View_Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom 2^" << c.zoom_log2 << ", x " << c.window_x);
         Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
-        world.Set_Sprite(260, 100, 16, 10, 1);
-        Track_Frame(world.workspace, c.x_twips, c.y_twips, 0);
-        EXPECT_EQ(world.state.Pointer_X, Small_Area.left + c.want_dx);
-        EXPECT_EQ(world.state.Pointer_Y, Small_Area.top + c.want_dy);
+        View_Transform view = View_Transform::At(200, 60);
+        view.Zoom_Log2 = c.zoom_log2;
+        world.surface.Set_Scene(Scene::Showing(world.cache.Get(), view));
+        world.Pointer(c.window_x, 60, 0);
+        EXPECT_EQ(world.state.Pointer_X, c.want_picture_x);
+        EXPECT_EQ(world.state.Pointer_Y, c.zoom_log2 >= 0 ? 0 : (1 << -c.zoom_log2) / 2);
     }
 }
 
@@ -308,9 +319,9 @@ TEST(Track_Frame, Whole_Pixel_Offsets_Add_To_The_Picture_Position) {
         Tracking_World world(640, 280, area, nullptr);
         world.Set_Sprite(260, 100, 16, 10, 1);
         for (int k = -40; k <= 400; k += 7) {
-            Track_Frame(world.workspace, 15.0 * k, 15.0 * (k / 2), 0);
-            ASSERT_EQ(world.state.Pointer_X, area.left + k) << k;
-            ASSERT_EQ(world.state.Pointer_Y, area.top + k / 2) << k;
+            Track_Frame(world.workspace, area.left + k, area.top + k / 2, 0);
+            ASSERT_EQ(world.state.Pointer_X, k) << k;
+            ASSERT_EQ(world.state.Pointer_Y, k / 2) << k;
         }
     }
 }
@@ -362,35 +373,29 @@ TEST(Track_Frame, Rings_Lie_One_Two_And_Three_Pixels_Outside) {
     }
 
     Pixel_Image expected = Clean_Image(world.surface);
+    Paint_Status_Row(expected, world.state);
     Paint_Frame(expected, L, T, W, H, Green);
-    Paint_Status_Row(expected, true, 255, 85);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
-// Near a corner the two axes stop independently: the stopped axis keeps its last drawn
-// value while the free one follows, and that followed value is where it stops next.
-TEST(Track_Frame, Drawn_Position_Follows_The_Free_Axis) {
+// Near a corner, and past it, the frame is drawn exactly where the area is on both axes.
+TEST(Track_Frame, Frame_Follows_The_Area_Past_Every_Edge) {
     struct Step {
         Call call;
         int sprite_left;
         int sprite_top;
-        std::optional<Frame_Seen> frame;
         Colour ring2;
     };
     const std::vector<Step> steps = {
-        {{207, 68, 0}, 205, 66, Frame_Seen{205, 66}, Green},
-        {{205, 68, 1}, 203, 66, Frame_Seen{203, 66}, Blue},
-        {{204, 67, 1}, 202, 65, Frame_Seen{203, 65}, Blue}, // dx = 2: the column stays
-        {{204, 65, 1}, 202, 63, Frame_Seen{203, 63}, Blue},
-        {{206, 64, 1}, 204, 62, Frame_Seen{204, 63}, Blue}, // dy = 2: the row stays
-        {{207, 63, 1}, 205, 61, Frame_Seen{205, 63}, Blue},
-        {{205, 62, 1}, 203, 60, Frame_Seen{203, 63}, Blue},
-        {{203, 61, 1}, 201, 59, std::nullopt, Blue}, // both out
-        {{208, 66, 1}, 206, 64, Frame_Seen{206, 64}, Blue},
-        {{208, 64, 1}, 206, 62, Frame_Seen{206, 64}, Blue},
-        {{212, 64, 1}, 210, 62, Frame_Seen{210, 64}, Blue}, // the column follows
-        {{224, 63, 0}, 210, 62, Frame_Seen{210, 64}, Green},
-        {{214, 66, 1}, 200, 65, Frame_Seen{210, 65}, Blue}, // and is where it stops
+        {{207, 68, 0}, 205, 66, Green},  {{205, 68, 1}, 203, 66, Blue},
+        {{204, 67, 1}, 202, 65, Blue},   {{204, 65, 1}, 202, 63, Blue},
+        {{206, 64, 1}, 204, 62, Blue},   {{207, 63, 1}, 205, 61, Blue},
+        {{205, 62, 1}, 203, 60, Blue},   {{203, 61, 1}, 201, 59, Blue},
+        {{201, 59, 1}, 199, 57, Blue},   {{199, 57, 1}, 197, 55, Blue},
+        {{201, 59, 1}, 199, 57, Blue},   {{203, 61, 1}, 201, 59, Blue},
+        {{208, 66, 1}, 206, 64, Blue},
+        {{212, 64, 1}, 210, 62, Blue},   {{224, 63, 0}, 210, 62, Green},
+        {{214, 66, 1}, 200, 65, Blue},
     };
     Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
     world.Set_Sprite(205, 66, 16, 10, 1);
@@ -398,12 +403,11 @@ TEST(Track_Frame, Drawn_Position_Follows_The_Free_Axis) {
         SCOPED_TRACE(testing::Message() << "step " << i);
         const Step& step = steps[i];
         world.Pointer(step.call.x, step.call.y, step.call.button);
-        ASSERT_EQ(world.state.Sprite_Left, step.sprite_left);
-        ASSERT_EQ(world.state.Sprite_Top, step.sprite_top);
+        ASSERT_EQ(world.state.Sprite_Left, step.sprite_left - Small_Area.left);
+        ASSERT_EQ(world.state.Sprite_Top, step.sprite_top - Small_Area.top);
         Pixel_Image expected = Clean_Image(world.surface);
-        Paint_Status_Row(expected, true, step.call.x, step.call.y);
-        if (step.frame)
-            Paint_Frame(expected, step.frame->left, step.frame->top, 16, 10, step.ring2);
+        Paint_Status_Row(expected, world.state);
+        Paint_Frame(expected, step.sprite_left, step.sprite_top, 16, 10, step.ring2);
         ASSERT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
     }
 }
@@ -418,7 +422,7 @@ TEST(Track_Frame, Status_Row_Shows_Over_A_Picture_Under_The_Toolbar) {
     world.Pointer(268, 66, 1);
 
     Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, true, 268, 66);
+    Paint_Status_Row(expected, world.state);
     Paint_Frame(expected, 263, 61, 16, 10, Blue);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
     EXPECT_EQ(world.surface.Read_Pixel(151, 16), Background_Colour);
@@ -433,7 +437,7 @@ TEST(Track_Frame, Move_Erases_A_Preview_Reaching_Past_The_Picture) {
                          std::make_shared<const Pixel_Image>(200, 150, Grey(255)));
     world.Set_Sprite(380, 190, 16, 10, 3); // 48 x 30, well past the right and bottom edges
     world.Pointer(385, 195, 0);
-    Render_Preview(world.state, world.surface, &world.view);
+    Preview_Sprite(world.workspace);
     ASSERT_TRUE(world.view.create_sprite_visible);
     // Column 400 lies beyond the picture, in a block that also holds columns 398 and 399.
     ASSERT_EQ(world.surface.Clean_Scene().At(400, 195), Background_Colour);
@@ -442,8 +446,8 @@ TEST(Track_Frame, Move_Erases_A_Preview_Reaching_Past_The_Picture) {
     world.Pointer(150, 250, 0);
 
     Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, true, 150, 250);
-    // Out on both axes, so no frame at all.
+    Paint_Status_Row(expected, world.state);
+    Paint_Frame(expected, 380, 190, 48, 30, Red);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
@@ -456,7 +460,7 @@ TEST(Track_Frame, Frame_Left_From_An_Earlier_Size_Is_Erased) {
     world.Pointer(256, 85, 0);
 
     Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, true, 256, 85);
+    Paint_Status_Row(expected, world.state);
     Paint_Frame(expected, 250, 80, 16, 10, Green);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
@@ -473,8 +477,8 @@ TEST(Track_Frame, Move_Repaints_Only_The_Frame_And_The_Status_Row) {
     const Pixel_Image before = world.surface.Buffer();
 
     world.Pointer(327, 235, 1);
-    ASSERT_EQ(world.state.Sprite_Left, 317);
-    ASSERT_EQ(world.state.Sprite_Top, 225);
+    ASSERT_EQ(world.state.Sprite_Left, 317 - area.left);
+    ASSERT_EQ(world.state.Sprite_Top, 225 - area.top);
 
     const std::vector<Rect> damage = world.surface.Take_Damage();
     const Pixel_Image& after = world.surface.Buffer();
@@ -488,7 +492,8 @@ TEST(Track_Frame, Move_Repaints_Only_The_Frame_And_The_Status_Row) {
     ASSERT_GT(changed, 0);
 
     const long outline = Outline_Pixels(256, 192);
-    const long status = static_cast<long>(Status_Region.width) * Status_Region.height;
+    const long status = static_cast<long>(Status_Region.width) * Status_Region.height +
+                        static_cast<long>(Area_Text_Region.width) * Area_Text_Region.height;
     EXPECT_LE(Area_Of(damage), 2 * outline + 2 * status);
     // Side-by-side ring sides are kept as one band, which adds only their few corner pixels.
     EXPECT_LE(Area_Of(world.surface.Drawn()), outline + status + 64);

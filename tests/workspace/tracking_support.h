@@ -4,6 +4,7 @@
 // that remembers what it drew, and the picture the frame is moved over.
 
 #include "workspace/track_frame.h"
+#include "workspace/window_layout.h"
 #include "workspace/workspace.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <iomanip>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@ inline constexpr Colour Blue = Make_Colour(0, 0, 255);
 
 /// Everything the status row may cover: the erase box and the "Scale=" label past its end.
 inline constexpr Rect Status_Region{150, 5, 441, 13};
+/// Where the area's converter options and the zoom are shown.
+inline constexpr Rect Area_Text_Region = Window_Layout::Area_Text_Box;
 
 /// One Draw_Text call as the renderer saw it.
 struct Text_Call {
@@ -62,11 +66,11 @@ public:
     void Set_Create_Sprite_Visible(bool visible) override { create_sprite_visible = visible; }
     void Set_Browser_Visible(bool visible) override { browser_visible = visible; }
     void Set_Scale_Text(const std::string& text) override { scale_text = text; }
-    int Outer_Width_Twips() const override { return outer_width_twips; }
-    int Outer_Height_Twips() const override { return outer_height_twips; }
+    int Outer_Width() const override { return outer_width; }
+    int Outer_Height() const override { return outer_height; }
     void Picture_Area_Moved(const Rect& area) override { picture_area = area; }
     void Release_Buttons_For_Nudge() override {
-        key_nudge_at_release.push_back(state_.Key_Nudge);
+        area_at_release.push_back({state_.Sprite_Left, state_.Sprite_Top});
     }
     void Report_Failure(const std::string& message) override { failures.push_back(message); }
 
@@ -74,11 +78,11 @@ public:
     bool create_sprite_visible = false;
     bool browser_visible = false;
     std::string scale_text;
-    int outer_width_twips = 640 * 15;
-    int outer_height_twips = 300 * 15;
+    int outer_width = 640;
+    int outer_height = 300;
     Rect picture_area;
-    /// Key_Nudge as it was at each Release_Buttons_For_Nudge call.
-    std::vector<int> key_nudge_at_release;
+    /// The area's corner as it was at each Release_Buttons_For_Nudge call.
+    std::vector<std::pair<int, int>> area_at_release;
     std::vector<std::string> failures;
 
 private:
@@ -108,9 +112,8 @@ struct Tracking_World {
     /// A surface of the given size showing `picture` (none: the empty area) in `area`.
     Tracking_World(int width, int height, Rect area, std::shared_ptr<const Pixel_Image> picture)
         : surface(width, height) {
-        Scene scene;
+        Scene scene = Scene::Showing(picture, View_Transform::At(area.left, area.top));
         scene.picture_area = area;
-        scene.picture = picture;
         surface.Set_Scene(scene);
         surface.Restore(surface.Bounds());
         surface.Set_Text_Renderer(&text);
@@ -121,15 +124,13 @@ struct Tracking_World {
 
     Rect Area() const { return surface.Clean_Scene().picture_area; }
 
-    /// A pointer event at a window pixel, passed on in twips inside the picture area as the
-    /// toolkit reports it.
-    void Pointer(int x, int y, int button) {
-        Track_Frame(workspace, (x - Area().left) * 15.0, (y - Area().top) * 15.0, button);
-    }
+    /// A pointer event at a window pixel.
+    void Pointer(int x, int y, int button) { Track_Frame(workspace, x, y, button); }
 
+    /// Puts the area's corner at window pixel (left, top), as the view shows it at 100 %.
     void Set_Sprite(int left, int top, int width, int height, int scale) {
-        state.Sprite_Left = left;
-        state.Sprite_Top = top;
+        state.Sprite_Left = left - Area().left;
+        state.Sprite_Top = top - Area().top;
         state.Sprite_Width = width;
         state.Sprite_Height = height;
         state.Sprite_Scale = scale;
@@ -173,23 +174,35 @@ inline std::string Labelled(std::string_view label, int n) {
     return text;
 }
 
-/// What the status row shows: the erased box, the four labels and, after a move, the
-/// position text.
-inline void Paint_Status_Row(Pixel_Image& image, bool with_position, int pointer_x,
-                             int pointer_y) {
-    for (int y = 5; y <= 17; ++y)
-        for (int x = 150; x <= 565; ++x)
-            if (x < image.width && y < image.height)
-                image.At(x, y) = Background_Colour;
+/// What the status row shows: the erased box, the labels, the pointer's picture pixel once it
+/// has been seen and, with a picture, the area as the converter's options and the zoom.
+inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int percent = 100) {
+    const auto erase = [&](const Rect& box) {
+        for (int y = box.top; y < box.Bottom(); ++y)
+            for (int x = box.left; x < box.Right(); ++x)
+                if (x < image.width && y < image.height)
+                    image.At(x, y) = Background_Colour;
+    };
+    erase({150, 5, 416, 13});
     Block_Text_Renderer blocks;
+    blocks.Draw_Text(image, 150, 5, "Image Position:", Text_Colour);
+    if (s.Pointer_Seen) {
+        blocks.Draw_Text(image, 240, 5, Labelled("X =", s.Pointer_X), Text_Colour);
+        blocks.Draw_Text(image, 290, 5, Labelled("Y =", s.Pointer_Y), Text_Colour);
+    }
     blocks.Draw_Text(image, 360, 5, "Sprite Size:", Text_Colour);
     blocks.Draw_Text(image, 425, 5, "X=", Text_Colour);
     blocks.Draw_Text(image, 490, 5, "Y=", Text_Colour);
     blocks.Draw_Text(image, 555, 5, "Scale=", Text_Colour);
-    if (with_position) {
-        blocks.Draw_Text(image, 150, 5, "Image Position:", Text_Colour);
-        blocks.Draw_Text(image, 240, 5, Labelled("X =", pointer_x), Text_Colour);
-        blocks.Draw_Text(image, 290, 5, Labelled("Y =", pointer_y), Text_Colour);
+    erase(Area_Text_Region);
+    if (s.Picture_Loaded == 1) {
+        const std::string area = "--left " + std::to_string(s.Sprite_Left) + " --top " +
+                                 std::to_string(s.Sprite_Top);
+        blocks.Draw_Text(image, Area_Text_Region.left, 5, area, Text_Colour);
+        // The zoom follows 12 pixels after the area text.
+        const int end =
+            Area_Text_Region.left + Block_Text_Renderer::Advance * static_cast<int>(area.size());
+        blocks.Draw_Text(image, end + 12, 5, std::to_string(percent) + " %", Text_Colour);
     }
 }
 
