@@ -104,7 +104,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
 
     surface_.Set_Text_Renderer(&text_renderer_);
-    Scene scene;
+    Scene scene = Scene::Showing(nullptr, View_Transform::At(Empty_Picture_Area.left,
+                                                             Empty_Picture_Area.top));
     scene.picture_area = Empty_Picture_Area;
     surface_.Set_Scene(scene);
     surface_.Resize(width(), height());

@@ -27,6 +27,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 Q_DECLARE_METATYPE(QRect)
 
@@ -162,6 +164,23 @@ private:
 
     Rect Picture_Area() const { return form_->Surface().Clean_Scene().picture_area; }
 
+    /// The window pixel where the area's corner is shown.
+    QPoint Area_Corner() const {
+        const View_Transform& view = form_->Surface().Clean_Scene().view;
+        return {view.Window_X(form_->State().Sprite_Left),
+                view.Window_Y(form_->State().Sprite_Top)};
+    }
+
+    /// How many status row pixels between x0 and x1 show text (smoothed, so any grey that is
+    /// not the background counts).
+    int Text_Pixels(int x0, int x1) const {
+        int shown = 0;
+        for (int y = 5; y <= 17; ++y)
+            for (int x = x0; x <= x1; ++x)
+                shown += form_->Surface().Read_Pixel(x, y) != Background_Colour ? 1 : 0;
+        return shown;
+    }
+
     void Close_Messages() {
         for (QMessageBox* box : form_->findChildren<QMessageBox*>())
             box->close();
@@ -207,14 +226,16 @@ private slots:
         QVERIFY(Shown("Load_Image"));
         QVERIFY(Shown("EX1T"));
 
-        // No picture yet: the empty picture area, nothing cached, and a bare status row.
+        // No picture yet: the empty picture area and nothing cached, but the labels are there
+        // from the start; no position is shown before the pointer has been over the window.
         QVERIFY(!form_->Cache().Get());
         QVERIFY(!form_->Surface().Clean_Scene().picture);
         QCOMPARE(Picture_Area(), Empty_Picture_Area);
-        QCOMPARE(Child("Image2")->geometry(), QRect(0, 24, 4000, 3000));
-        for (int y = 5; y <= 17; ++y)
-            for (int x = 150; x <= 565; ++x)
-                QCOMPARE(form_->Surface().Read_Pixel(x, y), Background_Colour);
+        QCOMPARE(Child("Image2")->geometry(), form_->rect());
+        QVERIFY(Text_Pixels(150, 235) > 0);  // Image Position:
+        QCOMPARE(Text_Pixels(240, 355), 0); // X = ... Y = ...
+        QVERIFY(Text_Pixels(360, 420) > 0);  // Sprite Size:
+        QVERIFY(Text_Pixels(555, 590) > 0);  // Scale=
         QCOMPARE(form_->Current_Folder(), Folder());
         QVERIFY(form_->Last_Failure().isEmpty());
     }
@@ -258,7 +279,8 @@ private slots:
         QTest::newRow("Drive1") << "Drive1" << QRect(0, 24, 169, 21) << none;
         QTest::newRow("Dir1") << "Dir1" << QRect(0, 45, 169, 167) << none;
         QTest::newRow("File1") << "File1" << QRect(0, 212, 169, 264) << none;
-        QTest::newRow("Image2") << "Image2" << QRect(0, 24, 4000, 3000) << none;
+        // The pointer's side of the picture room covers the whole window, below the controls.
+        QTest::newRow("Image2") << "Image2" << QRect() << none;
     }
 
     void layout() {
@@ -267,7 +289,7 @@ private slots:
         QFETCH(QString, caption);
         Open_Form();
         QWidget* control = Child(qPrintable(name));
-        QCOMPARE(control->geometry(), place);
+        QCOMPARE(control->geometry(), place.isNull() ? form_->rect() : place);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), caption);
     }
@@ -444,12 +466,10 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(state.Sprite_Path.c_str()), In_Folder("halves.Sprite"));
         QVERIFY(Shown("Preview_Sprite"));
         QVERIFY(!Shown("Create_Sprite"));
-        // The picture is centred in the window's outer size, below the toolbar, and the
-        // pointer widget lies over it.
+        // The picture is centred in the window's outer size, below the toolbar.
         const Rect area = Picture_Area();
         QCOMPARE(area.width, width);
         QCOMPARE(area.height, height);
-        QCOMPARE(Child("Image2")->geometry(), QRect(area.left, area.top, width, height));
         const QSize outer = form_->frameGeometry().size();
         QVERIFY(qAbs(2 * area.left + width - outer.width()) <= 1);
         QVERIFY(qAbs(2 * area.top + height - (outer.height() - 24)) <= 1);
@@ -464,16 +484,23 @@ private slots:
                 row += QStringLiteral(",");
             if (c % 8 == 0)
                 row += QStringLiteral("%%");
-            const int x = state.Sprite_Left + c - area.left;
+            const int x = state.Sprite_Left + c;
             row += x < width / 2 ? QStringLiteral("3") : QStringLiteral("0");
         }
-        QVERIFY(state.Sprite_Top > area.top && state.Sprite_Top + 48 < area.Bottom());
+        QVERIFY(state.Sprite_Top > 0 && state.Sprite_Top + 48 < height);
+        // The frame is there at once, around the area, before the pointer has moved.
+        const QPoint corner = Area_Corner();
+        QCOMPARE(corner, QPoint(area.left + state.Sprite_Left, area.top + state.Sprite_Top));
+        QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() - 2),
+                 Make_Colour(255, 0, 0));
+        QCOMPARE(form_->Surface().Read_Pixel(corner.x() + 48 + 2, corner.y() + 48 + 2),
+                 Make_Colour(255, 0, 0));
 
         Click("Preview_Sprite");
         QVERIFY(Shown("Create_Sprite"));
         const int white_column = width / 2 - 1 + area.left;
-        QCOMPARE(form_->Surface().Read_Pixel(white_column, state.Sprite_Top), Grey(192));
-        QCOMPARE(form_->Surface().Read_Pixel(white_column + 1, state.Sprite_Top + 47), Grey(0));
+        QCOMPARE(form_->Surface().Read_Pixel(white_column, corner.y()), Grey(192));
+        QCOMPARE(form_->Surface().Read_Pixel(white_column + 1, corner.y() + 47), Grey(0));
 
         Click("Create_Sprite");
         QVERIFY(!Shown("Create_Sprite"));
@@ -531,8 +558,7 @@ private slots:
         // The frame is centred again, for its new size.
         const int outer_width = form_->frameGeometry().width();
         const int outer_height = form_->frameGeometry().height();
-        QCOMPARE(state.Sprite_Left, outer_width / 2 - 28);
-        QCOMPARE(state.Sprite_Top, outer_height / 2 - 12 - 23);
+        QCOMPARE(Area_Corner(), QPoint(outer_width / 2 - 28, outer_height / 2 - 12 - 23));
         QCOMPARE(form_->State().Browser_State, 2);
     }
 
@@ -735,17 +761,24 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), file1);
         QCOMPARE(form_->State().Picture_Loaded, 0);
 
-        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
-            const int row = file1->currentRow();
+        // The first Down chooses the first picture, not the second.
+        const std::vector<std::pair<Qt::Key, int>> steps = {
+            {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_Up, 0}, {Qt::Key_End, 2}};
+        for (const auto& [key, row] : steps) {
             QTest::keyClick(file1, key);
-            QVERIFY(file1->currentRow() != row);
+            QCOMPARE(file1->currentRow(), row);
+            QVERIFY(file1->currentItem()->isSelected());
             QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
                      In_Folder(file1->currentItem()->text()));
             QCOMPARE(Picture_Area().width, 20 + file1->currentItem()->text().at(0).unicode());
         }
         // With the browser shown the keys do not nudge the frame.
-        QCOMPARE(form_->State().Pointer_X, 0);
-        QCOMPARE(form_->State().Pointer_Y, 0);
+        const Editor_State& state = form_->State();
+        QCOMPARE(Area_Corner(), QPoint(state.Sprite_Left, state.Sprite_Top) +
+                                    QPoint(Picture_Area().left, Picture_Area().top));
+        const Editor_State before = state;
+        QTest::keyClick(file1, Qt::Key_Up);
+        QCOMPARE(state.Sprite_Top, before.Sprite_Top);
     }
 
     void keyPreview_data() {
@@ -785,9 +818,9 @@ private slots:
 
         QTest::keyClick(box, Qt::Key(key), modifiers);
 
-        // The window saw the key first ...
-        QCOMPARE(form_->State().Pointer_X, dx);
-        QCOMPARE(form_->State().Pointer_Y, dy);
+        // The window saw the key first: the area moved by one pixel ...
+        QCOMPARE(form_->State().Sprite_Left, 400 + dx);
+        QCOMPARE(form_->State().Sprite_Top, 400 + dy);
         // ... and the focused control still got it.
         if (cursor >= 0)
             QCOMPARE(box->cursorPosition(), cursor);
@@ -804,7 +837,7 @@ private slots:
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), i > 0);
             QApplication::sendEvent(QApplication::focusWidget(), &repeat);
         }
-        QCOMPARE(form_->State().Pointer_Y, 3);
+        QCOMPARE(form_->State().Sprite_Top, 403);
     }
 
     void keysDoNotNudgeWhileBrowsing() {
@@ -816,28 +849,30 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), focus);
         QTest::keyClick(focus, Qt::Key_Up);
         QTest::keyClick(focus, Qt::Key_4, Qt::KeypadModifier);
-        QCOMPARE(form_->State().Pointer_X, 0);
-        QCOMPARE(form_->State().Pointer_Y, 0);
+        QCOMPARE(form_->State().Sprite_Left, 400);
+        QCOMPARE(form_->State().Sprite_Top, 400);
     }
 
-    void pointerTracksInWindowPixels() {
+    void pointerTracksInPicturePixels() {
         QVERIFY(Write_Picture(In_Folder("ship.bmp"), 300, 200,
                               [](int x, int y) { return QColor(x % 200, y, 100); }));
         Open_Form();
-        // Before any picture the empty picture area still reports the pointer.
+        // Before any picture the empty picture area at (0, 24) still reports the pointer.
         Pointer_Move({100, 74});
         QCOMPARE(form_->State().Pointer_X, 100);
-        QCOMPARE(form_->State().Pointer_Y, 74);
+        QCOMPARE(form_->State().Pointer_Y, 50);
 
         Load("ship.bmp");
         Click("Load_Image");
         const Editor_State& state = form_->State();
-        const QPoint inside(state.Sprite_Left + 10, state.Sprite_Top + 10);
+        const QPoint inside = Area_Corner() + QPoint(10, 10);
         Pointer_Move(inside);
-        QCOMPARE(state.Pointer_X, inside.x());
-        QCOMPARE(state.Pointer_Y, inside.y());
-        const int left = state.Sprite_Left;
-        const int top = state.Sprite_Top;
+        QCOMPARE(state.Pointer_X, state.Sprite_Left + 10);
+        QCOMPARE(state.Pointer_Y, state.Sprite_Top + 10);
+        const int left = Area_Corner().x();
+        const int top = Area_Corner().y();
+        const int area_left = state.Sprite_Left;
+        const int area_top = state.Sprite_Top;
         // Ring 2 is green with the pointer inside and no button.
         QCOMPARE(form_->Surface().Read_Pixel(left - 2, top - 2), Make_Colour(0, 255, 0));
 
@@ -845,8 +880,8 @@ private slots:
         auto* area = Child("Image2");
         QTest::mousePress(area, Qt::LeftButton, {}, inside - area->pos());
         QTest::mouseMove(area, inside + QPoint(5, 3) - area->pos());
-        QCOMPARE(state.Sprite_Left, left + 5);
-        QCOMPARE(state.Sprite_Top, top + 3);
+        QCOMPARE(state.Sprite_Left, area_left + 5);
+        QCOMPARE(state.Sprite_Top, area_top + 3);
         QCOMPARE(form_->Surface().Read_Pixel(left + 5 - 2, top + 3 - 2), Make_Colour(0, 0, 255));
         QTest::mouseRelease(area, Qt::LeftButton, {}, inside + QPoint(5, 3) - area->pos());
 
@@ -854,8 +889,8 @@ private slots:
         const QPoint now = inside + QPoint(5, 3);
         QTest::mousePress(area, Qt::RightButton, {}, now - area->pos());
         QTest::mouseMove(area, now + QPoint(4, 4) - area->pos());
-        QCOMPARE(state.Sprite_Left, left + 5);
-        QCOMPARE(state.Sprite_Top, top + 3);
+        QCOMPARE(state.Sprite_Left, area_left + 5);
+        QCOMPARE(state.Sprite_Top, area_top + 3);
         QTest::mouseRelease(area, Qt::RightButton, {}, now + QPoint(4, 4) - area->pos());
 
         // The status row shows its texts in the window's text colour.
@@ -894,11 +929,11 @@ private slots:
         recorder.painted = QRegion();
         recorder.paints = 0;
 
-        const Editor_State& state = form_->State();
-        Pointer_Move({state.Sprite_Left + 4, state.Sprite_Top + 4});
+        const QPoint corner = Area_Corner();
+        Pointer_Move(corner + QPoint(4, 4));
         QTRY_VERIFY(recorder.paints > 0);
         // The frame and the status row were repainted; the far corner of the window was not.
-        QVERIFY(recorder.painted.contains(QPoint(state.Sprite_Left - 2, state.Sprite_Top - 2)));
+        QVERIFY(recorder.painted.contains(corner - QPoint(2, 2)));
         QVERIFY(recorder.painted.contains(QPoint(360, 8)));
         QVERIFY(!recorder.painted.contains(QPoint(form_->width() - 1, form_->height() - 1)));
         form_->removeEventFilter(&recorder);
@@ -914,7 +949,7 @@ private slots:
         Open_Form();
         Load("ship.bmp");
         Click("Load_Image");
-        Pointer_Move({form_->State().Sprite_Left + 1, form_->State().Sprite_Top + 1});
+        Pointer_Move(Area_Corner() + QPoint(1, 1));
         Click("Preview_Sprite");
 
         QCOMPARE(clipboard->text(), QStringLiteral("kept by the user"));
