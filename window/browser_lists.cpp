@@ -51,9 +51,9 @@ Picture_File_List::Picture_File_List(QWidget* parent) : QListWidget(parent) {}
 void Picture_File_List::keyPressEvent(QKeyEvent* event) {
     in_key_press_ = true;
     // Qt makes the first line current, unmarked, when the list takes the focus, so the first
-    // Down would pass over it; with no line chosen yet Down chooses the first one.
-    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && count() > 0 &&
-        selectedItems().isEmpty() && currentRow() <= 0) {
+    // Down in a freshly filled list would pass over it; there Down chooses the first line.
+    if (fresh_ && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
+        count() > 0) {
         {
             const QSignalBlocker quiet(this);
             setCurrentRow(-1);
@@ -63,5 +63,11 @@ void Picture_File_List::keyPressEvent(QKeyEvent* event) {
     } else {
         QListWidget::keyPressEvent(event);
     }
+    fresh_ = false;
     in_key_press_ = false;
+}
+
+void Picture_File_List::mousePressEvent(QMouseEvent* event) {
+    fresh_ = false;
+    QListWidget::mousePressEvent(event);
 }

@@ -36,10 +36,15 @@ public:
 
     /// True while a key press is being handled.
     bool In_Key_Press() const { return in_key_press_; }
+    /// The lines were just filled: the first Down goes to the first line.
+    void Mark_Fresh() { fresh_ = true; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void mousePressEvent(QMouseEvent* event) override;
+
     bool in_key_press_ = false;
+    bool fresh_ = false;
 };

@@ -397,6 +397,7 @@ bool Form1::Change_Folder(const QString& folder, bool report) {
         }
         // No line is current yet: the first Down goes to the first picture.
         File1_->setCurrentRow(-1);
+        File1_->Mark_Fresh();
     }
     current_folder_ = listing.folder;
     current_folder_row_ = listing.current_row;
@@ -427,8 +428,10 @@ void Form1::File1_Clicked(QListWidgetItem* item) {
 }
 
 void Form1::Show_Loaded_Picture() {
-    // The list marks the picture that is shown, not one that failed to load.
+    // The list marks the picture that is shown, not one that failed to load; the keyboard
+    // goes on from the line it was on.
     const QSignalBlocker quiet(File1_);
+    File1_->clearSelection();
     for (int row = 0; row < File1_->count(); ++row) {
         QListWidgetItem* item = File1_->item(row);
         const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
@@ -436,12 +439,10 @@ void Form1::Show_Loaded_Picture() {
             Join_Picture_Path(Local_Path(current_folder_),
                               name.isEmpty() ? Local_Path(item->text()) : name.toStdString());
         if (!loaded_path_.isEmpty() && path == loaded_path_.toStdString()) {
-            File1_->setCurrentRow(row);
+            item->setSelected(true);
             return;
         }
     }
-    File1_->setCurrentRow(-1);
-    File1_->clearSelection();
 }
 
 bool Form1::Open_Picture(const QString& path) {
@@ -451,7 +452,10 @@ bool Form1::Open_Picture(const QString& path) {
                                             Local_Path(info.fileName()));
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
-        Show_Loaded_Picture();
+        const QSignalBlocker quiet(File1_);
+        for (int row = 0; row < File1_->count(); ++row)
+            if (File1_->item(row)->text() == info.fileName())
+                File1_->setCurrentRow(row);
     }
     Show_Damage();
     return loaded.ok();

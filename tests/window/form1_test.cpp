@@ -3,6 +3,7 @@
 
 #include "window/folder_listing.h"
 #include "window/form1.h"
+#include "workspace/window_layout.h"
 
 #include "core/sprite_file.h"
 #include "host/clock.h"
@@ -20,11 +21,14 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -163,6 +167,23 @@ private:
     }
 
     Rect Picture_Area() const { return form_->Surface().Clean_Scene().picture_area; }
+
+    /// A key pressed where the focus is, as the user's keyboard gives it.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+    }
+
+    /// Middle-button drags until the picture lies at `area` again.
+    void Pan_Back(const Rect& area) {
+        auto* pointer = Child("Image2");
+        const QPoint from(400, 400);
+        const QPoint by(area.left - Picture_Area().left, area.top - Picture_Area().top);
+        QTest::mousePress(pointer, Qt::MiddleButton, {}, from);
+        QTest::mouseMove(pointer, from + by);
+        QTest::mouseRelease(pointer, Qt::MiddleButton, {}, from + by);
+        QCOMPARE(Picture_Area(), area);
+    }
 
     /// The window pixel where the area's corner is shown.
     QPoint Area_Corner() const {
@@ -628,6 +649,11 @@ private slots:
         QCOMPARE(Child("Image2")->geometry(), area);
         QCOMPARE(Shown("Preview_Sprite"), preview_shown);
         QCOMPARE(Shown("Create_Sprite"), create_shown);
+        // The list marks the picture that is shown, not the one that failed.
+        QStringList marked;
+        for (QListWidgetItem* item : Child<QListWidget>("File1")->selectedItems())
+            marked << item->text();
+        QCOMPARE(marked, load_first ? QStringList({"good.bmp"}) : QStringList());
 
         // The program goes on: the message closes and the good picture still loads.
         box->close();
@@ -937,6 +963,202 @@ private slots:
         QVERIFY(recorder.painted.contains(QPoint(360, 8)));
         QVERIFY(!recorder.painted.contains(QPoint(form_->width() - 1, form_->height() - 1)));
         form_->removeEventFilter(&recorder);
+    }
+
+    void labelsStayThroughLoadsAndBrowserToggles() {
+        QVERIFY(Write_Picture(In_Folder("big.bmp"), 1400, 1200,
+                              [](int x, int y) { return QColor(255, x % 256, y % 256); }));
+        Open_Form();
+        const auto labels_shown = [&] {
+            return Text_Pixels(150, 235) > 0 && Text_Pixels(360, 420) > 0 &&
+                   Text_Pixels(555, 590) > 0;
+        };
+        QVERIFY(labels_shown());
+        for (int toggle = 0; toggle < 4; ++toggle) {
+            Click("Load_Image");
+            QVERIFY2(labels_shown(), qPrintable(QString::number(toggle)));
+        }
+        // A picture larger than the window reaches under the toolbar; the labels stay on top.
+        Load("big.bmp");
+        QVERIFY(Picture_Area().top < 0);
+        QVERIFY(labels_shown());
+        Click("Load_Image");
+        QVERIFY(labels_shown());
+        // And what the user sees is what the surface holds.
+        QTest::qWait(0);
+        const QImage shot = form_->grab().toImage();
+        // Between the texts the row shows the background, not the picture under it.
+        QCOMPARE(shot.pixelColor(238, 10), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(shot.pixelColor(149, 10).red(), 255);
+    }
+
+    void undecodableNameIsListedAndRefusedPlainly() {
+#ifndef Q_OS_WIN
+        // A name in Latin-1, which is not valid UTF-8.
+        const QByteArray name("caf\xe9.bmp");
+        const QByteArray path = QFile::encodeName(folder_->path()) + '/' + name;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(10, 200, 30));
+        QVERIFY(image.save(QString::fromUtf8(QFile::encodeName(folder_->path()) + "/tmp.bmp"),
+                           "BMP"));
+        QVERIFY(::rename((QFile::encodeName(folder_->path()) + "/tmp.bmp").constData(),
+                         path.constData()) == 0);
+        Open_Form();
+        Click("Load_Image");
+        auto* list = Child<QListWidget>("File1");
+        // Listed, shown with a replacement character, not left out.
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("caf")));
+        QVERIFY(list->item(0)->text().endsWith(QStringLiteral(".bmp")));
+        // Loading goes by the real bytes, so the picture whose name looks the same when read as
+        // text is never opened instead; the decoder refuses such names with its reason.
+        QVERIFY(Write_Picture(In_Folder(QString::fromUtf8("caf\xef\xbf\xbd.bmp")), 20, 20,
+                              [](int, int) { return QColor(Qt::red); }));
+        Open_Form();
+        Click("Load_Image");
+        list = Child<QListWidget>("File1");
+        QCOMPARE(list->count(), 2);
+        for (int row = 0; row < 2; ++row) {
+            if (list->item(row)->data(Qt::UserRole).toByteArray() != name)
+                continue;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(row)).center());
+        }
+        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("rename the file")),
+                 qPrintable(form_->Last_Failure()));
+        QCOMPARE(form_->State().Picture_Loaded, 0);
+#endif
+    }
+
+    void zoomAndPanRoundTrips() {
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 300, 200,
+                              [](int x, int y) { return QColor(x % 256, y, 100); }));
+        Open_Form();
+        Load("ship.bmp");
+        Click("Load_Image");
+        Activate_Form();
+        const Rect start = Picture_Area();
+        auto* area = Child("Image2");
+        const QPoint at(start.left + 37, start.top + 81);
+        Pointer_Move(at);
+        const Pixel_Image shown = form_->Surface().Buffer();
+        const auto wheel = [&](QPoint where, int delta, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(QPointF(where), QPointF(area->mapToGlobal(where)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(area, &event);
+        };
+        // Ctrl + wheel zooms about the pointer: the picture pixel under it stays there.
+        Pointer_Move(at);
+        const int px = form_->State().Pointer_X;
+        const int py = form_->State().Pointer_Y;
+        wheel(at, 120, Qt::ControlModifier);
+        QCOMPARE(form_->Surface().Clean_Scene().view.Percent(), 200);
+        QCOMPARE(Picture_Area().width, 600);
+        Pointer_Move(at);
+        QCOMPARE(form_->State().Pointer_X, px);
+        QCOMPARE(form_->State().Pointer_Y, py);
+        wheel(at, 120, Qt::ControlModifier);
+        wheel(at, -120, Qt::ControlModifier);
+        wheel(at, -120, Qt::ControlModifier);
+        QCOMPARE(Picture_Area(), start);
+        // The keys zoom about the middle and back; Ctrl + 1 is 100 %.
+        Key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(form_->Surface().Clean_Scene().view.Percent(), 50);
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(Picture_Area(), start);
+        Key(Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(form_->Surface().Clean_Scene().view.Percent() >= 100);
+        const Rect fitted = Picture_Area();
+        QVERIFY(fitted.width <= form_->width() && fitted.height <= form_->height() - 24);
+        QVERIFY(2 * fitted.width > form_->width() || 2 * fitted.height > form_->height() - 24);
+        Key(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(form_->Surface().Clean_Scene().view.Percent(), 100);
+        // The wheel pans, and back; a middle-button drag pans too.
+        const Rect before_pan = Picture_Area();
+        wheel(at, -120, Qt::NoModifier);
+        QCOMPARE(Picture_Area().top, before_pan.top - 64);
+        wheel(at, 120, Qt::NoModifier);
+        QCOMPARE(Picture_Area(), before_pan);
+        QTest::mousePress(area, Qt::MiddleButton, {}, at);
+        QTest::mouseMove(area, at + QPoint(30, -20));
+        QTest::mouseRelease(area, Qt::MiddleButton, {}, at + QPoint(30, -20));
+        QCOMPARE(Picture_Area().left, before_pan.left + 30);
+        QCOMPARE(Picture_Area().top, before_pan.top - 20);
+        // The frame stays on the same picture pixels through all of it, and a nudge is one
+        // picture pixel at any zoom.
+        const int left = form_->State().Sprite_Left;
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(form_->State().Sprite_Left, left);
+        Key(Qt::Key_Right);
+        QCOMPARE(form_->State().Sprite_Left, left + 1);
+        const QPoint corner = Area_Corner();
+        QCOMPARE(corner.x(), form_->Surface().Clean_Scene().view.Window_X(left + 1));
+        QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() + 5),
+                 Make_Colour(255, 0, 0));
+        Key(Qt::Key_Left);
+        Key(Qt::Key_1, Qt::ControlModifier);
+        Pan_Back(before_pan);
+        Pan_Back(start);
+        // Qt passes on no move to where it last saw the pointer; go there by a neighbour.
+        Pointer_Move(at + QPoint(1, 1));
+        Pointer_Move(at);
+        QCOMPARE(form_->State().Pointer_X, px);
+        QCOMPARE(form_->State().Pointer_Y, py);
+        // Back where it began, the window shows exactly what it showed.
+        const Pixel_Image& now = form_->Surface().Buffer();
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (now.At(x, y) != shown.At(x, y))
+                    QFAIL(qPrintable(QStringLiteral("differs at %1,%2: %3 for %4")
+                                         .arg(x).arg(y).arg(now.At(x, y), 0, 16)
+                                         .arg(shown.At(x, y), 0, 16)));
+    }
+
+    void largePictureCanBeScrolledToItsCorners() {
+        QVERIFY(Write_Picture(In_Folder("wide.bmp"), 3000, 2200,
+                              [](int x, int y) { return QColor(x % 256, y % 256, 7); }));
+        Open_Form();
+        Load("wide.bmp");
+        Click("Load_Image");
+        auto* horizontal = Child<QScrollBar>("Horizontal_Scroll");
+        auto* vertical = Child<QScrollBar>("Vertical_Scroll");
+        QVERIFY(horizontal->isVisible());
+        QVERIFY(vertical->isVisible());
+        horizontal->setValue(horizontal->minimum());
+        vertical->setValue(vertical->minimum());
+        QCOMPARE(Picture_Area().left, 0);
+        QCOMPARE(Picture_Area().top, 24);
+        horizontal->setValue(horizontal->maximum());
+        vertical->setValue(vertical->maximum());
+        QCOMPARE(Picture_Area().Right(), form_->width());
+        QCOMPARE(Picture_Area().Bottom(), form_->height());
+    }
+
+    void resizingKeepsTheToolbarAndCentresThePicture() {
+        QVERIFY(Write_Picture(In_Folder("ship.bmp"), 300, 200,
+                              [](int x, int y) { return QColor(x % 256, y, 100); }));
+        Open_Form();
+        Load("ship.bmp");
+        const int left = form_->State().Sprite_Left;
+        form_->showNormal();
+        form_->resize(200, 100);
+        QTRY_VERIFY(form_->width() >= Window_Layout::Create_Button.Right());
+        QVERIFY(form_->width() >= Window_Layout::Minimum_Width);
+        QVERIFY(form_->height() >= Window_Layout::Minimum_Height);
+        form_->resize(1200, 700);
+        QTRY_COMPARE(form_->width(), 1200);
+        // Centred again, with the frame on the same picture pixels, drawn at once.
+        const Rect area = Picture_Area();
+        QVERIFY(qAbs(2 * area.left + 300 - form_->frameGeometry().width()) <= 1);
+        QCOMPARE(form_->State().Sprite_Left, left);
+        const QPoint corner = Area_Corner();
+        QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() + 5),
+                 Make_Colour(255, 0, 0));
+        // The picture list never reaches below the window.
+        Click("Load_Image");
+        QVERIFY(Child("File1")->geometry().bottom() < form_->height());
     }
 
     void clipboardIsNeverTouched() {
