@@ -1,5 +1,6 @@
 # The Debian package: `cmake --build build --target package` writes tavimo_<version>_<arch>.deb
-# into the build folder. It holds whatever `cmake --install` installs, under /usr.
+# into the build folder. It holds whatever `cmake --install` installs, under the DEB
+# generator's prefix /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavimo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -18,7 +19,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "The window program tavimo places the sprite frame over the picture and"
     "shows the four-level preview; the converter tavimo-sprite writes the same"
     "files from the command line and reads them back into pictures.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
