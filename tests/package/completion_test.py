@@ -100,8 +100,9 @@ def main():
             if got != wanted:
                 failures.append(f"{words}: offered {sorted(got)}, wanted {sorted(wanted)}")
         registered = subprocess.run(
-            ["bash", "--norc", "--noprofile", "-c", f"source '{script}'; complete -p tavimo-sprite"],
-            capture_output=True, text=True)
+            ["bash", "--norc", "--noprofile", "-c",
+             f"source '{script}'; complete -p tavimo-sprite"],
+            capture_output=True, text=True, env={"PATH": os.environ["PATH"], "HOME": folder})
         if "-F _tavimo_sprite tavimo-sprite" not in registered.stdout:
             failures.append(f"not registered for tavimo-sprite: {registered.stdout}"
                             f"{registered.stderr}")

@@ -26,8 +26,12 @@ def check(condition, message):
         raise Failure(message)
 
 
+# Every program runs with this environment: a home of the test's own, no library path.
+SANDBOX = None
+
+
 def run(command, env=None, cwd=None):
-    done = subprocess.run(command, capture_output=True, text=True, env=env, cwd=cwd)
+    done = subprocess.run(command, capture_output=True, text=True, env=env or SANDBOX, cwd=cwd)
     check(done.returncode == 0,
           f"{' '.join(command)} exited {done.returncode}:\n{done.stdout}{done.stderr}")
     return done
@@ -113,14 +117,14 @@ def check_control(deb, version, arch):
     # is what the programs were built and linked against.
     for name, operator, wanted in depends:
         query = subprocess.run(["dpkg-query", "-W", "-f", "${Status}\t${Version}", name],
-                               capture_output=True, text=True)
+                               capture_output=True, text=True, env=SANDBOX)
         status, _, installed = query.stdout.partition("\t")
         check(query.returncode == 0 and status == "install ok installed",
               f"the dependency {name} is not installed here")
         if operator:
             ok = subprocess.run(["dpkg", "--compare-versions", installed,
                                  {"<<": "lt", "<=": "le", "=": "eq", ">=": "ge",
-                                  ">>": "gt"}[operator], wanted])
+                                  ">>": "gt"}[operator], wanted], env=SANDBOX)
             check(ok.returncode == 0,
                   f"{name} {installed} does not satisfy ({operator} {wanted})")
 
@@ -222,6 +226,7 @@ def check_conversion(root, test_data, work, env):
 
 
 def main():
+    global SANDBOX
     if len(sys.argv) != 5:
         print(__doc__, file=sys.stderr)
         return 2
@@ -239,6 +244,7 @@ def main():
         env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
+        SANDBOX = env
 
         out = os.path.join(tmp, "out")
         run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
