@@ -1,15 +1,53 @@
 #include "host/qt/library_messages.h"
+#include "window/command_line.h"
 #include "window/form1.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+void Print(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', to);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before Qt starts, so they work without a display.
+    if (Asks_For_Help_Or_Version(argc, argv)) {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const Window_Command command = Parse_Window_Command(arguments);
+        if (command.kind == Window_Command::Kind::Version) {
+            Print(stdout, Window_Version_Text());
+            return 0;
+        }
+        if (command.kind == Window_Command::Kind::Help) {
+            Print(stdout, Window_Usage_Text());
+            return 0;
+        }
+    }
     Keep_Library_Messages_Quiet();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavimo"));
     // Lets desktops match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavimo"));
+    // Qt has taken its own options out by now.
+    const Window_Command command = Parse_Window_Command(QCoreApplication::arguments().mid(1));
+    if (command.kind == Window_Command::Kind::Usage_Error) {
+        Print(stderr, QStringLiteral("tavimo: ") + command.problem);
+        Print(stderr, Window_Usage_Text());
+        return 2;
+    }
     Form1 window;
     window.showMaximized();
+    if (!command.picture.isEmpty())
+        window.Open_Picture(command.picture);
     return app.exec();
 }

@@ -1161,6 +1161,37 @@ private slots:
         QVERIFY(Child("File1")->geometry().bottom() < form_->height());
     }
 
+    void startingWithAPictureNamed() {
+        QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("art/deep")));
+        const QString art = folder_->path() + QStringLiteral("/art");
+        QVERIFY(Write_Picture(art + QStringLiteral("/ship.bmp"), 90, 70,
+                              [](int x, int y) { return QColor(x, y, 9); }));
+        QVERIFY(Write_Picture(art + QStringLiteral("/zoo.bmp"), 10, 10,
+                              [](int, int) { return QColor(Qt::blue); }));
+        Open_Form();
+        // Relative to the folder the program starts in, as a shell gives it.
+        QVERIFY(form_->Open_Picture(QStringLiteral("art/ship.bmp")));
+        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
+                 QDir::toNativeSeparators(art + QStringLiteral("/ship.bmp")));
+        QCOMPARE(Picture_Area().width, 90);
+        QCOMPARE(form_->Current_Folder(), QDir::toNativeSeparators(art));
+        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!Shown("File1"));
+        Click("Load_Image");
+        QCOMPARE(Lines_Of("File1"), QStringList({"ship.bmp", "zoo.bmp"}));
+        QCOMPARE(Child<QListWidget>("File1")->currentItem()->text(), QStringLiteral("ship.bmp"));
+
+        // A picture that cannot be read says so, and the window goes on without one.
+        form_.reset();
+        Open_Form();
+        QVERIFY(!form_->Open_Picture(QStringLiteral("art/missing.bmp")));
+        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("missing.bmp")),
+                 qPrintable(form_->Last_Failure()));
+        QCOMPARE(form_->State().Picture_Loaded, 0);
+        Close_Messages();
+    }
+
     void clipboardIsNeverTouched() {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("kept by the user"));
