@@ -119,17 +119,19 @@ Form1::~Form1() { qApp->removeEventFilter(this); }
 
 void Form1::Build_Controls() {
     // Created first, so it lies under every other control.
-    Image2_ =
-        new Pointer_Area(this, [this](int x, int y, int button) { Pointer_Moved(x, y, button); });
+    // Its events come in its own pixels; the room starts below the toolbar row.
+    Image2_ = new Pointer_Area(this, [this](int x, int y, int button) {
+        Pointer_Moved(x + Image2_->x(), y + Image2_->y(), button);
+    });
     Image2_->setObjectName(QStringLiteral("Image2"));
-    Image2_->setGeometry(rect());
+    Place_Pointer_Area();
     Image2_->lower();
     Image2_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
         Show_Damage();
     };
     Image2_->On_Zoom = [this](int steps, int x, int y) {
-        Zoom_View(workspace_, steps, x, y);
+        Zoom_View(workspace_, steps, x + Image2_->x(), y + Image2_->y());
         Show_Damage();
     };
 
@@ -516,6 +518,13 @@ void Form1::Scroll_To(int x, int y) {
     Show_Damage();
 }
 
+void Form1::Place_Pointer_Area() {
+    // The whole room below the toolbar, so that the frame can be taken where it reaches past
+    // the picture; the toolbar row itself is left to the controls.
+    const int top = Layout::Toolbar_Height;
+    Image2_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
 void Form1::Place_Scroll_Bars() {
     const Rect area = surface_.Clean_Scene().picture_area;
     const int room_width = width();
@@ -584,7 +593,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
     const int old_height = surface_.Height();
     // A new size repaints the whole client area from the clean scene; Qt repaints it all.
     surface_.Resize(width(), height());
-    Image2_->setGeometry(rect());
+    Place_Pointer_Area();
     // The picture list keeps its length but never reaches below the window.
     QRect list = To_QRect(Layout::Picture_List);
     list.setHeight(std::max(0, std::min(list.height(), height() - list.top())));

@@ -128,6 +128,7 @@ private:
     bool Zoom_Key(const QKeyEvent* key);
     void Scroll_To(int x, int y);
     void Place_Scroll_Bars();
+    void Place_Pointer_Area();
     void Preview_Sprite_Click();
     void Create_Sprite_Click();
 };

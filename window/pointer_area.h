@@ -5,9 +5,9 @@
 
 #include <functional>
 
-/// The picture room's pointer side: a transparent widget over the window's whole client area,
-/// below every control. It paints nothing and reports presses and moves, with or without a
-/// button, in window pixels with the classic button state; a drag with the middle button pans,
+/// The picture room's pointer side: a transparent widget over the client area below the
+/// toolbar, under every control. It paints nothing and reports presses and moves, with or
+/// without a button, in its own pixels with the classic button state; a drag with the middle button pans,
 /// and the wheel pans or, with Ctrl, zooms.
 class Pointer_Area final : public QWidget {
 public:

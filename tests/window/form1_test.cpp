@@ -252,7 +252,7 @@ private slots:
         QVERIFY(!form_->Cache().Get());
         QVERIFY(!form_->Surface().Clean_Scene().picture);
         QCOMPARE(Picture_Area(), Empty_Picture_Area);
-        QCOMPARE(Child("Image2")->geometry(), form_->rect());
+        QCOMPARE(Child("Image2")->geometry(), form_->rect().adjusted(0, 24, 0, 0));
         QVERIFY(Text_Pixels(150, 235) > 0);  // Image Position:
         QCOMPARE(Text_Pixels(240, 355), 0); // X = ... Y = ...
         QVERIFY(Text_Pixels(360, 420) > 0);  // Sprite Size:
@@ -300,7 +300,7 @@ private slots:
         QTest::newRow("Drive1") << "Drive1" << QRect(0, 24, 169, 21) << none;
         QTest::newRow("Dir1") << "Dir1" << QRect(0, 45, 169, 167) << none;
         QTest::newRow("File1") << "File1" << QRect(0, 212, 169, 264) << none;
-        // The pointer's side of the picture room covers the whole window, below the controls.
+        // The pointer's side of the picture room covers the window below the toolbar row.
         QTest::newRow("Image2") << "Image2" << QRect() << none;
     }
 
@@ -310,7 +310,8 @@ private slots:
         QFETCH(QString, caption);
         Open_Form();
         QWidget* control = Child(qPrintable(name));
-        QCOMPARE(control->geometry(), place.isNull() ? form_->rect() : place);
+        QCOMPARE(control->geometry(),
+                 place.isNull() ? form_->rect().adjusted(0, 24, 0, 0) : place);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), caption);
     }
@@ -1043,7 +1044,8 @@ private slots:
         Pointer_Move(at);
         const Pixel_Image shown = form_->Surface().Buffer();
         const auto wheel = [&](QPoint where, int delta, Qt::KeyboardModifiers modifiers) {
-            QWheelEvent event(QPointF(where), QPointF(area->mapToGlobal(where)), QPoint(),
+            const QPoint local = where - area->pos();
+            QWheelEvent event(QPointF(local), QPointF(area->mapToGlobal(local)), QPoint(),
                               QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
                               false);
             QApplication::sendEvent(area, &event);
@@ -1080,9 +1082,10 @@ private slots:
         QCOMPARE(Picture_Area().top, before_pan.top - 64);
         wheel(at, 120, Qt::NoModifier);
         QCOMPARE(Picture_Area(), before_pan);
-        QTest::mousePress(area, Qt::MiddleButton, {}, at);
-        QTest::mouseMove(area, at + QPoint(30, -20));
-        QTest::mouseRelease(area, Qt::MiddleButton, {}, at + QPoint(30, -20));
+        const QPoint local = at - area->pos();
+        QTest::mousePress(area, Qt::MiddleButton, {}, local);
+        QTest::mouseMove(area, local + QPoint(30, -20));
+        QTest::mouseRelease(area, Qt::MiddleButton, {}, local + QPoint(30, -20));
         QCOMPARE(Picture_Area().left, before_pan.left + 30);
         QCOMPARE(Picture_Area().top, before_pan.top - 20);
         // The frame stays on the same picture pixels through all of it, and a nudge is one
