@@ -1,12 +1,14 @@
 // One pointer move that redraws the frame over a 4000 x 3000 picture, against one plain copy
 // of that picture: a move repaints what the last call drew and draws the frame again, so its
-// cost follows the frame's outline and must stay a small fraction of the copy.
+// cost follows the frame's outline and must stay a small fraction of the copy. And one pan step
+// over an 8000 x 6000 picture at 1/2, which repaints one window's worth from the clean picture.
 
 #include "core/editor_state.h"
 #include "host/picture_cache.h"
 #include "host/picture_decoder.h"
 #include "host/text_renderer.h"
 #include "host/window_surface.h"
+#include "workspace/picture_view.h"
 #include "workspace/track_frame.h"
 #include "workspace/workspace.h"
 
@@ -103,5 +105,52 @@ void BM_Copy_Picture_Large(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_Copy_Picture_Large);
+
+// A full-HD window showing a picture far larger than itself.
+struct Huge_Picture_Window {
+    static constexpr int Width = 1920;
+    static constexpr int Height = 1080;
+    Editor_State state;
+    Window_Surface surface{Width, Height};
+    Picture_Cache cache;
+    Memory_Picture_Decoder decoder;
+    Block_Text_Renderer text;
+    Quiet_View view;
+    Workspace workspace{state, surface, cache, decoder, view};
+
+    Huge_Picture_Window() {
+        auto picture = std::make_shared<Pixel_Image>(8000, 6000);
+        for (int y = 0; y < picture->height; ++y) {
+            Colour* row = picture->Row(y);
+            for (int x = 0; x < picture->width; ++x)
+                row[x] = Make_Colour((x / 5) & 255, (y / 3) & 255, (x + y) & 255);
+        }
+        cache.Put(picture);
+        surface.Set_Text_Renderer(&text);
+        Apply_Start_Up_Values(state);
+        state.Picture_Loaded = 1;
+        state.Sprite_Left = 3900;
+        state.Sprite_Top = 2900;
+        View_Transform half = View_Transform::At(-1000, -1000);
+        half.Zoom_Log2 = -1;
+        Show_Picture(workspace, half);
+        surface.Take_Damage();
+    }
+};
+
+void BM_Pan_Step_Large(benchmark::State& bench) {
+    Huge_Picture_Window window;
+    int step = 0;
+    for (auto _ : bench) {
+        // Back and forth by 64 window pixels, so the view stays over the picture.
+        Pan_View(window.workspace, (step++ & 1) ? 64 : -64, 0);
+        std::vector<Rect> damage = window.surface.Take_Damage();
+        benchmark::DoNotOptimize(damage.data());
+        benchmark::ClobberMemory();
+    }
+    if (window.surface.Clean_Scene().view.Zoom_Log2 != -1)
+        bench.SkipWithError("the view lost its zoom");
+}
+BENCHMARK(BM_Pan_Step_Large);
 
 } // namespace

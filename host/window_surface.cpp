@@ -96,6 +96,31 @@ Rect Window_Surface::Draw_Text(int x, int y, std::string_view text) {
     return touched;
 }
 
+void Window_Surface::Scroll(int dx, int dy) {
+    const int w = buffer_.width;
+    const int h = buffer_.height;
+    if (std::abs(dx) >= w || std::abs(dy) >= h || (dx == 0 && dy == 0)) {
+        Damage(Bounds());
+        return;
+    }
+    // Rows are taken in the order that never overwrites one still to be moved.
+    const int count = w - std::abs(dx);
+    const int from_x = dx < 0 ? -dx : 0;
+    const int to_x = dx > 0 ? dx : 0;
+    const auto move_row = [&](int y) {
+        std::memmove(buffer_.Row(y + dy) + to_x, buffer_.Row(y) + from_x,
+                     static_cast<std::size_t>(count) * sizeof(Colour));
+    };
+    if (dy > 0) {
+        for (int y = h - 1 - dy; y >= 0; --y)
+            move_row(y);
+    } else {
+        for (int y = -dy; y < h; ++y)
+            move_row(y);
+    }
+    Damage(Bounds());
+}
+
 void Window_Surface::Blit(const Rect& area, const Colour* pixels) {
     const Rect clip = area.Intersected(Bounds());
     if (clip.Empty())

@@ -47,6 +47,11 @@ public:
     /// Draws text in the window's text colour; returns the rectangle it may have touched.
     Rect Draw_Text(int x, int y, std::string_view text);
 
+    /// Moves everything shown by (dx, dy) pixels, the way a pan moves the picture, and marks
+    /// the whole surface changed; the strips it uncovers keep stale pixels until restored.
+    /// Only meant for a surface that shows its clean scene, nothing drawn over it.
+    void Scroll(int dx, int dy);
+
     /// Writes a block of pixels (row-major, `area.width` per row) clipped to the surface.
     void Blit(const Rect& area, const Colour* pixels);
 

@@ -47,9 +47,9 @@ namespace Layout = Window_Layout;
 
 QRect To_QRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
-// Past this many pieces one bounding rectangle repaints faster than many thin ones: Qt hands
-// a region of many tall, thin rectangles to its painting threads on every frame move.
-constexpr int Most_Repaint_Pieces = 4;
+// Rows drawn in one go when the window shows its surface; Qt's raster painter splits a drawing
+// of more rows among threads.
+constexpr int Rows_Per_Band = 32;
 
 QIcon Program_Icon() {
     QIcon icon;
@@ -311,28 +311,11 @@ void Form1::Show_Value(QLineEdit* box) {
 }
 
 void Form1::Show_Damage() {
-    const std::vector<Rect> damage = surface_.Take_Damage();
-    if (damage.empty())
-        return;
-    if (static_cast<int>(damage.size()) > Most_Repaint_Pieces) {
-        // A frame's damage is its old and new ring bands and the status row: the band pairs
-        // become one rectangle each, so Qt paints a few wide pieces in this thread.
-        QRegion changed;
-        Rect all;
-        for (const Rect& r : damage) {
-            if (r.Bottom() <= Layout::Toolbar_Height)
-                changed += To_QRect(r);
-            else
-                all = all.United(r);
-        }
-        changed += To_QRect(all);
-        update(changed);
-        return;
-    }
     QRegion changed;
-    for (const Rect& r : damage)
+    for (const Rect& r : surface_.Take_Damage())
         changed += To_QRect(r);
-    update(changed);
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void Form1::Show_Failure(const QString& message) {
@@ -579,8 +562,13 @@ void Form1::paintEvent(QPaintEvent* event) {
                       buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
     for (const QRect& area : event->region()) {
         const QRect shown = area.intersected(view.rect());
-        if (!shown.isEmpty())
-            painter.drawImage(shown, view, shown);
+        // Qt hands a drawing of many rows to its painting threads, which costs more than it
+        // saves for a frame's one- or three-pixel sides; in bands of a few rows it stays here.
+        for (int top = shown.top(); top <= shown.bottom(); top += Rows_Per_Band) {
+            const QRect band(shown.left(), top, shown.width(),
+                             std::min(Rows_Per_Band, shown.bottom() + 1 - top));
+            painter.drawImage(band, view, band);
+        }
     }
     // Between a resize and the surface's matching resize nothing else is there to show.
     for (const QRect& area : event->region().subtracted(QRegion(view.rect())))

@@ -4,6 +4,8 @@
 #include "track_frame.h"
 #include "window_layout.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int Toolbar = Window_Layout::Toolbar_Height;
@@ -22,10 +24,37 @@ void Moved_By_User(Workspace& workspace, const View_Transform& view) {
 } // namespace
 
 void Show_Picture(Workspace& workspace, const View_Transform& view) {
+    Window_Surface& surface = workspace.surface;
+    const View_Transform before = surface.Clean_Scene().view;
     Scene scene = Scene::Showing(workspace.cache.Get(), view);
-    scene.background = workspace.surface.Clean_Scene().background;
-    workspace.surface.Set_Scene(scene);
-    workspace.surface.Restore(workspace.surface.Bounds());
+    scene.background = surface.Clean_Scene().background;
+    const std::int64_t dx = view.Origin_X - before.Origin_X;
+    const std::int64_t dy = view.Origin_Y - before.Origin_Y;
+    const bool whole_pixels = view.Zoom_Log2 == before.Zoom_Log2 &&
+                              dx % View_Transform::Unit == 0 && dy % View_Transform::Unit == 0 &&
+                              surface.Clean_Scene().picture == scene.picture;
+    if (whole_pixels) {
+        // A pan: what is shown moves as it is, and only the strips it uncovers are painted
+        // from the picture, so the step costs less than repainting the window.
+        const int step_x = static_cast<int>(dx / View_Transform::Unit);
+        const int step_y = static_cast<int>(dy / View_Transform::Unit);
+        surface.Restore_Drawn();
+        surface.Scroll(step_x, step_y);
+        surface.Set_Scene(scene);
+        const int w = surface.Width();
+        const int h = surface.Height();
+        if (step_x > 0)
+            surface.Restore({0, 0, step_x, h});
+        else if (step_x < 0)
+            surface.Restore({w + step_x, 0, -step_x, h});
+        if (step_y > 0)
+            surface.Restore({0, 0, w, step_y});
+        else if (step_y < 0)
+            surface.Restore({0, h + step_y, w, -step_y});
+    } else {
+        surface.Set_Scene(scene);
+        surface.Restore(surface.Bounds());
+    }
     workspace.view.Picture_Area_Moved(scene.picture_area);
     Show_Frame(workspace);
 }

@@ -261,3 +261,32 @@ TEST(Window_Surface, Of_No_Size_Reads_Background_And_Keeps_The_Scene) {
 }
 
 } // namespace
+
+// A pan moves what is shown; every pixel that stays on the surface comes from where the pan
+// says, in any direction, and the whole surface is reported changed.
+TEST(Window_Surface, Scroll_Moves_Every_Pixel_By_The_Pan) {
+    const struct {
+        int dx;
+        int dy;
+    } pans[] = {{0, 0}, {5, 0}, {-5, 0}, {0, 3}, {0, -3}, {7, -2}, {-4, 6}, {40, 0}, {0, -30}};
+    for (const auto& pan : pans) {
+        SCOPED_TRACE(testing::Message() << pan.dx << "," << pan.dy);
+        Window_Surface surface(17, 11);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 17; ++x)
+                surface.Write_Pixel(x, y, Make_Colour(x * 10, y * 20, 7));
+        const Pixel_Image before = surface.Buffer();
+        surface.Take_Damage();
+        surface.Scroll(pan.dx, pan.dy);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 17; ++x) {
+                const int from_x = x - pan.dx;
+                const int from_y = y - pan.dy;
+                if (from_x >= 0 && from_x < 17 && from_y >= 0 && from_y < 11)
+                    ASSERT_EQ(surface.Read_Pixel(x, y), before.At(from_x, from_y)) << x << "," << y;
+            }
+        const std::vector<Rect> damage = surface.Take_Damage();
+        ASSERT_EQ(damage.size(), 1u);
+        EXPECT_EQ(damage[0], surface.Bounds());
+    }
+}

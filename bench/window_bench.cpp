@@ -1,0 +1,84 @@
+// The frame moved through the real main window on the offscreen platform: each step is a
+// pointer event to the window's pointer room and the repaint of what changed, compared with
+// BM_Track_Frame_Move_Large (the same move without widgets) in the same run.
+
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+
+namespace {
+
+QApplication& Offscreen_Application() {
+    static int argc = 1;
+    static char name[] = "tavimo_bench";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's teardown after main has returned would come too late.
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+void Click(Form1& window, const char* name, int times) {
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+    for (int i = 0; i < times; ++i)
+        button->click();
+}
+
+void Send_Move(QWidget* target, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+void BM_Window_Move_Large(benchmark::State& bench) {
+    Offscreen_Application();
+    QTemporaryDir folder;
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb((x / 3) & 255, (y / 2) & 255, (x ^ y) & 255);
+    }
+    const QString path = folder.path() + QStringLiteral("/large.bmp");
+    picture.save(path, "BMP");
+
+    Form1 window;
+    window.setGeometry(0, 0, 1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    if (!window.Open_Picture(path)) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window.
+    Click(window, "Up1", 10);
+    Click(window, "Up2", 48);
+    Click(window, "Up3", 9);
+    QApplication::processEvents();
+    QWidget* room = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    const QPoint inside = QPoint(960, 540) - room->pos();
+    Send_Move(room, inside, Qt::NoButton);
+    QApplication::processEvents();
+
+    int step = 1;
+    for (auto _ : bench) {
+        Send_Move(room, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
+        // The repaint of what changed happens here, as the event loop would do it.
+        QApplication::processEvents();
+    }
+    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
+        bench.SkipWithError("the frame was not set up");
+}
+BENCHMARK(BM_Window_Move_Large);
+
+} // namespace
