@@ -282,8 +282,9 @@ TEST(Window_Surface, Scroll_Moves_Every_Pixel_By_The_Pan) {
             for (int x = 0; x < 17; ++x) {
                 const int from_x = x - pan.dx;
                 const int from_y = y - pan.dy;
-                if (from_x >= 0 && from_x < 17 && from_y >= 0 && from_y < 11)
+                if (from_x >= 0 && from_x < 17 && from_y >= 0 && from_y < 11) {
                     ASSERT_EQ(surface.Read_Pixel(x, y), before.At(from_x, from_y)) << x << "," << y;
+                }
             }
         const std::vector<Rect> damage = surface.Take_Damage();
         ASSERT_EQ(damage.size(), 1u);
