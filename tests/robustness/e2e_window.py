@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Drives the real Tavimo window on an X server as a user would and checks the sprite file.
+"""Drives the real Tavimo window on an X server as a user would and checks the sprite files,
+also for an area pushed past the picture's edge.
 
 Usage: e2e_window.py TAVIMO_EXECUTABLE
 Needs Xvfb and xdotool; starts its own X server on a free display.
@@ -210,6 +211,38 @@ def main():
                     break
             check(False, "the sprite rows differ from the picture's pixels at (%d, %d)"
                   % (left, top))
+
+        # Push the frame past the picture's left edge with the keys: the frame is drawn where
+        # the area is, on the background, and the file holds exactly that area.
+        push = left + 40
+        x.run("key", "--clearmodifiers", "--repeat", str(push), "--delay", "5", "Left")
+        time.sleep(1.0)
+        os.remove(sprite_path)
+        click(648 + 44, 12)
+        click(744 + 44, 12)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(sprite_path) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(os.path.exists(sprite_path), "no sprite file was written past the edge")
+        with open(sprite_path, "rb") as f:
+            lines = f.read().decode("latin-1").split("\r\n")[:-1]
+        expected = expected_rows(pic_w, pic_h, -40, top, 56, 48, 2)
+        check(lines[15:] == expected, "past the edge the sprite rows are not the area at (-40, %d)"
+              % top)
+        # Left of the area on the background: ring 1 black, ring 2 red or green, ring 3 black,
+        # then the background.
+        origin = dict(line.split("=", 1) for line in
+                      x.run("getwindowgeometry", "--shell", window).splitlines())
+        row_x = int(origin["X"]) + pic_left - 40 - 5
+        row_y = int(origin["Y"]) + pic_top + top + 20
+        shot = subprocess.run(["import", "-window", "root", "-depth", "8", "-crop",
+                               "5x1+%d+%d" % (row_x, row_y), "txt:-"],
+                              env=x.env, capture_output=True, text=True, timeout=30).stdout
+        colours = [line.split()[2] for line in shot.splitlines()[1:]]
+        check(len(colours) == 5 and colours[0] == "#404040" and colours[1] == "#404040"
+              and colours[2] == "#000000" and colours[3] in ("#FF0000", "#00FF00")
+              and colours[4] == "#000000",
+              "no frame where the area is past the edge: %r" % colours)
 
         click(36, 12)
         try:
