@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the window on a virtual 1600 x 1000 screen with a sample picture
-# loaded, the frame tripled in scale and previewed. The program takes no command line, so the
+# loaded, the frame tripled in scale and previewed. The browser is part of the picture, so the
 # pointer is driven with xdotool, the way a user would click.
 #
 # Usage: scripts/screenshot.sh [build-dir]   (default: build)

@@ -156,11 +156,11 @@ def main():
         # Close the browser so that the arrow keys nudge the frame.
         click(72 + 36, 12)
 
-        wt, ht = win_w * 15, win_h * 15
-        pic_left = trunc_div(wt // 15 - pic_w, 2)
-        pic_top = trunc_div(ht // 15 - 24 - pic_h, 2)
-        sprite_left = wt // 30 - 24
-        sprite_top = ht // 30 - 12 - 24
+        # A load centres the picture below the 24-pixel toolbar and the frame on the window.
+        pic_left = trunc_div(win_w - pic_w, 2)
+        pic_top = trunc_div(win_h - 24 - pic_h, 2)
+        sprite_left = win_w // 2 - 24
+        sprite_top = win_h // 2 - 12 - 24
 
         # Into the frame without a button (the anchor follows), then drag it by (20, 10).
         cx, cy = sprite_left + 24, sprite_top + 24
