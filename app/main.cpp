@@ -1,6 +1,6 @@
 #include "host/qt/library_messages.h"
 #include "window/command_line.h"
-#include "window/form1.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         Print(stderr, Window_Usage_Text());
         return 2;
     }
-    Form1 window;
+    Main_Window window;
     window.showMaximized();
     if (!command.picture.isEmpty())
         window.Open_Picture(command.picture);

@@ -2,7 +2,7 @@
 // pointer event to the window's pointer room and the repaint of what changed, compared with
 // BM_Track_Frame_Move_Large (the same move without widgets) in the same run.
 
-#include "window/form1.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,7 +28,7 @@ QApplication& Offscreen_Application() {
     return *app;
 }
 
-void Click(Form1& window, const char* name, int times) {
+void Click(Main_Window& window, const char* name, int times) {
     auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
     for (int i = 0; i < times; ++i)
         button->click();
@@ -52,7 +52,7 @@ void BM_Window_Move_Large(benchmark::State& bench) {
     const QString path = folder.path() + QStringLiteral("/large.bmp");
     picture.save(path, "BMP");
 
-    Form1 window;
+    Main_Window window;
     window.setGeometry(0, 0, 1920, 1080);
     window.show();
     QApplication::processEvents();

@@ -38,9 +38,9 @@ Status Check_Folder(const QString& what, const QString& shown, const QString& fo
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// True for a name ending in one of File1_Filter's extensions, in any case.
+// True for a name ending in one of Picture_Name_Filter's extensions, in any case.
 [[maybe_unused]] bool Matches_Picture_Filter(const QByteArray& name) {
-    for (const QByteArray& pattern : QByteArray(File1_Filter).split(';')) {
+    for (const QByteArray& pattern : QByteArray(Picture_Name_Filter).split(';')) {
         const QByteArray ending = pattern.mid(1); // "*.bmp" -> ".bmp"
         if (name.size() > ending.size() &&
             name.right(ending.size()).compare(ending, Qt::CaseInsensitive) == 0)
@@ -88,7 +88,7 @@ Result<Folder_Listing> List_Folder(const QString& folder) {
     std::vector<Picture_Name> names;
 #ifdef Q_OS_WIN
     // Without QDir::CaseSensitive the name filters ignore case, so SHIP.BMP is listed too.
-    for (const QString& name : dir.entryList(QString::fromLatin1(File1_Filter).split(u';'),
+    for (const QString& name : dir.entryList(QString::fromLatin1(Picture_Name_Filter).split(u';'),
                                              QDir::Files, QDir::NoSort))
         names.push_back({name, QFile::encodeName(name)});
 #else

@@ -9,7 +9,7 @@
 #include <vector>
 
 /// The file list's name filter: the picture kinds the program reads.
-inline constexpr char File1_Filter[] = "*.bmp;*.jpg;*.gif";
+inline constexpr char Picture_Name_Filter[] = "*.bmp;*.jpg;*.gif";
 
 /// One line of the directory list.
 struct Folder_Entry {
@@ -31,7 +31,7 @@ struct Folder_Listing {
     std::vector<Folder_Entry> entries;
     /// The line of `entries` that is the folder itself.
     int current_row = 0;
-    /// The names in the folder that match File1_Filter, sorted without regard to case, as
+    /// The names in the folder that match Picture_Name_Filter, sorted without regard to case, as
     /// shown (a name not valid in the system's encoding shows replacement characters).
     QStringList pictures;
     /// The same names as the file system holds them, byte for byte, to load them by.

@@ -3,7 +3,7 @@
 // toggles and loads of good and broken pictures. Each storm starts from a fixed seed, which a
 // failure prints, so any failure can be replayed.
 
-#include "window/form1.h"
+#include "window/main_window.h"
 
 #include "core/editor_state.h"
 #include "host/clock.h"
@@ -110,7 +110,7 @@ class Window_Storm_Test : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<Main_Window> form_;
     Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
     QString start_folder_;
 
@@ -310,7 +310,7 @@ private slots:
         text.write("not a picture at all\n");
         text.close();
         QVERIFY(QDir::setCurrent(folder_->path()));
-        form_ = std::make_unique<Form1>();
+        form_ = std::make_unique<Main_Window>();
         form_->Use_Clock(clock_);
         form_->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

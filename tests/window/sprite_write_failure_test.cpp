@@ -1,7 +1,7 @@
 // A sprite file that cannot be written: the earlier file of that name stays byte for byte, a
 // message names the file and the reason, and Create_Sprite stays shown for another try.
 
-#include "window/form1.h"
+#include "window/main_window.h"
 
 #include "host/qt/qt_text_file_output.h"
 
@@ -46,7 +46,7 @@ class Sprite_Write_Failure_Test : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<Main_Window> form_;
     Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
     Qt_Text_File_Output output_;
     QString start_folder_;
@@ -67,7 +67,7 @@ private slots:
                             folder_->filePath(QStringLiteral("hopper.bmp"))));
         QVERIFY(QDir::setCurrent(folder_->path()));
         output_.Simulate_Full_Disk_After(-1);
-        form_ = std::make_unique<Form1>();
+        form_ = std::make_unique<Main_Window>();
         form_->Use_Clock(clock_);
         form_->Use_File_Output(output_);
         form_->showMaximized();

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include "browser_lists.h"
 #include "folder_listing.h"
@@ -87,7 +87,7 @@ QString From_Local(const std::string& text) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tavimo"));
     setWindowIcon(Program_Icon());
@@ -115,23 +115,23 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Start_Up();
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Main_Window::~Main_Window() { qApp->removeEventFilter(this); }
 
-void Form1::Build_Controls() {
+void Main_Window::Build_Controls() {
     // Created first, so it lies under every other control.
     // Its events come in its own pixels; the room starts below the toolbar row.
-    Image2_ = new Pointer_Area(this, [this](int x, int y, int button) {
-        Pointer_Moved(x + Image2_->x(), y + Image2_->y(), button);
+    Pointer_Room_ = new Pointer_Area(this, [this](int x, int y, int button) {
+        Pointer_Moved(x + Pointer_Room_->x(), y + Pointer_Room_->y(), button);
     });
-    Image2_->setObjectName(QStringLiteral("Image2"));
+    Pointer_Room_->setObjectName(QStringLiteral("Image2"));
     Place_Pointer_Area();
-    Image2_->lower();
-    Image2_->On_Pan = [this](int dx, int dy) {
+    Pointer_Room_->lower();
+    Pointer_Room_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
         Show_Damage();
     };
-    Image2_->On_Zoom = [this](int steps, int x, int y) {
-        Zoom_View(workspace_, steps, x + Image2_->x(), y + Image2_->y());
+    Pointer_Room_->On_Zoom = [this](int steps, int x, int y) {
+        Zoom_View(workspace_, steps, x + Pointer_Room_->x(), y + Pointer_Room_->y());
         Show_Damage();
     };
 
@@ -158,31 +158,31 @@ void Form1::Build_Controls() {
         return b;
     };
 
-    EX1T_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
-    Load_Image_ = button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
-    Text1_ = value_box("Text1", To_QRect(Layout::Width_Box));
-    Up1_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
-    Down1_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
-    Text2_ = value_box("Text2", To_QRect(Layout::Height_Box));
-    Up2_ = stepper("Up2", QStringLiteral("Height up"), To_QRect(Layout::Height_Up));
-    Down2_ = stepper("Down2", QStringLiteral("Height down"), To_QRect(Layout::Height_Down));
-    Text3_ = value_box("Text3", To_QRect(Layout::Scale_Box));
-    Up3_ = stepper("Up3", QStringLiteral("Scale up"), To_QRect(Layout::Scale_Up));
-    Down3_ = stepper("Down3", QStringLiteral("Scale down"), To_QRect(Layout::Scale_Down));
-    Preview_Sprite_ = button("Preview_Sprite", QStringLiteral("Preview Sprite"),
+    Exit_Button_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
+    Load_Button_ = button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
+    Width_Box_ = value_box("Text1", To_QRect(Layout::Width_Box));
+    Width_Up_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
+    Width_Down_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
+    Height_Box_ = value_box("Text2", To_QRect(Layout::Height_Box));
+    Height_Up_ = stepper("Up2", QStringLiteral("Height up"), To_QRect(Layout::Height_Up));
+    Height_Down_ = stepper("Down2", QStringLiteral("Height down"), To_QRect(Layout::Height_Down));
+    Scale_Box_ = value_box("Text3", To_QRect(Layout::Scale_Box));
+    Scale_Up_ = stepper("Up3", QStringLiteral("Scale up"), To_QRect(Layout::Scale_Up));
+    Scale_Down_ = stepper("Down3", QStringLiteral("Scale down"), To_QRect(Layout::Scale_Down));
+    Preview_Button_ = button("Preview_Sprite", QStringLiteral("Preview Sprite"),
                              To_QRect(Layout::Preview_Button));
-    Create_Sprite_ =
+    Create_Button_ =
         button("Create_Sprite", QStringLiteral("Create Sprite"), To_QRect(Layout::Create_Button));
 
-    Drive1_ = new QComboBox(this);
-    Drive1_->setObjectName(QStringLiteral("Drive1"));
-    Drive1_->setGeometry(To_QRect(Layout::Drive_List));
-    Dir1_ = new Folder_List(this);
-    Dir1_->setObjectName(QStringLiteral("Dir1"));
-    Dir1_->setGeometry(To_QRect(Layout::Folder_List));
-    File1_ = new Picture_File_List(this);
-    File1_->setObjectName(QStringLiteral("File1"));
-    File1_->setGeometry(To_QRect(Layout::Picture_List));
+    Drive_List_ = new QComboBox(this);
+    Drive_List_->setObjectName(QStringLiteral("Drive1"));
+    Drive_List_->setGeometry(To_QRect(Layout::Drive_List));
+    Folders_ = new Folder_List(this);
+    Folders_->setObjectName(QStringLiteral("Dir1"));
+    Folders_->setGeometry(To_QRect(Layout::Folder_List));
+    Pictures_ = new Picture_File_List(this);
+    Pictures_->setObjectName(QStringLiteral("File1"));
+    Pictures_->setGeometry(To_QRect(Layout::Picture_List));
 
     // Shown only while the picture reaches past the room; they pan as the wheel does.
     Horizontal_Scroll_ = new QScrollBar(Qt::Horizontal, this);
@@ -193,17 +193,17 @@ void Form1::Build_Controls() {
         bar->setFocusPolicy(Qt::NoFocus);
         bar->hide();
     }
-    for (QWidget* list : {static_cast<QWidget*>(Drive1_), static_cast<QWidget*>(Dir1_),
-                          static_cast<QWidget*>(File1_)}) {
+    for (QWidget* list : {static_cast<QWidget*>(Drive_List_), static_cast<QWidget*>(Folders_),
+                          static_cast<QWidget*>(Pictures_)}) {
         Paint_Browser_Colour(list);
         list->hide();
     }
-    Paint_Browser_Colour(Drive1_->view());
+    Paint_Browser_Colour(Drive_List_->view());
 
     {
-        const QSignalBlocker quiet(Drive1_);
+        const QSignalBlocker quiet(Drive_List_);
         for (const Volume& volume : Mounted_Volumes())
-            Drive1_->addItem(volume.root, volume.root);
+            Drive_List_->addItem(volume.root, volume.root);
     }
     // The lists start in the working folder; failing that, somewhere that can be read.
     for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
@@ -213,16 +213,16 @@ void Form1::Build_Controls() {
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
-        Drive1_, Dir1_, File1_, Load_Image_, EX1T_, Preview_Sprite_, Text1_,        Text2_, Text3_,
-        Up1_,    Up2_,  Down1_, Down2_,      Up3_,  Down3_,          Create_Sprite_};
+        Drive_List_, Folders_, Pictures_, Load_Button_, Exit_Button_, Preview_Button_, Width_Box_,        Height_Box_, Scale_Box_,
+        Width_Up_,    Height_Up_,  Width_Down_, Height_Down_,      Scale_Up_,  Scale_Down_,          Create_Button_};
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 }
 
-void Form1::Connect_Handlers() {
+void Main_Window::Connect_Handlers() {
     // Ends the run at once: nothing is saved and nothing is asked.
-    connect(EX1T_, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
-    connect(Load_Image_, &QPushButton::clicked, this, [this] {
+    connect(Exit_Button_, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
+    connect(Load_Button_, &QPushButton::clicked, this, [this] {
         Toggle_Browser(workspace_);
         // Nothing on the surface lies under the lists, so the status row stays as it was.
         Show_Damage();
@@ -235,12 +235,12 @@ void Form1::Connect_Handlers() {
         QLineEdit* box;
     };
     for (const Stepper_Wiring& w : {
-             Stepper_Wiring{Up1_, Step_Sprite_Width, Step_Direction::Up, Text1_},
-             Stepper_Wiring{Down1_, Step_Sprite_Width, Step_Direction::Down, Text1_},
-             Stepper_Wiring{Up2_, Step_Sprite_Height, Step_Direction::Up, Text2_},
-             Stepper_Wiring{Down2_, Step_Sprite_Height, Step_Direction::Down, Text2_},
-             Stepper_Wiring{Up3_, Step_Sprite_Scale, Step_Direction::Up, Text3_},
-             Stepper_Wiring{Down3_, Step_Sprite_Scale, Step_Direction::Down, Text3_},
+             Stepper_Wiring{Width_Up_, Step_Sprite_Width, Step_Direction::Up, Width_Box_},
+             Stepper_Wiring{Width_Down_, Step_Sprite_Width, Step_Direction::Down, Width_Box_},
+             Stepper_Wiring{Height_Up_, Step_Sprite_Height, Step_Direction::Up, Height_Box_},
+             Stepper_Wiring{Height_Down_, Step_Sprite_Height, Step_Direction::Down, Height_Box_},
+             Stepper_Wiring{Scale_Up_, Step_Sprite_Scale, Step_Direction::Up, Scale_Box_},
+             Stepper_Wiring{Scale_Down_, Step_Sprite_Scale, Step_Direction::Down, Scale_Box_},
          }) {
         connect(w.button, &QPushButton::clicked, this, [this, w] {
             w.step(state_, w.direction);
@@ -250,20 +250,20 @@ void Form1::Connect_Handlers() {
             Show_Damage();
         });
     }
-    for (QLineEdit* box : {Text1_, Text2_, Text3_})
+    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         connect(box, &QLineEdit::textChanged, this, [this, box] { Show_Value(box); });
 
-    connect(Preview_Sprite_, &QPushButton::clicked, this, [this] { Preview_Sprite_Click(); });
-    connect(Create_Sprite_, &QPushButton::clicked, this, [this] { Create_Sprite_Click(); });
+    connect(Preview_Button_, &QPushButton::clicked, this, [this] { Preview_Sprite_Click(); });
+    connect(Create_Button_, &QPushButton::clicked, this, [this] { Create_Sprite_Click(); });
 
-    connect(Drive1_, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    connect(Dir1_, &QListWidget::itemClicked, this,
+    connect(Drive_List_, &QComboBox::currentIndexChanged, this, [this] { Drive_List_Change(); });
+    connect(Folders_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { Open_Folder_Line(item); });
-    Dir1_->On_Enter = [this](QListWidgetItem* item) { Open_Folder_Line(item); };
-    connect(File1_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { File1_Clicked(item); });
-    connect(File1_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { File1_Double_Clicked(item); });
+    Folders_->On_Enter = [this](QListWidgetItem* item) { Open_Folder_Line(item); };
+    connect(Pictures_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Picture_Clicked(item); });
+    connect(Pictures_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { Picture_Double_Clicked(item); });
     connect(Horizontal_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!showing_view_)
             Scroll_To(value, Vertical_Scroll_->value());
@@ -273,34 +273,34 @@ void Form1::Connect_Handlers() {
             Scroll_To(Horizontal_Scroll_->value(), value);
     });
     // Moving through the list with the keys loads each file as a click would.
-    connect(File1_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
-        if (File1_->In_Key_Press())
-            File1_Clicked(current);
+    connect(Pictures_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (Pictures_->In_Key_Press())
+            Picture_Clicked(current);
     });
 }
 
-void Form1::Start_Up() {
+void Main_Window::Start_Up() {
     Apply_Start_Up_Values(state_);
     // The clean copy of the picture lives in memory; the system clipboard is left alone.
     cache_.Clear();
-    Show_Value(Text1_);
-    Show_Value(Text2_);
-    Show_Value(Text3_);
+    Show_Value(Width_Box_);
+    Show_Value(Height_Box_);
+    Show_Value(Scale_Box_);
     Set_Create_Sprite_Visible(false);
     Set_Preview_Sprite_Visible(false);
     // Key preview: the window sees each key press before the focused control.
     qApp->installEventFilter(this);
-    Load_Image_->setFocus();
+    Load_Button_->setFocus();
     // The labels are there from the start.
     Show_Frame(workspace_);
     surface_.Take_Damage();
 }
 
-void Form1::Show_Value(QLineEdit* box) {
+void Main_Window::Show_Value(QLineEdit* box) {
     if (showing_value_)
         return;
-    const int value = box == Text1_   ? state_.Sprite_Width
-                      : box == Text2_ ? state_.Sprite_Height
+    const int value = box == Width_Box_   ? state_.Sprite_Width
+                      : box == Height_Box_ ? state_.Sprite_Height
                                       : state_.Sprite_Scale;
     const QString text = QString::fromStdString(Value_Text(value));
     if (box->text() == text)
@@ -310,7 +310,7 @@ void Form1::Show_Value(QLineEdit* box) {
     showing_value_ = false;
 }
 
-void Form1::Show_Damage() {
+void Main_Window::Show_Damage() {
     QRegion changed;
     for (const Rect& r : surface_.Take_Damage())
         changed += To_QRect(r);
@@ -318,7 +318,7 @@ void Form1::Show_Damage() {
         update(changed);
 }
 
-void Form1::Show_Failure(const QString& message) {
+void Main_Window::Show_Failure(const QString& message) {
     last_failure_ = message;
     // Opened, not run: the program goes on behind the message, and nothing waits on it.
     auto* box =
@@ -328,8 +328,8 @@ void Form1::Show_Failure(const QString& message) {
     box->open();
 }
 
-void Form1::Drive1_Change() {
-    const QString root = Drive1_->currentData().toString();
+void Main_Window::Drive_List_Change() {
+    const QString root = Drive_List_->currentData().toString();
     const Status ready = Check_Drive(root);
     if (!ready) {
         Show_Failure(From_Local(ready.message()));
@@ -340,18 +340,18 @@ void Form1::Drive1_Change() {
         Show_Drive_Of(current_folder_);
 }
 
-void Form1::Open_Folder_Line(QListWidgetItem* item) {
+void Main_Window::Open_Folder_Line(QListWidgetItem* item) {
     if (!item)
         return;
     const QString folder = item->data(Folder_List::Path_Role).toString();
     if (!Change_Folder(folder, true)) {
         // The previous listing stays; so does its highlighted line.
-        const QSignalBlocker quiet(Dir1_);
-        Dir1_->setCurrentRow(current_folder_row_);
+        const QSignalBlocker quiet(Folders_);
+        Folders_->setCurrentRow(current_folder_row_);
     }
 }
 
-bool Form1::Change_Folder(const QString& folder, bool report) {
+bool Main_Window::Change_Folder(const QString& folder, bool report) {
     Result<Folder_Listing> read = List_Folder(folder);
     if (!read) {
         if (report)
@@ -360,28 +360,28 @@ bool Form1::Change_Folder(const QString& folder, bool report) {
     }
     const Folder_Listing& listing = read.value();
     {
-        const QSignalBlocker quiet(Dir1_);
-        Dir1_->clear();
+        const QSignalBlocker quiet(Folders_);
+        Folders_->clear();
         const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
         const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
         for (const Folder_Entry& entry : listing.entries) {
-            auto* item = new QListWidgetItem(entry.open ? open : closed, entry.name, Dir1_);
+            auto* item = new QListWidgetItem(entry.open ? open : closed, entry.name, Folders_);
             item->setData(Folder_List::Path_Role, entry.path);
             item->setData(Folder_List::Depth_Role, entry.depth);
             item->setToolTip(entry.path);
         }
-        Dir1_->setCurrentRow(listing.current_row);
+        Folders_->setCurrentRow(listing.current_row);
     }
     {
-        const QSignalBlocker quiet(File1_);
-        File1_->clear();
+        const QSignalBlocker quiet(Pictures_);
+        Pictures_->clear();
         for (std::size_t i = 0; i < listing.picture_names.size(); ++i) {
-            auto* item = new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], File1_);
+            auto* item = new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], Pictures_);
             item->setData(Picture_File_List::Name_Bytes_Role, listing.picture_names[i]);
         }
         // No line is current yet: the first Down goes to the first picture.
-        File1_->setCurrentRow(-1);
-        File1_->Mark_Fresh();
+        Pictures_->setCurrentRow(-1);
+        Pictures_->Mark_Fresh();
     }
     current_folder_ = listing.folder;
     current_folder_row_ = listing.current_row;
@@ -389,15 +389,15 @@ bool Form1::Change_Folder(const QString& folder, bool report) {
     return true;
 }
 
-void Form1::Show_Drive_Of(const QString& folder) {
-    const int index = Drive1_->findData(Volume_Root_Of(folder));
+void Main_Window::Show_Drive_Of(const QString& folder) {
+    const int index = Drive_List_->findData(Volume_Root_Of(folder));
     if (index < 0)
         return;
-    const QSignalBlocker quiet(Drive1_);
-    Drive1_->setCurrentIndex(index);
+    const QSignalBlocker quiet(Drive_List_);
+    Drive_List_->setCurrentIndex(index);
 }
 
-void Form1::File1_Clicked(QListWidgetItem* item) {
+void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     if (!item)
         return;
     const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
@@ -411,13 +411,13 @@ void Form1::File1_Clicked(QListWidgetItem* item) {
     Show_Damage();
 }
 
-void Form1::Show_Loaded_Picture() {
+void Main_Window::Show_Loaded_Picture() {
     // The list marks the picture that is shown, not one that failed to load; the keyboard
     // goes on from the line it was on.
-    const QSignalBlocker quiet(File1_);
-    File1_->clearSelection();
-    for (int row = 0; row < File1_->count(); ++row) {
-        QListWidgetItem* item = File1_->item(row);
+    const QSignalBlocker quiet(Pictures_);
+    Pictures_->clearSelection();
+    for (int row = 0; row < Pictures_->count(); ++row) {
+        QListWidgetItem* item = Pictures_->item(row);
         const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
         const std::string path =
             Join_Picture_Path(Local_Path(current_folder_),
@@ -429,23 +429,23 @@ void Form1::Show_Loaded_Picture() {
     }
 }
 
-bool Form1::Open_Picture(const QString& path) {
+bool Main_Window::Open_Picture(const QString& path) {
     const QFileInfo info(path);
     Change_Folder(info.absolutePath(), true);
     const Status loaded = Load_Picture_File(workspace_, Local_Path(info.absolutePath()),
                                             Local_Path(info.fileName()));
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
-        const QSignalBlocker quiet(File1_);
-        for (int row = 0; row < File1_->count(); ++row)
-            if (File1_->item(row)->text() == info.fileName())
-                File1_->setCurrentRow(row);
+        const QSignalBlocker quiet(Pictures_);
+        for (int row = 0; row < Pictures_->count(); ++row)
+            if (Pictures_->item(row)->text() == info.fileName())
+                Pictures_->setCurrentRow(row);
     }
     Show_Damage();
     return loaded.ok();
 }
 
-void Form1::File1_Double_Clicked(QListWidgetItem* item) {
+void Main_Window::Picture_Double_Clicked(QListWidgetItem* item) {
     if (!item)
         return;
     // The click that began the double-click has loaded the file already.
@@ -453,24 +453,24 @@ void Form1::File1_Double_Clicked(QListWidgetItem* item) {
     Show_Damage();
 }
 
-void Form1::Pointer_Moved(int x, int y, int button) {
+void Main_Window::Pointer_Moved(int x, int y, int button) {
     Track_Frame(workspace_, x, y, button);
     Show_Damage();
 }
 
-void Form1::Preview_Sprite_Click() {
+void Main_Window::Preview_Sprite_Click() {
     Preview_Sprite(workspace_);
     Show_Damage();
 }
 
-void Form1::Create_Sprite_Click() {
+void Main_Window::Create_Sprite_Click() {
     const Status written = Create_Sprite(workspace_, *clock_, *file_output_in_use_);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());
 }
 
-bool Form1::Zoom_Key(const QKeyEvent* key) {
+bool Main_Window::Zoom_Key(const QKeyEvent* key) {
     if (!key->modifiers().testFlag(Qt::ControlModifier))
         return false;
     switch (key->key()) {
@@ -494,21 +494,21 @@ bool Form1::Zoom_Key(const QKeyEvent* key) {
     return true;
 }
 
-void Form1::Scroll_To(int x, int y) {
+void Main_Window::Scroll_To(int x, int y) {
     // A scroll bar's value is how far the room's corner lies into the shown picture.
     const Rect area = surface_.Clean_Scene().picture_area;
     Pan_View(workspace_, -area.left - x, (Layout::Toolbar_Height - area.top) - y);
     Show_Damage();
 }
 
-void Form1::Place_Pointer_Area() {
+void Main_Window::Place_Pointer_Area() {
     // The whole room below the toolbar, so that the frame can be taken where it reaches past
     // the picture; the toolbar row itself is left to the controls.
     const int top = Layout::Toolbar_Height;
-    Image2_->setGeometry(0, top, width(), std::max(0, height() - top));
+    Pointer_Room_->setGeometry(0, top, width(), std::max(0, height() - top));
 }
 
-void Form1::Place_Scroll_Bars() {
+void Main_Window::Place_Scroll_Bars() {
     const Rect area = surface_.Clean_Scene().picture_area;
     const int room_width = width();
     const int room_height = height() - Layout::Toolbar_Height;
@@ -535,7 +535,7 @@ void Form1::Place_Scroll_Bars() {
     showing_view_ = false;
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         // A key press travels from the focused control up to its parents; act on it once,
         // where it starts, and let it go on unconsumed.
@@ -554,7 +554,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::paintEvent(QPaintEvent* event) {
+void Main_Window::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Pixel_Image& buffer = surface_.Buffer();
     // The buffer's pixels are Qt's own 32-bit RGB: shown without a copy.
@@ -575,7 +575,7 @@ void Form1::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, To_QColor(Background_Colour));
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void Main_Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int old_width = surface_.Width();
     const int old_height = surface_.Height();
@@ -585,40 +585,40 @@ void Form1::resizeEvent(QResizeEvent* event) {
     // The picture list keeps its length but never reaches below the window.
     QRect list = To_QRect(Layout::Picture_List);
     list.setHeight(std::max(0, std::min(list.height(), height() - list.top())));
-    File1_->setGeometry(list);
+    Pictures_->setGeometry(list);
     Window_Resized(workspace_, old_width, old_height);
     Place_Scroll_Bars();
     surface_.Take_Damage();
 }
 
-void Form1::Set_Create_Sprite_Visible(bool visible) { Create_Sprite_->setVisible(visible); }
+void Main_Window::Set_Create_Sprite_Visible(bool visible) { Create_Button_->setVisible(visible); }
 
-void Form1::Set_Preview_Sprite_Visible(bool visible) { Preview_Sprite_->setVisible(visible); }
+void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Preview_Button_->setVisible(visible); }
 
-void Form1::Set_Browser_Visible(bool visible) {
-    Drive1_->setVisible(visible);
-    Dir1_->setVisible(visible);
-    File1_->setVisible(visible);
+void Main_Window::Set_Browser_Visible(bool visible) {
+    Drive_List_->setVisible(visible);
+    Folders_->setVisible(visible);
+    Pictures_->setVisible(visible);
 }
 
-void Form1::Set_Scale_Text(const std::string& text) {
-    Text3_->setText(QString::fromStdString(text));
+void Main_Window::Set_Scale_Text(const std::string& text) {
+    Scale_Box_->setText(QString::fromStdString(text));
 }
 
-int Form1::Outer_Width() const { return frameGeometry().width(); }
+int Main_Window::Outer_Width() const { return frameGeometry().width(); }
 
-int Form1::Outer_Height() const { return frameGeometry().height(); }
+int Main_Window::Outer_Height() const { return frameGeometry().height(); }
 
-void Form1::Picture_Area_Moved(const Rect&) {
+void Main_Window::Picture_Area_Moved(const Rect&) {
     if (Horizontal_Scroll_)
         Place_Scroll_Bars();
 }
 
-void Form1::Release_Buttons_For_Nudge() {
-    for (QPushButton* b : {Load_Image_, Up1_, Up2_, Up3_, Down1_, Down2_, Down3_})
+void Main_Window::Release_Buttons_For_Nudge() {
+    for (QPushButton* b : {Load_Button_, Width_Up_, Height_Up_, Scale_Up_, Width_Down_, Height_Down_, Scale_Down_})
         b->setDefault(false);
-    Preview_Sprite_->setDown(false);
-    Create_Sprite_->setDown(false);
+    Preview_Button_->setDown(false);
+    Create_Button_->setDown(false);
 }
 
-void Form1::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }
+void Main_Window::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }

@@ -2,7 +2,7 @@
 // with pictures in a temporary folder that the window starts in.
 
 #include "window/folder_listing.h"
-#include "window/form1.h"
+#include "window/main_window.h"
 #include "workspace/window_layout.h"
 
 #include "core/sprite_file.h"
@@ -84,12 +84,12 @@ protected:
 
 } // namespace
 
-class Form1_Test : public QObject {
+class Main_Window_Test : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<Main_Window> form_;
     Fixed_Clock clock_{Test_Moment};
     QString start_folder_;
 
@@ -101,12 +101,12 @@ private:
     template <class T = QWidget> T* Child(const char* name) const {
         T* child = form_->findChild<T*>(QString::fromLatin1(name));
         if (!child)
-            qFatal("Form1 has no control named %s", name);
+            qFatal("The main window has no control named %s", name);
         return child;
     }
 
     void Open_Form() {
-        form_ = std::make_unique<Form1>();
+        form_ = std::make_unique<Main_Window>();
         form_->Use_Clock(clock_);
         form_->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
@@ -1227,5 +1227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Form1_Test)
-#include "form1_test.moc"
+QTEST_MAIN(Main_Window_Test)
+#include "main_window_test.moc"

@@ -28,12 +28,12 @@ class Pointer_Area;
 /// Text3, Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1, Image2) as their
 /// object names. The widgets only pass events on to the workspace and the core and show the
 /// state those leave; the status row and the picture are drawn on the window's own surface.
-class Form1 final : public QWidget, public Workspace_View {
+class Main_Window final : public QWidget, public Workspace_View {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit Main_Window(QWidget* parent = nullptr);
+    ~Main_Window() override;
 
     const Editor_State& State() const { return state_; }
     const Window_Surface& Surface() const { return surface_; }
@@ -87,23 +87,23 @@ private:
     /// The picture shown, as the workspace named it; empty before any load.
     QString loaded_path_;
 
-    QPushButton* EX1T_ = nullptr;
-    QPushButton* Load_Image_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
-    QLineEdit* Text2_ = nullptr;
-    QLineEdit* Text3_ = nullptr;
-    QPushButton* Up1_ = nullptr;
-    QPushButton* Down1_ = nullptr;
-    QPushButton* Up2_ = nullptr;
-    QPushButton* Down2_ = nullptr;
-    QPushButton* Up3_ = nullptr;
-    QPushButton* Down3_ = nullptr;
-    QPushButton* Preview_Sprite_ = nullptr;
-    QPushButton* Create_Sprite_ = nullptr;
-    QComboBox* Drive1_ = nullptr;
-    Folder_List* Dir1_ = nullptr;
-    Picture_File_List* File1_ = nullptr;
-    Pointer_Area* Image2_ = nullptr;
+    QPushButton* Exit_Button_ = nullptr;
+    QPushButton* Load_Button_ = nullptr;
+    QLineEdit* Width_Box_ = nullptr;
+    QLineEdit* Height_Box_ = nullptr;
+    QLineEdit* Scale_Box_ = nullptr;
+    QPushButton* Width_Up_ = nullptr;
+    QPushButton* Width_Down_ = nullptr;
+    QPushButton* Height_Up_ = nullptr;
+    QPushButton* Height_Down_ = nullptr;
+    QPushButton* Scale_Up_ = nullptr;
+    QPushButton* Scale_Down_ = nullptr;
+    QPushButton* Preview_Button_ = nullptr;
+    QPushButton* Create_Button_ = nullptr;
+    QComboBox* Drive_List_ = nullptr;
+    Folder_List* Folders_ = nullptr;
+    Picture_File_List* Pictures_ = nullptr;
+    Pointer_Area* Pointer_Room_ = nullptr;
     QScrollBar* Horizontal_Scroll_ = nullptr;
     QScrollBar* Vertical_Scroll_ = nullptr;
 
@@ -115,14 +115,14 @@ private:
     void Show_Damage();
     void Show_Failure(const QString& message);
 
-    void Drive1_Change();
+    void Drive_List_Change();
     void Open_Folder_Line(QListWidgetItem* item);
     /// Lists a folder in the directory and file lists; a folder that cannot be read keeps
     /// the previous listing and, when `report` is set, is reported.
     bool Change_Folder(const QString& folder, bool report);
     void Show_Drive_Of(const QString& folder);
-    void File1_Clicked(QListWidgetItem* item);
-    void File1_Double_Clicked(QListWidgetItem* item);
+    void Picture_Clicked(QListWidgetItem* item);
+    void Picture_Double_Clicked(QListWidgetItem* item);
     void Pointer_Moved(int x, int y, int button);
     void Show_Loaded_Picture();
     bool Zoom_Key(const QKeyEvent* key);
