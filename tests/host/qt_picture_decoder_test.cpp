@@ -156,15 +156,24 @@ std::string Gif(int width, int height, const std::vector<std::array<std::uint8_t
     return out;
 }
 
-std::string Png_Bytes() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
+// A picture of noise, so that it does not compress to nothing, in a kind Qt writes.
+std::string Saved_Bytes(int side, const char* format) {
+    QImage image(side, side, QImage::Format_RGB32);
+    unsigned noise = 12345;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            image.setPixel(x, y, noise >> 8);
+        }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    EXPECT_TRUE(image.save(&buffer, format));
     return bytes.toStdString();
 }
+
+std::string Png_Bytes(int side = 2) { return Saved_Bytes(side, "PNG"); }
+std::string Jpeg_Bytes(int side) { return Saved_Bytes(side, "JPEG"); }
 
 class Qt_Picture_Decoder_Test : public testing::Test {
 public:
@@ -216,10 +225,15 @@ TEST_P(Refusal, Names_The_File_And_The_Reason) {
     const std::string path = GetParam().make(*this);
     const Result<Pixel_Image> result = decoder.Load_Picture(path);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": " + GetParam().reason);
+    // Without a reason of its own, the case is a file named as if it were a folder.
+    const std::string reason = GetParam().reason
+                                   ? std::string(GetParam().reason)
+                                   : "\"" + Path("ship.bmp") + "\" is not a folder.";
+    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": " + reason);
 }
 
-constexpr const char* not_supported = "it is not a picture of a supported kind (BMP, JPEG or GIF).";
+constexpr const char* not_supported =
+    "it is not a picture of a supported kind (BMP, JPEG, GIF or PNG).";
 
 INSTANTIATE_TEST_SUITE_P(
     Qt_Picture_Decoder, Refusal,
@@ -239,9 +253,71 @@ INSTANTIATE_TEST_SUITE_P(
                          return fixture.Write("sch\xC3\xB6n ship.bmp", "just some text\n");
                      },
                      not_supported},
-        Refusal_Case{"Png_Named_Gif",
-                     [](auto& fixture) { return fixture.Write("ship.gif", Png_Bytes()); },
+        Refusal_Case{"Portable_Pixmap_Named_Gif",
+                     // A kind Qt reads, but not one of the program's.
+                     [](auto& fixture) {
+                         return fixture.Write("ship.gif", std::string("P6\n1 1\n255\n\x10\x20\x30"));
+                     },
                      not_supported},
+        Refusal_Case{"Name_Too_Long",
+                     [](auto& fixture) { return fixture.Path(std::string(300, 's') + ".bmp"); },
+                     "the name is too long."},
+        Refusal_Case{"Path_Over_The_System_Limit",
+                     [](auto& fixture) {
+                         std::string path = fixture.Path("");
+                         while (path.size() < 5000)
+                             path += "deeper/";
+                         return path + "ship.bmp";
+                     },
+                     "the name is too long."},
+        Refusal_Case{"Symbolic_Link_Loop",
+                     [](auto& fixture) {
+                         const std::string a = fixture.Path("a.bmp"), b = fixture.Path("b.bmp");
+                         EXPECT_EQ(symlink(b.c_str(), a.c_str()), 0);
+                         EXPECT_EQ(symlink(a.c_str(), b.c_str()), 0);
+                         return a;
+                     },
+                     "there are too many levels of symbolic links."},
+        Refusal_Case{"File_Used_As_A_Folder",
+                     [](auto& fixture) {
+                         fixture.Write("ship.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
+                         return fixture.Path("ship.bmp") + "/";
+                     },
+                     nullptr},
+        Refusal_Case{"Through_A_File_As_A_Folder",
+                     [](auto& fixture) {
+                         fixture.Write("ship.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
+                         return fixture.Path("ship.bmp") + "/inside.bmp";
+                     },
+                     nullptr},
+        Refusal_Case{"Png_Cut_Short",
+                     [](auto& fixture) {
+                         const std::string png = Png_Bytes(64);
+                         return fixture.Write("cut.png", png.substr(0, png.size() / 2));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Png_Without_Its_End",
+                     [](auto& fixture) {
+                         const std::string png = Png_Bytes(64);
+                         return fixture.Write("open.png", png.substr(0, png.size() - 12));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Jpeg_Cut_Short",
+                     [](auto& fixture) {
+                         const std::string jpeg = Jpeg_Bytes(64);
+                         return fixture.Write("cut.jpg", jpeg.substr(0, jpeg.size() * 2 / 3));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Jpeg_Scan_Before_Its_Frame",
+                     [](auto& fixture) {
+                         // Start of image, a scan header for one component, a little data,
+                         // the end: no frame header says how large the picture is.
+                         return fixture.Write(
+                             "scan.jpg", std::string("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00"
+                                                     "\x00\x3F\x00\x12\x34\x56\xFF\xD9",
+                                                     17));
+                     },
+                     "the picture is damaged, or is a kind of JPEG that cannot be read."},
         Refusal_Case{"Pipe",
                      [](auto& fixture) {
                          // Opening a pipe for reading would wait for a writer forever.
@@ -285,6 +361,13 @@ INSTANTIATE_TEST_SUITE_P(
                      [](auto& fixture) {
                          return fixture.Write("noise.jpg",
                                               "\xFF\xD8\xFF\xE0" + std::string(200, 'x'));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Jpeg_Of_Noise_With_An_End",
+                     [](auto& fixture) {
+                         return fixture.Write("noise.jpg",
+                                              std::string("\xFF\xD8\xFF\xE0\x00\x10", 6) +
+                                                  std::string(14, 'x') + "\xFF\xD9");
                      },
                      "the picture is damaged, or is a kind of JPEG that cannot be read."}),
     [](const testing::TestParamInfo<Refusal_Case>& each) { return each.param.name; });
