@@ -303,6 +303,31 @@ Completeness Bmp_Rle_Completeness(std::string_view b) {
     return Completeness::Complete;
 }
 
+// Whether the header chunk is one libpng accepts. libpng reports a bad one on standard error
+// by itself, past any message handler, so such a file never reaches it.
+bool Png_Header_Valid(std::string_view b) {
+    if (b.size() < 33 || Big_U32(b, 8) != 13 || b.substr(12, 4) != "IHDR")
+        return false;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t at = 12; at < 29; ++at) {
+        crc ^= std::uint8_t(b[at]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    if (~crc != Big_U32(b, 29))
+        return false;
+    const std::uint32_t width = Big_U32(b, 16), height = Big_U32(b, 20);
+    const unsigned depth = std::uint8_t(b[24]), colour_type = std::uint8_t(b[25]);
+    const bool depth_fits = colour_type == 0   ? depth == 1 || depth == 2 || depth == 4 ||
+                                                     depth == 8 || depth == 16
+                            : colour_type == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
+                            : colour_type == 2 || colour_type == 4 || colour_type == 6
+                                ? depth == 8 || depth == 16
+                                : false;
+    return width > 0 && height > 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
+           depth_fits && b[26] == 0 && b[27] == 0 && std::uint8_t(b[28]) <= 1;
+}
+
 // Qt 6.4's PNG reader misplaces the channels of 16-bit colour pictures whose transparency is
 // one key colour (a tRNS chunk): it shows them garbled. Without the chunk it reads them
 // right, and the key is applied here, on the 16-bit values, as the file means it.
@@ -522,15 +547,36 @@ std::int64_t Image_Bytes(QImage::Format format, const Claimed_Size& size) {
 }
 
 // The most bytes of pixels alive at once on the way to the program's picture: the reader's
-// own image unless it decodes into the program's buffer, a turned copy when the file asks to
-// be shown turned, and the program's picture.
+// own image unless it decodes into the program's buffer, then the program's picture, then a
+// turned copy of it when the file asks to be shown on its side.
 std::int64_t Peak_Bytes(const Claimed_Size& size, QImage::Format decoded_as, bool in_place,
-                        bool turned) {
+                        bool on_its_side) {
     const std::int64_t ours = size.Pixels() * 4;
-    if (in_place)
-        return turned ? 2 * ours : ours;
-    const std::int64_t decoded = Image_Bytes(decoded_as, size);
-    return turned ? std::max(2 * decoded, decoded + ours) : decoded + ours;
+    const std::int64_t decoding = in_place ? ours : Image_Bytes(decoded_as, size) + ours;
+    return std::max(decoding, on_its_side ? 2 * ours : 0);
+}
+
+// Shows the picture as its file asks (EXIF orientation): mirrored and flipped where it lies,
+// then turned a quarter clockwise into a new picture, the old one freed at once. Qt's own turn
+// would keep up to three copies alive.
+void Apply_Orientation(Pixel_Image& picture, QImageIOHandler::Transformations turn) {
+    if (turn & QImageIOHandler::TransformationMirror)
+        for (int y = 0; y < picture.height; ++y)
+            std::reverse(picture.Row(y), picture.Row(y) + picture.width);
+    if (turn & QImageIOHandler::TransformationFlip)
+        for (int y = 0; y < picture.height / 2; ++y)
+            std::swap_ranges(picture.Row(y), picture.Row(y) + picture.width,
+                             picture.Row(picture.height - 1 - y));
+    if (!(turn & QImageIOHandler::TransformationRotate90))
+        return;
+    Pixel_Image turned(picture.height, picture.width);
+    for (int y = 0; y < picture.height; ++y) {
+        const Colour* row = picture.Row(y);
+        const int column = picture.height - 1 - y;
+        for (int x = 0; x < picture.width; ++x)
+            turned.Row(x)[column] = row[x];
+    }
+    picture = std::move(turned);
 }
 
 // The path up to its first part that exists and is not a folder, when there is one.
@@ -625,6 +671,12 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                     file.unmap(mapped);
                 return Refuse(path, "the picture is damaged: its data ends early.");
             }
+            if (kind->name == "PNG" && !Png_Header_Valid(bytes)) {
+                if (mapped)
+                    file.unmap(mapped);
+                return Refuse(path, "the picture is damaged, or is a kind of PNG that cannot be "
+                                    "read.");
+            }
             if (kind->name == "PNG")
                 if (std::optional<Png_Key_Colour> key = Png_Rgb16_Key(bytes)) {
                     notes.key_rgb16 = key->rgb;
@@ -657,7 +709,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                                            qsizetype(kind->reader_format.size())));
     // Only the reader of the kind the content shows, never another that Qt would try.
     reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
+    // The EXIF turn is applied below, with no more than two copies alive.
+    reader.setAutoTransform(false);
 
     const std::optional<Claimed_Size> claim = Claim_Of(reader, *kind, head);
     if (claim && claim->Too_Large())
@@ -672,7 +725,9 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     const QSize size(int(known.width), int(known.height));
     const bool sized = size.isValid() && !size.isEmpty();
     const QImage::Format decoded_as = sized ? reader.imageFormat() : QImage::Format_Invalid;
-    const bool turned = sized && reader.transformation() != QImageIOHandler::TransformationNone;
+    const QImageIOHandler::Transformations turn =
+        sized ? reader.transformation() : QImageIOHandler::TransformationNone;
+    const bool on_its_side = (turn & QImageIOHandler::TransformationRotate90) != 0;
     // Qt's BMP, JPEG and PNG readers decode into the image they are given when its size and
     // form are the ones they would choose. For full colour that image is the program's own
     // buffer, so the one pass left is turning 0xAARRGGBB into 0x00bbggrr where the pixels lie.
@@ -680,7 +735,7 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         sized && !is_gif &&
         (decoded_as == QImage::Format_RGB32 || decoded_as == QImage::Format_ARGB32);
 
-    const std::int64_t peak = Peak_Bytes(known, decoded_as, offer_buffer, turned) +
+    const std::int64_t peak = Peak_Bytes(known, decoded_as, offer_buffer, on_its_side) +
                               (source == &whole_buffer ? whole.size() : 0);
     if (peak > Limit_Bytes)
         return Refuse(path, "the picture is too large to decode (" + known.Text() +
@@ -716,13 +771,15 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                 c = Over_Background(c);
         }
     } else {
-        // A turned picture, a GIF, a palette or grey picture: Qt made an image of its own. The
-        // buffer it did not use goes before the program's copy is made.
+        // A GIF, a palette or grey picture: Qt made an image of its own. The buffer it did not
+        // use goes before the program's copy is made, and its image as soon as that exists.
         picture = Pixel_Image();
         Pixel_Image flat(image.width(), image.height());
         Flatten_Into(image, 0, flat, notes);
+        image = QImage();
         picture = std::move(flat);
     }
+    Apply_Orientation(picture, turn);
     if (is_gif)
         Clear_Outside_First_Image(picture, head);
     return picture;
