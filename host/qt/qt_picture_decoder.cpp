@@ -219,6 +219,10 @@ Completeness Jpeg_Completeness(std::string_view b) {
             return Completeness::Ends_Early;
         if (marker != 0xDA)
             continue;
+        // Every segment before the first scan is whole; a file that then ends with the end
+        // marker was not cut, so the scans need no walk (they are most of the file).
+        if (b.size() >= 2 && b.substr(b.size() - 2) == "\xFF\xD9")
+            return Completeness::Complete;
         // The scan's data runs to the next marker that is neither a stuffed zero nor a
         // restart.
         while (true) {
