@@ -2,7 +2,7 @@
 // must run the decoder in a process of its own (a heap filled differently, an address-space
 // limit): the size and every pixel as six hex digits, or the refusal.
 //
-// tavimo_decode_probe PICTURE [HEADROOM_MIB]
+// tavimo_decode_probe PICTURE [HEADROOM_MIB]   (TAVIMO_PROBE_GIVE_UP_ROOT=1: run as nobody)
 //
 // With HEADROOM_MIB, the process may map that much more address space than it holds once Qt
 // is ready; going beyond makes allocations fail, as on a machine out of memory.
@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             return 3;
     }
+    // Root may read every file; a test of a file nobody may read asks for an ordinary user.
+    if (std::getenv("TAVIMO_PROBE_GIVE_UP_ROOT") && geteuid() == 0 &&
+        (setgid(65534) != 0 || setuid(65534) != 0))
+        return 4;
     Qt_Picture_Decoder decoder;
     const Result<Pixel_Image> result = decoder.Load_Picture(argv[1]);
     if (!result.ok()) {

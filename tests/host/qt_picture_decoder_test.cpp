@@ -378,16 +378,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "the picture is damaged, or is a kind of JPEG that cannot be read."}),
     [](const testing::TestParamInfo<Refusal_Case>& each) { return each.param.name; });
 
-TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    const std::string path = Write("secret.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
-    ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const Result<Pixel_Image> result = decoder.Load_Picture(path);
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": there is no permission to read it.");
-}
-
 // ---- Pixels: 0x00bbggrr, rows top to bottom, whatever form Qt decodes into.
 
 TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
@@ -738,10 +728,44 @@ INSTANTIATE_TEST_SUITE_P(
                      "4 x 4\n" + bg_row + bg_row + bg_row + bg_row}),
     [](const testing::TestParamInfo<Damaged_Case>& each) { return each.param.name; });
 
+// A 16 x 16 JPEG with stray bytes before its end marker: the reader warns, and reads the
+// picture all the same.
+std::string Jpeg_With_Stray_Bytes() {
+    const std::string jpeg = Jpeg_Bytes(16);
+    return jpeg.substr(0, jpeg.size() - 2) + std::string(2, '\x12') + jpeg.substr(jpeg.size() - 2);
+}
+
+TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
+    // Root reads every file, so the probe gives up root for this (the folder lets it in).
+    const std::string path = Write("secret.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0711), 0);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVIMO_PROBE_GIVE_UP_ROOT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVIMO_DECODE_PROBE), {QString::fromStdString(path)});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(),
+              "refused: Cannot open \"" + path + "\": there is no permission to read it.\n");
+}
+
+// The decoder's quiet spell covers its own decoding only: a handler installed before it gets
+// every later message again.
+TEST_F(Qt_Picture_Decoder_Test, Gives_The_Message_Handler_Back) {
+    static std::vector<std::string> heard;
+    heard.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) {
+            heard.push_back(text.toStdString());
+        });
+    Load_Ok(Write("stray.jpg", Jpeg_With_Stray_Bytes()));
+    qWarning("after the picture");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(heard, std::vector<std::string>{"after the picture"});
+}
+
 TEST_F(Qt_Picture_Decoder_Test, Library_Warnings_Stay_Off_Standard_Error) {
-    // Stray bytes before the end marker: the JPEG reader warns and reads the picture anyway.
-    std::string jpeg = Jpeg_Bytes(16);
-    jpeg.insert(jpeg.size() - 2, "\x12\x34");
     // A header chunk of a colour type that does not exist: the PNG reader warns and fails.
     std::string png = Png_Bytes(2);
     png[25] = 1;
@@ -750,7 +774,7 @@ TEST_F(Qt_Picture_Decoder_Test, Library_Warnings_Stay_Off_Standard_Error) {
         Put_Big_U32(crc, Png_Crc(png.substr(12, 17)));
         return crc;
     }());
-    const Probe_Run loaded = Run_Probe(Write("stray.jpg", jpeg), 0);
+    const Probe_Run loaded = Run_Probe(Write("stray.jpg", Jpeg_With_Stray_Bytes()), 0);
     EXPECT_EQ(loaded.out.substr(0, 8), "16 x 16\n") << loaded.out;
     EXPECT_EQ(loaded.errors, "");
     const Probe_Run refused = Run_Probe(Write("odd.png", png), 0);
