@@ -388,7 +388,7 @@ public:
 private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         const Quiet_Decoding* quiet = active_.load();
-        if (quiet && std::this_thread::get_id() == quiet->thread_)
+        if (quiet && type != QtFatalMsg && std::this_thread::get_id() == quiet->thread_)
             return;
         if (quiet && quiet->previous_)
             quiet->previous_(type, context, text);
