@@ -40,18 +40,29 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, Picture_Deco
     const Sprite_Options& options = parsed.options;
 
     const std::string picture_path = Absolute_Path(options.picture);
-    Result<Pixel_Image> decoded = decoder.Load_Picture(picture_path);
+    const int area_width = options.width * options.scale;
+    const int area_height = options.height * options.scale;
+    // Centred means (picture - area) / 2, truncated, on each side.
+    const auto area_for = [&](int picture_width, int picture_height) {
+        return Rect{options.left.value_or((picture_width - area_width) / 2),
+                    options.top.value_or((picture_height - area_height) / 2), area_width,
+                    area_height};
+    };
+    // Only the part of the picture under the area is decoded where the kind allows; the rest
+    // is background in the scene either way, so the sprite is the same.
+    Result<Picture_Part> decoded = decoder.Load_Picture_Part(picture_path, area_for);
     if (!decoded) {
         err << "tavimo-sprite: " << decoded.message() << '\n';
         return Exit_Failed;
     }
-    auto picture = std::make_shared<const Pixel_Image>(std::move(decoded).value());
+    Picture_Part part = std::move(decoded).value();
+    const Rect area = area_for(part.picture_width, part.picture_height);
 
-    // The picture at the window's origin with the background around it. The preview reads
+    // The picture's part at its place with the background around it. The preview reads
     // this clean scene, so the surface itself needs no pixels.
     Scene scene;
-    scene.picture_area = {0, 0, picture->width, picture->height};
-    scene.picture = picture;
+    scene.picture_area = part.placed;
+    scene.picture = std::make_shared<const Pixel_Image>(std::move(part.pixels));
     Window_Surface surface;
     surface.Set_Scene(std::move(scene));
 
@@ -60,8 +71,8 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, Picture_Deco
     state.Sprite_Width = options.width;
     state.Sprite_Height = options.height;
     state.Sprite_Scale = options.scale;
-    state.Sprite_Left = options.left.value_or((picture->width - options.width * options.scale) / 2);
-    state.Sprite_Top = options.top.value_or((picture->height - options.height * options.scale) / 2);
+    state.Sprite_Left = area.left;
+    state.Sprite_Top = area.top;
     state.Picture_Loaded = 1;
     state.Image_Path = picture_path;
     state.Sprite_Path =

@@ -17,6 +17,16 @@ void Line(std::string& text, std::string_view content) {
     text.append(Line_End);
 }
 
+// A path goes into a comment line; a line break or other control character in a file name
+// would end the comment and put the rest of the name into the program as source text.
+std::string Comment_Safe(std::string_view path) {
+    std::string safe(path);
+    for (char& c : safe)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return safe;
+}
+
 } // namespace
 
 std::string Derive_Sprite_Path(const std::string& image_path) {
@@ -40,7 +50,7 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
     Line(text, "'");
     Line(text, "' Created " + Date_Text(when) + " at " + Time_Text(when));
     Line(text, "'");
-    Line(text, "' Original image " + state.Image_Path);
+    Line(text, "' Original image " + Comment_Safe(state.Image_Path));
     Line(text, "'");
     Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) + " Colors= 4");
     Line(text, "' Color #0 ; R,G,B - %00000000,%00000000,%00000000");
@@ -48,7 +58,7 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
     Line(text, "' Color #2 ; R,G,B - %10000000,%10000000,%10000000");
     Line(text, "' Color #3 ; R,G,B - %11000000,%11000000,%11000000");
     Line(text, "'");
-    Line(text, "Sprite_pixdef     word                    '" + state.Sprite_Path);
+    Line(text, "Sprite_pixdef     word                    '" + Comment_Safe(state.Sprite_Path));
     Line(text, "                  byte     " + Value_Text(x / 8) + "," + Value_Text(y) + "," +
                    Value_Text(x / 2) + "," + Value_Text(y / 2));
     Line(text, " ");
@@ -73,6 +83,9 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
 
 Status Write_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
                          Text_File_Output& output, Action_Buttons* buttons) {
+    if (output.Same_File(state.Sprite_Path, state.Image_Path))
+        return Status::Failed("Cannot write the sprite file \"" + state.Sprite_Path +
+                              "\": it is the picture itself, which would be lost.");
     const Sprite_Levels levels = Render_Preview(state, surface, buttons);
     const std::string text = Sprite_File_Text(state, levels, clock.Now());
     const Status written = output.Write_Text_File(state.Sprite_Path, text);

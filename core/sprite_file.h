@@ -21,7 +21,8 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
                              const Date_Time& when);
 
 /// Renders the preview, then writes the sprite file to Sprite_Path and hides Create_Sprite.
-/// On failure an earlier file of that name is left as it was, Create_Sprite stays shown and
+/// A Sprite_Path that names the picture itself is refused before anything is touched.
+/// Control characters of the two paths are written as '?'. On failure an earlier file of that name is left as it was, Create_Sprite stays shown and
 /// the status carries the message.
 Status Write_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
                          Text_File_Output& output, Action_Buttons* buttons = nullptr);

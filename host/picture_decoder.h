@@ -1,16 +1,47 @@
 #pragma once
 
 #include "pixel_image.h"
+#include "rect.h"
 #include "result.h"
 
+#include <functional>
 #include <map>
 #include <string>
+
+/// The pixels of a picture that an area needs, and where they lie in the whole picture.
+struct Picture_Part {
+    int picture_width = 0;
+    int picture_height = 0;
+    /// Where `pixels` lie, in picture pixels; empty when the area misses the picture.
+    Rect placed;
+    Pixel_Image pixels;
+};
+
+/// The area wanted, in picture pixels, chosen once the picture's size is known.
+using Area_For_Size = std::function<Rect(int width, int height)>;
 
 /// Decodes a picture file at its natural size, transparency already over the background.
 class Picture_Decoder {
 public:
     virtual ~Picture_Decoder() = default;
     virtual Result<Pixel_Image> Load_Picture(const std::string& path) = 0;
+
+    /// At least the pixels of the area `area_for` chooses, with the same values a whole decode
+    /// gives there. This form decodes the whole picture; a decoder that can read less
+    /// overrides it.
+    virtual Result<Picture_Part> Load_Picture_Part(const std::string& path,
+                                                   const Area_For_Size& area_for) {
+        (void)area_for;
+        Result<Pixel_Image> whole = Load_Picture(path);
+        if (!whole)
+            return whole.status();
+        Picture_Part part;
+        part.picture_width = whole.value().width;
+        part.picture_height = whole.value().height;
+        part.placed = {0, 0, part.picture_width, part.picture_height};
+        part.pixels = std::move(whole).value();
+        return part;
+    }
 };
 
 /// Serves pictures from memory by path, for headless tests of the layers above.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-/// What a system error number means, in plain words for a message that names the file:
-/// "the name is too long", "there is no space left on the device". No capital letter and no
-/// full stop, so it can end a sentence of the caller's.
+/// A system error number in words a user understands, as a phrase without a final stop:
+/// "the disk is full (no space is left on the device)", "the name is too long".
 std::string System_Error_Text(int error_number);

@@ -1,6 +1,7 @@
 #include "qt_picture_decoder.h"
 
 #include "host/picture_kinds.h"
+#include "host/picture_structure.h"
 #include "host/system_error_text.h"
 
 #include <QBuffer>
@@ -179,159 +180,6 @@ std::optional<Claimed_Size> Claim_Of(QImageReader& reader, const Picture_Kind& k
                         std::max<std::int64_t>(own->height, qt_size.height())};
 }
 
-// ---- Whether the file holds all of its data. Qt's JPEG and PNG readers hand back a picture
-// cut short with the missing part grey and only a warning; the file's own structure says so
-// whatever the logging settings.
-
-enum class Completeness { Complete, Ends_Early, Unknown };
-
-std::uint32_t Big_U16(std::string_view b, std::size_t at) {
-    return std::uint32_t(std::uint8_t(b[at])) << 8 | std::uint8_t(b[at + 1]);
-}
-
-std::uint32_t Big_U32(std::string_view b, std::size_t at) {
-    return Big_U16(b, at) << 16 | Big_U16(b, at + 2);
-}
-
-// Walks the markers from the start of image to the end of image, across each scan's
-// entropy-coded data. Bytes after the end of image are the file's business.
-Completeness Jpeg_Completeness(std::string_view b) {
-    std::size_t at = 2;
-    while (true) {
-        while (at < b.size() && std::uint8_t(b[at]) != 0xFF)
-            ++at; // stray bytes between segments, which the reader skips with a warning
-        while (at < b.size() && std::uint8_t(b[at]) == 0xFF)
-            ++at;
-        if (at >= b.size())
-            return Completeness::Ends_Early;
-        const auto marker = std::uint8_t(b[at++]);
-        if (marker == 0xD9)
-            return Completeness::Complete;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        if (at + 2 > b.size())
-            return Completeness::Ends_Early;
-        const std::uint32_t length = Big_U16(b, at);
-        if (length < 2)
-            return Completeness::Unknown;
-        at += length;
-        if (at > b.size())
-            return Completeness::Ends_Early;
-        if (marker != 0xDA)
-            continue;
-        // Every segment before the first scan is whole; a file that then ends with the end
-        // marker was not cut, so the scans need no walk (they are most of the file).
-        if (b.size() >= 2 && b.substr(b.size() - 2) == "\xFF\xD9")
-            return Completeness::Complete;
-        // The scan's data runs to the next marker that is neither a stuffed zero nor a
-        // restart.
-        while (true) {
-            const void* found = std::memchr(b.data() + at, 0xFF, b.size() - at);
-            if (!found)
-                return Completeness::Ends_Early;
-            at = std::size_t(static_cast<const char*>(found) - b.data());
-            if (at + 1 >= b.size())
-                return Completeness::Ends_Early;
-            const auto next = std::uint8_t(b[at + 1]);
-            if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) {
-                at += next == 0xFF ? 1 : 2;
-                continue;
-            }
-            break;
-        }
-    }
-}
-
-// Walks the chunks by their lengths to the closing IEND chunk.
-Completeness Png_Completeness(std::string_view b) {
-    std::size_t at = 8;
-    while (true) {
-        if (at + 8 > b.size())
-            return Completeness::Ends_Early;
-        const std::uint64_t length = Big_U32(b, at);
-        if (length > 0x7FFFFFFFu)
-            return Completeness::Unknown;
-        const std::string_view type = b.substr(at + 4, 4);
-        at += 12 + length;
-        if (at > b.size())
-            return Completeness::Ends_Early;
-        if (type == "IEND")
-            return Completeness::Complete;
-    }
-}
-
-// Follows a run-length coded BMP's codes to where the file ends. A file that ends between two
-// codes leaves the rest unwritten, which the blank canvas shows as the background; one that
-// ends inside a code makes Qt's reader write a byte it never read.
-Completeness Bmp_Rle_Completeness(std::string_view b) {
-    if (b.size() < 54)
-        return Completeness::Unknown;
-    const auto u16 = [&](std::size_t at) {
-        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;
-    };
-    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    const std::uint32_t header_size = u32(14), bits = u16(28), compression = u32(30);
-    const bool rle4 = bits == 4 && compression == 2, rle8 = bits == 8 && compression == 1;
-    if (header_size < 40 || (!rle4 && !rle8))
-        return Completeness::Complete;
-    const std::uint32_t colours = u32(46) ? u32(46) : 1u << bits;
-    // The reader starts at the stated offset unless that lies inside the header or palette.
-    const std::uint64_t after_palette = 14 + std::uint64_t(header_size) + 4 * std::uint64_t(colours);
-    std::size_t at = std::size_t(std::max<std::uint64_t>(u32(10), after_palette));
-    while (at < b.size()) {
-        const auto count = std::uint8_t(b[at++]);
-        if (count != 0) {
-            if (at++ >= b.size())
-                return Completeness::Ends_Early;
-            continue;
-        }
-        if (at >= b.size())
-            return Completeness::Complete;
-        const auto escape = std::uint8_t(b[at++]);
-        if (escape == 1)
-            return Completeness::Complete;
-        if (escape == 0)
-            continue;
-        if (escape == 2) {
-            at += 2;
-            if (at > b.size())
-                return Completeness::Ends_Early;
-            continue;
-        }
-        const std::size_t data = rle4 ? (escape + 1u) / 2u : escape;
-        if (at + data > b.size())
-            return Completeness::Ends_Early;
-        at += data;
-        at += rle4 ? (((escape & 3u) + 1u) & 2u) / 2u : (escape & 1u);
-    }
-    return Completeness::Complete;
-}
-
-// Whether the header chunk is one libpng accepts. libpng reports a bad one on standard error
-// by itself, past any message handler, so such a file never reaches it.
-bool Png_Header_Valid(std::string_view b) {
-    if (b.size() < 33 || Big_U32(b, 8) != 13 || b.substr(12, 4) != "IHDR")
-        return false;
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t at = 12; at < 29; ++at) {
-        crc ^= std::uint8_t(b[at]);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    if (~crc != Big_U32(b, 29))
-        return false;
-    const std::uint32_t width = Big_U32(b, 16), height = Big_U32(b, 20);
-    const unsigned depth = std::uint8_t(b[24]), colour_type = std::uint8_t(b[25]);
-    const bool depth_fits = colour_type == 0   ? depth == 1 || depth == 2 || depth == 4 ||
-                                                     depth == 8 || depth == 16
-                            : colour_type == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
-                            : colour_type == 2 || colour_type == 4 || colour_type == 6
-                                ? depth == 8 || depth == 16
-                                : false;
-    return width > 0 && height > 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
-           depth_fits && b[26] == 0 && b[27] == 0 && std::uint8_t(b[28]) <= 1;
-}
-
 // Qt 6.4's PNG reader misplaces the channels of 16-bit colour pictures whose transparency is
 // one key colour (a tRNS chunk): it shows them garbled. Without the chunk it reads them
 // right, and the key is applied here, on the 16-bit values, as the file means it.
@@ -401,16 +249,11 @@ private:
 
 // ---- From Qt's decoded form to the program's pixels.
 
-constexpr Colour Swap_Red_Blue(QRgb p) {
-    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
-}
-
-// Qt's 0xAARRGGBB made opaque over the window's background, rounded to nearest, and turned
-// into the program's 0x00bbggrr.
+// Qt's 0xAARRGGBB made opaque over the window's background, rounded to nearest.
 constexpr Colour Over_Background(QRgb p) {
     const unsigned alpha = qAlpha(p);
     if (alpha == 255)
-        return Swap_Red_Blue(p);
+        return p;
     const unsigned under = 0x40u * (255 - alpha) + 127;
     return Make_Colour(int((unsigned(qRed(p)) * alpha + under) / 255),
                        int((unsigned(qGreen(p)) * alpha + under) / 255),
@@ -467,7 +310,7 @@ void Flatten_Into(const QImage& image, int first_row, Pixel_Image& out,
             });
         } else {
             Map_Rows(image, first_row, out, [](const uchar* row, int x) {
-                return Swap_Red_Blue(reinterpret_cast<const QRgb*>(row)[x]);
+                return reinterpret_cast<const QRgb*>(row)[x] | Opaque;
             });
         }
         return;
@@ -596,6 +439,8 @@ std::optional<std::string> First_Non_Folder(const std::string& path) {
 }
 
 std::string Reason_For_Error(const std::string& path, int error_number) {
+    if (error_number == ENOENT)
+        return "the file does not exist.";
     if (error_number == EACCES)
         return "there is no permission to read it.";
     if (error_number == ENOTDIR)
@@ -607,6 +452,11 @@ std::string Reason_For_Error(const std::string& path, int error_number) {
 } // namespace
 
 Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
+    // The file is opened by its bytes, but a name that is no text in the system's encoding
+    // (UTF-8) could not be shown or written back truthfully, and is refused.
+    if (QFile::encodeName(QFile::decodeName(path.c_str())) != QByteArray::fromStdString(path))
+        return Refuse(path, "its name is not valid text in the system's encoding (UTF-8); "
+                            "rename the file to open it.");
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return Refuse(path, Reason_For_Error(path, errno));
@@ -734,7 +584,7 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     const bool on_its_side = (turn & QImageIOHandler::TransformationRotate90) != 0;
     // Qt's BMP, JPEG and PNG readers decode into the image they are given when its size and
     // form are the ones they would choose. For full colour that image is the program's own
-    // buffer, so the one pass left is turning 0xAARRGGBB into 0x00bbggrr where the pixels lie.
+    // buffer, whose pixels are Qt's: nothing is left to convert.
     const bool offer_buffer =
         sized && !is_gif &&
         (decoded_as == QImage::Format_RGB32 || decoded_as == QImage::Format_ARGB32);
@@ -751,8 +601,7 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     QImage image;
     if (offer_buffer) {
         // Pixels the file does not give keep this: the background, or clear where alpha counts.
-        const Colour fill = decoded_as == QImage::Format_RGB32 ? 0xFF000000u | Background_Colour
-                                                               : 0u;
+        const Colour fill = decoded_as == QImage::Format_RGB32 ? Background_Colour : 0u;
         picture = Pixel_Image(size.width(), size.height(), fill);
         image = QImage(reinterpret_cast<uchar*>(picture.pixels.data()), size.width(), size.height(),
                        qsizetype(size.width()) * 4, decoded_as);
@@ -766,14 +615,12 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         !picture.Empty() && image.format() == decoded_as &&
         image.constBits() == reinterpret_cast<const uchar*>(picture.pixels.data());
     if (in_place) {
+        // Full colour is already the program's pixels; with alpha, it is laid over the
+        // background where it lies.
         image = QImage();
-        if (decoded_as == QImage::Format_RGB32) {
-            for (Colour& c : picture.pixels)
-                c = Swap_Red_Blue(c);
-        } else {
+        if (decoded_as == QImage::Format_ARGB32)
             for (Colour& c : picture.pixels)
                 c = Over_Background(c);
-        }
     } else {
         // A GIF, a palette or grey picture: Qt made an image of its own. The buffer it did not
         // use goes before the program's copy is made, and its image as soon as that exists.

@@ -13,4 +13,11 @@ public:
     static constexpr int Allocation_Limit_MiB = 512;
 
     Result<Pixel_Image> Load_Picture(const std::string& path) override;
+
+    /// Reads only the rows an uncompressed full-colour BMP's area needs, and only the rectangle
+    /// a JPEG's area needs (mapped through its EXIF orientation); every other picture, and any
+    /// file these paths are unsure of, is decoded whole. Damage outside what is read is not
+    /// looked for.
+    Result<Picture_Part> Load_Picture_Part(const std::string& path,
+                                           const Area_For_Size& area_for) override;
 };

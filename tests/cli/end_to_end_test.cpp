@@ -9,9 +9,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -38,6 +46,51 @@ Run_Result Run_Converter(const QString& folder, const QStringList& arguments) {
     result.exit_code = process.exitCode();
     result.out = process.readAllStandardOutput().toStdString();
     result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the converter with arguments as raw bytes (names that are no valid text included),
+// optionally under a file-size limit. Standard output and error go to files outside the
+// folder, so the folder holds only what the converter made. A run that hangs is ended.
+Run_Result Run_Converter_Bytes(const std::string& folder, const std::vector<std::string>& arguments,
+                               long file_size_limit = -1) {
+    QTemporaryDir capture;
+    const std::string out_path = capture.filePath("out").toStdString();
+    const std::string err_path = capture.filePath("err").toStdString();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()))
+            _exit(127);
+        if (file_size_limit >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
+        alarm(60);
+        std::vector<char*> argv{const_cast<char*>(TAVIMO_SPRITE_EXE)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(TAVIMO_SPRITE_EXE, argv.data());
+        _exit(127);
+    }
+    Run_Result result;
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        result.err = "tavimo-sprite did not finish normally";
+        return result;
+    }
+    result.exit_code = WEXITSTATUS(status);
+    result.out = Read_File(out_path);
+    result.err = Read_File(err_path);
     return result;
 }
 
@@ -280,6 +333,143 @@ TEST(Converter, Version) {
     const Run_Result run = Run_Converter(QDir::tempPath(), {"--version"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, "tavimo-sprite 1.0.0\n");
+}
+
+// A folder with hopper.bmp in it, as a byte path.
+struct Picture_Folder {
+    QTemporaryDir dir;
+    std::string path = dir.path().toStdString();
+    std::string picture_bytes;
+
+    explicit Picture_Folder(const std::string& name = "hopper.bmp") {
+        const QString target = QString::fromStdString(path + "/" + name);
+        QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", target);
+        picture_bytes = Read_File(path + "/" + name);
+    }
+};
+
+TEST(Converter, A_Write_Cut_Short_By_A_File_Size_Limit_Fails_And_Keeps_The_Earlier_File) {
+    // A 64 x 96 sprite file is about 11,600 bytes; under an 8 KiB limit only part of it fits.
+    Picture_Folder folder;
+    const std::vector<std::string> arguments{"hopper.bmp", "--width", "64", "--height", "96"};
+    const Run_Result first = Run_Converter_Bytes(folder.path, arguments);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const std::string sprite = folder.path + "/hopper.Sprite";
+    const std::string earlier = Read_File(sprite);
+    ASSERT_GT(earlier.size(), 11000u);
+
+    std::vector<std::string> moved = arguments;
+    moved.insert(moved.end(), {"--left", "3"});
+    const Run_Result limited = Run_Converter_Bytes(folder.path, moved, 8192);
+    EXPECT_EQ(limited.exit_code, 1) << limited.out;
+    EXPECT_TRUE(limited.out.empty()) << limited.out;
+    EXPECT_NE(limited.err.find(sprite), std::string::npos) << limited.err;
+    EXPECT_NE(limited.err.find("larger than the system allows"), std::string::npos) << limited.err;
+    EXPECT_EQ(Read_File(sprite), earlier);
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)),
+              (QStringList{"hopper.Sprite", "hopper.bmp"}));
+}
+
+struct Self_Overwrite_Case {
+    const char* name;
+    const char* picture;                // the picture's name in the folder
+    std::vector<std::string> arguments; // after the picture's name
+    const char* link;                   // a symbolic link made first: "name -> picture"
+};
+
+void PrintTo(const Self_Overwrite_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Self_Overwrite : public testing::TestWithParam<Self_Overwrite_Case> {};
+
+TEST_P(Converter_Self_Overwrite, Refuses_To_Write_The_Sprite_Over_Its_Picture) {
+    const Self_Overwrite_Case& c = GetParam();
+    Picture_Folder folder(c.picture);
+    ASSERT_EQ(mkdir((folder.path + "/sub").c_str(), 0755), 0);
+    QStringList names{QString::fromUtf8(c.picture), "sub"};
+    if (*c.link) {
+        ASSERT_EQ(symlink(c.picture, (folder.path + "/" + c.link).c_str()), 0);
+        names << QString::fromUtf8(c.link);
+    }
+    std::vector<std::string> arguments{c.picture};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Run_Result run = Run_Converter_Bytes(folder.path, arguments);
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.err.find("it is the picture itself"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(Read_File(folder.path + "/" + c.picture), folder.picture_bytes);
+    names.sort();
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Converter_Self_Overwrite,
+    testing::Values(
+        Self_Overwrite_Case{"same_path", "hopper.bmp", {"--output", "hopper.bmp"}, ""},
+        Self_Overwrite_Case{"through_a_folder", "hopper.bmp", {"--output", "sub/../hopper.bmp"}, ""},
+        Self_Overwrite_Case{"self_named", "x.Sprite", {}, ""},
+        Self_Overwrite_Case{"sprite_linked_to_picture", "hopper.bmp", {}, "hopper.Sprite"}),
+    [](const testing::TestParamInfo<Self_Overwrite_Case>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(Converter, A_Name_That_Is_No_Valid_Text_Never_Opens_Its_Look_Alike) {
+    // \xD6 alone is no UTF-8; read as text it becomes U+FFFD, the name of another picture.
+    Picture_Folder folder("\xEF\xBF\xBDl.bmp");
+    const std::string undecodable = "\xD6l.bmp";
+    ASSERT_TRUE(QFile::copy(Data + "/testimages/good/gif/pygif/four-colors.gif",
+                            QString::fromStdString(folder.path + "/four.gif")));
+    ASSERT_EQ(rename((folder.path + "/four.gif").c_str(), (folder.path + "/" + undecodable).c_str()),
+              0);
+    const Run_Result run = Run_Converter_Bytes(folder.path, {undecodable});
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.err.find(undecodable), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("not valid text"), std::string::npos) << run.err;
+    EXPECT_EQ(access((folder.path + "/\xEF\xBF\xBDl.Sprite").c_str(), F_OK), -1);
+    EXPECT_EQ(access((folder.path + "/\xD6l.Sprite").c_str(), F_OK), -1);
+
+    // An output name of such bytes is written under exactly those bytes.
+    const std::string output = "\xD6lwechsel.Sprite";
+    const Run_Result written =
+        Run_Converter_Bytes(folder.path, {"\xEF\xBF\xBDl.bmp", "--output", output});
+    EXPECT_EQ(written.exit_code, 0) << written.err;
+    EXPECT_EQ(Read_File(folder.path + "/" + output).rfind("' Tavimo v1.0\r\n", 0), 0u);
+    EXPECT_EQ(access((folder.path + "/\xEF\xBF\xBDlwechsel.Sprite").c_str(), F_OK), -1);
+}
+
+TEST(Converter, A_Pipe_As_Output_Is_Refused_And_Stays_A_Pipe) {
+    Picture_Folder folder;
+    const std::string pipe = folder.path + "/hopper.Sprite";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    // No reader is on the pipe: opening it to write would block until the run is ended.
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    struct stat info {};
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(Converter, Library_Messages_Stay_Off_Standard_Error) {
+    // A colour profile that is no profile: Qt's colour code warns about it while the picture
+    // itself loads. And a BMP whose palette indices run past its colour table.
+    QTemporaryDir dir;
+    const std::string jpeg = Read_File((Data + "/testimages/good/jpeg/pillow/hopper.jpg").toStdString());
+    std::string body = std::string("ICC_PROFILE\0\x01\x01\0\0\x01\0", 18);
+    for (int i = 0; i < 40; ++i)
+        body += "garbage";
+    const std::size_t length = body.size() + 2;
+    const std::string segment =
+        std::string("\xFF\xE2", 2) + char(length >> 8) + char(length & 255) + body;
+    std::ofstream(dir.filePath("profile.jpg").toStdString(), std::ios::binary)
+        << jpeg.substr(0, 2) + segment + jpeg.substr(2);
+    ASSERT_TRUE(QFile::copy(Data + "/testimages/bad/bmp/bmpsuite-b/pal8badindex.bmp",
+                            dir.filePath("pal8badindex.bmp")));
+    for (const char* name : {"profile.jpg", "pal8badindex.bmp"}) {
+        const Run_Result run = Run_Converter_Bytes(dir.path().toStdString(), {name});
+        EXPECT_EQ(run.exit_code, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        EXPECT_EQ(run.out.rfind("Wrote ", 0), 0u) << run.out;
+    }
 }
 
 } // namespace

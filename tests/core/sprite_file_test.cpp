@@ -219,4 +219,42 @@ TEST(Write_Sprite_File, Writes_To_The_Sprite_Path_And_Names_The_Picture) {
     EXPECT_EQ(lines[15], "                  word     %%00112233");
 }
 
+TEST(Write_Sprite_File, Control_Characters_In_The_Paths_Cannot_Break_Out_Of_The_Comments) {
+    // A line break in a file name would end the comment and make the rest of the name a line
+    // of source text; every control character is written as '?' instead.
+    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
+    Editor_State state = Sprite_State(0, 0, 8, 1, 1);
+    state.Image_Path = "/art/evil\r\nsome code\r\n'\t\x1b\x7f\x01.bmp";
+    state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
+    const std::vector<std::string> lines = Lines_Of(Write(state, surface, Example_Time).text);
+    ASSERT_EQ(lines.size(), 16u);
+    const std::string name = "/art/evil??some code?\?'????";
+    EXPECT_EQ(lines[4], "' Original image " + name + ".bmp");
+    EXPECT_EQ(lines[12], "Sprite_pixdef     word                    '" + name + ".Sprite");
+    // Bytes of 128 and above are the system's own and pass unchanged.
+    state.Image_Path = "/art/\xc3\x96lwechsel.bmp";
+    state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
+    EXPECT_EQ(Lines_Of(Write(state, surface, Example_Time).text)[4],
+              "' Original image /art/\xc3\x96lwechsel.bmp");
+}
+
+TEST(Write_Sprite_File, Refuses_To_Write_Over_The_Picture_Itself) {
+    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
+    Editor_State state = Sprite_State(0, 0, 16, 2, 1);
+    state.Image_Path = "/art/x.Sprite";
+    state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
+    ASSERT_EQ(state.Sprite_Path, state.Image_Path);
+    Recording_Buttons buttons;
+    const Fixed_Clock clock(Example_Time);
+    Memory_Text_File_Output output;
+    output.files[state.Image_Path] = "the picture";
+    const Status status = Write_Sprite_File(state, surface, clock, output, &buttons);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.message(),
+              "Cannot write the sprite file \"/art/x.Sprite\": it is the picture itself, which "
+              "would be lost.");
+    EXPECT_EQ(output.files.at(state.Image_Path), "the picture");
+    EXPECT_TRUE(buttons.calls.empty());
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // Decodes one picture through the program's decoder and prints what came out, for tests that
 // must run the decoder in a process of its own (a heap filled differently, an address-space
-// limit): the size and every pixel as six hex digits, or the refusal.
+// limit): the size and every pixel as six hex digits (rrggbb), or the refusal.
 //
 // tavimo_decode_probe PICTURE [HEADROOM_MIB]   (TAVIMO_PROBE_GIVE_UP_ROOT=1: run as nobody)
 //
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (picture.pixels.size() <= 4096) {
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x)
-                std::printf("%s%06x", x ? " " : "", unsigned(picture.At(x, y)));
+                std::printf("%s%06x", x ? " " : "", unsigned(picture.At(x, y) & 0xFFFFFFu));
             std::printf("\n");
         }
     }

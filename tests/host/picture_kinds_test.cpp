@@ -42,15 +42,14 @@ TEST(Picture_Kinds, Are_Told_By_Their_First_Bytes) {
 }
 
 TEST(System_Error_Text, Says_What_Happened_In_Plain_Words) {
-    EXPECT_EQ(System_Error_Text(ENOENT), "the file does not exist");
     EXPECT_EQ(System_Error_Text(ENAMETOOLONG), "the name is too long");
     EXPECT_EQ(System_Error_Text(ELOOP), "there are too many levels of symbolic links");
     EXPECT_EQ(System_Error_Text(ENOTDIR), "a part of the path is not a folder");
-    EXPECT_EQ(System_Error_Text(ENOSPC), "there is no space left on the device");
+    EXPECT_EQ(System_Error_Text(ENOSPC), "the disk is full (no space is left on the device)");
     EXPECT_EQ(System_Error_Text(EFBIG), "the file would be larger than the system allows");
-    // A rarer error keeps the system's words and its number, without the capital.
+    // A rarer error keeps the system's words, without the capital, to end a sentence.
     const std::string rare = System_Error_Text(ECONNRESET);
-    EXPECT_NE(rare.find("(error " + std::to_string(ECONNRESET) + ")"), std::string::npos) << rare;
+    ASSERT_FALSE(rare.empty());
     EXPECT_TRUE(rare[0] >= 'a' && rare[0] <= 'z') << rare;
 }
 

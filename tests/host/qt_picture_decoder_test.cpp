@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "the picture is damaged, or is a kind of JPEG that cannot be read."}),
     [](const testing::TestParamInfo<Refusal_Case>& each) { return each.param.name; });
 
-// ---- Pixels: 0x00bbggrr, rows top to bottom, whatever form Qt decodes into.
+// ---- Pixels: 0xffrrggbb, rows top to bottom, whatever form Qt decodes into.
 
 TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
     QImage image(3, 2, QImage::Format_RGB32);
@@ -389,8 +389,8 @@ TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
     const Pixel_Image picture = Load_Ok(Save("true.bmp", image, "BMP"));
     ASSERT_EQ(picture.width, 3);
     ASSERT_EQ(picture.height, 2);
-    const std::vector<Colour> expected = {0x0000FF, 0x00FF00, 0xFF0000,
-                                          0x030201, 0x0780FA, 0xFFFFFF};
+    const std::vector<Colour> expected = {From_Bgr_Value(0x0000FF), From_Bgr_Value(0x00FF00), From_Bgr_Value(0xFF0000),
+                                          From_Bgr_Value(0x030201), From_Bgr_Value(0x0780FA), From_Bgr_Value(0xFFFFFF)};
     EXPECT_EQ(picture.pixels, expected);
 }
 
@@ -400,7 +400,7 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     indexed.setPixel(0, 0, 1);
     indexed.setPixel(1, 0, 0);
     EXPECT_EQ(Load_Ok(Save("eight.bmp", indexed, "BMP")).pixels,
-              (std::vector<Colour>{0x3264C8, 0x1E140A}));
+              (std::vector<Colour>{From_Bgr_Value(0x3264C8), From_Bgr_Value(0x1E140A)}));
 
     QImage mono(9, 1, QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(0, 128, 255)});
@@ -409,9 +409,9 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     mono.setPixel(8, 0, 1);
     const Pixel_Image picture = Load_Ok(Save("one.bmp", mono, "BMP"));
     ASSERT_EQ(picture.width, 9);
-    EXPECT_EQ(picture.At(0, 0), 0xFF8000u);
-    EXPECT_EQ(picture.At(1, 0), 0u);
-    EXPECT_EQ(picture.At(8, 0), 0xFF8000u);
+    EXPECT_EQ(picture.At(0, 0), Make_Colour(0, 128, 255));
+    EXPECT_EQ(picture.At(1, 0), Make_Colour(0, 0, 0));
+    EXPECT_EQ(picture.At(8, 0), Make_Colour(0, 128, 255));
 }
 
 TEST_F(Qt_Picture_Decoder_Test, The_Kind_Is_Told_By_Content_Not_By_Name) {
@@ -470,11 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
         Missing_Pixels_Case{"Run_Length_Codes_End_Early",
                             Bmp_Header(4, 2, 6, 8, 1, {0x000000, 0xFF8000}) +
                                 std::string("\x02\x01\x00\x00\x00\x01", 6),
-                            {bg, bg, bg, bg, 0x0080FF, 0x0080FF, bg, bg}},
+                            {bg, bg, bg, bg, From_Bgr_Value(0x0080FF), From_Bgr_Value(0x0080FF), bg, bg}},
         // Only the bottom row of two is in the file.
         Missing_Pixels_Case{"File_Ends_Early",
                             Bmp_Header(2, 2, 16) + std::string("\x10\x20\x30\x40\x50\x60\0\0", 8),
-                            {bg, bg, 0x102030, 0x405060}}),
+                            {bg, bg, From_Bgr_Value(0x102030), From_Bgr_Value(0x405060)}}),
     [](const testing::TestParamInfo<Missing_Pixels_Case>& each) { return each.param.name; });
 
 // ---- Pictures as a viewer shows them.
@@ -482,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Qt_Picture_Decoder_Test, Transparent_Gif_Pixels_Show_The_Background) {
     const std::string gif = Gif(2, 1, {{255, 0, 0}, {0, 255, 0}}, {{{0, 1}, 1}});
     EXPECT_EQ(Load_Ok(Write("dot.gif", gif)).pixels,
-              (std::vector<Colour>{0x0000FF, Background_Colour}));
+              (std::vector<Colour>{From_Bgr_Value(0x0000FF), Background_Colour}));
 }
 
 TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_Background) {
@@ -497,7 +497,7 @@ TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_B
 
 TEST_F(Qt_Picture_Decoder_Test, Animated_Gif_Shows_Its_First_Frame) {
     const std::string gif = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 0, 0, 0}}, {{1, 1, 1, 1}}});
-    EXPECT_EQ(Load_Ok(Write("blink.gif", gif)).pixels, std::vector<Colour>(4, 0x0000FF));
+    EXPECT_EQ(Load_Ok(Write("blink.gif", gif)).pixels, std::vector<Colour>(4, From_Bgr_Value(0x0000FF)));
 }
 
 // The bytes of a JPEG with an EXIF block whose orientation tag has this value (6: turn 90
@@ -540,6 +540,17 @@ TEST_F(Qt_Picture_Decoder_Test, Jpeg_Orientation_Is_Honoured) {
     ASSERT_EQ(picture.height, 32);
     EXPECT_LT(Red_Of(picture.At(8, 4)), 16);
     EXPECT_GT(Red_Of(picture.At(8, 27)), 240);
+}
+
+TEST_F(Qt_Picture_Decoder_Test, A_Jpeg_Cut_Short_Is_Refused_Even_For_A_Small_Area) {
+    // The converter reads only the rectangle it needs; the rows there are all in the file.
+    const std::string jpeg = Jpeg_Bytes(256);
+    const std::string path = Write("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4));
+    const Result<Picture_Part> part =
+        decoder.Load_Picture_Part(path, [](int, int) { return Rect{0, 0, 16, 16}; });
+    ASSERT_FALSE(part.ok());
+    EXPECT_EQ(part.message(),
+              "Cannot open \"" + path + "\": the picture is damaged: its data ends early.");
 }
 
 // ---- PNG of the kinds Qt writes; the PNG suite in tests/robustness has every other kind.
@@ -599,7 +610,8 @@ TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Colour_Png_With_A_Key_Colour_Shows_T
     ASSERT_EQ(png[25], 2) << "Qt wrote another colour type";
     const std::string key("\xFF\xFF\xFF\xFF\xFF\xFF", 6);
     EXPECT_EQ(Load_Ok(Write("keyed.png", With_Png_Chunk(png, "tRNS", key))).pixels,
-              (std::vector<Colour>{Background_Colour, 0x1212D0, 0xFFFFFF}));
+              (std::vector<Colour>{Background_Colour, Make_Colour(0xD0, 0x12, 0x12),
+                                   Make_Colour(0xFF, 0xFF, 0xFF)}));
 }
 
 TEST_F(Qt_Picture_Decoder_Test, Paletted_Png_With_Alpha_Is_Blended_Over_The_Background) {
@@ -608,7 +620,8 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_Png_With_Alpha_Is_Blended_Over_The_Back
     for (int x = 0; x < 3; ++x)
         image.setPixel(x, 0, uint(x));
     EXPECT_EQ(Load_Ok(Write("palette.png", Png_Of(image))).pixels,
-              (std::vector<Colour>{0x0000FF, Make_Colour(160, 32, 32), Background_Colour}));
+              (std::vector<Colour>{Make_Colour(255, 0, 0), Make_Colour(160, 32, 32),
+                                   Background_Colour}));
 }
 
 // ---- In a process of its own: the heap filled differently in each run, an address-space
@@ -696,16 +709,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged_Case{"Top_Down_24_Bit_Short",
                      Bmp_Header(4, top_down(4), 12) +
                          std::string("\x10\x20\x30\x10\x20\x30\x10\x20\x30\x10\x20\x30", 12),
-                     "4 x 4\n102030 102030 102030 102030\n" + bg_row + bg_row + bg_row},
+                     "4 x 4\n302010 302010 302010 302010\n" + bg_row + bg_row + bg_row},
         Damaged_Case{"Top_Down_32_Bit_Short",
                      Bmp_Header(4, top_down(4), 16, 32) +
                          std::string("\x10\x20\x30\x00\x10\x20\x30\x00"
                                      "\x10\x20\x30\x00\x10\x20\x30\x00", 16),
-                     "4 x 4\n102030 102030 102030 102030\n" + bg_row + bg_row + bg_row},
+                     "4 x 4\n302010 302010 302010 302010\n" + bg_row + bg_row + bg_row},
         Damaged_Case{"Top_Down_8_Bit_Short",
                      Bmp_Header(4, top_down(4), 4, 8, 0, {0x102030, 0x405060}) +
                          std::string("\x01\x00\x01\x00", 4),
-                     "4 x 4\n605040 302010 605040 302010\n" + bg_row + bg_row + bg_row},
+                     "4 x 4\n405060 102030 405060 102030\n" + bg_row + bg_row + bg_row},
         Damaged_Case{"Top_Down_24_Bit_Data_Past_The_End",
                      With_Data_Offset(Bmp_Header(4, top_down(4), 48) + std::string(48, '\x7F'),
                                       5000),

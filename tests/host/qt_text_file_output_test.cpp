@@ -6,11 +6,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -116,19 +123,195 @@ TEST_F(Qt_Text_File_Output_Test, A_Folder_In_The_Way_Is_Left_Alone) {
     EXPECT_TRUE(std::filesystem::is_directory(Path("ship.Sprite")));
 }
 
+// Runs `body` in a child process, so that limits and a changed user stay there; true when it
+// returned true.
+bool In_Child(const std::function<void()>& prepare, const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        prepare();
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(Qt_Text_File_Output_Test, No_Permission_Keeps_The_Earlier_File) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from writing";
+    // Root passes permission bits, so the write is tried as the unprivileged user there.
     const std::string folder = Path("locked");
     ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
     const std::string path = folder + "/ship.Sprite";
     Write_Bytes(path, "earlier\r\n");
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    const Status written = output_.Write_Text_File(path, Sample);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    const bool refused = In_Child(
+        [] {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+        },
+        [&] {
+            const Status written = Qt_Text_File_Output().Write_Text_File(path, Sample);
+            return !written && written.message().find("no permission") != std::string::npos;
+        });
     chmod(folder.c_str(), 0755);
-    EXPECT_FALSE(written);
-    EXPECT_NE(written.message().find("permission"), std::string::npos) << written.message();
+    EXPECT_TRUE(refused);
     EXPECT_EQ(Read_Bytes(path), "earlier\r\n");
+    EXPECT_EQ(Names_In(folder), std::vector<std::string>{"ship.Sprite"});
+}
+
+TEST_F(Qt_Text_File_Output_Test, A_Write_Cut_Short_By_A_File_Size_Limit_Keeps_The_Earlier_File) {
+    // Under an 8 KiB limit, writing 11,600 bytes stops part way, as on a nearly full disk.
+    // Qt's buffered save reported that as success and left the first 8,192 bytes.
+    const std::string path = Path("ship.Sprite");
+    const std::string earlier(11600, 'e');
+    Write_Bytes(path, earlier);
+    const std::string replacement(11600, 'n');
+    const bool refused = In_Child(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(2);
+        },
+        [&] {
+            const Status written = Qt_Text_File_Output().Write_Text_File(path, replacement);
+            return !written && written.message().find(path) != std::string::npos &&
+                   written.message().find("larger than the system allows") != std::string::npos;
+        });
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(Read_Bytes(path), earlier);
+    EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"ship.Sprite"});
+}
+
+TEST_F(Qt_Text_File_Output_Test, A_Small_Write_Under_The_Limit_Still_Succeeds) {
+    const std::string path = Path("ship.Sprite");
+    const bool written = In_Child(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(2);
+        },
+        [&] { return Qt_Text_File_Output().Write_Text_File(path, Sample).ok(); });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Read_Bytes(path), Sample);
+}
+
+TEST_F(Qt_Text_File_Output_Test, Special_Files_Are_Never_Replaced) {
+    const std::string fifo = Path("pipe.Sprite");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socket_path = Path("socket.Sprite");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+
+    for (const std::string& path : {fifo, socket_path}) {
+        // Opening the pipe would block with no reader; the check must come before any open.
+        const Status written = output_.Write_Text_File(path, Sample);
+        EXPECT_FALSE(written) << path;
+        EXPECT_NE(written.message().find(path), std::string::npos) << written.message();
+        EXPECT_NE(written.message().find("not a regular file"), std::string::npos)
+            << written.message();
+    }
+    close(listener);
+    struct stat info {};
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(lstat(socket_path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(Names_In(Folder()), (std::vector<std::string>{"pipe.Sprite", "socket.Sprite"}));
+}
+
+TEST_F(Qt_Text_File_Output_Test, A_Symbolic_Link_Is_Followed_And_Stays_A_Link) {
+    const std::string real = Path("real.Sprite");
+    const std::string link = Path("ship.Sprite");
+    Write_Bytes(real, "earlier\r\n");
+    std::filesystem::create_symlink("real.Sprite", link);
+    ASSERT_TRUE(output_.Write_Text_File(link, Sample));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read_Bytes(real), Sample);
+    EXPECT_EQ(Names_In(Folder()), (std::vector<std::string>{"real.Sprite", "ship.Sprite"}));
+}
+
+TEST_F(Qt_Text_File_Output_Test, Keeps_The_Earlier_Files_Permissions_And_Gives_New_Files_The_Usual_Ones) {
+    const std::string path = Path("ship.Sprite");
+    Write_Bytes(path, "earlier\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(output_.Write_Text_File(path, Sample));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    const mode_t mask = umask(022);
+    const bool fresh = output_.Write_Text_File(Path("new.Sprite"), Sample).ok();
+    umask(mask);
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(stat(Path("new.Sprite").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+struct Refusal_Case {
+    const char* name;
+    std::function<std::string(const std::string& folder)> make_path;
+    const char* reason;
+};
+
+TEST_F(Qt_Text_File_Output_Test, Refusals_Say_What_Happened) {
+    const std::vector<Refusal_Case> cases = {
+        {"name over the system's limit",
+         [](const std::string& folder) { return folder + "/" + std::string(NAME_MAX + 1, 'n'); },
+         "the name is too long"},
+        {"symbolic-link loop",
+         [](const std::string& folder) {
+             std::filesystem::create_symlink("loop-b", folder + "/loop-a");
+             std::filesystem::create_symlink("loop-a", folder + "/loop-b");
+             return folder + "/loop-a";
+         },
+         "too many levels of symbolic links"},
+        {"link to nothing",
+         [](const std::string& folder) {
+             std::filesystem::create_symlink("nowhere", folder + "/dangling.Sprite");
+             return folder + "/dangling.Sprite";
+         },
+         "symbolic link to a file that does not exist"},
+        {"a file used as a folder",
+         [](const std::string& folder) {
+             Write_Bytes(folder + "/ship.bmp", "BM");
+             return folder + "/ship.bmp/ship.Sprite";
+         },
+         "not a folder"},
+    };
+    for (const Refusal_Case& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::string path = c.make_path(folder.path().toStdString());
+        const auto before = Names_In(folder.path().toStdString());
+        const Status written = output_.Write_Text_File(path, Sample);
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_NE(written.message().find(path), std::string::npos) << written.message();
+        EXPECT_NE(written.message().find(c.reason), std::string::npos)
+            << c.name << ": " << written.message();
+        EXPECT_EQ(Names_In(folder.path().toStdString()), before) << c.name;
+    }
+}
+
+TEST_F(Qt_Text_File_Output_Test, Same_File_Sees_Through_Spellings_And_Links) {
+    Write_Bytes(Path("ship.bmp"), "BM");
+    Write_Bytes(Path("other.bmp"), "BM");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    std::filesystem::create_symlink("ship.bmp", Path("ship.Sprite"));
+    const std::string picture = Path("ship.bmp");
+    EXPECT_TRUE(output_.Same_File(picture, picture));
+    EXPECT_TRUE(output_.Same_File(Path("sub/../ship.bmp"), picture));
+    EXPECT_TRUE(output_.Same_File(Path("ship.Sprite"), picture));
+    EXPECT_FALSE(output_.Same_File(Path("other.bmp"), picture));
+    EXPECT_FALSE(output_.Same_File(Path("missing.Sprite"), picture));
 }
 
 } // namespace

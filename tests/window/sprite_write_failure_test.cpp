@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -128,6 +129,30 @@ private slots:
         QStringList left = QDir(folder_->path()).entryList(QDir::Files);
         left.sort();
         QCOMPARE(left, (QStringList{QStringLiteral("hopper.Sprite"), QStringLiteral("hopper.bmp")}));
+    }
+
+    void pictureIsNeverOverwritten() {
+        // The sprite file's name is a link to the picture: writing would destroy the picture.
+        const QString picture = folder_->filePath(QStringLiteral("hopper.bmp"));
+        const QString sprite = folder_->filePath(QStringLiteral("hopper.Sprite"));
+        QVERIFY(QFile::link(QStringLiteral("hopper.bmp"), sprite));
+        const QByteArray before = Read_All(picture);
+
+        Click("Load_Image");
+        auto* files = Child<QListWidget>("File1");
+        const QList<QListWidgetItem*> hopper = files->findItems("hopper.bmp", Qt::MatchExactly);
+        QCOMPARE(hopper.size(), 1);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(hopper.front()).center());
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+
+        QCOMPARE(Read_All(picture), before);
+        QVERIFY(QFileInfo(sprite).isSymLink());
+        QVERIFY(!Child("Create_Sprite")->isHidden());
+        const QString message = form_->Last_Failure();
+        QVERIFY2(message.contains(sprite), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("it is the picture itself")), qPrintable(message));
     }
 };
 
