@@ -149,3 +149,28 @@ bool Png_Header_Valid(std::string_view b) {
     return width > 0 && height > 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
            depth_fits && b[26] == 0 && b[27] == 0 && std::uint8_t(b[28]) <= 1;
 }
+
+std::optional<Bmp_Rows_Given> Bmp_Short_Rows(std::string_view b, std::uint64_t file_size) {
+    if (b.size() < 54 || b.substr(0, 2) != "BM")
+        return std::nullopt;
+    const auto u16 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::uint32_t header_size = u32(14), bits = u16(28), compression = u32(30);
+    if (header_size < 40 || compression != 0 || (bits != 1 && bits != 4 && bits != 8))
+        return std::nullopt;
+    const auto width = std::int32_t(u32(18)), height = std::int32_t(u32(22));
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        return std::nullopt;
+    const std::uint64_t rows = height < 0 ? std::uint64_t(-std::int64_t(height)) : height;
+    const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
+    const std::uint32_t colours = u32(46) ? u32(46) : 1u << bits;
+    // The reader starts at the stated offset unless that lies inside the header or palette.
+    const std::uint64_t start =
+        std::max<std::uint64_t>(u32(10), 14 + std::uint64_t(header_size) + 4 * std::uint64_t(colours));
+    const std::uint64_t given = file_size > start ? (file_size - start) / stride : 0;
+    if (given >= rows)
+        return std::nullopt;
+    return Bmp_Rows_Given{int(given), height < 0};
+}

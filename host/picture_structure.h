@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Whether a picture file holds all of its data, told from its structure alone. Qt's JPEG and
@@ -26,6 +27,16 @@ Completeness Png_Completeness(std::string_view file);
 /// A run-length coded BMP's codes to where the file ends: ending between two codes is
 /// complete (the rest is simply not given), ending inside one is not. Other BMPs are complete.
 Completeness Bmp_Rle_Completeness(std::string_view file);
+
+/// Rows stored in the file of an uncompressed BMP of 1, 4 or 8 bits per pixel that ends before
+/// its last row, counted from the first row stored; nothing for any other file. Qt's reader
+/// leaves the rest at palette index 0 or 255, colours of the picture's own, so they are
+/// painted over with the background.
+struct Bmp_Rows_Given {
+    int rows = 0;
+    bool top_down = false;
+};
+std::optional<Bmp_Rows_Given> Bmp_Short_Rows(std::string_view head, std::uint64_t file_size);
 
 /// Whether a PNG's header chunk is one libpng accepts (sizes, depth for the colour type,
 /// methods, checksum). libpng reports a bad one on standard error by itself, past any message

@@ -630,6 +630,17 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         image = QImage();
         picture = std::move(flat);
     }
+    if (kind->name == "BMP")
+        if (const auto given = Bmp_Short_Rows(std::string_view(head.constData(),
+                                                               std::size_t(head.size())),
+                                              std::uint64_t(info.st_size ? info.st_size
+                                                                         : whole.size()))) {
+            // Rows are stored from the bottom up unless the height says otherwise.
+            const int missing = picture.height - std::min(given->rows, picture.height);
+            const int first = given->top_down ? picture.height - missing : 0;
+            for (int y = first; y < first + missing; ++y)
+                std::fill(picture.Row(y), picture.Row(y) + picture.width, Background_Colour);
+        }
     Apply_Orientation(picture, turn);
     if (is_gif)
         Clear_Outside_First_Image(picture, head);

@@ -728,6 +728,22 @@ INSTANTIATE_TEST_SUITE_P(
                                           std::string(16, '\0'),
                                       5000),
                      "4 x 4\n" + bg_row + bg_row + bg_row + bg_row},
+        // Palette pictures whose missing rows Qt leaves at index 0 or 255, real colours here.
+        Damaged_Case{"One_Bit_Short",
+                     Bmp_Header(4, 2, 4, 1, 0, {0x102030, 0x405060}) +
+                         std::string("\xF0\x00\x00\x00", 4),
+                     "4 x 2\n" + bg_row + "405060 405060 405060 405060\n"},
+        Damaged_Case{"Four_Bit_Short",
+                     Bmp_Header(4, 2, 4, 4, 0, {0x102030, 0x405060}) +
+                         std::string("\x11\x11\x00\x00", 4),
+                     "4 x 2\n" + bg_row + "405060 405060 405060 405060\n"},
+        Damaged_Case{"Top_Down_8_Bit_Of_256_Colours_Short",
+                     Bmp_Header(4, top_down(2), 4, 8, 0, [] {
+                         std::vector<std::uint32_t> palette(256, 0xFFFFFF);
+                         palette[1] = 0x405060;
+                         return palette;
+                     }()) + std::string("\x01\x01\x01\x01", 4),
+                     "4 x 2\n405060 405060 405060 405060\n" + bg_row},
         // Three pixels given as they are, in two bytes, of which only the first is there.
         Damaged_Case{"Rle4_Cut_Inside_An_Escape",
                      Bmp_Header(8, 2, 3, 4, 2, {0x102030, 0x405060}) +
