@@ -1,6 +1,7 @@
 #include "sprite_options.h"
 
 #include "core/editor_state.h"
+#include "host/picture_kinds.h"
 
 #include <charconv>
 
@@ -151,7 +152,8 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
 std::string Sprite_Usage_Text() {
     return "Usage: tavimo-sprite PICTURE [--left N] [--top N] [--width N] [--height N]\n"
            "                     [--scale N] [--output FILE]\n"
-           "Turns an area of a BMP, JPEG or GIF picture into a sprite file of four grey levels.\n"
+           "Turns an area of a " + Picture_Kinds_Text() +
+           " picture into a sprite file of four grey levels.\n"
            "\n"
            "  --left N       left edge of the sprite area in picture pixels (default: centred)\n"
            "  --top N        top edge of the sprite area in picture pixels (default: centred)\n"

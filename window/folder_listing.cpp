@@ -40,7 +40,7 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // True for a name ending in one of Picture_Name_Filter's extensions, in any case.
 [[maybe_unused]] bool Matches_Picture_Filter(const QByteArray& name) {
-    for (const QByteArray& pattern : QByteArray(Picture_Name_Filter).split(';')) {
+    for (const QByteArray& pattern : QByteArray::fromStdString(Picture_Name_Filter).split(';')) {
         const QByteArray ending = pattern.mid(1); // "*.bmp" -> ".bmp"
         if (name.size() > ending.size() &&
             name.right(ending.size()).compare(ending, Qt::CaseInsensitive) == 0)

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "host/picture_kinds.h"
 #include "host/result.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 /// The file list's name filter: the picture kinds the program reads.
-inline constexpr char Picture_Name_Filter[] = "*.bmp;*.jpg;*.gif";
+inline const std::string Picture_Name_Filter = Picture_Name_Filters();
 
 /// One line of the directory list.
 struct Folder_Entry {
