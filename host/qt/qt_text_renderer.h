@@ -2,9 +2,29 @@
 
 #include "host/text_renderer.h"
 
-/// Draws text with the application's default font; needs a QGuiApplication.
+#include <QFont>
+#include <QString>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+/// Draws text with the application's default font; needs a QGuiApplication. The status row is
+/// drawn again on every pointer move, so a text drawn over pixels it has met before is copied
+/// from the earlier result instead of being laid out and drawn again: the same pixels as
+/// drawing it, at a fraction of the cost.
 class Qt_Text_Renderer final : public Text_Renderer {
 public:
     Rect Draw_Text(Pixel_Image& target, int x, int y, std::string_view text,
                    Colour colour) override;
+
+private:
+    struct Drawn {
+        int width = 0;
+        int height = 0;
+        std::vector<Colour> before;
+        std::vector<Colour> after;
+    };
+    std::unordered_map<std::string, Drawn> drawn_;
+    QFont font_;
 };

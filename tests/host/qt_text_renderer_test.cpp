@@ -73,3 +73,34 @@ TEST_F(Qt_Text_Renderer_Test, Text_Uses_The_Given_Colour_In_Its_Own_Channel) {
 }
 
 } // namespace
+
+namespace {
+
+// A text drawn again is the same pixels as a fresh renderer draws, over a plain background and
+// over a pattern, also where the pixels under it changed between the two drawings.
+TEST_F(Qt_Text_Renderer_Test, Drawing_Again_Gives_Exactly_What_A_First_Drawing_Gives) {
+    const auto pattern = [](int seed) {
+        Pixel_Image image(200, 30, Background_Colour);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 200; ++x)
+                image.At(x, y) = Make_Colour((x * seed) & 255, (y * 9) & 255, 40);
+        return image;
+    };
+    Qt_Text_Renderer repeating;
+    for (const Pixel_Image& under :
+         {Pixel_Image(200, 30, Background_Colour), pattern(3), pattern(5),
+          Pixel_Image(200, 30, Background_Colour)}) {
+        for (const char* text : {"X = 412", "Sprite Size:", "X = 412"}) {
+            SCOPED_TRACE(text);
+            Pixel_Image fresh_target = under;
+            Qt_Text_Renderer fresh;
+            const Rect fresh_touched = fresh.Draw_Text(fresh_target, 10, 5, text, Text_Colour);
+            Pixel_Image again = under;
+            const Rect touched = repeating.Draw_Text(again, 10, 5, text, Text_Colour);
+            EXPECT_EQ(touched, fresh_touched);
+            EXPECT_TRUE(again == fresh_target);
+        }
+    }
+}
+
+} // namespace
