@@ -1,5 +1,6 @@
 #include "tracking_support.h"
 
+#include "workspace/picture_view.h"
 #include "workspace/sprite_actions.h"
 
 #include <gtest/gtest.h>
@@ -498,6 +499,53 @@ TEST(Track_Frame, Move_Repaints_Only_The_Frame_And_The_Status_Row) {
     // Side-by-side ring sides are kept as one band, which adds only their few corner pixels.
     EXPECT_LE(Area_Of(world.surface.Drawn()), outline + status + 64);
     EXPECT_LT(Area_Of(damage) * 20, static_cast<long>(area.width) * area.height);
+}
+
+} // namespace
+} // namespace tracking_test
+
+namespace tracking_test {
+namespace {
+
+// The sprite comes from the clean picture in picture pixels, whatever the view shows; the
+// preview paints each sprite pixel as a block of the view's size.
+TEST(Preview_Through_The_View, Levels_Do_Not_Depend_On_The_View_And_Blocks_Follow_The_Zoom) {
+    Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
+    world.Set_Sprite(380, 190, 16, 10, 2); // reaches past the right and bottom edges
+    world.Pointer(385, 195, 0);
+    const Sprite_Levels at_100 = Preview_Sprite(world.workspace);
+    ASSERT_EQ(at_100.width, 16);
+    // At 100 % the preview's first block sits on the area's corner, 2 x 2 pixels.
+    const Colour first = Grey(at_100.At(0, 0) * 64);
+    EXPECT_EQ(world.surface.Read_Pixel(380, 190), first);
+    EXPECT_EQ(world.surface.Read_Pixel(381, 191), first);
+
+    for (const int zoom : {1, 2, -1}) {
+        SCOPED_TRACE(zoom);
+        // Zoomed 2, 4 and 1/2 times, each placed so that the area is on the window.
+        View_Transform view = zoom == 1   ? View_Transform::At(-150, -150)
+                              : zoom == 2 ? View_Transform::At(-600, -450)
+                                          : View_Transform::At(20, 30);
+        view.Zoom_Log2 = zoom;
+        Show_Picture(world.workspace, view);
+        const Sprite_Levels levels = Preview_Sprite(world.workspace);
+        EXPECT_EQ(levels.levels, at_100.levels);
+        // Every window pixel over the area shows the level of the sprite pixel under it.
+        const int left = world.state.Sprite_Left;
+        const int top = world.state.Sprite_Top;
+        int checked = 0;
+        for (int y = view.Window_Y(top); y < view.Window_Y(top + 20); ++y)
+            for (int x = view.Window_X(left); x < view.Window_X(left + 32); ++x) {
+                if (!world.surface.Bounds().Contains(x, y))
+                    continue;
+                const int sx = (view.Picture_X(x) - left) / 2;
+                const int sy = (view.Picture_Y(y) - top) / 2;
+                ASSERT_EQ(world.surface.Read_Pixel(x, y), Grey(levels.At(sx, sy) * 64))
+                    << x << "," << y;
+                ++checked;
+            }
+        EXPECT_GT(checked, 0);
+    }
 }
 
 } // namespace
