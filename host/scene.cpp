@@ -30,8 +30,8 @@ void Scene::Fill_Row(int x, int y, int count, Colour* out) const {
     if (picture) {
         // The area takes the picture's size, but guard against a mismatch all the same.
         const bool natural = view.Zoom_Log2 == 0;
-        shown = natural ? picture_area.Intersected(
-                              {picture_area.left, picture_area.top, picture->width, picture->height})
+        shown = natural ? picture_area.Intersected({picture_area.left, picture_area.top,
+                                                    picture->width, picture->height})
                         : picture_area;
     }
     const int from = std::clamp(shown.left, x, x + count);

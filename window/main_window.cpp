@@ -103,8 +103,8 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
 
     surface_.Set_Text_Renderer(&text_renderer_);
-    Scene scene = Scene::Showing(nullptr, View_Transform::At(Empty_Picture_Area.left,
-                                                             Empty_Picture_Area.top));
+    Scene scene = Scene::Showing(
+        nullptr, View_Transform::At(Empty_Picture_Area.left, Empty_Picture_Area.top));
     scene.picture_area = Empty_Picture_Area;
     surface_.Set_Scene(scene);
     surface_.Resize(width(), height());
@@ -159,7 +159,8 @@ void Main_Window::Build_Controls() {
     };
 
     Exit_Button_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
-    Load_Button_ = button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
+    Load_Button_ =
+        button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
     Width_Box_ = value_box("Text1", To_QRect(Layout::Width_Box));
     Width_Up_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
     Width_Down_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
@@ -213,8 +214,9 @@ void Main_Window::Build_Controls() {
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
-        Drive_List_, Folders_, Pictures_, Load_Button_, Exit_Button_, Preview_Button_, Width_Box_,        Height_Box_, Scale_Box_,
-        Width_Up_,    Height_Up_,  Width_Down_, Height_Down_,      Scale_Up_,  Scale_Down_,          Create_Button_};
+        Drive_List_,  Folders_,    Pictures_,   Load_Button_,  Exit_Button_, Preview_Button_,
+        Width_Box_,   Height_Box_, Scale_Box_,  Width_Up_,     Height_Up_,   Width_Down_,
+        Height_Down_, Scale_Up_,   Scale_Down_, Create_Button_};
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 }
@@ -299,9 +301,9 @@ void Main_Window::Start_Up() {
 void Main_Window::Show_Value(QLineEdit* box) {
     if (showing_value_)
         return;
-    const int value = box == Width_Box_   ? state_.Sprite_Width
+    const int value = box == Width_Box_    ? state_.Sprite_Width
                       : box == Height_Box_ ? state_.Sprite_Height
-                                      : state_.Sprite_Scale;
+                                           : state_.Sprite_Scale;
     const QString text = QString::fromStdString(Value_Text(value));
     if (box->text() == text)
         return;
@@ -376,7 +378,8 @@ bool Main_Window::Change_Folder(const QString& folder, bool report) {
         const QSignalBlocker quiet(Pictures_);
         Pictures_->clear();
         for (std::size_t i = 0; i < listing.picture_names.size(); ++i) {
-            auto* item = new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], Pictures_);
+            auto* item =
+                new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], Pictures_);
             item->setData(Picture_File_List::Name_Bytes_Role, listing.picture_names[i]);
         }
         // No line is current yet: the first Down goes to the first picture.
@@ -401,8 +404,7 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     if (!item)
         return;
     const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
-    const std::string file_name =
-        name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
+    const std::string file_name = name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
     if (loaded)
         loaded_path_ = QString::fromStdString(state_.Image_Path);
@@ -432,8 +434,8 @@ void Main_Window::Show_Loaded_Picture() {
 bool Main_Window::Open_Picture(const QString& path) {
     const QFileInfo info(path);
     Change_Folder(info.absolutePath(), true);
-    const Status loaded = Load_Picture_File(workspace_, Local_Path(info.absolutePath()),
-                                            Local_Path(info.fileName()));
+    const Status loaded =
+        Load_Picture_File(workspace_, Local_Path(info.absolutePath()), Local_Path(info.fileName()));
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
         const QSignalBlocker quiet(Pictures_);
@@ -615,7 +617,8 @@ void Main_Window::Picture_Area_Moved(const Rect&) {
 }
 
 void Main_Window::Release_Buttons_For_Nudge() {
-    for (QPushButton* b : {Load_Button_, Width_Up_, Height_Up_, Scale_Up_, Width_Down_, Height_Down_, Scale_Down_})
+    for (QPushButton* b :
+         {Load_Button_, Width_Up_, Height_Up_, Scale_Up_, Width_Down_, Height_Down_, Scale_Down_})
         b->setDefault(false);
     Preview_Button_->setDown(false);
     Create_Button_->setDown(false);

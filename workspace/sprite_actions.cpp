@@ -41,8 +41,8 @@ void Paint_Levels(Workspace& workspace, const Sprite_Levels& levels) {
     const Scene source = Picture_Source(workspace);
     const int left = state.Sprite_Left;
     const int top = state.Sprite_Top;
-    const int right = left + levels.width * s;   // the gap column
-    const int bottom = top + levels.height * s;  // the gap row
+    const int right = left + levels.width * s;  // the gap column
+    const int bottom = top + levels.height * s; // the gap row
     const Rect shown = Rect{view.Window_X(left), view.Window_Y(top),
                             view.Window_X(right + 1) - view.Window_X(left),
                             view.Window_Y(bottom + 1) - view.Window_Y(top)}
