@@ -14,6 +14,9 @@ static_assert(std::endian::native == std::endian::little,
 inline constexpr Colour Background_Colour = 0x00404040;
 /// The window's text colour, grey 192.
 inline constexpr Colour Text_Colour = 0x00C0C0C0;
+/// Set in the top byte of a picture pixel whose alpha was below 128, only by a decoder asked to
+/// keep that; the low bytes still hold the colour over the background.
+inline constexpr Colour Transparent_Mark = 0xFF000000;
 
 /// Builds a colour from its three components (each 0..255).
 constexpr Colour Make_Colour(int red, int green, int blue) {

@@ -6,7 +6,7 @@
 #include "pointer_area.h"
 #include "window_font.h"
 
-#include "core/render_preview.h"
+#include "workspace/paint_preview.h"
 #include "core/sprite_file.h"
 #include "workspace/keyboard_nudge.h"
 #include "workspace/picture_browser.h"
@@ -373,12 +373,12 @@ void Form1::Image2_Pointer(int x, int y, int button) {
 }
 
 void Form1::Preview_Sprite_Click() {
-    Render_Preview(state_, surface_, this);
+    Paint_Preview(state_, surface_, this);
     Show_Damage();
 }
 
 void Form1::Create_Sprite_Click() {
-    const Status written = Write_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    const Status written = Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());

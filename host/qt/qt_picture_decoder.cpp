@@ -211,6 +211,38 @@ Pixel_Image Flatten(const QImage& image) {
     }
 }
 
+// Marks the pixels whose alpha is below 128, for a conversion that treats them apart. Indices
+// past a short palette are the pixels a BMP does not give, transparent as in Palette_Of.
+void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
+    if (image.width() != picture.width || image.height() != picture.height)
+        return;
+    if (image.format() == QImage::Format_Indexed8) {
+        std::array<bool, 256> clear;
+        clear.fill(true);
+        const QList<QRgb> table = image.colorTable();
+        for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+            clear[std::size_t(i)] = qAlpha(table[i]) < 128;
+        for (int y = 0; y < picture.height; ++y) {
+            const uchar* in = image.constScanLine(y);
+            Colour* out = picture.Row(y);
+            for (int x = 0; x < picture.width; ++x)
+                if (clear[in[x]])
+                    out[x] |= Transparent_Mark;
+        }
+        return;
+    }
+    if (!image.hasAlphaChannel())
+        return;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        Colour* out = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x)
+            if (qAlpha(in[x]) < 128)
+                out[x] |= Transparent_Mark;
+    }
+}
+
 // Qt's BMP reader leaves alone the pixels that run-length codes skip or a short file lacks; in
 // an image of its own they would be whatever that memory held before. Handing it a cleared
 // image makes them transparent: an index past any short palette, or clear in full colour with
@@ -304,6 +336,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     } else {
         // A turned JPEG, a GIF, a palette or grey picture: Qt made an image of its own.
         picture = Flatten(image);
+        if (Marks_Transparent_Pixels())
+            Mark_Transparent(picture, image);
     }
     if (format == "gif")
         Clear_Outside_First_Image(picture, head);

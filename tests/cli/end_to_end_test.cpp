@@ -319,7 +319,27 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"hopper.bmp", "--left", "ten"},
                     std::vector<const char*>{"hopper.bmp", "--top", "1e3"},
                     std::vector<const char*>{"hopper.bmp", "--unknown"},
-                    std::vector<const char*>{"hopper.bmp", "hopper.bmp"}));
+                    std::vector<const char*>{"hopper.bmp", "hopper.bmp", "--output", "a.Sprite"},
+                    std::vector<const char*>{"hopper.bmp", "--transparent", "4"},
+                    std::vector<const char*>{"hopper.bmp", "--transparent", "-1"},
+                    std::vector<const char*>{"hopper.bmp", "--transparent"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "0,128,192"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "64,64,192"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "192,128,64"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "64,128,256"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "64,128"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts=64,128,192,200"},
+                    std::vector<const char*>{"hopper.bmp", "--dither", "random"},
+                    std::vector<const char*>{"hopper.bmp", "--dither"},
+                    std::vector<const char*>{"hopper.bmp", "--label", "2ship"},
+                    std::vector<const char*>{"hopper.bmp", "--label", "a_label_of_18_char"},
+                    std::vector<const char*>{"hopper.bmp", "--label", "ship-2"},
+                    std::vector<const char*>{"hopper.bmp", "--invert=yes"},
+                    std::vector<const char*>{"hopper.bmp", "--zoom", "2"},
+                    std::vector<const char*>{"--render", "hopper.bmp", "--scale", "2"},
+                    std::vector<const char*>{"--render", "hopper.bmp", "--zoom", "0"},
+                    std::vector<const char*>{"--render", "hopper.bmp", "--zoom", "33"},
+                    std::vector<const char*>{"--render"}));
 
 TEST(Converter, Help_Goes_To_Standard_Output) {
     const Run_Result run = Run_Converter(QDir::tempPath(), {"--help"});

@@ -57,11 +57,12 @@ protected:
     int Run(const std::vector<std::string>& arguments) {
         out_.str("");
         err_.str("");
-        return Run_Sprite_Converter(arguments, decoder_, output_, clock_, out_, err_);
+        return Run_Sprite_Converter(arguments, {decoder_, output_, pictures_, clock_}, out_, err_);
     }
 
     Counting_Decoder decoder_;
     Memory_Text_File_Output output_;
+    Memory_Picture_Output pictures_;
     const Fixed_Clock clock_{{2007, 1, 31, 14, 5, 9}};
     std::ostringstream out_;
     std::ostringstream err_;

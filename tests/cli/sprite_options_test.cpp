@@ -12,7 +12,7 @@ using Arguments = std::vector<std::string>;
 TEST(Parse_Sprite_Options, A_Picture_Alone_Takes_The_Defaults) {
     const Parsed_Command parsed = Parse_Sprite_Options({"ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    EXPECT_EQ(parsed.options.picture, "ship.bmp");
+    EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
     EXPECT_EQ(parsed.options.width, 48);
     EXPECT_EQ(parsed.options.height, 48);
     EXPECT_EQ(parsed.options.scale, 1);
@@ -26,7 +26,7 @@ TEST(Parse_Sprite_Options, Reads_Every_Option_In_Either_Form_And_Any_Order) {
         Parse_Sprite_Options({"--left", "-5", "--top=300", "--width", "128", "ship.bmp",
                               "--height=96", "--scale", "20", "--output", "out/ship.txt"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    EXPECT_EQ(parsed.options.picture, "ship.bmp");
+    EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
     EXPECT_EQ(parsed.options.left, -5);
     EXPECT_EQ(parsed.options.top, 300);
     EXPECT_EQ(parsed.options.width, 128);
@@ -44,7 +44,7 @@ TEST(Parse_Sprite_Options, A_Later_Value_Replaces_An_Earlier_One) {
 TEST(Parse_Sprite_Options, After_A_Double_Dash_A_Name_May_Start_With_A_Dash) {
     const Parsed_Command parsed = Parse_Sprite_Options({"--scale", "2", "--", "-ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    EXPECT_EQ(parsed.options.picture, "-ship.bmp");
+    EXPECT_EQ(parsed.options.files, Arguments{"-ship.bmp"});
     EXPECT_EQ(parsed.options.scale, 2);
 }
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Bad_Command_Lines, Parse_Sprite_Options_Refuses,
     testing::Values(
         Refusal_Case{{}, "no picture"}, Refusal_Case{{"--width", "8"}, "no picture"},
-        Refusal_Case{{""}, "no picture"}, Refusal_Case{{"a.bmp", "b.bmp"}, "b.bmp"},
+        Refusal_Case{{""}, "no picture"}, Refusal_Case{{"a.bmp", "b.bmp", "--output", "x"}, "--output names one file"},
         Refusal_Case{{"a.bmp", "--width", "12"}, "multiple of 8"},
         Refusal_Case{{"a.bmp", "--width", "0"}, "multiple of 8"},
         Refusal_Case{{"a.bmp", "--width", "-8"}, "multiple of 8"},

@@ -6,7 +6,7 @@
 
 #include "tracking_support.h"
 
-#include "core/render_preview.h"
+#include "workspace/paint_preview.h"
 #include "workspace/keyboard_nudge.h"
 #include "workspace/picture_browser.h"
 
@@ -185,7 +185,7 @@ private:
         }
         case 12:
             Note("preview");
-            Render_Preview(s, world_.surface, &world_.view);
+            Paint_Preview(s, world_.surface, &world_.view);
             return {};
         case 13:
             if (Chance(4))

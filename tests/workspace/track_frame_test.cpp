@@ -1,6 +1,6 @@
 #include "tracking_support.h"
 
-#include "core/render_preview.h"
+#include "workspace/paint_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -433,7 +433,7 @@ TEST(Track_Frame, Move_Erases_A_Preview_Reaching_Past_The_Picture) {
                          std::make_shared<const Pixel_Image>(200, 150, Grey(255)));
     world.Set_Sprite(380, 190, 16, 10, 3); // 48 x 30, well past the right and bottom edges
     world.Pointer(385, 195, 0);
-    Render_Preview(world.state, world.surface, &world.view);
+    Paint_Preview(world.state, world.surface, &world.view);
     ASSERT_TRUE(world.view.create_sprite_visible);
     // Column 400 lies beyond the picture, in a block that also holds columns 398 and 399.
     ASSERT_EQ(world.surface.Clean_Scene().At(400, 195), Background_Colour);
