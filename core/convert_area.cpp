@@ -51,7 +51,7 @@ void Add_Greys(const Colour* pixels, std::uint16_t* sums, std::size_t count) {
 void Add_Opaque_Greys(const Colour* pixels, std::uint16_t* sums, std::uint16_t* clear,
                       std::size_t count) {
     for (std::size_t x = 0; x < count; ++x) {
-        if (Marked_Transparent(pixels[x]))
+        if (Is_Marked_Transparent(pixels[x]))
             ++clear[x];
         else
             sums[x] = static_cast<std::uint16_t>(sums[x] + Grey_Of(pixels[x]));

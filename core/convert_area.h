@@ -24,9 +24,6 @@ struct Conversion_Settings {
     Conversion_Options options;
 };
 
-/// True for a picture pixel whose alpha was below 128, as a decoder asked to mark them gives it.
-constexpr bool Marked_Transparent(Colour c) { return (c & Transparent_Mark) == Transparent_Mark; }
-
 /// Converts the area whose top-left corner is (left, top): width x scale by height x scale
 /// pixels of `picture`, a scene in picture pixels (its picture_area says where its pixels lie in
 /// the picture; beyond them the background is converted). Each pixel's grey is (r + g + b) / 3,

@@ -26,8 +26,8 @@ public:
     virtual ~Picture_Decoder() = default;
     virtual Result<Pixel_Image> Load_Picture(const std::string& path) = 0;
 
-    /// When on, a pixel whose alpha is below 128 also carries Transparent_Mark in its top byte;
-    /// when off (the default) every pixel's top byte is clear.
+    /// When on, a pixel whose alpha is below 128 is marked (see Marked_Transparent in colour.h);
+    /// when off (the default) every pixel is opaque.
     void Mark_Transparent_Pixels(bool on) { mark_transparent_ = on; }
     bool Marks_Transparent_Pixels() const { return mark_transparent_; }
 
@@ -62,10 +62,10 @@ public:
         Pixel_Image picture = found->second;
         if (!Marks_Transparent_Pixels())
             for (Colour& c : picture.pixels)
-                c &= ~Transparent_Mark;
+                c |= Opaque;
         return picture;
     }
 
-    /// Pixels may carry Transparent_Mark; it is cleared unless marks are asked for.
+    /// Pixels may be marked transparent; they are made opaque unless marks are asked for.
     std::map<std::string, Pixel_Image> pictures;
 };

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-/// A plain 32-bit picture, rows top to bottom, pixels 0x00bbggrr.
+/// A plain 32-bit picture, rows top to bottom, pixels 0xffrrggbb (see colour.h).
 struct Pixel_Image {
     int width = 0;
     int height = 0;

@@ -37,7 +37,7 @@ public:
     Colour Read_Pixel(int x, int y) const {
         if (!Bounds().Contains(x, y))
             return scene_.background;
-        return buffer_.At(x, y) & 0x00FFFFFFu;
+        return buffer_.At(x, y) | Opaque;
     }
     void Write_Pixel(int x, int y, Colour colour);
     /// A one-pixel line, both end points included.

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 program="$build/app/tavimo"
 output="$root/docs/screenshot.png"
-display=:99
+display=${SCREENSHOT_DISPLAY:-:99}
 
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is not installed" >&2; exit 1; }

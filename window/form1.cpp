@@ -34,11 +34,10 @@
 
 namespace {
 
-// The colour conversion between the program's 0x00bbggrr and Qt happens here only.
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
 /// The picture browser's light blue.
-constexpr Colour Browser_Colour = 0x00FFC0C0;
+constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
 
 QRect From_Twips(int left, int top, int width, int height) {
     return {left / Twips_Per_Pixel, top / Twips_Per_Pixel, width / Twips_Per_Pixel,
@@ -404,9 +403,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Pixel_Image& buffer = surface_.Buffer();
-    // 0x00bbggrr in little-endian memory is R, G, B, X: Qt's RGBX8888, shown without a copy.
+    // The buffer's pixels are Qt's own 32-bit RGB: shown without a copy.
     const QImage view(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width,
-                      buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGBX8888);
+                      buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
     for (const QRect& area : event->region()) {
         const QRect shown = area.intersected(view.rect());
         if (!shown.isEmpty())

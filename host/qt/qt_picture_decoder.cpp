@@ -139,16 +139,11 @@ std::string Kind_Name(const QByteArray& format) {
     return format == "gif" ? "GIF" : format == "bmp" ? "BMP" : "JPEG";
 }
 
-constexpr Colour Swap_Red_Blue(QRgb p) {
-    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
-}
-
-// Qt's 0xAARRGGBB made opaque over the window's background, rounded to nearest, and turned
-// into the program's 0x00bbggrr.
+// Qt's 0xAARRGGBB made opaque over the window's background, rounded to nearest.
 constexpr Colour Over_Background(QRgb p) {
     const unsigned alpha = qAlpha(p);
     if (alpha == 255)
-        return Swap_Red_Blue(p);
+        return p;
     const unsigned under = 0x40u * (255 - alpha) + 127;
     return Make_Colour(int((unsigned(qRed(p)) * alpha + under) / 255),
                        int((unsigned(qGreen(p)) * alpha + under) / 255),
@@ -190,7 +185,7 @@ Pixel_Image Flatten(const QImage& image) {
     switch (image.format()) {
     case QImage::Format_RGB32:
         return Map_Rows(image, [](const uchar* row, int x) {
-            return Swap_Red_Blue(reinterpret_cast<const QRgb*>(row)[x]);
+            return reinterpret_cast<const QRgb*>(row)[x] | Opaque;
         });
     case QImage::Format_ARGB32:
         return Map_Rows(image, [](const uchar* row, int x) {
@@ -227,7 +222,7 @@ void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
             Colour* out = picture.Row(y);
             for (int x = 0; x < picture.width; ++x)
                 if (clear[in[x]])
-                    out[x] |= Transparent_Mark;
+                    out[x] = Marked_Transparent(out[x]);
         }
         return;
     }
@@ -239,7 +234,7 @@ void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
         Colour* out = picture.Row(y);
         for (int x = 0; x < picture.width; ++x)
             if (qAlpha(in[x]) < 128)
-                out[x] |= Transparent_Mark;
+                out[x] = Marked_Transparent(out[x]);
     }
 }
 
@@ -311,14 +306,14 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
 
     // Qt's BMP and JPEG readers decode into the image they are given when its size and form
     // are the ones they would choose. For full colour that image is the program's own buffer,
-    // so the one pass left is turning 0xAARRGGBB into 0x00bbggrr where the pixels lie.
+    // whose pixels are Qt's: nothing is left to convert.
     const QSize size = reader.size();
     const QImage::Format decoded_as = reader.imageFormat();
     Pixel_Image picture;
     QImage image;
     if (format != "gif" && decoded_as == QImage::Format_RGB32 && size.isValid() &&
         !size.isEmpty()) {
-        picture = Pixel_Image(size.width(), size.height(), 0xFF000000u | Background_Colour);
+        picture = Pixel_Image(size.width(), size.height(), Background_Colour);
         image = QImage(reinterpret_cast<uchar*>(picture.pixels.data()), size.width(), size.height(),
                        qsizetype(size.width()) * 4, QImage::Format_RGB32);
     } else if (format == "bmp") {
@@ -330,11 +325,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     const bool in_place =
         !picture.Empty() && image.format() == QImage::Format_RGB32 &&
         image.constBits() == reinterpret_cast<const uchar*>(picture.pixels.data());
-    if (in_place) {
-        for (Colour& c : picture.pixels)
-            c = Swap_Red_Blue(c);
-    } else {
-        // A turned JPEG, a GIF, a palette or grey picture: Qt made an image of its own.
+    // A turned JPEG, a GIF, a palette or grey picture: Qt made an image of its own.
+    if (!in_place) {
         picture = Flatten(image);
         if (Marks_Transparent_Pixels())
             Mark_Transparent(picture, image);

@@ -65,7 +65,7 @@ std::optional<Pixel_Image> Jpeg_Pixels(const QImage& image) {
         if (image.format() == QImage::Format_RGB32) {
             const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width(); ++x)
-                out[x] = Make_Colour(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+                out[x] = in[x] | Opaque;
         } else if (image.format() == QImage::Format_Grayscale8) {
             const uchar* in = image.constScanLine(y);
             for (int x = 0; x < image.width(); ++x)

@@ -10,13 +10,13 @@ Status Qt_Png_Output::Write_Png(const std::string& path, const Pixel_Image& pict
     const std::string refused = "Cannot write the picture \"" + path + "\": ";
     if (picture.Empty())
         return Status::Failed(refused + "it has no pixels.");
-    // 0x00bbggrr in little-endian memory is R, G, B, X: Qt's RGBX8888, read without a copy.
+    // The pixels are in Qt's own 32-bit RGB layout, read without a copy.
     const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width,
-                       picture.height, qsizetype(picture.width) * 4, QImage::Format_RGBX8888);
+                       picture.height, qsizetype(picture.width) * 4, QImage::Format_RGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG"))
         return Status::Failed(refused + "the PNG writer failed.");
     const Status written =
         file_.Write_Text_File(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));

@@ -470,14 +470,26 @@ TEST(Converter, A_Pipe_As_Output_Is_Refused_And_Stays_A_Pipe) {
 }
 
 TEST(Converter, Library_Messages_Stay_Off_Standard_Error) {
-    // Its palette indices run past its colour table; Qt's reader complains once per index.
+    // A colour profile that is no profile: Qt's colour code warns about it while the picture
+    // itself loads. And a BMP whose palette indices run past its colour table.
     QTemporaryDir dir;
+    const std::string jpeg = Read_File((Data + "/testimages/good/jpeg/pillow/hopper.jpg").toStdString());
+    std::string body = std::string("ICC_PROFILE\0\x01\x01\0\0\x01\0", 18);
+    for (int i = 0; i < 40; ++i)
+        body += "garbage";
+    const std::size_t length = body.size() + 2;
+    const std::string segment =
+        std::string("\xFF\xE2", 2) + char(length >> 8) + char(length & 255) + body;
+    std::ofstream(dir.filePath("profile.jpg").toStdString(), std::ios::binary)
+        << jpeg.substr(0, 2) + segment + jpeg.substr(2);
     ASSERT_TRUE(QFile::copy(Data + "/testimages/bad/bmp/bmpsuite-b/pal8badindex.bmp",
                             dir.filePath("pal8badindex.bmp")));
-    const Run_Result run = Run_Converter_Bytes(dir.path().toStdString(), {"pal8badindex.bmp"});
-    EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("Wrote ", 0), 0u) << run.out;
+    for (const char* name : {"profile.jpg", "pal8badindex.bmp"}) {
+        const Run_Result run = Run_Converter_Bytes(dir.path().toStdString(), {name});
+        EXPECT_EQ(run.exit_code, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        EXPECT_EQ(run.out.rfind("Wrote ", 0), 0u) << run.out;
+    }
 }
 
 } // namespace

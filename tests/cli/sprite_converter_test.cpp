@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr Colour White = 0x00FFFFFF;
-constexpr Colour Black = 0x00000000;
+constexpr Colour White = Make_Colour(255, 255, 255);
+constexpr Colour Black = Make_Colour(0, 0, 0);
 
 // Counts the pictures asked for, so a test can see that a refused command loads nothing.
 class Counting_Decoder final : public Picture_Decoder {

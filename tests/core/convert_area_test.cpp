@@ -17,7 +17,7 @@ std::shared_ptr<Pixel_Image> Picture_With_Holes(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if ((x >= 5 && x < 17 && y >= 3 && y < 11) || (x * 7 + y * 3) % 5 == 0)
-                picture->At(x, y) |= Transparent_Mark;
+                picture->At(x, y) = Marked_Transparent(picture->At(x, y));
     return picture;
 }
 
@@ -40,7 +40,7 @@ std::vector<int> Reference_Levels(const Pixel_Image& picture, int left, int top,
                     const int y = top + by * s + j;
                     const bool on = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
                     const Colour colour = on ? picture.At(x, y) : Background_Colour;
-                    if (o.Transparent_Level && (colour >> 24) == 0xFF)
+                    if (o.Transparent_Level && (colour >> 24) < 128)
                         continue;
                     sum += (Red_Of(colour) + Green_Of(colour) + Blue_Of(colour)) / 3;
                     ++opaque;
@@ -249,7 +249,7 @@ TEST(Convert_Area, Without_The_Option_A_Mark_Changes_Nothing) {
     const auto marked = Picture_With_Holes(37, 29);
     auto plain = std::make_shared<Pixel_Image>(*marked);
     for (Colour& c : plain->pixels)
-        c &= ~Transparent_Mark;
+        c |= Opaque;
     Scene a;
     a.picture_area = {0, 0, 37, 29};
     a.picture = marked;
@@ -339,7 +339,7 @@ TEST(Convert_Area, A_Mostly_Transparent_Block_Takes_The_Chosen_Level) {
     auto picture = std::make_shared<Pixel_Image>(10, 2, Grey(255));
     for (int block = 0; block < 5; ++block)
         for (int k = 0; k < block; ++k)
-            picture->At(2 * block + k % 2, k / 2) = Transparent_Mark | Grey(0);
+            picture->At(2 * block + k % 2, k / 2) = Marked_Transparent(Grey(0));
     const Scene scene = Scene_With(picture, 0, 0);
     Conversion_Settings settings{8, 1, 2, {}};
     settings.options.Transparent_Level = 1;

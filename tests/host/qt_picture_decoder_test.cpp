@@ -299,7 +299,7 @@ TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
     EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": there is no permission to read it.");
 }
 
-// ---- Pixels: 0x00bbggrr, rows top to bottom, whatever form Qt decodes into.
+// ---- Pixels: 0xffrrggbb, rows top to bottom, whatever form Qt decodes into.
 
 TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
     QImage image(3, 2, QImage::Format_RGB32);
@@ -310,8 +310,8 @@ TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
     const Pixel_Image picture = Load_Ok(Save("true.bmp", image, "BMP"));
     ASSERT_EQ(picture.width, 3);
     ASSERT_EQ(picture.height, 2);
-    const std::vector<Colour> expected = {0x0000FF, 0x00FF00, 0xFF0000,
-                                          0x030201, 0x0780FA, 0xFFFFFF};
+    const std::vector<Colour> expected = {From_Bgr_Value(0x0000FF), From_Bgr_Value(0x00FF00), From_Bgr_Value(0xFF0000),
+                                          From_Bgr_Value(0x030201), From_Bgr_Value(0x0780FA), From_Bgr_Value(0xFFFFFF)};
     EXPECT_EQ(picture.pixels, expected);
 }
 
@@ -321,7 +321,7 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     indexed.setPixel(0, 0, 1);
     indexed.setPixel(1, 0, 0);
     EXPECT_EQ(Load_Ok(Save("eight.bmp", indexed, "BMP")).pixels,
-              (std::vector<Colour>{0x3264C8, 0x1E140A}));
+              (std::vector<Colour>{From_Bgr_Value(0x3264C8), From_Bgr_Value(0x1E140A)}));
 
     QImage mono(9, 1, QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(0, 128, 255)});
@@ -330,9 +330,9 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     mono.setPixel(8, 0, 1);
     const Pixel_Image picture = Load_Ok(Save("one.bmp", mono, "BMP"));
     ASSERT_EQ(picture.width, 9);
-    EXPECT_EQ(picture.At(0, 0), 0xFF8000u);
-    EXPECT_EQ(picture.At(1, 0), 0u);
-    EXPECT_EQ(picture.At(8, 0), 0xFF8000u);
+    EXPECT_EQ(picture.At(0, 0), Make_Colour(0, 128, 255));
+    EXPECT_EQ(picture.At(1, 0), Make_Colour(0, 0, 0));
+    EXPECT_EQ(picture.At(8, 0), Make_Colour(0, 128, 255));
 }
 
 TEST_F(Qt_Picture_Decoder_Test, The_Kind_Is_Told_By_Content_Not_By_Name) {
@@ -391,11 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
         Missing_Pixels_Case{"Run_Length_Codes_End_Early",
                             Bmp_Header(4, 2, 6, 8, 1, {0x000000, 0xFF8000}) +
                                 std::string("\x02\x01\x00\x00\x00\x01", 6),
-                            {bg, bg, bg, bg, 0x0080FF, 0x0080FF, bg, bg}},
+                            {bg, bg, bg, bg, From_Bgr_Value(0x0080FF), From_Bgr_Value(0x0080FF), bg, bg}},
         // Only the bottom row of two is in the file.
         Missing_Pixels_Case{"File_Ends_Early",
                             Bmp_Header(2, 2, 16) + std::string("\x10\x20\x30\x40\x50\x60\0\0", 8),
-                            {bg, bg, 0x102030, 0x405060}}),
+                            {bg, bg, From_Bgr_Value(0x102030), From_Bgr_Value(0x405060)}}),
     [](const testing::TestParamInfo<Missing_Pixels_Case>& each) { return each.param.name; });
 
 // ---- Pictures as a viewer shows them.
@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Qt_Picture_Decoder_Test, Transparent_Gif_Pixels_Show_The_Background) {
     const std::string gif = Gif(2, 1, {{255, 0, 0}, {0, 255, 0}}, {{{0, 1}, 1}});
     EXPECT_EQ(Load_Ok(Write("dot.gif", gif)).pixels,
-              (std::vector<Colour>{0x0000FF, Background_Colour}));
+              (std::vector<Colour>{From_Bgr_Value(0x0000FF), Background_Colour}));
 }
 
 TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_Background) {
@@ -418,7 +418,7 @@ TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_B
 
 TEST_F(Qt_Picture_Decoder_Test, Animated_Gif_Shows_Its_First_Frame) {
     const std::string gif = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 0, 0, 0}}, {{1, 1, 1, 1}}});
-    EXPECT_EQ(Load_Ok(Write("blink.gif", gif)).pixels, std::vector<Colour>(4, 0x0000FF));
+    EXPECT_EQ(Load_Ok(Write("blink.gif", gif)).pixels, std::vector<Colour>(4, From_Bgr_Value(0x0000FF)));
 }
 
 // The bytes of a JPEG with an EXIF block whose orientation tag has this value (6: turn 90

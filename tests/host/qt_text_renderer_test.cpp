@@ -37,7 +37,7 @@ TEST_F(Qt_Text_Renderer_Test, Draws_Only_Inside_The_Rectangle_It_Reports) {
                     continue;
                 ++changed;
                 EXPECT_TRUE(touched.Contains(x, y)) << text << " at " << x << "," << y;
-                EXPECT_EQ(target.At(x, y) & 0xFF000000u, 0u) << "high byte at " << x;
+                EXPECT_EQ(target.At(x, y) & 0xFF000000u, 0xFF000000u) << "top byte at " << x;
             }
         EXPECT_GT(changed, 0) << text;
     }
@@ -60,7 +60,7 @@ TEST_F(Qt_Text_Renderer_Test, Draws_Nothing_On_An_Empty_Target) {
 TEST_F(Qt_Text_Renderer_Test, Text_Uses_The_Given_Colour_In_Its_Own_Channel) {
     // Red text on black: however the edges are smoothed, green and blue stay zero, and the
     // stems come near full red. A swap of red and blue at the Qt boundary would show here.
-    Pixel_Image target(100, 40, 0x00000000);
+    Pixel_Image target(100, 40, Make_Colour(0, 0, 0));
     Qt_Text_Renderer renderer;
     renderer.Draw_Text(target, 5, 5, "HHHH", Make_Colour(255, 0, 0));
     int brightest = 0;

@@ -43,10 +43,10 @@ TEST(Scene, Shows_The_Picture_At_The_Area_And_Background_Around_It) {
 
 TEST(Scene, Uses_Its_Own_Background) {
     Scene scene;
-    scene.background = 0x00123456;
+    scene.background = Make_Colour(0x56, 0x34, 0x12);
     scene.picture_area = {0, 0, 2, 2};
     scene.picture = Numbered_Picture(2, 2);
-    EXPECT_EQ(scene.At(5, 5), 0x00123456u);
+    EXPECT_EQ(scene.At(5, 5), Make_Colour(0x56, 0x34, 0x12));
     EXPECT_EQ(scene.At(1, 1), scene.picture->At(1, 1));
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr Colour Red = 0x000000FF;
-constexpr Colour Green = 0x0000FF00;
+constexpr Colour Red = Make_Colour(255, 0, 0);
+constexpr Colour Green = Make_Colour(0, 255, 0);
 
 std::shared_ptr<Pixel_Image> Gradient_Picture(int w, int h) {
     auto picture = std::make_shared<Pixel_Image>(w, h);
@@ -54,8 +54,9 @@ TEST(Window_Surface, Restore_Shows_The_Scene) {
 
 TEST(Window_Surface, Reads_Back_Exactly_What_Was_Written) {
     Window_Surface surface(8, 8);
-    const std::vector<Colour> colours = {0x00000000, 0x00010203, 0x00C0C0C0, 0x00FFFFFF,
-                                         0x00404040, 0x00550000};
+    const std::vector<Colour> colours = {Make_Colour(0, 0, 0),       Make_Colour(3, 2, 1),
+                                         Grey(0xC0),                 Make_Colour(255, 255, 255),
+                                         Background_Colour,          Make_Colour(0, 0, 0x55)};
     for (std::size_t i = 0; i < colours.size(); ++i)
         surface.Write_Pixel(static_cast<int>(i), 3, colours[i]);
     for (std::size_t i = 0; i < colours.size(); ++i)
@@ -72,14 +73,14 @@ class Window_Surface_Outside : public testing::TestWithParam<Outside_Point> {};
 TEST_P(Window_Surface_Outside, Reads_The_Background_And_Ignores_Writes) {
     Window_Surface surface = Surface_With_Picture();
     Scene scene = surface.Clean_Scene();
-    scene.background = 0x00102030;
+    scene.background = Make_Colour(0x30, 0x20, 0x10);
     surface.Set_Scene(scene);
     surface.Restore(surface.Bounds());
     const Pixel_Image before = surface.Buffer();
     const auto [x, y] = GetParam();
-    EXPECT_EQ(surface.Read_Pixel(x, y), 0x00102030u);
+    EXPECT_EQ(surface.Read_Pixel(x, y), Make_Colour(0x30, 0x20, 0x10));
     surface.Write_Pixel(x, y, Red);
-    EXPECT_EQ(surface.Read_Pixel(x, y), 0x00102030u);
+    EXPECT_EQ(surface.Read_Pixel(x, y), Make_Colour(0x30, 0x20, 0x10));
     EXPECT_EQ(surface.Buffer(), before);
 }
 
@@ -151,7 +152,7 @@ TEST(Window_Surface, Blit_Is_Clipped_And_Keeps_Its_Source_Rows) {
     Window_Surface surface(6, 6);
     std::vector<Colour> block(4 * 3);
     for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<Colour>(i + 1);
+        block[i] = Grey(static_cast<int>(i + 1));
     surface.Blit({-1, 4, 4, 3}, block.data()); // one column left and one row below are cut
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
@@ -179,7 +180,7 @@ void Draw_A_Bit_Of_Everything(Window_Surface& surface) {
     surface.Write_Pixel(19, 15, Red);
     surface.Draw_Line(1, 15, 5, 13, Green);
     surface.Draw_Text(13, 1, "XY");
-    const std::vector<Colour> block(9, 0x00ABCDEF);
+    const std::vector<Colour> block(9, Make_Colour(0xEF, 0xCD, 0xAB));
     surface.Blit({8, 8, 3, 3}, block.data());
 }
 
@@ -202,14 +203,14 @@ TEST(Window_Surface, Restore_Drawn_Repaints_Only_What_Was_Drawn) {
     surface.Fill_Box(0, 0, 2, 1, Red);
     surface.Write_Pixel(18, 14, Green);
     Scene plain;
-    plain.background = 0x00010101;
+    plain.background = Grey(1);
     surface.Set_Scene(plain);
     const Pixel_Image before = surface.Buffer();
     surface.Restore_Drawn();
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x) {
             const bool drawn = (x <= 2 && y <= 1) || (x == 18 && y == 14);
-            const Colour expected = drawn ? 0x00010101 : before.At(x, y);
+            const Colour expected = drawn ? Grey(1) : before.At(x, y);
             ASSERT_EQ(surface.Read_Pixel(x, y), expected) << x << "," << y;
         }
 }

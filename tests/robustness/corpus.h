@@ -55,7 +55,7 @@ std::vector<Pixel_Image> Load_Renderings(const Reference& reference);
 /// Why a good file is known not to match its reference, when it is.
 std::optional<std::string> Known_Mismatch(const Corpus_File& file);
 
-/// An 0xAARRGGBB pixel over the window's grey, each channel rounded to nearest, as 0x00bbggrr.
+/// An 0xAARRGGBB pixel over the window's grey, each channel rounded to nearest, as a pixel.
 Colour Over_Grey(unsigned argb);
 
 /// How far two pictures of the same size are apart.

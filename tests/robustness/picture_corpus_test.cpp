@@ -59,7 +59,7 @@ TEST_P(Picture_Corpus, Loads_Or_Is_Refused_Plainly) {
     ASSERT_FALSE(picture.Empty());
     ASSERT_EQ(picture.pixels.size(), std::size_t(picture.width) * std::size_t(picture.height));
     for (const Colour c : picture.pixels)
-        ASSERT_EQ(c >> 24, 0u) << "pixels are 0x00bbggrr, the top byte stays clear";
+        ASSERT_EQ(c >> 24, 0xFFu) << "pixels are 0xffrrggbb: transparency is settled at load";
 }
 
 INSTANTIATE_TEST_SUITE_P(Testimages, Picture_Corpus, testing::ValuesIn(Corpus_Files()),

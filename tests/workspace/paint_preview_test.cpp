@@ -50,11 +50,11 @@ TEST_P(Paint_Preview_Uniform, Area_Shows_One_Of_Four_Greys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, Paint_Preview_Uniform,
-    testing::Values(Uniform_Case{0x00FFFFFF, 192},                 // white is level 3, not white
+    testing::Values(Uniform_Case{Make_Colour(255, 255, 255), 192},                 // white is level 3, not white
                     Uniform_Case{Make_Colour(255, 0, 0), 64},      // grey 85
                     Uniform_Case{Make_Colour(0, 0, 255), 64},      // blue sits in the third byte
                     Uniform_Case{Make_Colour(255, 255, 0), 128},   // grey 170
-                    Uniform_Case{0x00000000, 0}, Uniform_Case{Grey(63), 0},
+                    Uniform_Case{Make_Colour(0, 0, 0), 0}, Uniform_Case{Grey(63), 0},
                     Uniform_Case{Grey(64), 64}, Uniform_Case{Make_Colour(127, 128, 128), 64},
                     Uniform_Case{Grey(128), 128}, Uniform_Case{Grey(191), 128},
                     Uniform_Case{Grey(192), 192}, Uniform_Case{Make_Colour(255, 255, 254), 192}));
@@ -153,7 +153,7 @@ TEST(Paint_Preview, Column_And_Row_Past_The_Sprite_End_Grey_But_Unquantised) {
 
 TEST(Paint_Preview, Area_Beyond_The_Picture_Reads_As_The_Background) {
     // A black 10 x 10 picture at (20, 20); the sprite area covers it and the grey around it.
-    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(10, 10, 0x00000000), 20, 20);
+    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(10, 10, Make_Colour(0, 0, 0)), 20, 20);
     Window_Surface surface = Surface_Showing(scene, 60, 60);
     Editor_State state = Sprite_State(10, 14, 16, 12, 2); // x 10..41, y 14..37
     const Sprite_Levels levels = Paint_Preview(state, surface);
@@ -185,7 +185,7 @@ TEST(Paint_Preview, Nothing_Drawn_Over_The_Area_Gets_Into_The_Sprite) {
         dirty.Draw_Line(20, 45 + ring, 60, 45 + ring, Make_Colour(0, 255, 0));
     }
     dirty.Draw_Line(52, 38, 52, 60, Make_Colour(0, 0, 255)); // x = L + W
-    dirty.Fill_Box(30, 48, 40, 50, 0x00FFFFFF);
+    dirty.Fill_Box(30, 48, 40, 50, Make_Colour(255, 255, 255));
     dirty.Draw_Text(21, 41, "Image Position: 12, 34");
 
     const Sprite_Levels levels = Paint_Preview(state, dirty);
