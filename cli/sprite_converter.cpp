@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -21,8 +22,22 @@ constexpr std::uintmax_t Largest_Sprite_File = 1 << 20;
 
 // Decodes one picture, converts its area and writes the sprite file; false when it failed,
 // with the reason on `err`.
+// The files this run has written so far: two pictures of one name up to the dot (ship.bmp and
+// ship.gif) would otherwise leave only the last one's sprite.
+using Written_Files = std::set<std::string>;
+
+bool Already_Written(const std::string& path, const std::string& source, Written_Files& written,
+                     std::ostream& err) {
+    if (written.insert(path).second)
+        return false;
+    err << "tavimo-sprite: Cannot write \"" << path << "\" for \"" << source
+        << "\": this run has written it already for another file.\n";
+    return true;
+}
+
 bool Convert_Picture(const std::string& picture_name, const Sprite_Options& options,
-                     const Converter_Host& host, std::ostream& out, std::ostream& err) {
+                     const Converter_Host& host, Written_Files& written_files, std::ostream& out,
+                     std::ostream& err) {
     const std::string picture_path = Absolute_Path(picture_name);
     const int area_width = options.width * options.scale;
     const int area_height = options.height * options.scale;
@@ -56,6 +71,8 @@ bool Convert_Picture(const std::string& picture_name, const Sprite_Options& opti
             << ".\n";
         return false;
     }
+    if (Already_Written(sprite_path, picture_path, written_files, err))
+        return false;
     const Status written = Write_Sprite_File(levels.value(), picture_path, sprite_path,
                                              host.clock, host.output, options.conversion.Label);
     if (!written) {
@@ -96,7 +113,8 @@ Result<std::string> Read_Sprite_Bytes(const std::string& path) {
 // Reads one sprite file and writes its rendering; false when it failed, with the reason on
 // `err`.
 bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& options,
-                        const Converter_Host& host, std::ostream& out, std::ostream& err) {
+                        const Converter_Host& host, Written_Files& written_files,
+                        std::ostream& out, std::ostream& err) {
     const std::string sprite_path = Absolute_Path(sprite_name);
     const Result<std::string> text = Read_Sprite_Bytes(sprite_path);
     if (!text) {
@@ -116,6 +134,8 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
             << "\": it is the sprite file itself, which would be lost.\n";
         return false;
     }
+    if (Already_Written(picture_path, sprite_path, written_files, err))
+        return false;
     const Status written = host.pictures.Write_Png(picture_path, Render_Sprite(file.value(),
                                                                                  options.zoom));
     if (!written) {
@@ -169,9 +189,10 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
     // Transparency survives decoding only when a conversion asks for it.
     host.decoder.Mark_Transparent_Pixels(options.conversion.Transparent_Level.has_value());
     bool all_written = true;
+    Written_Files written_files;
     for (const std::string& file : options.files) {
-        const bool written = render ? Render_Sprite_File(file, options, host, out, err)
-                                    : Convert_Picture(file, options, host, out, err);
+        const bool written = render ? Render_Sprite_File(file, options, host, written_files, out, err)
+                                    : Convert_Picture(file, options, host, written_files, out, err);
         all_written = all_written && written;
     }
     return all_written ? Exit_Written : Exit_Failed;

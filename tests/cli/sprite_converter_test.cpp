@@ -195,6 +195,17 @@ TEST_F(Sprite_Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
     EXPECT_EQ(decoder_.loads, 3);
 }
 
+TEST_F(Sprite_Converter, Two_Pictures_Of_One_Sprite_Name_Keep_The_First_Sprite) {
+    decoder_.pictures.pictures["/art/ship.gif"] = Pixel_Image(8, 1, White);
+    EXPECT_EQ(Run({"/art/ship.bmp", "/art/ship.gif"}), Exit_Failed);
+    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
+    EXPECT_EQ(err_.str(), "tavimo-sprite: Cannot write \"/art/ship.Sprite\" for \"/art/ship.gif\": "
+                          "this run has written it already for another file.\n");
+    ASSERT_EQ(output_.files.size(), 1u);
+    EXPECT_EQ(Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]).value().picture_path,
+              "/art/ship.bmp");
+}
+
 TEST_F(Sprite_Converter, Several_Pictures_All_Written_Exit_0) {
     decoder_.pictures.pictures["/art/b.bmp"] = Pixel_Image(8, 1, White);
     EXPECT_EQ(Run({"/art/ship.bmp", "/art/b.bmp"}), Exit_Written) << err_.str();
