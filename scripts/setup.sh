@@ -19,6 +19,13 @@ packages=(
     xvfb
     xdotool
     python3
+    # The Debian package (cmake --build build --target package) and its test: dpkg-shlibdeps
+    # and file find the libraries the programs need, groff checks the manual pages.
+    dpkg-dev
+    file
+    binutils
+    groff-base
+    desktop-file-utils
 )
 
 missing=()
