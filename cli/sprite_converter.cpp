@@ -73,8 +73,8 @@ bool Convert_Picture(const std::string& picture_name, const Sprite_Options& opti
     }
     if (Already_Written(sprite_path, picture_path, written_files, err))
         return false;
-    const Status written = Write_Sprite_File(levels.value(), picture_path, sprite_path,
-                                             host.clock, host.output, options.conversion.Label);
+    const Status written = Write_Sprite_File(levels.value(), picture_path, sprite_path, host.clock,
+                                             host.output, options.conversion.Label);
     if (!written) {
         err << "tavimo-sprite: " << written.message() << '\n';
         return false;
@@ -113,8 +113,8 @@ Result<std::string> Read_Sprite_Bytes(const std::string& path) {
 // Reads one sprite file and writes its rendering; false when it failed, with the reason on
 // `err`.
 bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& options,
-                        const Converter_Host& host, Written_Files& written_files,
-                        std::ostream& out, std::ostream& err) {
+                        const Converter_Host& host, Written_Files& written_files, std::ostream& out,
+                        std::ostream& err) {
     const std::string sprite_path = Absolute_Path(sprite_name);
     const Result<std::string> text = Read_Sprite_Bytes(sprite_path);
     if (!text) {
@@ -136,8 +136,8 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
     }
     if (Already_Written(picture_path, sprite_path, written_files, err))
         return false;
-    const Status written = host.pictures.Write_Png(picture_path, Render_Sprite(file.value(),
-                                                                                 options.zoom));
+    const Status written =
+        host.pictures.Write_Png(picture_path, Render_Sprite(file.value(), options.zoom));
     if (!written) {
         err << "tavimo-sprite: " << written.message() << '\n';
         return false;
@@ -191,8 +191,9 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
     bool all_written = true;
     Written_Files written_files;
     for (const std::string& file : options.files) {
-        const bool written = render ? Render_Sprite_File(file, options, host, written_files, out, err)
-                                    : Convert_Picture(file, options, host, written_files, out, err);
+        const bool written = render
+                                 ? Render_Sprite_File(file, options, host, written_files, out, err)
+                                 : Convert_Picture(file, options, host, written_files, out, err);
         all_written = all_written && written;
     }
     return all_written ? Exit_Written : Exit_Failed;

@@ -98,7 +98,9 @@ constexpr Option_Spec Options[] = {
          return o.conversion.Auto_Levels = true, std::string();
      }},
     {"--invert", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) { return o.conversion.Invert = true, std::string(); }},
+     [](Sprite_Options& o, const Option_Value&) {
+         return o.conversion.Invert = true, std::string();
+     }},
     {"--cuts", Takes::Text, Applies::Convert, Read_Cuts},
     {"--dither", Takes::Text, Applies::Convert, Read_Dither},
     {"--label", Takes::Text, Applies::Convert,
@@ -119,7 +121,8 @@ Parsed_Command Refused(std::string why) {
 
 // Checks the settings together once all options are read, by the core's own check.
 std::string Settings_Problem(const Sprite_Options& o) {
-    if (const Status valid = Check_Sprite_Settings(o.width, o.height, o.scale, o.conversion); !valid)
+    if (const Status valid = Check_Sprite_Settings(o.width, o.height, o.scale, o.conversion);
+        !valid)
         return valid.message();
     for (const std::optional<int> position : {o.left, o.top})
         if (position && (*position > Largest_Position || *position < -Largest_Position))
@@ -208,8 +211,8 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
         case Takes::Text: {
             const auto text = take_value();
             if (!text)
-                return Refused(std::string(name) + (name == "--output" ? " needs a file name"
-                                                                        : " needs a value"));
+                return Refused(std::string(name) +
+                               (name == "--output" ? " needs a file name" : " needs a value"));
             given.text = *text;
             break;
         }
@@ -269,7 +272,8 @@ std::string Sprite_Usage_Text() {
            "                   beside the picture, its name up to the first dot followed by\n"
            "                   .Sprite; with --render the sprite file's name followed by .png)\n"
            "  --render         read sprite files and write each as a PNG picture\n"
-           "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32 (default 1)\n"
+           "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32 (default "
+           "1)\n"
            "  --help           show this message\n"
            "  --version        show the version\n"
            "\n"

@@ -52,7 +52,8 @@ Status Check_Sprite_Settings(int width, int height, int scale, const Conversion_
         return Status::Failed("the height must be from 1 to 96, not " + std::to_string(height));
     if (scale < Min_Sprite_Scale || scale > Max_Sprite_Scale)
         return Status::Failed("the scale must be from 1 to 20, not " + std::to_string(scale));
-    if (const std::optional<int> level = options.Transparent_Level; level && (*level < 0 || *level > 3))
+    if (const std::optional<int> level = options.Transparent_Level;
+        level && (*level < 0 || *level > 3))
         return Status::Failed("the transparent level must be from 0 to 3, not " +
                               std::to_string(*level));
     const auto& [a, b, c] = options.Cuts;

@@ -208,8 +208,8 @@ void Diffuse(const Block_Means& means, int width, int height, const std::array<S
         }
 }
 
-constexpr std::array<Share, 4> Floyd_Steinberg_Shares = {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5},
-                                                          {1, 1, 1}}};
+constexpr std::array<Share, 4> Floyd_Steinberg_Shares = {
+    {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
 constexpr std::array<Share, 6> Atkinson_Shares = {
     {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
 
@@ -249,8 +249,8 @@ Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
             const int value = 3 * means.mean[i];
             const int base = value / 255;
             const int rest = value - 255 * base;
-            const int threshold = 2 * Bayer[static_cast<std::size_t>(y % 8)]
-                                           [static_cast<std::size_t>(x % 8)] + 1;
+            const int threshold =
+                2 * Bayer[static_cast<std::size_t>(y % 8)][static_cast<std::size_t>(x % 8)] + 1;
             levels[i] = static_cast<std::uint8_t>(base + (rest * 128 > threshold * 255 ? 1 : 0));
         }
         break;

@@ -120,8 +120,8 @@ Status Write_Sprite_File(const Sprite_Levels& levels, const std::string& picture
                           "; levels are 0 to 3.");
     if (Status target = Check_Sprite_Target(picture_path, sprite_path, output); !target)
         return target;
-    return output.Write_Text_File(sprite_path, Sprite_File_Text(levels, picture_path, sprite_path,
-                                                                clock.Now(), label));
+    return output.Write_Text_File(
+        sprite_path, Sprite_File_Text(levels, picture_path, sprite_path, clock.Now(), label));
 }
 
 namespace {
@@ -292,8 +292,9 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
             return r.Fail("expected a label (a letter or _, then letters, digits or _, at most 17 "
                           "characters) in column 1, not " +
                           Shown(line));
-        if (line.size() < 43 || line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
-                                    std::string_view::npos ||
+        if (line.size() < 43 ||
+            line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
+                std::string_view::npos ||
             line.substr(18, 24) != "word                    " || line[42] != '\'')
             return r.Fail("expected `word` in column 19 and a comment from column 43, in " +
                           Shown(line));
@@ -344,8 +345,9 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         r.at = i;
         if (i >= l.size())
             return r.Fail("the file ends after " + std::to_string(i - 15) + " of the " +
-                          std::to_string(height) + " rows that line 14 gives; it has been cut "
-                                                   "short");
+                          std::to_string(height) +
+                          " rows that line 14 gives; it has been cut "
+                          "short");
         const std::string_view line = l[i];
         const std::string prefix = std::string(Directive_Indent) + "word     ";
         if (!line.starts_with(prefix))

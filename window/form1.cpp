@@ -6,9 +6,9 @@
 #include "pointer_area.h"
 #include "window_font.h"
 
-#include "workspace/paint_preview.h"
 #include "core/sprite_file.h"
 #include "workspace/keyboard_nudge.h"
+#include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/track_frame.h"
 
@@ -377,7 +377,8 @@ void Form1::Preview_Sprite_Click() {
 }
 
 void Form1::Create_Sprite_Click() {
-    const Status written = Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    const Status written =
+        Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());

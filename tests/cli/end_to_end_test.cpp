@@ -498,7 +498,7 @@ TEST(Converter, Library_Messages_Stay_Off_Standard_Error) {
 QString Copy_In(const QTemporaryDir& dir, const QString& under_testimages) {
     const QString name = QFileInfo(under_testimages).fileName();
     return QFile::copy(Data + "/testimages/" + under_testimages, dir.filePath(name)) ? name
-                                                                                      : QString();
+                                                                                     : QString();
 }
 
 std::string Folder_Named(const QTemporaryDir& dir) {
@@ -512,12 +512,12 @@ TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
     const QString broken = Copy_In(dir, "bad/bmp/bmpsuite-b/badbitcount.bmp");
     const QString gif = Copy_In(dir, "good/gif/pillow/transparent.gif");
     ASSERT_FALSE(hopper.isEmpty() || broken.isEmpty() || gif.isEmpty());
-    const Run_Result run = Run_Converter(dir.path(), {hopper, broken, gif, "--width", "32",
-                                                      "--height", "20", "--scale", "3"});
+    const Run_Result run = Run_Converter(
+        dir.path(), {hopper, broken, gif, "--width", "32", "--height", "20", "--scale", "3"});
     EXPECT_EQ(run.exit_code, 1) << run.err;
     const std::string folder = Folder_Named(dir);
-    EXPECT_EQ(run.out, "Wrote " + folder + "/hopper.Sprite\nWrote " + folder +
-                           "/transparent.Sprite\n");
+    EXPECT_EQ(run.out,
+              "Wrote " + folder + "/hopper.Sprite\nWrote " + folder + "/transparent.Sprite\n");
     EXPECT_EQ(run.err.rfind("tavimo-sprite: Cannot open \"" + folder + "/badbitcount.bmp\"", 0), 0u)
         << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -637,8 +637,10 @@ TEST(Converter, Round_Trip_Through_A_Rendering) {
     const Run_Result again = Run_Converter(
         dir.path(), {"again.bmp", "--width", "40", "--height", "30", "--left", "0", "--top", "0"});
     ASSERT_EQ(again.exit_code, 0) << again.err;
-    const Result<Sprite_File> first = Read_Sprite_File_Text(Read_Bytes(dir.filePath("hopper.Sprite")));
-    const Result<Sprite_File> second = Read_Sprite_File_Text(Read_Bytes(dir.filePath("again.Sprite")));
+    const Result<Sprite_File> first =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("hopper.Sprite")));
+    const Result<Sprite_File> second =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("again.Sprite")));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second.value().levels.levels, first.value().levels.levels);
 }

@@ -183,9 +183,9 @@ TEST_F(Sprite_Converter, Help_And_Version_Go_To_Standard_Output) {
 
 TEST_F(Sprite_Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
     decoder_.pictures.pictures["/art/bar.gif"] = Pixel_Image(2, 1, White);
-    EXPECT_EQ(Run({"/art/ship.bmp", "/art/missing.bmp", "/art/bar.gif", "--width", "8",
-                   "--height", "1"}),
-              Exit_Failed);
+    EXPECT_EQ(
+        Run({"/art/ship.bmp", "/art/missing.bmp", "/art/bar.gif", "--width", "8", "--height", "1"}),
+        Exit_Failed);
     // The broken picture is named, and the pictures after it are still written.
     EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\nWrote /art/bar.Sprite\n");
     EXPECT_NE(err_.str().find("\"/art/missing.bmp\""), std::string::npos) << err_.str();
@@ -266,7 +266,8 @@ const Date_Time When{2007, 1, 31, 14, 5, 9};
 
 TEST_F(Render_Files, Each_Level_Becomes_Its_Colour_At_The_Zoom) {
     const Sprite_Levels levels{8, 2, {0, 1, 2, 3, 3, 2, 1, 0, 3, 3, 3, 3, 0, 0, 0, 0}};
-    const std::string sprite = Put("ship.Sprite", Sprite_File_Text(levels, "/a.bmp", "/a.Sprite", When));
+    const std::string sprite =
+        Put("ship.Sprite", Sprite_File_Text(levels, "/a.bmp", "/a.Sprite", When));
     ASSERT_EQ(Run({"--render", sprite, "--zoom", "3"}), Exit_Written) << err_.str();
     EXPECT_EQ(out_.str(), "Wrote " + sprite + ".png\n");
     ASSERT_EQ(pictures_.files.count(sprite + ".png"), 1u);
@@ -279,9 +280,11 @@ TEST_F(Render_Files, Each_Level_Becomes_Its_Colour_At_The_Zoom) {
 }
 
 TEST_F(Render_Files, Colours_Come_From_The_File) {
-    std::string text = Sprite_File_Text({8, 1, {0, 1, 2, 3, 0, 1, 2, 3}}, "/a.bmp", "/a.Sprite", When);
+    std::string text =
+        Sprite_File_Text({8, 1, {0, 1, 2, 3, 0, 1, 2, 3}}, "/a.bmp", "/a.Sprite", When);
     const std::string from = "' Color #2 ; R,G,B - %10000000,%10000000,%10000000";
-    text.replace(text.find(from), from.size(), "' Color #2 ; R,G,B - %11111111,%00000000,%00000001");
+    text.replace(text.find(from), from.size(),
+                 "' Color #2 ; R,G,B - %11111111,%00000000,%00000001");
     const std::string sprite = Put("red.Sprite", text);
     ASSERT_EQ(Run({"--render", sprite, "--output", (folder_ / "out.png").string()}), Exit_Written)
         << err_.str();
@@ -292,8 +295,8 @@ TEST_F(Render_Files, Colours_Come_From_The_File) {
 }
 
 TEST_F(Render_Files, A_Malformed_File_Is_Named_With_Its_Line_And_Nothing_Is_Written) {
-    std::string text = Sprite_File_Text({16, 2, std::vector<std::uint8_t>(32, 1)}, "/a.bmp",
-                                        "/a.Sprite", When);
+    std::string text =
+        Sprite_File_Text({16, 2, std::vector<std::uint8_t>(32, 1)}, "/a.bmp", "/a.Sprite", When);
     const std::string good = Put("good.Sprite", text);
     text.replace(text.rfind("%%1111111"), 9, "%%1111117");
     const std::string bad = Put("bad.Sprite", text);
@@ -310,8 +313,8 @@ TEST_F(Render_Files, A_Malformed_File_Is_Named_With_Its_Line_And_Nothing_Is_Writ
 }
 
 TEST_F(Render_Files, The_Rendering_Never_Replaces_The_Sprite_File) {
-    const std::string sprite =
-        Put("s.Sprite", Sprite_File_Text({8, 1, std::vector<std::uint8_t>(8, 2)}, "/a", "/b", When));
+    const std::string sprite = Put(
+        "s.Sprite", Sprite_File_Text({8, 1, std::vector<std::uint8_t>(8, 2)}, "/a", "/b", When));
     EXPECT_EQ(Run({"--render", sprite, "--output", sprite}), Exit_Failed);
     EXPECT_NE(err_.str().find("it is the sprite file itself"), std::string::npos) << err_.str();
     EXPECT_TRUE(pictures_.files.empty());
@@ -332,11 +335,19 @@ TEST_F(Render_Files, Round_Trip_Gives_The_Same_Rows) {
         decoder_.pictures.pictures["/art/p.bmp"] = picture;
         const int width = 8 * (1 + int(random() % 16));
         const int height = 1 + int(random() % 96);
-        const std::vector<std::string> convert = {
-            "/art/p.bmp",  "--width", std::to_string(width), "--height", std::to_string(height),
-            "--scale",     std::to_string(1 + random() % 20), "--left",
-            std::to_string(int(random() % 400) - 100), "--top", std::to_string(int(random() % 300) - 100),
-            "--dither",    dithers[random() % 4]};
+        const std::vector<std::string> convert = {"/art/p.bmp",
+                                                  "--width",
+                                                  std::to_string(width),
+                                                  "--height",
+                                                  std::to_string(height),
+                                                  "--scale",
+                                                  std::to_string(1 + random() % 20),
+                                                  "--left",
+                                                  std::to_string(int(random() % 400) - 100),
+                                                  "--top",
+                                                  std::to_string(int(random() % 300) - 100),
+                                                  "--dither",
+                                                  dithers[random() % 4]};
         ASSERT_EQ(Run(convert), Exit_Written) << err_.str();
         const std::string text = output_.files["/art/p.Sprite"];
         const std::string sprite = Put("p.Sprite", text);
@@ -347,7 +358,8 @@ TEST_F(Render_Files, Round_Trip_Gives_The_Same_Rows) {
                   Exit_Written)
             << err_.str();
         const Result<Sprite_File> first = Read_Sprite_File_Text(text);
-        const Result<Sprite_File> again = Read_Sprite_File_Text(output_.files["/art/rendered.Sprite"]);
+        const Result<Sprite_File> again =
+            Read_Sprite_File_Text(output_.files["/art/rendered.Sprite"]);
         ASSERT_TRUE(first && again);
         EXPECT_EQ(again.value().levels.levels, first.value().levels.levels);
     }

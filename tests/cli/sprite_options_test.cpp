@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     Bad_Command_Lines, Parse_Sprite_Options_Refuses,
     testing::Values(
         Refusal_Case{{}, "no picture"}, Refusal_Case{{"--width", "8"}, "no picture"},
-        Refusal_Case{{""}, "no picture"}, Refusal_Case{{"a.bmp", "b.bmp", "--output", "x"}, "--output names one file"},
+        Refusal_Case{{""}, "no picture"},
+        Refusal_Case{{"a.bmp", "b.bmp", "--output", "x"}, "--output names one file"},
         Refusal_Case{{"a.bmp", "--width", "12"}, "multiple of 8"},
         Refusal_Case{{"a.bmp", "--width", "0"}, "multiple of 8"},
         Refusal_Case{{"a.bmp", "--width", "-8"}, "multiple of 8"},
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--output"}, "--output needs a file name"},
         Refusal_Case{{"a.bmp", "--output="}, "--output needs a file name"},
         Refusal_Case{{"a.bmp", "b.bmp", "--output", "x"}, "but 2 pictures are given"},
-        Refusal_Case{{"a.bmp", "--transparent", "4"}, "transparent level must be from 0 to 3, not 4"},
+        Refusal_Case{{"a.bmp", "--transparent", "4"},
+                     "transparent level must be from 0 to 3, not 4"},
         Refusal_Case{{"a.bmp", "--transparent", "-1"}, "transparent level"},
         Refusal_Case{{"a.bmp", "--transparent", "x"}, "--transparent needs a whole number"},
         Refusal_Case{{"a.bmp", "--cuts", "0,128,192"}, "1 <= A < B < C <= 255"},
@@ -118,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--invert=yes"}, "--invert takes no value"},
         Refusal_Case{{"a.bmp", "--auto-levels="}, "--auto-levels takes no value"},
         Refusal_Case{{"a.bmp", "--zoom", "2"}, "--zoom applies only to --render"},
-        Refusal_Case{{"--render", "a.Sprite", "--scale", "2"}, "--scale does not apply to --render"},
+        Refusal_Case{{"--render", "a.Sprite", "--scale", "2"},
+                     "--scale does not apply to --render"},
         Refusal_Case{{"--render", "a.Sprite", "--dither", "ordered"}, "--dither does not apply"},
         Refusal_Case{{"--render", "a.Sprite", "--zoom", "0"}, "zoom must be from 1 to 32, not 0"},
         Refusal_Case{{"--render", "a.Sprite", "--zoom", "33"}, "zoom"},
@@ -152,7 +155,8 @@ TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
 }
 
 TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
-    for (const Dither d : {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson}) {
+    for (const Dither d :
+         {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson}) {
         const Parsed_Command parsed =
             Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
         ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;

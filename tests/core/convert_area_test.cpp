@@ -86,8 +86,8 @@ std::vector<int> Reference_Levels(const Pixel_Image& picture, int left, int top,
             }
             switch (o.Dithering) {
             case Dither::None:
-                level[k] = (m >= o.Cuts[0] ? 1 : 0) + (m >= o.Cuts[1] ? 1 : 0) +
-                           (m >= o.Cuts[2] ? 1 : 0);
+                level[k] =
+                    (m >= o.Cuts[0] ? 1 : 0) + (m >= o.Cuts[1] ? 1 : 0) + (m >= o.Cuts[2] ? 1 : 0);
                 break;
             case Dither::Ordered: {
                 const int whole = 3 * m / 255;
@@ -98,7 +98,8 @@ std::vector<int> Reference_Levels(const Pixel_Image& picture, int left, int top,
             }
             case Dither::Floyd_Steinberg:
             case Dither::Atkinson: {
-                const int value = 3 * m + error[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+                const int value =
+                    3 * m + error[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
                 int best = 0;
                 for (int l = 1; l <= 3; ++l)
                     if (std::abs(value - 255 * l) < std::abs(value - 255 * best))
@@ -118,8 +119,8 @@ std::vector<int> Reference_Levels(const Pixel_Image& picture, int left, int top,
                                {0, 1, below},
                                {1, 1, e - right - below_left - below}};
                 } else {
-                    targets = {{1, 0, e / 8},  {2, 0, e / 8}, {-1, 1, e / 8},
-                               {0, 1, e / 8},  {1, 1, e / 8}, {0, 2, e / 8}};
+                    targets = {{1, 0, e / 8}, {2, 0, e / 8}, {-1, 1, e / 8},
+                               {0, 1, e / 8}, {1, 1, e / 8}, {0, 2, e / 8}};
                 }
                 for (const Target& t : targets) {
                     const int tx = x + t.dx;
@@ -155,8 +156,12 @@ const std::vector<Named_Options>& Option_Sets() {
         {"transparent3", With([](auto& o) { o.Transparent_Level = 3; })},
         {"auto", With([](auto& o) { o.Auto_Levels = true; })},
         {"invert", With([](auto& o) { o.Invert = true; })},
-        {"cuts_low", With([](auto& o) { o.Cuts = {10, 20, 30}; })},
-        {"cuts_edges", With([](auto& o) { o.Cuts = {1, 2, 255}; })},
+        {"cuts_low", With([](auto& o) {
+             o.Cuts = {10, 20, 30};
+         })},
+        {"cuts_edges", With([](auto& o) {
+             o.Cuts = {1, 2, 255};
+         })},
         {"ordered", With([](auto& o) { o.Dithering = Dither::Ordered; })},
         {"floyd", With([](auto& o) { o.Dithering = Dither::Floyd_Steinberg; })},
         {"atkinson", With([](auto& o) { o.Dithering = Dither::Atkinson; })},
@@ -192,10 +197,12 @@ struct Area {
 
 // Areas in sprite pixels of a 37 x 29 picture; `left` and `top` are in picture pixels and
 // scaled below where they say "edge".
-const std::vector<Area> Areas = {
-    {"inside", 1, 2, 8, 3},       {"over_top_left", -5, -4, 16, 6},
-    {"over_bottom_right", 30, 22, 16, 5}, {"outside", 60, -80, 8, 2},
-    {"around", -9, -7, 48, 20},   {"one_row", 0, 28, 24, 1}};
+const std::vector<Area> Areas = {{"inside", 1, 2, 8, 3},
+                                 {"over_top_left", -5, -4, 16, 6},
+                                 {"over_bottom_right", 30, 22, 16, 5},
+                                 {"outside", 60, -80, 8, 2},
+                                 {"around", -9, -7, 48, 20},
+                                 {"one_row", 0, 28, 24, 1}};
 
 TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
     const auto picture = Picture_With_Holes(37, 29);
@@ -206,8 +213,8 @@ TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
     for (const Named_Options& set : Option_Sets())
         for (const int scale : {1, 2, 3, 7})
             for (const Area& area : Areas) {
-                SCOPED_TRACE(testing::Message() << set.name << ", scale " << scale << ", "
-                                                << area.name);
+                SCOPED_TRACE(testing::Message()
+                             << set.name << ", scale " << scale << ", " << area.name);
                 const Conversion_Settings settings{area.width, area.height, scale, set.options};
                 const Result<Sprite_Levels> levels =
                     Convert_Area(scene, area.left, area.top, settings);
@@ -276,10 +283,22 @@ TEST(Convert_Area, Refuses_What_The_Check_Refuses) {
         {{8, 4, 21, {}}, "scale"},
         {{8, 4, 1, options([](auto& o) { o.Transparent_Level = 4; })}, "transparent level"},
         {{8, 4, 1, options([](auto& o) { o.Transparent_Level = -1; })}, "transparent level"},
-        {{8, 4, 1, options([](auto& o) { o.Cuts = {0, 128, 192}; })}, "cuts"},
-        {{8, 4, 1, options([](auto& o) { o.Cuts = {64, 64, 192}; })}, "cuts"},
-        {{8, 4, 1, options([](auto& o) { o.Cuts = {64, 200, 192}; })}, "cuts"},
-        {{8, 4, 1, options([](auto& o) { o.Cuts = {64, 128, 256}; })}, "cuts"},
+        {{8, 4, 1, options([](auto& o) {
+              o.Cuts = {0, 128, 192};
+          })},
+         "cuts"},
+        {{8, 4, 1, options([](auto& o) {
+              o.Cuts = {64, 64, 192};
+          })},
+         "cuts"},
+        {{8, 4, 1, options([](auto& o) {
+              o.Cuts = {64, 200, 192};
+          })},
+         "cuts"},
+        {{8, 4, 1, options([](auto& o) {
+              o.Cuts = {64, 128, 256};
+          })},
+         "cuts"},
         {{8, 4, 1, options([](auto& o) { o.Label = "has space"; })}, "label"},
     };
     for (const Refusal& r : refusals) {

@@ -212,8 +212,8 @@ TEST(Write_Sprite_File, Refuses_To_Write_Over_The_Picture_Itself) {
     const Fixed_Clock clock(Example_Time);
     Memory_Text_File_Output output;
     output.files["/art/x.Sprite"] = "the picture";
-    const Status status =
-        Write_Sprite_File(levels, "/art/x.Sprite", Derive_Sprite_Path("/art/x.Sprite"), clock, output);
+    const Status status = Write_Sprite_File(levels, "/art/x.Sprite",
+                                            Derive_Sprite_Path("/art/x.Sprite"), clock, output);
     EXPECT_FALSE(status);
     EXPECT_EQ(status.message(),
               "Cannot write the sprite file \"/art/x.Sprite\": it is the picture itself, which "
@@ -248,25 +248,25 @@ TEST_P(Write_Sprite_File_Refuses, Levels_The_Steppers_Cannot_Make) {
 }
 
 Sprite_Levels Flat(int width, int height, std::uint8_t level = 1) {
-    return {width, height,
-            std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(0, width * height)), level)};
+    return {
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(0, width * height)), level)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Write_Sprite_File_Refuses,
-    testing::Values(
-        Bad_Levels_Case{"width_12", Flat(12, 2), "Sprite_pixdef", "multiple of 8"},
-        Bad_Levels_Case{"width_136", Flat(136, 2), "Sprite_pixdef", "multiple of 8"},
-        Bad_Levels_Case{"no_rows", Flat(48, 0), "Sprite_pixdef", "height"},
-        Bad_Levels_Case{"nothing", Sprite_Levels{}, "Sprite_pixdef", "width"},
-        Bad_Levels_Case{"height_97", Flat(8, 97), "Sprite_pixdef", "height"},
-        Bad_Levels_Case{"level_4", Flat(8, 1, 4), "Sprite_pixdef", "level 4"},
-        Bad_Levels_Case{"short", Sprite_Levels{8, 2, std::vector<std::uint8_t>(15)},
-                        "Sprite_pixdef", "15 pixels"},
-        Bad_Levels_Case{"label_digit", Flat(8, 1), "9lives", "label"},
-        Bad_Levels_Case{"label_long", Flat(8, 1), "abcdefghijklmnopqr", "label"},
-        Bad_Levels_Case{"label_blank", Flat(8, 1), "my label", "label"},
-        Bad_Levels_Case{"label_empty", Flat(8, 1), "", "label"}));
+    testing::Values(Bad_Levels_Case{"width_12", Flat(12, 2), "Sprite_pixdef", "multiple of 8"},
+                    Bad_Levels_Case{"width_136", Flat(136, 2), "Sprite_pixdef", "multiple of 8"},
+                    Bad_Levels_Case{"no_rows", Flat(48, 0), "Sprite_pixdef", "height"},
+                    Bad_Levels_Case{"nothing", Sprite_Levels{}, "Sprite_pixdef", "width"},
+                    Bad_Levels_Case{"height_97", Flat(8, 97), "Sprite_pixdef", "height"},
+                    Bad_Levels_Case{"level_4", Flat(8, 1, 4), "Sprite_pixdef", "level 4"},
+                    Bad_Levels_Case{"short", Sprite_Levels{8, 2, std::vector<std::uint8_t>(15)},
+                                    "Sprite_pixdef", "15 pixels"},
+                    Bad_Levels_Case{"label_digit", Flat(8, 1), "9lives", "label"},
+                    Bad_Levels_Case{"label_long", Flat(8, 1), "abcdefghijklmnopqr", "label"},
+                    Bad_Levels_Case{"label_blank", Flat(8, 1), "my label", "label"},
+                    Bad_Levels_Case{"label_empty", Flat(8, 1), "", "label"}));
 
 TEST(Write_Sprite_File, A_Label_Of_Its_Own_Keeps_The_Columns) {
     for (const std::string label : {"a", "_", "Ship_2", "abcdefghijklmnopq"}) {
@@ -287,9 +287,8 @@ TEST(Write_Sprite_File, A_Label_Of_Its_Own_Keeps_The_Columns) {
 }
 
 TEST(Read_Sprite_File_Text, Reads_Back_What_Was_Written) {
-    const Sprite_Levels levels{16, 2,
-                               {0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 2, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
-                                0, 0, 3, 3, 3, 3, 3, 3, 3, 3}};
+    const Sprite_Levels levels{16, 2, {0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 2, 2, 1, 1, 0, 0,
+                                       0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 3}};
     const std::string text =
         Sprite_File_Text(levels, "C:\\art\\ship.bmp", "C:\\art\\ship.Sprite", Example_Time, "Ship");
     for (const bool crlf : {true, false}) {
@@ -352,17 +351,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Malformed_Case{"torn_mid_row", 18, "", "2222\r\n", "cut short"},
         Malformed_Case{"torn_after_a_row", 18, "", Row, "after 2 of the 3 rows"},
-        Malformed_Case{"torn_in_header", 14, "", std::string(Row) + Row + Row + " \r\n" +
-                                                     "                  byte     2,3,8,1\r\n",
+        Malformed_Case{"torn_in_header", 14, "",
+                       std::string(Row) + Row + Row + " \r\n" +
+                           "                  byte     2,3,8,1\r\n",
                        "header"},
         Malformed_Case{"digit_4", 16, "%%22222222,%%22222222\r\n                  word",
                        "%%22222222,%%22242222\r\n                  word", "\"4\""},
         Malformed_Case{"row_too_long", 16, "%%22222222,%%22222222\r\n",
                        "%%22222222,%%22222222,%%22222222\r\n", "3 literals, not the 2"},
-        Malformed_Case{"literal_short", 16, "%%22222222,%%22222222\r\n",
-                       "%%22222222,%%2222222\r\n", "literal 2"},
+        Malformed_Case{"literal_short", 16, "%%22222222,%%22222222\r\n", "%%22222222,%%2222222\r\n",
+                       "literal 2"},
         Malformed_Case{"extra_row", 19, "append", Row, "more rows"},
-        Malformed_Case{"rows_not_line_7", 14, "byte     2,3,8,1", "byte     2,4,8,2", "do not match"},
+        Malformed_Case{"rows_not_line_7", 14, "byte     2,3,8,1", "byte     2,4,8,2",
+                       "do not match"},
         Malformed_Case{"words_not_line_7", 14, "byte     2,3,8,1", "byte     1,3,8,1",
                        "do not match"},
         Malformed_Case{"width_12", 7, "X= 16", "X= 12", "multiple of 8"},

@@ -4,8 +4,8 @@
 // the one the test works out itself from the decoded picture and, for good files, from the
 // reference rendering.
 
-#include "corpus.h"
 #include "core/sprite_file.h"
+#include "corpus.h"
 #include "host/qt/qt_picture_decoder.h"
 
 #include <QDir>

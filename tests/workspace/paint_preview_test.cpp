@@ -1,6 +1,6 @@
-#include "workspace/paint_preview.h"
 #include "core/sprite_file.h"
 #include "preview_support.h"
+#include "workspace/paint_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST_P(Paint_Preview_Uniform, Area_Shows_One_Of_Four_Greys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colours, Paint_Preview_Uniform,
-    testing::Values(Uniform_Case{Make_Colour(255, 255, 255), 192},                 // white is level 3, not white
+    testing::Values(Uniform_Case{Make_Colour(255, 255, 255), 192}, // white is level 3, not white
                     Uniform_Case{Make_Colour(255, 0, 0), 64},      // grey 85
                     Uniform_Case{Make_Colour(0, 0, 255), 64},      // blue sits in the third byte
                     Uniform_Case{Make_Colour(255, 255, 0), 128},   // grey 170
@@ -66,7 +66,7 @@ TEST(Paint_Preview, A_Block_Takes_The_Truncated_Mean_Of_Its_Pixels) {
         int light;
         int shown;
     };
-    const std::vector<Block> blocks = {{63, 64, 0}, {127, 128, 64}, {191, 192, 128},
+    const std::vector<Block> blocks = {{63, 64, 0},   {127, 128, 64},  {191, 192, 128},
                                        {0, 255, 192}, {255, 255, 192}, {64, 64, 64}};
     auto picture = std::make_shared<Pixel_Image>(2 * static_cast<int>(blocks.size()), 2);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -82,7 +82,8 @@ TEST(Paint_Preview, A_Block_Takes_The_Truncated_Mean_Of_Its_Pixels) {
     const std::vector<int> expected = {0, 1, 2, 2, 3, 1, 1, 1}; // two blocks on background
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(levels.At(i, 0), expected[static_cast<std::size_t>(i)]) << "block " << i;
-        EXPECT_EQ(surface.Read_Pixel(2 * i + 1, 1), Grey(64 * expected[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(surface.Read_Pixel(2 * i + 1, 1),
+                  Grey(64 * expected[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -91,9 +92,9 @@ TEST(Paint_Preview, Matches_The_Pixel_By_Pixel_Algorithm) {
         int left, top, width, height, scale;
     };
     const Scene scene = Scene_With(Busy_Picture(120, 90), 300, 200);
-    for (const Setting& s : {Setting{310, 205, 16, 8, 1}, Setting{305, 210, 24, 7, 3},
-                             Setting{290, 190, 8, 5, 7}, Setting{400, 280, 32, 9, 2},
-                             Setting{350, 230, 48, 48, 1}, Setting{300, 200, 8, 1, 20}}) {
+    for (const Setting& s :
+         {Setting{310, 205, 16, 8, 1}, Setting{305, 210, 24, 7, 3}, Setting{290, 190, 8, 5, 7},
+          Setting{400, 280, 32, 9, 2}, Setting{350, 230, 48, 48, 1}, Setting{300, 200, 8, 1, 20}}) {
         SCOPED_TRACE(testing::Message() << s.left << "," << s.top << " " << s.width << "x"
                                         << s.height << " at " << s.scale);
         Window_Surface expected = Surface_Showing(scene, 700, 500);
@@ -130,7 +131,8 @@ TEST(Paint_Preview, A_Second_Preview_Changes_Nothing) {
 }
 
 TEST(Paint_Preview, Column_And_Row_Past_The_Sprite_End_Grey_But_Unquantised) {
-    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(60, 40, Make_Colour(200, 100, 30)), 0, 0);
+    const Scene scene =
+        Scene_With(std::make_shared<Pixel_Image>(60, 40, Make_Colour(200, 100, 30)), 0, 0);
     Window_Surface surface = Surface_Showing(scene, 60, 40);
     Editor_State state = Sprite_State(4, 6, 8, 5, 2); // W = 16, H = 10
     Paint_Preview(state, surface);
@@ -153,7 +155,8 @@ TEST(Paint_Preview, Column_And_Row_Past_The_Sprite_End_Grey_But_Unquantised) {
 
 TEST(Paint_Preview, Area_Beyond_The_Picture_Reads_As_The_Background) {
     // A black 10 x 10 picture at (20, 20); the sprite area covers it and the grey around it.
-    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(10, 10, Make_Colour(0, 0, 0)), 20, 20);
+    const Scene scene =
+        Scene_With(std::make_shared<Pixel_Image>(10, 10, Make_Colour(0, 0, 0)), 20, 20);
     Window_Surface surface = Surface_Showing(scene, 60, 60);
     Editor_State state = Sprite_State(10, 14, 16, 12, 2); // x 10..41, y 14..37
     const Sprite_Levels levels = Paint_Preview(state, surface);
@@ -348,8 +351,8 @@ TEST(Create_Sprite_File, Over_The_Picture_Itself_Is_Refused_Before_Anything_Is_P
 
 TEST(Create_Sprite_File, Settings_The_Steppers_Cannot_Reach_Write_Nothing) {
     const Scene scene = Scene_With(Busy_Picture(40, 40), 0, 0);
-    for (const Editor_State& bad :
-         {Sprite_State(0, 0, 12, 4, 1), Sprite_State(0, 0, 16, 4, 0), Sprite_State(0, 0, 16, 0, 1)}) {
+    for (const Editor_State& bad : {Sprite_State(0, 0, 12, 4, 1), Sprite_State(0, 0, 16, 4, 0),
+                                    Sprite_State(0, 0, 16, 0, 1)}) {
         Window_Surface surface = Surface_Showing(scene, 40, 40);
         Editor_State state = bad;
         state.Sprite_Path = "/art/ship.Sprite";

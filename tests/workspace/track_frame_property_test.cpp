@@ -6,8 +6,8 @@
 
 #include "tracking_support.h"
 
-#include "workspace/paint_preview.h"
 #include "workspace/keyboard_nudge.h"
+#include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 
 #include <gtest/gtest.h>
