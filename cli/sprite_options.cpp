@@ -80,35 +80,57 @@ std::string Read_Output(Sprite_Options& o, const Option_Value& v) {
 // Every option the converter knows, in the order the usage lists them.
 constexpr Option_Spec Options[] = {
     {"--left", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) { return o.left = v.number, std::string(); }},
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.left = v.number;
+         return {};
+     }},
     {"--top", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) { return o.top = v.number, std::string(); }},
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.top = v.number;
+         return {};
+     }},
     {"--width", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) { return o.width = v.number, std::string(); }},
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.width = v.number;
+         return {};
+     }},
     {"--height", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) { return o.height = v.number, std::string(); }},
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.height = v.number;
+         return {};
+     }},
     {"--scale", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) { return o.scale = v.number, std::string(); }},
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.scale = v.number;
+         return {};
+     }},
     {"--transparent", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) {
-         return o.conversion.Transparent_Level = v.number, std::string();
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Transparent_Level = v.number;
+         return {};
      }},
     {"--auto-levels", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) {
-         return o.conversion.Auto_Levels = true, std::string();
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.conversion.Auto_Levels = true;
+         return {};
      }},
     {"--invert", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) {
-         return o.conversion.Invert = true, std::string();
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.conversion.Invert = true;
+         return {};
      }},
     {"--cuts", Takes::Text, Applies::Convert, Read_Cuts},
     {"--dither", Takes::Text, Applies::Convert, Read_Dither},
     {"--label", Takes::Text, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) {
-         return o.conversion.Label = std::string(v.text), std::string();
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Label = std::string(v.text);
+         return {};
      }},
     {"--zoom", Takes::Number, Applies::Render,
-     [](Sprite_Options& o, const Option_Value& v) { return o.zoom = v.number, std::string(); }},
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.zoom = v.number;
+         return {};
+     }},
     {"--output", Takes::Text, Applies::Both, Read_Output},
 };
 
