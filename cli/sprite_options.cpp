@@ -1,6 +1,7 @@
 #include "sprite_options.h"
 
 #include "core/editor_state.h"
+#include "host/picture_kinds.h"
 
 #include <array>
 #include <charconv>
@@ -273,8 +274,10 @@ std::string Sprite_Usage_Text() {
            "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
            "                     [--cuts A,B,C] [--dither KIND] [--label NAME] [--output FILE]\n"
            "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE]\n"
-           "Turns an area of each BMP, JPEG or GIF picture into a sprite file of four grey\n"
-           "levels, or with --render each sprite file back into a PNG picture.\n"
+           "Turns an area of each " +
+           Picture_Kinds_Text() +
+           " picture into a sprite file of four grey levels,\n"
+           "or with --render each sprite file back into a PNG picture.\n"
            "\n"
            "  --left N         left edge of the sprite area in picture pixels (default: centred)\n"
            "  --top N          top edge of the sprite area in picture pixels (default: centred)\n"
@@ -294,8 +297,8 @@ std::string Sprite_Usage_Text() {
            "                   beside the picture, its name up to the first dot followed by\n"
            "                   .Sprite; with --render the sprite file's name followed by .png)\n"
            "  --render         read sprite files and write each as a PNG picture\n"
-           "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32 (default "
-           "1)\n"
+           "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32\n"
+           "                   (default 1)\n"
            "  --help           show this message\n"
            "  --version        show the version\n"
            "\n"

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "host/picture_kinds.h"
 #include "host/result.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 /// The file list's name filter: the picture kinds the program reads.
-inline constexpr char File1_Filter[] = "*.bmp;*.jpg;*.gif";
+inline const std::string File1_Filter = Picture_Name_Filters();
 
 /// One line of the directory list.
 struct Folder_Entry {

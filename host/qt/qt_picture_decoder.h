@@ -2,13 +2,14 @@
 
 #include "host/picture_decoder.h"
 
-/// Decodes BMP, JPEG and GIF files (told apart by their content, not their names) with Qt's
-/// image readers, as a picture viewer shows them: the first frame of an animation, EXIF
-/// orientation applied, transparent pixels over the window's background. A file it cannot
-/// show is refused with `Cannot open "PATH": reason.` in plain words.
+/// Decodes the kinds of host/picture_kinds.h (told apart by their content, not their names)
+/// with Qt's image readers, as a picture viewer shows them: the first frame of an animation,
+/// EXIF orientation applied, transparent and missing pixels over the window's background. A
+/// file it cannot show is refused with `Cannot open "PATH": reason.` in plain words.
 class Qt_Picture_Decoder final : public Picture_Decoder {
 public:
-    /// Pictures whose pixels would need more than this are refused before anything is decoded.
+    /// Pictures whose pixels would need more than this at once, every copy on the way counted,
+    /// are refused before anything is decoded.
     static constexpr int Allocation_Limit_MiB = 512;
 
     Result<Pixel_Image> Load_Picture(const std::string& path) override;

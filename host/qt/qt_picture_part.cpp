@@ -3,6 +3,7 @@
 #include "qt_picture_decoder.h"
 
 #include "host/bmp_rows.h"
+#include "host/picture_structure.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -120,6 +122,17 @@ Result<Picture_Part> Qt_Picture_Decoder::Load_Picture_Part(const std::string& pa
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty() || !Within_Limit(stored.width(), stored.height()))
         return whole();
+    // A file whose data ends early is refused whole, even where the area lies in the part
+    // that is there.
+    if (uchar* mapped = file.map(0, file.size())) {
+        const Completeness completeness = Jpeg_Completeness(
+            std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())));
+        file.unmap(mapped);
+        if (completeness != Completeness::Complete)
+            return whole();
+    } else {
+        return whole();
+    }
     const QImageIOHandler::Transformations turn = reader.transformation();
     const bool quarter = turn & QImageIOHandler::TransformationRotate90;
     const int width = quarter ? stored.height() : stored.width();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -156,15 +159,24 @@ std::string Gif(int width, int height, const std::vector<std::array<std::uint8_t
     return out;
 }
 
-std::string Png_Bytes() {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
+// A picture of noise, so that it does not compress to nothing, in a kind Qt writes.
+std::string Saved_Bytes(int side, const char* format) {
+    QImage image(side, side, QImage::Format_RGB32);
+    unsigned noise = 12345;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            image.setPixel(x, y, noise >> 8);
+        }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    EXPECT_TRUE(image.save(&buffer, format));
     return bytes.toStdString();
 }
+
+std::string Png_Bytes(int side = 2) { return Saved_Bytes(side, "PNG"); }
+std::string Jpeg_Bytes(int side) { return Saved_Bytes(side, "JPEG"); }
 
 class Qt_Picture_Decoder_Test : public testing::Test {
 public:
@@ -216,10 +228,15 @@ TEST_P(Refusal, Names_The_File_And_The_Reason) {
     const std::string path = GetParam().make(*this);
     const Result<Pixel_Image> result = decoder.Load_Picture(path);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": " + GetParam().reason);
+    // Without a reason of its own, the case is a file named as if it were a folder.
+    const std::string reason = GetParam().reason
+                                   ? std::string(GetParam().reason)
+                                   : "\"" + Path("ship.bmp") + "\" is not a folder.";
+    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": " + reason);
 }
 
-constexpr const char* not_supported = "it is not a picture of a supported kind (BMP, JPEG or GIF).";
+constexpr const char* not_supported =
+    "it is not a picture of a supported kind (BMP, JPEG, GIF or PNG).";
 
 INSTANTIATE_TEST_SUITE_P(
     Qt_Picture_Decoder, Refusal,
@@ -239,9 +256,74 @@ INSTANTIATE_TEST_SUITE_P(
                          return fixture.Write("sch\xC3\xB6n ship.bmp", "just some text\n");
                      },
                      not_supported},
-        Refusal_Case{"Png_Named_Gif",
-                     [](auto& fixture) { return fixture.Write("ship.gif", Png_Bytes()); },
+        Refusal_Case{"Portable_Pixmap_Named_Gif",
+                     // A kind Qt reads, but not one of the program's.
+                     [](auto& fixture) {
+                         return fixture.Write("ship.gif", std::string("P6\n1 1\n255\n\x10\x20\x30"));
+                     },
                      not_supported},
+        Refusal_Case{"System_File_That_Reports_No_Size",
+                     // Its size says 0, yet it holds this program's command line.
+                     [](auto&) { return std::string("/proc/self/cmdline"); }, not_supported},
+        Refusal_Case{"Name_Too_Long",
+                     [](auto& fixture) { return fixture.Path(std::string(300, 's') + ".bmp"); },
+                     "the name is too long."},
+        Refusal_Case{"Path_Over_The_System_Limit",
+                     [](auto& fixture) {
+                         std::string path = fixture.Path("");
+                         while (path.size() < 5000)
+                             path += "deeper/";
+                         return path + "ship.bmp";
+                     },
+                     "the name is too long."},
+        Refusal_Case{"Symbolic_Link_Loop",
+                     [](auto& fixture) {
+                         const std::string a = fixture.Path("a.bmp"), b = fixture.Path("b.bmp");
+                         EXPECT_EQ(symlink(b.c_str(), a.c_str()), 0);
+                         EXPECT_EQ(symlink(a.c_str(), b.c_str()), 0);
+                         return a;
+                     },
+                     "there are too many levels of symbolic links."},
+        Refusal_Case{"File_Used_As_A_Folder",
+                     [](auto& fixture) {
+                         fixture.Write("ship.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
+                         return fixture.Path("ship.bmp") + "/";
+                     },
+                     nullptr},
+        Refusal_Case{"Through_A_File_As_A_Folder",
+                     [](auto& fixture) {
+                         fixture.Write("ship.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
+                         return fixture.Path("ship.bmp") + "/inside.bmp";
+                     },
+                     nullptr},
+        Refusal_Case{"Png_Cut_Short",
+                     [](auto& fixture) {
+                         const std::string png = Png_Bytes(64);
+                         return fixture.Write("cut.png", png.substr(0, png.size() / 2));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Png_Without_Its_End",
+                     [](auto& fixture) {
+                         const std::string png = Png_Bytes(64);
+                         return fixture.Write("open.png", png.substr(0, png.size() - 12));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Jpeg_Cut_Short",
+                     [](auto& fixture) {
+                         const std::string jpeg = Jpeg_Bytes(64);
+                         return fixture.Write("cut.jpg", jpeg.substr(0, jpeg.size() * 2 / 3));
+                     },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Jpeg_Scan_Before_Its_Frame",
+                     [](auto& fixture) {
+                         // Start of image, a scan header for one component, a little data,
+                         // the end: no frame header says how large the picture is.
+                         return fixture.Write(
+                             "scan.jpg", std::string("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00"
+                                                     "\x00\x3F\x00\x12\x34\x56\xFF\xD9",
+                                                     17));
+                     },
+                     "the picture is damaged, or is a kind of JPEG that cannot be read."},
         Refusal_Case{"Pipe",
                      [](auto& fixture) {
                          // Opening a pipe for reading would wait for a writer forever.
@@ -286,18 +368,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return fixture.Write("noise.jpg",
                                               "\xFF\xD8\xFF\xE0" + std::string(200, 'x'));
                      },
+                     "the picture is damaged: its data ends early."},
+        Refusal_Case{"Jpeg_Of_Noise_With_An_End",
+                     [](auto& fixture) {
+                         return fixture.Write("noise.jpg",
+                                              std::string("\xFF\xD8\xFF\xE0\x00\x10", 6) +
+                                                  std::string(14, 'x') + "\xFF\xD9");
+                     },
                      "the picture is damaged, or is a kind of JPEG that cannot be read."}),
     [](const testing::TestParamInfo<Refusal_Case>& each) { return each.param.name; });
-
-TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    const std::string path = Write("secret.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
-    ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    const Result<Pixel_Image> result = decoder.Load_Picture(path);
-    ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": there is no permission to read it.");
-}
 
 // ---- Pixels: 0xffrrggbb, rows top to bottom, whatever form Qt decodes into.
 
@@ -480,5 +559,357 @@ TEST_F(Qt_Picture_Decoder_Test, Jpeg_Orientation_Is_Honoured) {
     EXPECT_LT(Red_Of(picture.At(8, 4)), 16);
     EXPECT_GT(Red_Of(picture.At(8, 27)), 240);
 }
+
+TEST_F(Qt_Picture_Decoder_Test, A_Jpeg_Cut_Short_Is_Refused_Even_For_A_Small_Area) {
+    // The converter reads only the rectangle it needs; the rows there are all in the file.
+    const std::string jpeg = Jpeg_Bytes(256);
+    const std::string path = Write("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4));
+    const Result<Picture_Part> part =
+        decoder.Load_Picture_Part(path, [](int, int) { return Rect{0, 0, 16, 16}; });
+    ASSERT_FALSE(part.ok());
+    EXPECT_EQ(part.message(),
+              "Cannot open \"" + path + "\": the picture is damaged: its data ends early.");
+}
+
+// ---- PNG of the kinds Qt writes; the PNG suite in tests/robustness has every other kind.
+
+// The CRC that closes each PNG chunk.
+std::uint32_t Png_Crc(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Put_Big_U32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((value >> shift) & 255);
+}
+
+// The file with a chunk of this type and data put right after its header chunk.
+std::string With_Png_Chunk(const std::string& png, const std::string& type,
+                           const std::string& data) {
+    std::string chunk;
+    Put_Big_U32(chunk, std::uint32_t(data.size()));
+    chunk += type + data;
+    Put_Big_U32(chunk, Png_Crc(type + data));
+    return png.substr(0, 33) + chunk + png.substr(33);
+}
+
+std::string Png_Of(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    return bytes.toStdString();
+}
+
+TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Grey_Png_Is_Rounded_To_Eight_Bits) {
+    QImage image(3, 1, QImage::Format_Grayscale16);
+    auto* row = reinterpret_cast<quint16*>(image.scanLine(0));
+    row[0] = 0x1000; // 16.0 of 255 after rounding 4096 / 257 = 15.94
+    row[1] = 0xC3C3; // exactly 195
+    row[2] = 0xFFFF;
+    EXPECT_EQ(Load_Ok(Write("grey16.png", Png_Of(image))).pixels,
+              (std::vector<Colour>{Grey(16), Grey(195), Grey(255)}));
+}
+
+TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Colour_Png_With_A_Key_Colour_Shows_The_Background) {
+    // Qt's own reader garbles this kind; the decoder must show it as the file means it.
+    QImage image(3, 1, QImage::Format_RGBX64);
+    image.setPixelColor(0, 0, QColor::fromRgba64(0xFFFF, 0xFFFF, 0xFFFF));
+    image.setPixelColor(1, 0, QColor::fromRgba64(0xD0D0, 0x1212, 0x1212));
+    image.setPixelColor(2, 0, QColor::fromRgba64(0xFFFF, 0xFFFF, 0xFFFE)); // one step off the key
+    const std::string png = Png_Of(image);
+    ASSERT_EQ(png[24], 16) << "Qt wrote another depth";
+    ASSERT_EQ(png[25], 2) << "Qt wrote another colour type";
+    const std::string key("\xFF\xFF\xFF\xFF\xFF\xFF", 6);
+    EXPECT_EQ(Load_Ok(Write("keyed.png", With_Png_Chunk(png, "tRNS", key))).pixels,
+              (std::vector<Colour>{Background_Colour, Make_Colour(0xD0, 0x12, 0x12),
+                                   Make_Colour(0xFF, 0xFF, 0xFF)}));
+}
+
+TEST_F(Qt_Picture_Decoder_Test, Paletted_Png_With_Alpha_Is_Blended_Over_The_Background) {
+    QImage image(3, 1, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(255, 0, 0, 255), qRgba(255, 0, 0, 128), qRgba(0, 0, 0, 0)});
+    for (int x = 0; x < 3; ++x)
+        image.setPixel(x, 0, uint(x));
+    EXPECT_EQ(Load_Ok(Write("palette.png", Png_Of(image))).pixels,
+              (std::vector<Colour>{Make_Colour(255, 0, 0), Make_Colour(160, 32, 32),
+                                   Background_Colour}));
+}
+
+// ---- In a process of its own: the heap filled differently in each run, an address-space
+// limit, standard error seen as a user sees it.
+
+struct Probe_Run {
+    bool finished = false;
+    int exit_code = -1;
+    std::string out;
+    std::string errors;
+};
+
+// Decodes the picture in tavimo_decode_probe; `headroom_mib` > 0 limits its address space.
+Probe_Run Run_Probe(const std::string& path, int malloc_perturb, int headroom_mib = 0) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (malloc_perturb > 0)
+        environment.insert(QStringLiteral("MALLOC_PERTURB_"), QString::number(malloc_perturb));
+    else
+        environment.remove(QStringLiteral("MALLOC_PERTURB_"));
+    process.setProcessEnvironment(environment);
+    QStringList arguments{QString::fromStdString(path)};
+    if (headroom_mib > 0)
+        arguments << QString::number(headroom_mib);
+    process.start(QStringLiteral(TAVIMO_DECODE_PROBE), arguments);
+    Probe_Run run;
+    run.finished = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    run.exit_code = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.errors = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::string With_Data_Offset(std::string bmp, std::uint32_t offset) {
+    std::string field;
+    Put_U32(field, offset);
+    return bmp.replace(10, 4, field);
+}
+
+struct Damaged_Case {
+    const char* name;
+    std::string bytes;
+    std::string expected; // what the probe prints, every time
+};
+
+class Damaged : public Qt_Picture_Decoder_Test, public testing::WithParamInterface<Damaged_Case> {};
+
+TEST_P(Damaged, Decodes_The_Same_Whatever_The_Heap_Held) {
+    const std::string path = Write("damaged", GetParam().bytes);
+    std::string expected = GetParam().expected;
+    if (const auto at = expected.find("{path}"); at != std::string::npos)
+        expected.replace(at, 6, path);
+    for (const int perturb : {0, 1, 77, 165, 255}) {
+        const Probe_Run run = Run_Probe(path, perturb);
+        ASSERT_TRUE(run.finished) << run.errors;
+        EXPECT_EQ(run.out, expected) << "MALLOC_PERTURB_=" << perturb;
+    }
+}
+
+constexpr std::uint32_t top_down(int height) { return std::uint32_t(-height); }
+const std::string bg_row = "404040 404040 404040 404040\n";
+const std::string ends_early =
+    "the picture is damaged: its data ends early.\n";
+
+// A screen of 4 x 4 whose first image, 2 x 2 in the corner, has colours of its own and data
+// that only clears and ends: no pixel is ever written.
+std::string Gif_Without_Image_Data() {
+    std::string gif = "GIF89a";
+    Put_U16(gif, 4);
+    Put_U16(gif, 4);
+    gif += std::string("\x80\x01\x00" "\xFF\x00\x00\x00\x00\xFF", 9);
+    gif += ',';
+    Put_U16(gif, 0);
+    Put_U16(gif, 0);
+    Put_U16(gif, 2);
+    Put_U16(gif, 2);
+    gif += std::string("\x80" "\x00\xFF\x00\xFF\xFF\x00" "\x02" "\x01\x2C\x00" ";", 12);
+    return gif;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt_Picture_Decoder, Damaged,
+    testing::Values(
+        // One row of four given of four; rows stored top to bottom.
+        Damaged_Case{"Top_Down_24_Bit_Short",
+                     Bmp_Header(4, top_down(4), 12) +
+                         std::string("\x10\x20\x30\x10\x20\x30\x10\x20\x30\x10\x20\x30", 12),
+                     "4 x 4\n302010 302010 302010 302010\n" + bg_row + bg_row + bg_row},
+        Damaged_Case{"Top_Down_32_Bit_Short",
+                     Bmp_Header(4, top_down(4), 16, 32) +
+                         std::string("\x10\x20\x30\x00\x10\x20\x30\x00"
+                                     "\x10\x20\x30\x00\x10\x20\x30\x00", 16),
+                     "4 x 4\n302010 302010 302010 302010\n" + bg_row + bg_row + bg_row},
+        Damaged_Case{"Top_Down_8_Bit_Short",
+                     Bmp_Header(4, top_down(4), 4, 8, 0, {0x102030, 0x405060}) +
+                         std::string("\x01\x00\x01\x00", 4),
+                     "4 x 4\n405060 102030 405060 102030\n" + bg_row + bg_row + bg_row},
+        Damaged_Case{"Top_Down_24_Bit_Data_Past_The_End",
+                     With_Data_Offset(Bmp_Header(4, top_down(4), 48) + std::string(48, '\x7F'),
+                                      5000),
+                     "4 x 4\n" + bg_row + bg_row + bg_row + bg_row},
+        Damaged_Case{"Top_Down_8_Bit_Data_Past_The_End",
+                     With_Data_Offset(Bmp_Header(4, top_down(4), 16, 8, 0, {0x102030}) +
+                                          std::string(16, '\0'),
+                                      5000),
+                     "4 x 4\n" + bg_row + bg_row + bg_row + bg_row},
+        // Palette pictures whose missing rows Qt leaves at index 0 or 255, real colours here.
+        Damaged_Case{"One_Bit_Short",
+                     Bmp_Header(4, 2, 4, 1, 0, {0x102030, 0x405060}) +
+                         std::string("\xF0\x00\x00\x00", 4),
+                     "4 x 2\n" + bg_row + "405060 405060 405060 405060\n"},
+        Damaged_Case{"Four_Bit_Short",
+                     Bmp_Header(4, 2, 4, 4, 0, {0x102030, 0x405060}) +
+                         std::string("\x11\x11\x00\x00", 4),
+                     "4 x 2\n" + bg_row + "405060 405060 405060 405060\n"},
+        Damaged_Case{"Top_Down_8_Bit_Of_256_Colours_Short",
+                     Bmp_Header(4, top_down(2), 4, 8, 0, [] {
+                         std::vector<std::uint32_t> palette(256, 0xFFFFFF);
+                         palette[1] = 0x405060;
+                         return palette;
+                     }()) + std::string("\x01\x01\x01\x01", 4),
+                     "4 x 2\n405060 405060 405060 405060\n" + bg_row},
+        // Three pixels given as they are, in two bytes, of which only the first is there.
+        Damaged_Case{"Rle4_Cut_Inside_An_Escape",
+                     Bmp_Header(8, 2, 3, 4, 2, {0x102030, 0x405060}) +
+                         std::string("\x00\x03\x12", 3),
+                     "refused: Cannot open \"{path}\": " + ends_early},
+        // A run of four whose colour is missing.
+        Damaged_Case{"Rle8_Cut_Inside_A_Run",
+                     Bmp_Header(8, 2, 1, 8, 1, {0x102030}) + std::string("\x04", 1),
+                     "refused: Cannot open \"{path}\": " + ends_early},
+        Damaged_Case{"Gif_First_Image_With_Own_Colours_And_No_Data", Gif_Without_Image_Data(),
+                     "4 x 4\n" + bg_row + bg_row + bg_row + bg_row}),
+    [](const testing::TestParamInfo<Damaged_Case>& each) { return each.param.name; });
+
+// A 16 x 16 JPEG with stray bytes before its end marker: the reader warns, and reads the
+// picture all the same.
+std::string Jpeg_With_Stray_Bytes() {
+    const std::string jpeg = Jpeg_Bytes(16);
+    return jpeg.substr(0, jpeg.size() - 2) + std::string(2, '\x12') + jpeg.substr(jpeg.size() - 2);
+}
+
+TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
+    // Root reads every file, so the probe gives up root for this (the folder lets it in).
+    const std::string path = Write("secret.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0711), 0);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVIMO_PROBE_GIVE_UP_ROOT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TAVIMO_DECODE_PROBE), {QString::fromStdString(path)});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(),
+              "refused: Cannot open \"" + path + "\": there is no permission to read it.\n");
+}
+
+// The decoder's quiet spell covers its own decoding only: a handler installed before it gets
+// every later message again.
+TEST_F(Qt_Picture_Decoder_Test, Gives_The_Message_Handler_Back) {
+    static std::vector<std::string> heard;
+    heard.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) {
+            heard.push_back(text.toStdString());
+        });
+    Load_Ok(Write("stray.jpg", Jpeg_With_Stray_Bytes()));
+    qWarning("after the picture");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(heard, std::vector<std::string>{"after the picture"});
+}
+
+TEST_F(Qt_Picture_Decoder_Test, Library_Warnings_Stay_Off_Standard_Error) {
+    // A header chunk of a colour type that does not exist: the PNG reader warns and fails.
+    std::string png = Png_Bytes(2);
+    png[25] = 1;
+    png.replace(29, 4, [&] {
+        std::string crc;
+        Put_Big_U32(crc, Png_Crc(png.substr(12, 17)));
+        return crc;
+    }());
+    const Probe_Run loaded = Run_Probe(Write("stray.jpg", Jpeg_With_Stray_Bytes()), 0);
+    EXPECT_EQ(loaded.out.substr(0, 8), "16 x 16\n") << loaded.out;
+    EXPECT_EQ(loaded.errors, "");
+    const Probe_Run refused = Run_Probe(Write("odd.png", png), 0);
+    EXPECT_NE(refused.out.find("the picture is damaged"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.errors, "");
+}
+
+// An address-space limit needs a process whose memory is only its own: the address sanitizer
+// reserves terabytes up front.
+#if !defined(__SANITIZE_ADDRESS__)
+
+struct Giant_Case {
+    const char* name;
+    std::function<std::string()> bytes;
+    // The probe's first line: the size, or the start of the refusal's reason.
+    std::string expected;
+};
+
+class Tiny_Giant : public Qt_Picture_Decoder_Test,
+                   public testing::WithParamInterface<Giant_Case> {};
+
+TEST_P(Tiny_Giant, Stays_Within_The_Limit_And_A_Fifth) {
+    // 512 MiB and a fifth: more than that and the probe's allocations fail.
+    const int headroom_mib = Qt_Picture_Decoder::Allocation_Limit_MiB * 6 / 5;
+    const std::string path = Write("giant", GetParam().bytes());
+    const Probe_Run run = Run_Probe(path, 0, headroom_mib);
+    ASSERT_TRUE(run.finished) << "the decoder crashed out of memory: " << run.errors;
+    const std::string first_line = run.out.substr(0, run.out.find('\n'));
+    const std::string refusal = "refused: Cannot open \"" + path + "\": ";
+    if (first_line.starts_with(refusal))
+        EXPECT_EQ(first_line.substr(refusal.size(), GetParam().expected.size()),
+                  GetParam().expected)
+            << first_line;
+    else
+        EXPECT_EQ(first_line, GetParam().expected);
+}
+
+std::string Giant_Gif(int side) {
+    std::string gif = Gif(1, 1, {{0, 0, 0}, {255, 255, 255}}, {{{1}}});
+    gif.replace(6, 4, [side] {
+        std::string screen;
+        Put_U16(screen, unsigned(side));
+        Put_U16(screen, unsigned(side));
+        return screen;
+    }());
+    return gif;
+}
+
+// A header, its two colours and 64 bytes of rows: 126 bytes for any size.
+std::string Giant_One_Bit_Bmp(std::uint32_t width, std::uint32_t height) {
+    return Bmp_Header(width, height, 64, 1, 0, {0x000000, 0xFFFFFF}) + std::string(64, '\x55');
+}
+
+// A small JPEG turned by EXIF orientation 7 whose frame header claims this size.
+std::string Giant_Turned_Jpeg(int width, int height) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(qRgb(90, 120, 150));
+    std::string jpeg = Jpeg_With_Orientation(image, 7);
+    const auto frame = jpeg.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 255);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 255);
+    return jpeg;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt_Picture_Decoder, Tiny_Giant,
+    testing::Values(
+        // Each of these just passes a count of the program's own copy alone, 4 bytes a pixel.
+        Giant_Case{"Gif_Screen_11585", [] { return Giant_Gif(11585); },
+                   "the picture is too large to decode (11585 x 11585 pixels need"},
+        Giant_Case{"One_Bit_Bmp_11585", [] { return Giant_One_Bit_Bmp(11585, 11585); },
+                   "the picture is too large to decode (11585 x 11585 pixels need"},
+        Giant_Case{"Turned_Jpeg_11585", [] { return Giant_Turned_Jpeg(11585, 11585); },
+                   "the picture is too large to decode (11585 x 11585 pixels need"},
+        // These fit with every copy counted, and must load within the limit.
+        Giant_Case{"One_Bit_Bmp_10000_By_12000",
+                   [] { return Giant_One_Bit_Bmp(10000, 12000); }, "10000 x 12000"},
+        Giant_Case{"Turned_Jpeg_8000", [] { return Giant_Turned_Jpeg(8000, 8000); },
+                   "8000 x 8000"},
+        Giant_Case{"True_Colour_Bmp_11000_By_12000",
+                   [] { return Bmp_Header(11000, 12000, 0) + std::string(64, '\x55'); },
+                   "11000 x 12000"},
+        Giant_Case{"Gif_Screen_8000", [] { return Giant_Gif(8000); }, "8000 x 8000"}),
+    [](const testing::TestParamInfo<Giant_Case>& each) { return each.param.name; });
+
+#endif
 
 } // namespace

@@ -30,7 +30,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         for (const char* name : {"ship.bmp", "Alien.JPG", "zebra.Gif", "notes.txt", "photo.png",
-                                 "archive.bmp.zip", "b.jpeg", "a.jpg"})
+                                 "archive.bmp.zip", "b.jpeg", "a.jpg", "scan.DIB", "shot.jfif",
+                                 "snap.Jpe", "photo.png.txt"})
             Touch(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
 
@@ -39,7 +40,10 @@ private slots:
         // Sorted without regard to case; folders and other kinds are not pictures.
         QCOMPARE(listing.value().pictures,
                  QStringList({QStringLiteral("a.jpg"), QStringLiteral("Alien.JPG"),
-                              QStringLiteral("ship.bmp"), QStringLiteral("zebra.Gif")}));
+                              QStringLiteral("b.jpeg"), QStringLiteral("photo.png"),
+                              QStringLiteral("scan.DIB"), QStringLiteral("ship.bmp"),
+                              QStringLiteral("shot.jfif"), QStringLiteral("snap.Jpe"),
+                              QStringLiteral("zebra.Gif")}));
     }
 
     void ancestorsThenFolderThenSubFolders() {

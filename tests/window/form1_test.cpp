@@ -546,12 +546,12 @@ private slots:
             Read_Bytes(QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/gif/pillow/hopper.gif"));
         QVERIFY(gif.size() > 100);
         QTest::newRow("text named .bmp")
-            << "notes.bmp" << QByteArray("these are notes, not a picture\n") << "BMP, JPEG or GIF"
-            << true;
+            << "notes.bmp" << QByteArray("these are notes, not a picture\n")
+            << "BMP, JPEG, GIF or PNG" << true;
         QTest::newRow("empty .jpg") << "empty.jpg" << QByteArray() << "empty" << true;
         QTest::newRow("cut-off .gif") << "cut.gif" << gif.left(40) << "damaged" << true;
         QTest::newRow("first load fails")
-            << "notes.bmp" << QByteArray("plain text") << "BMP, JPEG or GIF" << false;
+            << "notes.bmp" << QByteArray("plain text") << "BMP, JPEG, GIF or PNG" << false;
     }
 
     void brokenPictureChangesNothing() {

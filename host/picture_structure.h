@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Whether a picture file holds all of its data, told from its structure alone. Qt's JPEG and
+// PNG readers hand back a picture cut short with the missing part grey and only a warning,
+// and its BMP reader writes bytes it never read when a run-length code is cut; the structure
+// says so whatever the logging settings.
+
+/// What a file's structure shows.
+enum class Completeness { Complete, Ends_Early, Unknown };
+
+/// Big-endian 16 and 32-bit fields, as JPEG and PNG store them; the bytes must be there.
+std::uint32_t Big_U16(std::string_view bytes, std::size_t at);
+std::uint32_t Big_U32(std::string_view bytes, std::size_t at);
+
+/// A JPEG's markers from the start of image to the end of image, across each scan's data.
+/// Bytes after the end of image are the file's business.
+Completeness Jpeg_Completeness(std::string_view file);
+
+/// A PNG's chunks, by their lengths, to the closing IEND chunk.
+Completeness Png_Completeness(std::string_view file);
+
+/// A run-length coded BMP's codes to where the file ends: ending between two codes is
+/// complete (the rest is simply not given), ending inside one is not. Other BMPs are complete.
+Completeness Bmp_Rle_Completeness(std::string_view file);
+
+/// Rows stored in the file of an uncompressed BMP of 1, 4 or 8 bits per pixel that ends before
+/// its last row, counted from the first row stored; nothing for any other file. Qt's reader
+/// leaves the rest at palette index 0 or 255, colours of the picture's own, so they are
+/// painted over with the background.
+struct Bmp_Rows_Given {
+    int rows = 0;
+    bool top_down = false;
+};
+std::optional<Bmp_Rows_Given> Bmp_Short_Rows(std::string_view head, std::uint64_t file_size);
+
+/// Whether a PNG's header chunk is one libpng accepts (sizes, depth for the colour type,
+/// methods, checksum). libpng reports a bad one on standard error by itself, past any message
+/// handler, so such a file is refused before it gets there.
+bool Png_Header_Valid(std::string_view file);
