@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -631,11 +632,9 @@ TEST(Converter, Round_Trip_Through_A_Rendering) {
               0);
     const Run_Result rendered = Run_Converter(dir.path(), {"--render", "hopper.Sprite"});
     ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
-    // The picture goes in again as a BMP, which every build reads.
-    const QImage png(dir.filePath("hopper.Sprite.png"), "PNG");
-    ASSERT_TRUE(png.save(dir.filePath("again.bmp"), "BMP"));
-    const Run_Result again = Run_Converter(
-        dir.path(), {"again.bmp", "--width", "40", "--height", "30", "--left", "0", "--top", "0"});
+    const Run_Result again =
+        Run_Converter(dir.path(), {"hopper.Sprite.png", "--width", "40", "--height", "30", "--left",
+                                   "0", "--top", "0", "--output", "again.Sprite"});
     ASSERT_EQ(again.exit_code, 0) << again.err;
     const Result<Sprite_File> first =
         Read_Sprite_File_Text(Read_Bytes(dir.filePath("hopper.Sprite")));
@@ -643,6 +642,42 @@ TEST(Converter, Round_Trip_Through_A_Rendering) {
         Read_Sprite_File_Text(Read_Bytes(dir.filePath("again.Sprite")));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second.value().levels.levels, first.value().levels.levels);
+}
+
+TEST(Converter, Transparent_Png_Pixels_Take_The_Chosen_Level) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Four 8-pixel columns of white: alpha 0, 127, 128 and 255.
+    QImage picture(32, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgba(255, 255, 255, std::array{0, 127, 128, 255}[x / 8]));
+    ASSERT_TRUE(picture.save(dir.filePath("glass.png"), "PNG"));
+    const QStringList area{"glass.png", "--width", "32", "--height", "1", "--scale",
+                           "2",         "--left",  "0",  "--top",    "0"};
+    ASSERT_EQ(Run_Converter(dir.path(), area).exit_code, 0);
+    const Result<Sprite_File> plain =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("glass.Sprite")));
+    ASSERT_TRUE(plain) << plain.message();
+    ASSERT_EQ(Run_Converter(dir.path(), QStringList(area) << "--transparent"
+                                                          << "0")
+                  .exit_code,
+              0);
+    const Result<Sprite_File> marked =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("glass.Sprite")));
+    ASSERT_TRUE(marked) << marked.message();
+    // Blended over grey 64: alpha 0 gives 64, 127 gives 159, 128 gives 160, 255 white.
+    std::vector<std::uint8_t> expected_plain, expected_marked;
+    for (int x = 0; x < 16; ++x) {
+        expected_plain.push_back(std::array<std::uint8_t, 4>{1, 2, 2, 3}[x / 4]);
+        expected_marked.push_back(std::array<std::uint8_t, 4>{0, 0, 2, 3}[x / 4]);
+    }
+    EXPECT_EQ(plain.value().levels.levels.size(), 32u);
+    // The sprite is 32 wide: the last 16 pixels lie beyond the picture, on the background.
+    expected_plain.insert(expected_plain.end(), 16, 1);
+    expected_marked.insert(expected_marked.end(), 16, 1);
+    EXPECT_EQ(plain.value().levels.levels, expected_plain);
+    EXPECT_EQ(marked.value().levels.levels, expected_marked);
 }
 
 } // namespace
