@@ -9,7 +9,7 @@
 #include "workspace/keyboard_nudge.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
-#include "workspace/sprite_actions.h"
+#include "workspace/paint_preview.h"
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
@@ -461,12 +461,13 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 }
 
 void Main_Window::Preview_Sprite_Click() {
-    Preview_Sprite(workspace_);
+    Paint_Preview(state_, surface_, this);
     Show_Damage();
 }
 
 void Main_Window::Create_Sprite_Click() {
-    const Status written = Create_Sprite(workspace_, *clock_, *file_output_in_use_);
+    const Status written =
+        Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
     if (!written)
         Report_Failure(written.message());

@@ -8,9 +8,9 @@
 #include "tracking_support.h"
 
 #include "workspace/keyboard_nudge.h"
+#include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
-#include "workspace/sprite_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +187,7 @@ private:
         }
         case 12:
             Note("preview");
-            Preview_Sprite(world_.workspace);
+            Paint_Preview(s, world_.surface, &world_.view);
             previewed_ = true;
             return {};
         case 13:

@@ -1,7 +1,7 @@
 #include "tracking_support.h"
 
+#include "workspace/paint_preview.h"
 #include "workspace/picture_view.h"
-#include "workspace/sprite_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -698,7 +698,7 @@ TEST(Track_Frame, Move_Erases_A_Preview_Reaching_Past_The_Picture) {
                          std::make_shared<const Pixel_Image>(200, 150, Grey(255)));
     world.Set_Sprite(380, 190, 16, 10, 3); // 48 x 30, well past the right and bottom edges
     world.Pointer(385, 195, 0);
-    Preview_Sprite(world.workspace);
+    Paint_Preview(world.state, world.surface, &world.view);
     ASSERT_TRUE(world.view.create_sprite_visible);
     // Column 400 lies beyond the picture, in a block that also holds columns 398 and 399.
     ASSERT_EQ(world.surface.Clean_Scene().At(400, 195), Background_Colour);
@@ -773,7 +773,7 @@ TEST(Preview_Through_The_View, Levels_Do_Not_Depend_On_The_View_And_Blocks_Follo
     Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
     world.Set_Sprite(380, 190, 16, 10, 2); // reaches past the right and bottom edges
     world.Pointer(385, 195, 0);
-    const Sprite_Levels at_100 = Preview_Sprite(world.workspace);
+    const Sprite_Levels at_100 = Paint_Preview(world.state, world.surface, &world.view);
     ASSERT_EQ(at_100.width, 16);
     // At 100 % the preview's first block sits on the area's corner, 2 x 2 pixels.
     const Colour first = Grey(at_100.At(0, 0) * 64);
@@ -788,7 +788,7 @@ TEST(Preview_Through_The_View, Levels_Do_Not_Depend_On_The_View_And_Blocks_Follo
                                           : View_Transform::At(20, 30);
         view.Zoom_Log2 = zoom;
         Show_Picture(world.workspace, view);
-        const Sprite_Levels levels = Preview_Sprite(world.workspace);
+        const Sprite_Levels levels = Paint_Preview(world.state, world.surface, &world.view);
         EXPECT_EQ(levels.levels, at_100.levels);
         // Every window pixel over the area shows the level of the sprite pixel under it.
         const int left = world.state.Sprite_Left;
