@@ -7,9 +7,9 @@
 #include "window_font.h"
 
 #include "workspace/keyboard_nudge.h"
+#include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
-#include "workspace/paint_preview.h"
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 

@@ -70,7 +70,8 @@ void Draw_Status_Row(Workspace& workspace) {
                                             "--left " + std::to_string(state.Sprite_Left) +
                                                 " --top " + std::to_string(state.Sprite_Top));
         const int zoom_x = std::max(text.Right(), area_box.left) + 12;
-        surface.Draw_Text(zoom_x, y, std::to_string(surface.Clean_Scene().Current_View().Percent()) + " %");
+        surface.Draw_Text(zoom_x, y,
+                          std::to_string(surface.Clean_Scene().Current_View().Percent()) + " %");
     }
 }
 
