@@ -3,6 +3,7 @@
 #include "window/main_window.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -45,7 +46,11 @@ int main(int argc, char* argv[]) {
         Print(stderr, Window_Usage_Text());
         return 2;
     }
+    // The folder and the sprite settings of the last run; declared first, so it outlives
+    // the window that writes to it.
+    QSettings settings(QStringLiteral("Tavimo"), QStringLiteral("Tavimo"));
     Main_Window window;
+    window.Use_Settings(settings);
     window.showMaximized();
     if (!command.picture.isEmpty())
         window.Open_Picture(command.picture);

@@ -4,6 +4,7 @@
 #include "folder_listing.h"
 #include "input_codes.h"
 #include "pointer_area.h"
+#include "settings.h"
 #include "window_font.h"
 
 #include "workspace/keyboard_nudge.h"
@@ -16,13 +17,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -30,8 +35,10 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QUrl>
 
 #include <algorithm>
 #include <vector>
@@ -101,6 +108,7 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     QApplication::setFont(Fitted_Window_Font(QApplication::font()));
     setGeometry(To_QRect(Layout::Normal_Window));
     setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
+    setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
     Scene scene = Scene::Showing(
@@ -115,7 +123,13 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     Start_Up();
 }
 
-Main_Window::~Main_Window() { qApp->removeEventFilter(this); }
+Main_Window::~Main_Window() {
+    qApp->removeEventFilter(this);
+    // Hiding the window takes the focus from a value box, which would take its text into a
+    // window half gone.
+    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
+        disconnect(box, nullptr, this, nullptr);
+}
 
 void Main_Window::Build_Controls() {
     // Created first, so it lies under every other control.
@@ -155,6 +169,8 @@ void Main_Window::Build_Controls() {
         b->setIcon(Stepper_Arrow(role.endsWith(QStringLiteral("up")),
                                  b->palette().color(QPalette::ButtonText)));
         b->setIconSize(QSize(7, 4));
+        // Held down, a stepper goes on stepping.
+        b->setAutoRepeat(true);
         return b;
     };
 
@@ -175,6 +191,15 @@ void Main_Window::Build_Controls() {
     Create_Button_ =
         button("Create_Sprite", QStringLiteral("Create Sprite"), To_QRect(Layout::Create_Button));
 
+    // Tells what was set, written or not taken; under the picture, so the toolbar keeps its
+    // places, and the pointer goes through it to the picture.
+    Status_Message_ = new QLabel(this);
+    Status_Message_->setObjectName(QStringLiteral("Status_Message"));
+    Status_Message_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Status_Message_->setAutoFillBackground(true);
+    Status_Message_->setContentsMargins(4, 1, 4, 1);
+    Status_Message_->hide();
+
     Drive_List_ = new QComboBox(this);
     Drive_List_->setObjectName(QStringLiteral("Drive1"));
     Drive_List_->setGeometry(To_QRect(Layout::Drive_List));
@@ -192,6 +217,7 @@ void Main_Window::Build_Controls() {
     Vertical_Scroll_->setObjectName(QStringLiteral("Vertical_Scroll"));
     for (QScrollBar* bar : {Horizontal_Scroll_, Vertical_Scroll_}) {
         bar->setFocusPolicy(Qt::NoFocus);
+        bar->setToolTip(QStringLiteral("Moves the picture"));
         bar->hide();
     }
     for (QWidget* list : {static_cast<QWidget*>(Drive_List_), static_cast<QWidget*>(Folders_),
@@ -211,6 +237,21 @@ void Main_Window::Build_Controls() {
         if (Change_Folder(start, false))
             break;
     }
+
+    Exit_Button_->setToolTip(QStringLiteral("Ends Tavimo at once"));
+    Load_Button_->setToolTip(QStringLiteral("Shows or hides the picture browser (Ctrl+O)"));
+    Width_Box_->setToolTip(
+        QStringLiteral("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
+    Height_Box_->setToolTip(QStringLiteral("Sprite height, 1 to 96: type a value and press Enter"));
+    Scale_Box_->setToolTip(
+        QStringLiteral("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
+    Preview_Button_->setToolTip(
+        QStringLiteral("Paints the area in the sprite's four greys (Ctrl+P)"));
+    Create_Button_->setToolTip(QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
+    Drive_List_->setToolTip(QStringLiteral("Drives and mounted volumes"));
+    Folders_->setToolTip(QStringLiteral("Click a folder to open it"));
+    Pictures_->setToolTip(
+        QStringLiteral("Click a picture to load it; double-click to load it and close the browser"));
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
@@ -250,10 +291,12 @@ void Main_Window::Connect_Handlers() {
             // The frame shows the new size at once.
             Show_Frame(workspace_);
             Show_Damage();
+            Save_Settings();
         });
     }
+    // Enter, or leaving the box, takes what was typed.
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
-        connect(box, &QLineEdit::textChanged, this, [this, box] { Show_Value(box); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { Take_Typed_Value(box); });
 
     connect(Preview_Button_, &QPushButton::clicked, this, [this] { Preview_Sprite_Click(); });
     connect(Create_Button_, &QPushButton::clicked, this, [this] { Create_Sprite_Click(); });
@@ -310,6 +353,72 @@ void Main_Window::Show_Value(QLineEdit* box) {
     showing_value_ = true;
     box->setText(text);
     showing_value_ = false;
+}
+
+void Main_Window::Take_Typed_Value(QLineEdit* box) {
+    const Sprite_Setting setting = box == Width_Box_    ? Sprite_Setting::Width
+                                   : box == Height_Box_ ? Sprite_Setting::Height
+                                                        : Sprite_Setting::Scale;
+    int& field = setting == Sprite_Setting::Width    ? state_.Sprite_Width
+                 : setting == Sprite_Setting::Height ? state_.Sprite_Height
+                                                     : state_.Sprite_Scale;
+    if (box->text() == QString::fromStdString(Value_Text(field)))
+        return;
+    const Typed_Value typed = Read_Typed_Value(setting, box->text());
+    if (typed.ok && typed.value != field) {
+        field = typed.value;
+        // The frame shows the new size at once, as after a stepper.
+        Show_Frame(workspace_);
+        Show_Damage();
+        Save_Settings();
+    }
+    Show_Value(box);
+    if (!typed.note.isEmpty())
+        Show_Status(typed.note);
+}
+
+void Main_Window::Show_Status(const QString& text) {
+    Status_Message_->setText(text);
+    Status_Message_->setToolTip(text);
+    Status_Message_->setVisible(!text.isEmpty());
+    Place_Status_Message();
+}
+
+QString Main_Window::Status_Text() const { return Status_Message_->text(); }
+
+void Main_Window::Place_Status_Message() {
+    // At the bottom left of the picture room, above a horizontal scroll bar.
+    const int bottom = height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
+    const QSize size = Status_Message_->sizeHint();
+    const int w = std::min(size.width(), width());
+    Status_Message_->setGeometry(0, bottom - size.height(), w, size.height());
+    Status_Message_->raise();
+}
+
+void Main_Window::Use_Settings(QSettings& store) {
+    const Window_Settings settings = Read_Window_Settings(store);
+    // A folder that is gone, or cannot be read, leaves the lists where they start.
+    if (!settings.folder.isEmpty())
+        Change_Folder(settings.folder, false);
+    state_.Sprite_Width = settings.width;
+    state_.Sprite_Height = settings.height;
+    state_.Sprite_Scale = settings.scale;
+    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
+        Show_Value(box);
+    Show_Frame(workspace_);
+    Show_Damage();
+    settings_ = &store;
+}
+
+void Main_Window::Save_Settings() {
+    if (!settings_)
+        return;
+    Window_Settings settings;
+    settings.folder = current_folder_;
+    settings.width = state_.Sprite_Width;
+    settings.height = state_.Sprite_Height;
+    settings.scale = state_.Sprite_Scale;
+    Write_Window_Settings(*settings_, settings);
 }
 
 void Main_Window::Show_Damage() {
@@ -389,6 +498,7 @@ bool Main_Window::Change_Folder(const QString& folder, bool report) {
     current_folder_ = listing.folder;
     current_folder_row_ = listing.current_row;
     Show_Drive_Of(current_folder_);
+    Save_Settings();
     return true;
 }
 
@@ -406,9 +516,11 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
     const std::string file_name = name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
-    if (loaded)
+    if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
-    else
+        // A load sets the scale back to 1.
+        Save_Settings();
+    } else
         Show_Loaded_Picture();
     Show_Damage();
 }
@@ -433,11 +545,14 @@ void Main_Window::Show_Loaded_Picture() {
 
 bool Main_Window::Open_Picture(const QString& path) {
     const QFileInfo info(path);
-    Change_Folder(info.absolutePath(), true);
-    const Status loaded =
-        Load_Picture_File(workspace_, Local_Path(info.absolutePath()), Local_Path(info.fileName()));
+    // The lists move to the picture's folder only once it has loaded: a refused picture
+    // changes nothing.
+    const Status loaded = Load_Picture_File(workspace_, Local_Path(info.absolutePath()),
+                                            Local_Path(info.fileName()));
     if (loaded) {
+        Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
+        Save_Settings();
         const QSignalBlocker quiet(Pictures_);
         for (int row = 0; row < Pictures_->count(); ++row)
             if (Pictures_->item(row)->text() == info.fileName())
@@ -469,8 +584,71 @@ void Main_Window::Create_Sprite_Click() {
     const Status written =
         Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
-    if (!written)
+    if (written)
+        Show_Status(QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path));
+    else
         Report_Failure(written.message());
+}
+
+void Main_Window::Open_Sprite_File(const QString& path) {
+    Show_Status(QStringLiteral("%1 is a sprite file; the window opens pictures.")
+                    .arg(QDir::toNativeSeparators(path)));
+}
+
+void Main_Window::Open_Dropped_File(const QString& path) {
+    if (path.endsWith(QStringLiteral(".Sprite"), Qt::CaseInsensitive)) {
+        Open_Sprite_File(path);
+        return;
+    }
+    // The decoder tells a picture by its content and names the reason for a refusal.
+    Open_Picture(path);
+}
+
+void Main_Window::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void Main_Window::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    Open_Dropped_File(urls.front().toLocalFile());
+}
+
+bool Main_Window::Command_Key(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+        // A value typed and not yet taken counts, as it would when the button is clicked.
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
+            Take_Typed_Value(box);
+        switch (key->key()) {
+        case Qt::Key_O:
+            Load_Button_->click();
+            return true;
+        case Qt::Key_P:
+            if (Preview_Button_->isVisible())
+                Preview_Button_->click();
+            return true;
+        case Qt::Key_S:
+            if (Create_Button_->isVisible())
+                Create_Button_->click();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modifiers == Qt::NoModifier &&
+        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Main_Window::Zoom_Key(const QKeyEvent* key) {
@@ -536,6 +714,8 @@ void Main_Window::Place_Scroll_Bars() {
     Vertical_Scroll_->setGeometry(width() - bar_w, Layout::Toolbar_Height, bar_w,
                                   room_height - (wide ? bar_h : 0));
     showing_view_ = false;
+    if (Status_Message_)
+        Place_Status_Message();
 }
 
 bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
@@ -546,11 +726,16 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = focusWidget();
         if (widget && widget->window() == this && widget == (focus ? focus : this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (Zoom_Key(key))
+            if (Zoom_Key(key) || Command_Key(key))
                 return true;
             if (const int code = Virtual_Key_Of(key->key(), key->modifiers()); code != 0) {
                 Key_Down(workspace_, code);
                 Show_Damage();
+                // The keypad's digits nudge; in a value box they are not typed as well.
+                if (key->modifiers().testFlag(Qt::KeypadModifier) &&
+                    qobject_cast<QLineEdit*>(widget) && key->key() >= Qt::Key_0 &&
+                    key->key() <= Qt::Key_9)
+                    return true;
             }
         }
     }
@@ -591,6 +776,7 @@ void Main_Window::resizeEvent(QResizeEvent* event) {
     Pictures_->setGeometry(list);
     Window_Resized(workspace_, old_width, old_height);
     Place_Scroll_Bars();
+    Place_Status_Message();
     surface_.Take_Damage();
 }
 

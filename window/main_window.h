@@ -14,7 +14,11 @@
 #include <QWidget>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QLabel;
 class QLineEdit;
+class QSettings;
 class QListWidgetItem;
 class QKeyEvent;
 class QPushButton;
@@ -47,6 +51,11 @@ public:
     void Use_Clock(const Clock& clock) { clock_ = &clock; }
     /// Where sprite files are written through; the output must outlive the window.
     void Use_File_Output(Text_File_Output& output) { file_output_in_use_ = &output; }
+    /// Takes the folder and the sprite settings from `store` and keeps them there from now on;
+    /// the store must outlive the window. Without it nothing is remembered.
+    void Use_Settings(QSettings& store);
+    /// The text of the status message under the picture; empty if none.
+    QString Status_Text() const;
 
     // Workspace_View
     void Set_Create_Sprite_Visible(bool visible) override;
@@ -62,10 +71,15 @@ public:
     /// Lists the picture's folder and loads the picture, as a start with a picture named does;
     /// false (with the failure shown) when it cannot be loaded.
     bool Open_Picture(const QString& path);
+    /// A sprite file given to the window (dropped on it); the window does not show sprite
+    /// files yet, and says so.
+    void Open_Sprite_File(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -105,6 +119,8 @@ private:
     Folder_List* Folders_ = nullptr;
     Picture_File_List* Pictures_ = nullptr;
     Pointer_Area* Pointer_Room_ = nullptr;
+    QLabel* Status_Message_ = nullptr;
+    QSettings* settings_ = nullptr;
     QScrollBar* Horizontal_Scroll_ = nullptr;
     QScrollBar* Vertical_Scroll_ = nullptr;
 
@@ -113,6 +129,16 @@ private:
     void Start_Up();
 
     void Show_Value(QLineEdit* box);
+    /// Sets the box's setting from its text when the text is a value, else shows the setting
+    /// again; either way the status message says what was not taken as typed.
+    void Take_Typed_Value(QLineEdit* box);
+    void Show_Status(const QString& text);
+    void Place_Status_Message();
+    void Save_Settings();
+    /// The keys the window answers wherever the focus is: the shortcuts and Enter on a
+    /// button; true when the key was used.
+    bool Command_Key(const QKeyEvent* key);
+    void Open_Dropped_File(const QString& path);
     void Show_Damage();
     void Show_Failure(const QString& message);
 

@@ -90,9 +90,10 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     state.Picture_Loaded = 1;
     state.View_Moved = 0;
     // Until the pointer says otherwise, the frame is taken as not under it.
-    state.Ring_Red = {0, 255, 0};
-    state.Ring_Green = {0, 0, 0};
-    state.Ring_Blue = {0, 0, 0};
+    // The middle ring red between a black and a white ring, as Track_Frame leaves it.
+    state.Ring_Red = {0, 255, 255};
+    state.Ring_Green = {0, 0, 255};
+    state.Ring_Blue = {0, 0, 255};
     Show_Picture(workspace, View_Transform::At(placed.picture_left, placed.picture_top));
     return Status::Ok();
 }

@@ -38,6 +38,12 @@ void Set_Ring(Editor_State& state, std::size_t ring, int red, int green, int blu
     state.Ring_Blue[ring] = blue;
 }
 
+// Black inside the middle ring and white outside it: its colour stands out on any picture.
+void Set_Outline_Rings(Editor_State& state) {
+    Set_Ring(state, 0, 0, 0, 0);
+    Set_Ring(state, 2, 255, 255, 255);
+}
+
 bool Pointer_Inside(const Editor_State& state) {
     const int w = state.Sprite_Width * state.Sprite_Scale;
     const int h = state.Sprite_Height * state.Sprite_Scale;
@@ -111,8 +117,7 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     if (!moved)
         return;
 
-    Set_Ring(state, 0, 0, 0, 0);
-    Set_Ring(state, 2, 0, 0, 0);
+    Set_Outline_Rings(state);
     if (Pointer_Inside(state)) {
         Set_Ring(state, 1, 0, 255, 0);
         if (button == 1) {
@@ -133,8 +138,7 @@ void Move_Frame_By(Workspace& workspace, int dx, int dy) {
     state.Sprite_Left += dx;
     state.Sprite_Top += dy;
     // The pointer stays where it is; the frame may have come to it or left it.
-    Set_Ring(state, 0, 0, 0, 0);
-    Set_Ring(state, 2, 0, 0, 0);
+    Set_Outline_Rings(state);
     if (state.Pointer_Seen && Pointer_Inside(state))
         Set_Ring(state, 1, 0, 255, 0);
     else

@@ -229,7 +229,7 @@ def main():
         expected = expected_rows(pic_w, pic_h, -40, top, 56, 48, 2)
         check(lines[15:] == expected, "past the edge the sprite rows are not the area at (-40, %d)"
               % top)
-        # Left of the area on the background: ring 1 black, ring 2 red or green, ring 3 black,
+        # Left of the area on the background: ring 1 black, ring 2 red or green, ring 3 white,
         # then the background.
         origin = dict(line.split("=", 1) for line in
                       x.run("getwindowgeometry", "--shell", window).splitlines())
@@ -240,8 +240,8 @@ def main():
                               env=x.env, capture_output=True, text=True, timeout=30).stdout
         colours = [line.split()[2] for line in shot.splitlines()[1:]]
         check(len(colours) == 5 and colours[0] == "#404040" and colours[1] == "#404040"
-              and colours[2] == "#000000" and colours[3] in ("#FF0000", "#00FF00")
-              and colours[4] == "#000000",
+              and colours[3] in ("#FF0000", "#00FF00")
+              and colours[2] == "#FFFFFF" and colours[4] == "#000000",
               "no frame where the area is past the edge: %r" % colours)
 
         click(36, 12)

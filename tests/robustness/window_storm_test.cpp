@@ -128,9 +128,13 @@ class Window_Storm_Test : public QObject {
                 .arg(s.Sprite_Scale);
         if (s.Browser_State != 0 && s.Browser_State != 2)
             return QStringLiteral("browser state %1").arg(s.Browser_State);
-        if (Child<QLineEdit>("Text1")->text() != QString::number(s.Sprite_Width) ||
-            Child<QLineEdit>("Text2")->text() != QString::number(s.Sprite_Height) ||
-            Child<QLineEdit>("Text3")->text() != QString::number(s.Sprite_Scale))
+        // A box shows its setting, or what was typed into it and is not yet taken.
+        const auto shows = [this](const char* name, int value) {
+            const auto* box = Child<QLineEdit>(name);
+            return box->isModified() || box->text() == QString::number(value);
+        };
+        if (!shows("Text1", s.Sprite_Width) || !shows("Text2", s.Sprite_Height) ||
+            !shows("Text3", s.Sprite_Scale))
             return QStringLiteral("a value box does not show its setting");
         if (s.Picture_Loaded == 0 && !Child("Preview_Sprite")->isHidden())
             return QStringLiteral("Preview_Sprite shown before any picture");

@@ -408,15 +408,17 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("a digit into the height") << "Text2"
                                                  << "7"
-                                                 << "48";
+                                                 << "487";
         QTest::newRow("letters into the width") << "Text1"
                                                 << "abc"
-                                                << "48";
+                                                << "48abc";
         QTest::newRow("a number into the scale") << "Text3"
                                                  << "15"
-                                                 << "1";
+                                                 << "115";
     }
 
+    // Typing alone sets nothing: the box shows the text, the settings stay until Enter or
+    // leaving the box (the value boxes' own tests drive those).
     void typedTextIsReplaced() {
         QFETCH(QString, box);
         QFETCH(QString, typed);
@@ -424,12 +426,12 @@ private slots:
         Open_Form();
         auto* edit = Child<QLineEdit>(qPrintable(box));
         edit->setFocus();
+        edit->end(false);
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), shown);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->text(), shown);
-        // The settings themselves never change through the boxes.
+        QCOMPARE(edit->text(), QString());
         QCOMPARE(form_->State().Sprite_Width, 48);
         QCOMPARE(form_->State().Sprite_Height, 48);
         QCOMPARE(form_->State().Sprite_Scale, 1);
@@ -845,10 +847,12 @@ private slots:
         // The window saw the key first: the area moved by one pixel ...
         QCOMPARE(form_->State().Sprite_Left, 400 + dx);
         QCOMPARE(form_->State().Sprite_Top, 400 + dy);
-        // ... and the focused control still got it.
+        // ... and the focused control still got it; a digit is typed, a keypad digit only nudges.
         if (cursor >= 0)
             QCOMPARE(box->cursorPosition(), cursor);
-        QCOMPARE(box->text(), QStringLiteral("48"));
+        const bool types = key == Qt::Key_8 && modifiers == Qt::NoModifier;
+        QCOMPARE(box->text(), types ? QStringLiteral("488") : QStringLiteral("48"));
+        QCOMPARE(form_->State().Sprite_Width, 48);
     }
 
     void heldKeyRepeats() {

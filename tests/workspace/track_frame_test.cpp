@@ -466,10 +466,8 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     // An anchor of 0 in the table was never set, and so is 0 in picture pixels too.
     EXPECT_EQ(s.Anchor_X, c.want_anchor_x == 0 ? 0 : c.want_anchor_x - area.left);
     EXPECT_EQ(s.Anchor_Y, c.want_anchor_y == 0 ? 0 : c.want_anchor_y - area.top);
-    for (std::size_t ring : {std::size_t{0}, std::size_t{2}}) {
-        EXPECT_EQ(Make_Colour(s.Ring_Red[ring], s.Ring_Green[ring], s.Ring_Blue[ring]), Black)
-            << "ring " << ring + 1;
-    }
+    EXPECT_EQ(Make_Colour(s.Ring_Red[0], s.Ring_Green[0], s.Ring_Blue[0]), Black);
+    EXPECT_EQ(Make_Colour(s.Ring_Red[2], s.Ring_Green[2], s.Ring_Blue[2]), White);
     EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), c.want_ring2);
 
     if (c.moved) {
@@ -601,24 +599,24 @@ TEST(Track_Frame, Rings_Lie_One_Two_And_Three_Pixels_Outside) {
     EXPECT_EQ(at(L, T + 5), scene.At(L, T + 5));
     EXPECT_EQ(at(L - 1, T + 5), Black);
     EXPECT_EQ(at(L - 2, T + 5), Green);
-    EXPECT_EQ(at(L - 3, T + 5), Black);
+    EXPECT_EQ(at(L - 3, T + 5), White);
     EXPECT_EQ(at(L - 4, T + 5), scene.At(L - 4, T + 5));
     EXPECT_EQ(at(L + 5, T), scene.At(L + 5, T));
     EXPECT_EQ(at(L + 5, T - 1), Black);
     EXPECT_EQ(at(L + 5, T - 2), Green);
-    EXPECT_EQ(at(L + 5, T - 3), Black);
+    EXPECT_EQ(at(L + 5, T - 3), White);
     EXPECT_EQ(at(L + 5, T - 4), scene.At(L + 5, T - 4));
     // Right side and bottom: column L + W and row T + H lie between the sprite and ring 1.
     EXPECT_EQ(at(L + W - 1, T + 5), scene.At(L + W - 1, T + 5));
     EXPECT_EQ(at(L + W, T + 5), scene.At(L + W, T + 5));
     EXPECT_EQ(at(L + W + 1, T + 5), Black);
     EXPECT_EQ(at(L + W + 2, T + 5), Green);
-    EXPECT_EQ(at(L + W + 3, T + 5), Black);
+    EXPECT_EQ(at(L + W + 3, T + 5), White);
     EXPECT_EQ(at(L + W + 4, T + 5), scene.At(L + W + 4, T + 5));
     EXPECT_EQ(at(L + 5, T + H), scene.At(L + 5, T + H));
     EXPECT_EQ(at(L + 5, T + H + 1), Black);
     EXPECT_EQ(at(L + 5, T + H + 2), Green);
-    EXPECT_EQ(at(L + 5, T + H + 3), Black);
+    EXPECT_EQ(at(L + 5, T + H + 3), White);
     EXPECT_EQ(at(L + 5, T + H + 4), scene.At(L + 5, T + H + 4));
     // The gap column and row run the whole way, corner included.
     for (int y = T; y <= T + H; ++y)
@@ -627,7 +625,7 @@ TEST(Track_Frame, Rings_Lie_One_Two_And_Three_Pixels_Outside) {
         EXPECT_EQ(at(x, T + H), scene.At(x, T + H)) << x;
     // Corners of every ring.
     for (int i = 1; i <= 3; ++i) {
-        const Colour c = i == 2 ? Green : Black;
+        const Colour c = i == 1 ? Black : i == 2 ? Green : White;
         EXPECT_EQ(at(L - i, T - i), c) << i;
         EXPECT_EQ(at(L + W + i, T - i), c) << i;
         EXPECT_EQ(at(L + W + i, T + H + i), c) << i;

@@ -21,6 +21,8 @@
 namespace tracking_test {
 
 inline constexpr Colour Black = Make_Colour(0, 0, 0);
+/// The outer ring, which keeps the middle ring's colour clear of the picture beside it.
+inline constexpr Colour White = Make_Colour(255, 255, 255);
 inline constexpr Colour Red = Make_Colour(255, 0, 0);
 inline constexpr Colour Green = Make_Colour(0, 255, 0);
 inline constexpr Colour Blue = Make_Colour(0, 0, 255);
@@ -148,7 +150,7 @@ inline void Paint_Frame(Pixel_Image& image, int left, int top, int w, int h, Col
             image.At(x, y) = c;
     };
     for (int i = 1; i <= 3; ++i) {
-        const Colour c = i == 2 ? ring2 : Black;
+        const Colour c = i == 1 ? Black : i == 2 ? ring2 : White;
         for (int x = left - i; x <= left + w + i; ++x) {
             put(x, top - i, c);
             put(x, top + h + i, c);

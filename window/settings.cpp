@@ -1,0 +1,95 @@
+#include "settings.h"
+
+#include "core/editor_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+struct Setting_Range {
+    const char* name;
+    int low;
+    int high;
+    int step;
+};
+
+Setting_Range Range_Of(Sprite_Setting setting) {
+    switch (setting) {
+    case Sprite_Setting::Width:
+        return {"Width", Min_Sprite_Width, Max_Sprite_Width, Sprite_Width_Step};
+    case Sprite_Setting::Height:
+        return {"Height", Min_Sprite_Height, Max_Sprite_Height, 1};
+    case Sprite_Setting::Scale:
+        break;
+    }
+    return {"Scale", Min_Sprite_Scale, Max_Sprite_Scale, 1};
+}
+
+// Rounds to the nearest step (halves up) and holds the result to the range.
+int Held(const Setting_Range& range, long long value) {
+    // Far past either end is the same as just past it, and rounds without overflow.
+    value = std::clamp<long long>(value, range.low - range.step, range.high + range.step);
+    if (range.step > 1)
+        value = (value + range.step / 2) / range.step * range.step;
+    return static_cast<int>(std::clamp<long long>(value, range.low, range.high));
+}
+
+int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting setting,
+                 int first) {
+    bool ok = false;
+    const int value = store.value(key).toInt(&ok);
+    return ok ? Held(Range_Of(setting), value) : first;
+}
+
+} // namespace
+
+Window_Settings Read_Window_Settings(const QSettings& store) {
+    Window_Settings settings;
+    const QString folder = store.value(QStringLiteral("browser/folder")).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        settings.folder = folder;
+    settings.width =
+        Stored_Value(store, QStringLiteral("sprite/width"), Sprite_Setting::Width, settings.width);
+    settings.height = Stored_Value(store, QStringLiteral("sprite/height"), Sprite_Setting::Height,
+                                   settings.height);
+    settings.scale =
+        Stored_Value(store, QStringLiteral("sprite/scale"), Sprite_Setting::Scale, settings.scale);
+    return settings;
+}
+
+void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
+    store.setValue(QStringLiteral("browser/folder"), settings.folder);
+    store.setValue(QStringLiteral("sprite/width"), settings.width);
+    store.setValue(QStringLiteral("sprite/height"), settings.height);
+    store.setValue(QStringLiteral("sprite/scale"), settings.scale);
+}
+
+Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {
+    const Setting_Range range = Range_Of(setting);
+    const QString name = QString::fromLatin1(range.name);
+    const QString limits = QStringLiteral("%1 to %2").arg(range.low).arg(range.high);
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const long long number = trimmed.toLongLong(&ok);
+    if (!ok) {
+        const QString shown = trimmed.isEmpty() ? QStringLiteral("nothing")
+                                                : QStringLiteral("\"%1\"").arg(trimmed);
+        const QString kind = range.step > 1
+                                 ? QStringLiteral("a whole number from %1 in steps of %2")
+                                       .arg(limits)
+                                       .arg(range.step)
+                                 : QStringLiteral("a whole number from %1").arg(limits);
+        return {false, 0, QStringLiteral("%1 stays as it was: %2 is not %3.").arg(name, shown, kind)};
+    }
+    const int value = Held(range, number);
+    if (value == number)
+        return {true, value, QString()};
+    const QString why = number < range.low || number > range.high
+                            ? QStringLiteral("%1 lies outside %2").arg(number).arg(limits)
+                            : QStringLiteral("%1 is not a multiple of %2").arg(number).arg(range.step);
+    return {true, value, QStringLiteral("%1 set to %2: %3.").arg(name).arg(value).arg(why)};
+}

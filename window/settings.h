@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+/// What the window remembers from one start to the next. Other parts of the window add their
+/// own fields here, read and written in the same two routines.
+struct Window_Settings {
+    /// The folder the browser lists; empty for the working folder.
+    QString folder;
+    int width = 48;
+    int height = 48;
+    int scale = 1;
+};
+
+/// The settings as stored, each value held to its range (a width rounded to a multiple of 8);
+/// a value missing or not a number keeps its first-start value, a folder that no longer
+/// exists is left empty.
+Window_Settings Read_Window_Settings(const QSettings& store);
+
+/// Stores every field of `settings`.
+void Write_Window_Settings(QSettings& store, const Window_Settings& settings);
+
+/// A typed value for one of the three sprite settings, as the value boxes take it.
+struct Typed_Value {
+    /// False when the text is no whole number; `value` is then meaningless.
+    bool ok = false;
+    int value = 0;
+    /// Why the value set differs from the text, or why nothing was set; empty when the text
+    /// was taken as it is.
+    QString note;
+};
+
+/// Which value box a text was typed into.
+enum class Sprite_Setting { Width, Height, Scale };
+
+/// Reads `text` for `setting`: a whole number (blanks around it allowed), a width rounded to
+/// the nearest multiple of 8, every value held to its range.
+Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text);
