@@ -1,6 +1,7 @@
 #include "host/qt/library_messages.h"
 #include "window/command_line.h"
 #include "window/main_window.h"
+#include "window/sprite_panel.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -52,7 +53,10 @@ int main(int argc, char* argv[]) {
     Main_Window window;
     window.Use_Settings(settings);
     window.showMaximized();
-    if (!command.picture.isEmpty())
+    // A sprite file named at start is shown in the sprite panel; any other file is a picture.
+    if (!command.picture.isEmpty() && Is_Sprite_File_Name(command.picture))
+        window.Open_Sprite_File(command.picture);
+    else if (!command.picture.isEmpty())
         window.Open_Picture(command.picture);
     return app.exec();
 }

@@ -29,6 +29,8 @@ struct Conversion_Options {
     Dither Dithering = Dither::None;
     /// The label in column 1 of the sprite file's label line.
     std::string Label{Default_Sprite_Label};
+
+    bool operator==(const Conversion_Options&) const = default;
 };
 
 /// The command-line name of a dither ("none", "ordered", "floyd-steinberg", "atkinson").

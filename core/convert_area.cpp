@@ -215,8 +215,8 @@ constexpr std::array<Share, 6> Atkinson_Shares = {
 
 } // namespace
 
-Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
-                                   const Conversion_Settings& settings) {
+Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, int top,
+                                                const Conversion_Settings& settings) {
     if (Status valid = Check_Sprite_Settings(settings.width, settings.height, settings.scale,
                                              settings.options);
         !valid)
@@ -265,5 +265,31 @@ Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
         for (std::size_t i = 0; i < levels.size(); ++i)
             if (means.clear[i])
                 levels[i] = static_cast<std::uint8_t>(*options.Transparent_Level);
-    return result;
+    return Area_Conversion{std::move(result), std::move(means.mean), std::move(means.clear)};
+}
+
+Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
+                                   const Conversion_Settings& settings) {
+    Result<Area_Conversion> converted = Convert_Area_With_Means(picture, left, top, settings);
+    if (!converted)
+        return converted.status();
+    return std::move(converted).value().levels;
+}
+
+int Mark_Near_Cuts(const Area_Conversion& conversion, const std::array<int, 3>& cuts,
+                   std::vector<std::uint8_t>& marks) {
+    marks.assign(conversion.means.size(), 0);
+    int count = 0;
+    for (std::size_t i = 0; i < conversion.means.size(); ++i) {
+        if (conversion.clear[i])
+            continue;
+        const int m = conversion.means[i];
+        for (const int cut : cuts)
+            if (m >= cut - Near_Cut_Distance && m <= cut + Near_Cut_Distance) {
+                marks[i] = 1;
+                ++count;
+                break;
+            }
+    }
+    return count;
 }

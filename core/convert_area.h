@@ -4,6 +4,7 @@
 #include "host/result.h"
 #include "host/scene.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,3 +32,25 @@ struct Conversion_Settings {
 /// options that Check_Sprite_Settings refuses.
 Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
                                    const Conversion_Settings& settings);
+
+/// A conversion with what led to each level: the block means as the cuts meet them (after
+/// auto-levels and invert) and which blocks were transparent.
+struct Area_Conversion {
+    Sprite_Levels levels;
+    /// One mean 0..255 per sprite pixel, row-major; meaningless where `clear` is set.
+    std::vector<int> means;
+    /// 1 for a block that took the transparent level.
+    std::vector<std::uint8_t> clear;
+};
+
+/// Convert_Area, keeping the block means; its levels are Convert_Area's exactly.
+Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, int top,
+                                                const Conversion_Settings& settings);
+
+/// How far from a cut a block mean may lie and still be near it.
+inline constexpr int Near_Cut_Distance = 4;
+
+/// Marks (1) each opaque block whose mean lies within Near_Cut_Distance of one of the cuts,
+/// where a small change in the picture could give it another level; returns how many.
+int Mark_Near_Cuts(const Area_Conversion& conversion, const std::array<int, 3>& cuts,
+                   std::vector<std::uint8_t>& marks);

@@ -40,7 +40,8 @@ QString Window_Usage_Text() {
     return QStringLiteral(
         "Usage: tavimo [PICTURE]\n"
         "Opens the window that turns an area of a picture into a four-grey sprite file.\n"
-        "With PICTURE, starts with that picture loaded and the picture lists in its folder.\n"
+        "With PICTURE, starts with that picture loaded and the picture lists in its folder;\n"
+        "a sprite file (a name ending in .Sprite) is shown in the sprite panel instead.\n"
         "\n"
         "  --help     show this message\n"
         "  --version  show the version\n"

@@ -1,5 +1,7 @@
 #include "folder_listing.h"
 
+#include "sprite_panel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +90,8 @@ Result<Folder_Listing> List_Folder(const QString& folder) {
     std::vector<Picture_Name> names;
 #ifdef Q_OS_WIN
     // Without QDir::CaseSensitive the name filters ignore case, so SHIP.BMP is listed too.
-    for (const QString& name : dir.entryList(QString::fromLatin1(Picture_Name_Filter).split(u';'),
+    for (const QString& name : dir.entryList(QString::fromLatin1(Picture_Name_Filter).split(u';')
+                                                 << QStringLiteral("*.Sprite"),
                                              QDir::Files, QDir::NoSort))
         names.push_back({name, QFile::encodeName(name)});
 #else
@@ -97,7 +100,8 @@ Result<Folder_Listing> List_Folder(const QString& folder) {
     if (DIR* stream = opendir(QFile::encodeName(absolute).constData())) {
         while (const dirent* entry = readdir(stream)) {
             const QByteArray bytes(entry->d_name);
-            if (!Matches_Picture_Filter(bytes))
+            // Sprite files are listed too, to be shown in the sprite panel.
+            if (!Matches_Picture_Filter(bytes) && !Is_Sprite_File_Name(QString::fromLatin1(bytes)))
                 continue;
             struct stat info {};
             const QByteArray full = QFile::encodeName(absolute) + '/' + bytes;

@@ -5,6 +5,7 @@
 #include "input_codes.h"
 #include "pointer_area.h"
 #include "settings.h"
+#include "sprite_panel.h"
 #include "window_font.h"
 
 #include "workspace/keyboard_nudge.h"
@@ -14,6 +15,7 @@
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -200,6 +202,11 @@ void Main_Window::Build_Controls() {
     Status_Message_->setContentsMargins(4, 1, 4, 1);
     Status_Message_->hide();
 
+    // Docked at the right below the toolbar, over the picture room; its controls come after
+    // the toolbar's in the tab order.
+    Panel_ = new Sprite_Panel(this);
+    Place_Panel();
+
     Drive_List_ = new QComboBox(this);
     Drive_List_->setObjectName(QStringLiteral("Drive1"));
     Drive_List_->setGeometry(To_QRect(Layout::Drive_List));
@@ -263,6 +270,12 @@ void Main_Window::Build_Controls() {
 }
 
 void Main_Window::Connect_Handlers() {
+    Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
+    Panel_->On_Shown_Changed = [this] {
+        Place_Panel();
+        Place_Scroll_Bars();
+        Save_Settings();
+    };
     // Ends the run at once: nothing is saved and nothing is asked.
     connect(Exit_Button_, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
     connect(Load_Button_, &QPushButton::clicked, this, [this] {
@@ -403,6 +416,12 @@ void Main_Window::Use_Settings(QSettings& store) {
     state_.Sprite_Width = settings.width;
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
+    state_.Options = settings.options;
+    decoder_.Mark_Transparent_Pixels(state_.Options.Transparent_Level.has_value());
+    Panel_->Set_Options(state_.Options);
+    Panel_->Set_Panel_Shown(settings.panel_shown);
+    Place_Panel();
+    Place_Scroll_Bars();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
     Show_Frame(workspace_);
@@ -418,6 +437,8 @@ void Main_Window::Save_Settings() {
     settings.width = state_.Sprite_Width;
     settings.height = state_.Sprite_Height;
     settings.scale = state_.Sprite_Scale;
+    settings.options = state_.Options;
+    settings.panel_shown = Panel_->Panel_Shown();
     Write_Window_Settings(*settings_, settings);
 }
 
@@ -427,6 +448,64 @@ void Main_Window::Show_Damage() {
         changed += To_QRect(r);
     if (!changed.isEmpty())
         update(changed);
+    // Every handler ends here, so the panel follows each move, nudge, size and load.
+    Update_Panel();
+}
+
+void Main_Window::Update_Panel() {
+    if (!Panel_)
+        return;
+    const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
+    const Panel_Input input{state_.Picture_Loaded == 1 ? picture.get() : nullptr,
+                            state_.Sprite_Left,
+                            state_.Sprite_Top,
+                            state_.Sprite_Width,
+                            state_.Sprite_Height,
+                            state_.Sprite_Scale,
+                            state_.Options};
+    if (panel_input_ && *panel_input_ == input)
+        return;
+    panel_input_ = input;
+    if (!input.picture) {
+        Panel_->Show_Nothing(QStringLiteral("No picture loaded."));
+        return;
+    }
+    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
+    if (!converted) {
+        Panel_->Show_Nothing(From_Local(converted.message()));
+        return;
+    }
+    Panel_->Show_Conversion(converted.value());
+}
+
+void Main_Window::Panel_Options_Changed() {
+    const bool marks_before = state_.Options.Transparent_Level.has_value();
+    state_.Options = Panel_->Options();
+    const bool marks_now = state_.Options.Transparent_Level.has_value();
+    // The converter asks the decoder to keep transparency only for a transparent level, and
+    // the window's clean copy must hold the same pixels: loaded again with or without marks.
+    decoder_.Mark_Transparent_Pixels(marks_now);
+    if (marks_now != marks_before && state_.Picture_Loaded == 1) {
+        Result<Pixel_Image> again = decoder_.Load_Picture(state_.Image_Path);
+        if (again) {
+            cache_.Put(std::make_shared<const Pixel_Image>(std::move(again).value()));
+            Show_Picture(workspace_, surface_.Clean_Scene().Current_View());
+        } else
+            Show_Failure(From_Local(again.message()));
+    }
+    Show_Damage();
+    Save_Settings();
+}
+
+int Main_Window::Room_Width() const {
+    return std::max(0, width() - (Panel_ ? Panel_->Current_Width() : 0));
+}
+
+void Main_Window::Place_Panel() {
+    const int w = Panel_->Current_Width();
+    Panel_->setGeometry(std::max(0, width() - w), Layout::Toolbar_Height, w,
+                        std::max(0, height() - Layout::Toolbar_Height));
+    Panel_->raise();
 }
 
 void Main_Window::Show_Failure(const QString& message) {
@@ -515,6 +594,11 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
         return;
     const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
     const std::string file_name = name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
+    if (Is_Sprite_File_Name(item->text())) {
+        Open_Sprite_File(QFile::decodeName(QByteArray::fromStdString(
+            Join_Picture_Path(Local_Path(current_folder_), file_name))));
+        return;
+    }
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
@@ -590,9 +674,23 @@ void Main_Window::Create_Sprite_Click() {
         Report_Failure(written.message());
 }
 
-void Main_Window::Open_Sprite_File(const QString& path) {
-    Show_Status(QStringLiteral("%1 is a sprite file; the window opens pictures.")
-                    .arg(QDir::toNativeSeparators(path)));
+bool Main_Window::Open_Sprite_File(const QString& path) {
+    const Result<Sprite_File> read = Read_Sprite_File(QFileInfo(path).absoluteFilePath());
+    if (!read) {
+        Show_Failure(From_Local(read.message()));
+        return false;
+    }
+    if (!Panel_->Panel_Shown()) {
+        Panel_->Set_Panel_Shown(true);
+        Place_Panel();
+        Place_Scroll_Bars();
+    }
+    // Brought up to date first: the file then stays shown until the frame or an option
+    // changes.
+    Update_Panel();
+    Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path));
+    Show_Status(QStringLiteral("Showing %1").arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 void Main_Window::Open_Dropped_File(const QString& path) {
@@ -622,7 +720,8 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier) {
         // A value typed and not yet taken counts, as it would when the button is clicked.
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
+            box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
             Take_Typed_Value(box);
         switch (key->key()) {
         case Qt::Key_O:
@@ -691,7 +790,7 @@ void Main_Window::Place_Pointer_Area() {
 
 void Main_Window::Place_Scroll_Bars() {
     const Rect area = surface_.Clean_Scene().picture_area;
-    const int room_width = width();
+    const int room_width = Room_Width();
     const int room_height = height() - Layout::Toolbar_Height;
     const bool loaded = state_.Picture_Loaded == 1;
     const bool wide = loaded && area.width > room_width;
@@ -710,8 +809,8 @@ void Main_Window::Place_Scroll_Bars() {
     };
     set(Horizontal_Scroll_, wide, -area.left, area.width, room_width);
     set(Vertical_Scroll_, tall, Layout::Toolbar_Height - area.top, area.height, room_height);
-    Horizontal_Scroll_->setGeometry(0, height() - bar_h, width() - (tall ? bar_w : 0), bar_h);
-    Vertical_Scroll_->setGeometry(width() - bar_w, Layout::Toolbar_Height, bar_w,
+    Horizontal_Scroll_->setGeometry(0, height() - bar_h, room_width - (tall ? bar_w : 0), bar_h);
+    Vertical_Scroll_->setGeometry(room_width - bar_w, Layout::Toolbar_Height, bar_w,
                                   room_height - (wide ? bar_h : 0));
     showing_view_ = false;
     if (Status_Message_)
@@ -728,9 +827,18 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (Zoom_Key(key) || Command_Key(key))
                 return true;
-            if (const int code = Virtual_Key_Of(key->key(), key->modifiers()); code != 0) {
+            // The panel's boxes and lists take the arrow keys for themselves; its buttons
+            // leave them to the frame, and keep the focus.
+            const bool in_panel = Panel_->isAncestorOf(widget);
+            const bool panel_box = in_panel && (qobject_cast<QAbstractSpinBox*>(widget) ||
+                                                qobject_cast<QComboBox*>(widget) ||
+                                                qobject_cast<QLineEdit*>(widget));
+            if (const int code = Virtual_Key_Of(key->key(), key->modifiers());
+                code != 0 && !panel_box) {
                 Key_Down(workspace_, code);
                 Show_Damage();
+                if (in_panel)
+                    return true;
                 // The keypad's digits nudge; in a value box they are not typed as well.
                 if (key->modifiers().testFlag(Qt::KeypadModifier) &&
                     qobject_cast<QLineEdit*>(widget) && key->key() >= Qt::Key_0 &&
@@ -775,12 +883,26 @@ void Main_Window::resizeEvent(QResizeEvent* event) {
     list.setHeight(std::max(0, std::min(list.height(), height() - list.top())));
     Pictures_->setGeometry(list);
     Window_Resized(workspace_, old_width, old_height);
+    Place_Panel();
     Place_Scroll_Bars();
     Place_Status_Message();
     surface_.Take_Damage();
 }
 
-void Main_Window::Set_Create_Sprite_Visible(bool visible) { Create_Button_->setVisible(visible); }
+void Main_Window::Set_Create_Sprite_Visible(bool visible) {
+    // The focus leaving a hidden Create goes on along the toolbar as it always did, not into
+    // the panel, whose boxes would take the arrow keys meant for the frame.
+    if (!visible && Create_Button_->hasFocus()) {
+        QWidget* next = Create_Button_->nextInFocusChain();
+        while (next != Create_Button_ &&
+               (Panel_->isAncestorOf(next) || !next->isVisible() || !next->isEnabled() ||
+                !(next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+        if (next != Create_Button_)
+            next->setFocus(Qt::TabFocusReason);
+    }
+    Create_Button_->setVisible(visible);
+}
 
 void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Preview_Button_->setVisible(visible); }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -26,6 +28,7 @@ class QScrollBar;
 class Folder_List;
 class Picture_File_List;
 class Pointer_Area;
+class Sprite_Panel;
 
 /// The program's one window: the toolbar row, the picture browser and the picture room. The
 /// code names its controls by role; their object names (EX1T, Load_Image, Text1 .. Text3,
@@ -71,9 +74,11 @@ public:
     /// Lists the picture's folder and loads the picture, as a start with a picture named does;
     /// false (with the failure shown) when it cannot be loaded.
     bool Open_Picture(const QString& path);
-    /// A sprite file given to the window (dropped on it); the window does not show sprite
-    /// files yet, and says so.
-    void Open_Sprite_File(const QString& path);
+    /// Shows a sprite file (dropped, chosen in the browser or named at start) in the sprite
+    /// panel; a file that cannot be read is reported and changes nothing. False then.
+    bool Open_Sprite_File(const QString& path);
+    /// The sprite panel at the right of the picture.
+    const Sprite_Panel& Panel() const { return *Panel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +124,19 @@ private:
     Folder_List* Folders_ = nullptr;
     Picture_File_List* Pictures_ = nullptr;
     Pointer_Area* Pointer_Room_ = nullptr;
+    Sprite_Panel* Panel_ = nullptr;
+    /// What the panel last converted; a change of any of it converts again.
+    struct Panel_Input {
+        const Pixel_Image* picture = nullptr;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int scale = 0;
+        Conversion_Options options;
+        bool operator==(const Panel_Input&) const = default;
+    };
+    std::optional<Panel_Input> panel_input_;
     QLabel* Status_Message_ = nullptr;
     QSettings* settings_ = nullptr;
     QScrollBar* Horizontal_Scroll_ = nullptr;
@@ -140,6 +158,12 @@ private:
     bool Command_Key(const QKeyEvent* key);
     void Open_Dropped_File(const QString& path);
     void Show_Damage();
+    /// Converts the frame's area for the sprite panel when anything it depends on changed.
+    void Update_Panel();
+    void Place_Panel();
+    void Panel_Options_Changed();
+    /// The width of the picture room left of the sprite panel.
+    int Room_Width() const;
     void Show_Failure(const QString& message);
 
     void Drive_List_Change();

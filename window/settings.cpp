@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -45,6 +46,45 @@ int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting sett
     return ok ? Held(Range_Of(setting), value) : first;
 }
 
+// The options as stored, or none when any of them cannot be read or the core refuses them.
+std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
+    Conversion_Options options;
+    const QString dither = store.value(QStringLiteral("options/dither"), QStringLiteral("none"))
+                               .toString();
+    const std::optional<Dither> named = Dither_Named(dither.toStdString());
+    if (!named)
+        return std::nullopt;
+    options.Dithering = *named;
+    const QStringList cuts =
+        store.value(QStringLiteral("options/cuts"), QStringLiteral("64,128,192"))
+            .toString()
+            .split(u',');
+    if (cuts.size() != 3)
+        return std::nullopt;
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        options.Cuts[static_cast<std::size_t>(i)] = cuts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    options.Invert = store.value(QStringLiteral("options/invert"), false).toBool();
+    options.Auto_Levels = store.value(QStringLiteral("options/auto_levels"), false).toBool();
+    bool ok = false;
+    const int transparent = store.value(QStringLiteral("options/transparent"), -1).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (transparent >= 0)
+        options.Transparent_Level = transparent;
+    options.Label = store.value(QStringLiteral("options/label"),
+                                QString::fromLatin1(Default_Sprite_Label.data(),
+                                                    Default_Sprite_Label.size()))
+                        .toString()
+                        .toStdString();
+    if (!Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height, Min_Sprite_Scale, options))
+        return std::nullopt;
+    return options;
+}
+
 } // namespace
 
 Window_Settings Read_Window_Settings(const QSettings& store) {
@@ -58,6 +98,9 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
                                    settings.height);
     settings.scale =
         Stored_Value(store, QStringLiteral("sprite/scale"), Sprite_Setting::Scale, settings.scale);
+    if (const std::optional<Conversion_Options> options = Stored_Options(store))
+        settings.options = *options;
+    settings.panel_shown = store.value(QStringLiteral("panel/shown"), true).toBool();
     return settings;
 }
 
@@ -66,6 +109,19 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("sprite/width"), settings.width);
     store.setValue(QStringLiteral("sprite/height"), settings.height);
     store.setValue(QStringLiteral("sprite/scale"), settings.scale);
+    const Conversion_Options& options = settings.options;
+    store.setValue(QStringLiteral("options/dither"),
+                   QString::fromLatin1(Dither_Name(options.Dithering).data(),
+                                       qsizetype(Dither_Name(options.Dithering).size())));
+    store.setValue(QStringLiteral("options/cuts"), QStringLiteral("%1,%2,%3")
+                                                       .arg(options.Cuts[0])
+                                                       .arg(options.Cuts[1])
+                                                       .arg(options.Cuts[2]));
+    store.setValue(QStringLiteral("options/invert"), options.Invert);
+    store.setValue(QStringLiteral("options/auto_levels"), options.Auto_Levels);
+    store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));
+    store.setValue(QStringLiteral("options/label"), QString::fromStdString(options.Label));
+    store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
 }
 
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/conversion_options.h"
+
 #include <QString>
 
 class QSettings;
@@ -12,6 +14,11 @@ struct Window_Settings {
     int width = 48;
     int height = 48;
     int scale = 1;
+    /// The conversion options the sprite panel shows; a stored set the core refuses, or any
+    /// value of it that cannot be read, gives the plain rule's options.
+    Conversion_Options options;
+    /// Whether the sprite panel is shown or folded to its strip.
+    bool panel_shown = true;
 };
 
 /// The settings as stored, each value held to its range (a width rounded to a multiple of 8);

@@ -15,7 +15,7 @@ Conversion_Settings Settings_Of(const Editor_State& state) {
     return {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, state.Options};
 }
 
-Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons) {
+Scene Picture_Scene(const Window_Surface& surface) {
     const Scene& scene = surface.Clean_Scene();
     // The conversion works in picture pixels, as the area is held: the picture's top-left
     // corner is (0, 0), whatever the view shows.
@@ -24,6 +24,18 @@ Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action
     picture.background = scene.background;
     if (picture.picture)
         picture.picture_area = {0, 0, picture.picture->width, picture.picture->height};
+    return picture;
+}
+
+Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
+                                           const Window_Surface& surface) {
+    return Convert_Area_With_Means(Picture_Scene(surface), state.Sprite_Left, state.Sprite_Top,
+                                   Settings_Of(state));
+}
+
+Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons) {
+    const Scene& scene = surface.Clean_Scene();
+    const Scene picture = Picture_Scene(surface);
     Result<Sprite_Levels> converted =
         Convert_Area(picture, state.Sprite_Left, state.Sprite_Top, Settings_Of(state));
     if (buttons)

@@ -11,6 +11,15 @@
 /// The conversion's settings as the window holds them.
 Conversion_Settings Settings_Of(const Editor_State& state);
 
+/// The clean picture in picture pixels (its top-left corner at (0, 0)), as the conversion
+/// takes it whatever the view shows.
+Scene Picture_Scene(const Window_Surface& surface);
+
+/// The conversion of the frame's area with its block means, exactly as Paint_Preview and
+/// Create take it; for the live sprite panel.
+Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
+                                           const Window_Surface& surface);
+
 /// Converts the sprite area (in picture pixels) from the clean picture and the background beyond
 /// it with the state's options and paints it in place through the view: one uniform block of
 /// grey 64 x level per sprite pixel, s x s picture pixels large, plus the grey but unquantised

@@ -75,7 +75,10 @@ def expected_rows(pic_w, pic_h, left, top, width, height, scale):
 
 class X:
     def __init__(self, display):
-        self.env = dict(os.environ, DISPLAY=display)
+        # The program keeps its settings under the configuration folder: a folder of the
+        # test's own, so that neither the user's settings nor an earlier run's count.
+        config = tempfile.mkdtemp(prefix="tavimo-e2e-config-")
+        self.env = dict(os.environ, DISPLAY=display, HOME=config, XDG_CONFIG_HOME=config)
         self.env.pop("QT_QPA_PLATFORM", None)
 
     def run(self, *args, check=True):
@@ -227,6 +230,11 @@ def main():
         with open(sprite_path, "rb") as f:
             lines = f.read().decode("latin-1").split("\r\n")[:-1]
         expected = expected_rows(pic_w, pic_h, -40, top, 56, 48, 2)
+        if lines[15:] != expected:
+            for gy in range(top - 3, top + 4):
+                for guess in range(-80, 200):
+                    if lines[15:] == expected_rows(pic_w, pic_h, guess, gy, 56, 48, 2):
+                        print("the file holds the area at (%d, %d)" % (guess, gy))
         check(lines[15:] == expected, "past the edge the sprite rows are not the area at (-40, %d)"
               % top)
         # Left of the area on the background: ring 1 black, ring 2 red or green, ring 3 white,

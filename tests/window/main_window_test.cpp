@@ -1137,7 +1137,8 @@ private slots:
         QCOMPARE(Picture_Area().top, 24);
         horizontal->setValue(horizontal->maximum());
         vertical->setValue(vertical->maximum());
-        QCOMPARE(Picture_Area().Right(), form_->width());
+        // The right end lies beside the sprite panel, which is docked at the window's right.
+        QCOMPARE(Picture_Area().Right(), Child("Sprite_Panel")->x());
         QCOMPARE(Picture_Area().Bottom(), form_->height());
     }
 

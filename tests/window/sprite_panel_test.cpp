@@ -1,0 +1,443 @@
+// The sprite panel as a user sees it: its pixels against the file Create writes, following the
+// frame without a click, the options against tavimo-sprite, sprite files opened, dropped and
+// refused, and the options kept in the settings.
+
+#include "window/main_window.h"
+#include "window/settings.h"
+#include "window/sprite_panel.h"
+
+#include "core/sprite_file.h"
+#include "host/clock.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
+
+// Colour, with a band of transparent pixels for the transparent-level options.
+bool Write_Test_Picture(const QString& path) {
+    QImage image(300, 220, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = (x / 9 + y / 7) % 5 == 0 ? 40 : 255;
+            image.setPixel(x, y, qRgba((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256,
+                                       (x * y / 5) % 256, alpha));
+        }
+    return image.save(path, "PNG");
+}
+
+QByteArray Read_Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Sprite_File Parse(const QByteArray& bytes) {
+    Result<Sprite_File> read =
+        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read)
+        qFatal("not a sprite file: %s", read.message().c_str());
+    return std::move(read).value();
+}
+
+// Every line but line 3, the time of writing.
+QList<QByteArray> Without_Time(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() > 2)
+        lines.removeAt(2);
+    return lines;
+}
+
+} // namespace
+
+class Sprite_Panel_Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Main_Window> form_;
+    Fixed_Clock clock_{Test_Moment};
+    QString start_folder_;
+
+    QString In_Folder(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+
+    template <class T = QWidget> T* Child(const char* name) const {
+        T* child = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("The main window has no control named %s", name);
+        return child;
+    }
+
+    void Open_Form() {
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Clock(clock_);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void Open_With_Picture() {
+        QVERIFY(Write_Test_Picture(In_Folder("picture.png")));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder("picture.png")));
+    }
+
+    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
+
+    /// A key pressed where the focus is, as the user's keyboard gives it.
+    void Key(Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form_.get(), key);
+    }
+
+    /// The level each sprite pixel shows in the panel, read off its drawn pixels (the middle
+    /// of each block, clear of the grid), as n for grey n x 64; -1 for any other colour.
+    Sprite_Levels Shown_Levels() const {
+        const Sprite_Panel& panel = form_->Panel();
+        const QImage shown = Child("Sprite_View")->grab().toImage();
+        const QRect place = panel.Sprite_Place();
+        const int m = panel.Magnification();
+        Sprite_Levels levels;
+        if (m <= 0)
+            return levels;
+        levels.width = place.width() / m;
+        levels.height = place.height() / m;
+        for (int y = 0; y < levels.height; ++y)
+            for (int x = 0; x < levels.width; ++x) {
+                const QRgb c = shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
+                const int grey = qRed(c);
+                const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
+                levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
+            }
+        return levels;
+    }
+
+    Sprite_Levels Create_And_Read() {
+        const QString sprite = In_Folder("picture.Sprite");
+        QFile::remove(sprite);
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+        return Parse(Read_Bytes(sprite)).levels;
+    }
+
+    void Set_Options(const Conversion_Options& options) {
+        Child<QComboBox>("Dither_Choice")
+            ->setCurrentIndex(Child<QComboBox>("Dither_Choice")
+                                  ->findData(static_cast<int>(options.Dithering)));
+        // Widest first, so each cut can reach its place between the others.
+        Child<QSpinBox>("Cut_3")->setValue(255);
+        Child<QSpinBox>("Cut_1")->setValue(1);
+        Child<QSpinBox>("Cut_2")->setValue(options.Cuts[1]);
+        Child<QSpinBox>("Cut_1")->setValue(options.Cuts[0]);
+        Child<QSpinBox>("Cut_3")->setValue(options.Cuts[2]);
+        Child<QCheckBox>("Invert_Choice")->setChecked(options.Invert);
+        Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
+        auto* transparent = Child<QComboBox>("Transparent_Choice");
+        transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
+        auto* label = Child<QLineEdit>("Label_Box");
+        label->setText(QString::fromStdString(options.Label));
+        emit label->editingFinished();
+        QCOMPARE(form_->State().Options, options);
+    }
+
+    void Close_Messages() {
+        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
+            box->close();
+    }
+
+private slots:
+    void init() {
+        start_folder_ = QDir::currentPath();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        QVERIFY(QDir::setCurrent(folder_->path()));
+    }
+
+    void cleanup() {
+        form_.reset();
+        QDir::setCurrent(start_folder_);
+        folder_.reset();
+    }
+
+    void magnificationIsTheLargestWholeFactorAndAtLeastTwo() {
+        QCOMPARE(Sprite_Magnification(32, 24, 280, 300), 8);
+        QCOMPARE(Sprite_Magnification(48, 48, 280, 300), 5);
+        QCOMPARE(Sprite_Magnification(128, 96, 280, 300), 2);
+        QCOMPARE(Sprite_Magnification(128, 96, 100, 100), 2);
+    }
+
+    void panelShowsWhatCreateWritesOverRandomFramesAndOptions() {
+        Open_With_Picture();
+        std::mt19937 random(20070131);
+        const auto pick = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
+        for (int round = 0; round < 12; ++round) {
+            Conversion_Options options;
+            options.Dithering = static_cast<Dither>(pick(0, 3));
+            const int a = pick(1, 200);
+            const int b = pick(a + 1, 240);
+            options.Cuts = {a, b, pick(b + 1, 255)};
+            options.Invert = pick(0, 1) == 1;
+            options.Auto_Levels = pick(0, 1) == 1;
+            if (pick(0, 1) == 1)
+                options.Transparent_Level = pick(0, 3);
+            Set_Options(options);
+            for (int i = pick(0, 3); i > 0; --i)
+                Click("Up1");
+            for (int i = pick(0, 20); i > 0; --i)
+                Click(pick(0, 1) ? "Up2" : "Down2");
+            for (int i = pick(0, 2); i > 0; --i)
+                Click(pick(0, 1) ? "Up3" : "Down3");
+            for (int i = pick(0, 30); i > 0; --i)
+                Key(pick(0, 1) ? Qt::Key_Left : Qt::Key_Down);
+            // Read before Create is clicked: the panel follows without it.
+            const Sprite_Levels shown = Shown_Levels();
+            const Sprite_Levels written = Create_And_Read();
+            QCOMPARE(shown.width, written.width);
+            QCOMPARE(shown.height, written.height);
+            QVERIFY2(shown.levels == written.levels, qPrintable(QStringLiteral("round %1").arg(round)));
+        }
+    }
+
+    void panelFollowsADragAndASizeChangeWithoutAClick() {
+        Open_With_Picture();
+        const Sprite_Levels before = Shown_Levels();
+        QCOMPARE(before.width, 48);
+        auto* room = Child("Image2");
+        const Editor_State& state = form_->State();
+        const int left = state.Sprite_Left;
+        const View_Transform view = form_->Surface().Clean_Scene().Current_View();
+        const QPoint inside(view.Window_X(state.Sprite_Left + 20) - room->x(),
+                            view.Window_Y(state.Sprite_Top + 20) - room->y());
+        QTest::mouseMove(room, inside);
+        QTest::mousePress(room, Qt::LeftButton, {}, inside);
+        // In small steps, as a hand moves: the pointer stays inside the frame it drags.
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(room, inside + QPoint(6 * step, 2 * step));
+        QTest::mouseRelease(room, Qt::LeftButton, {}, inside + QPoint(36, 12));
+        QCOMPARE(state.Sprite_Left, left + 36);
+        const Sprite_Levels dragged = Shown_Levels();
+        QVERIFY(dragged.levels != before.levels);
+        Click("Up2");
+        const Sprite_Levels taller = Shown_Levels();
+        QCOMPARE(taller.height, 49);
+        QCOMPARE(Create_And_Read().levels, taller.levels);
+    }
+
+    void arrowKeysStillNudgeAfterCreate() {
+        Open_With_Picture();
+        Create_And_Read();
+        const int left = form_->State().Sprite_Left;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form_.get(), Qt::Key_Left);
+        QCOMPARE(form_->State().Sprite_Left, left - 1);
+    }
+
+    void createEqualsTheConverter_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("dither");
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::addColumn<bool>("invert");
+        QTest::addColumn<bool>("auto_levels");
+        QTest::addColumn<int>("transparent");
+        QTest::addColumn<QString>("label");
+        const QList<int> plain{64, 128, 192};
+        QTest::newRow("no options") << QStringList{} << 0 << plain << false << false << -1
+                                    << "Sprite_pixdef";
+        QTest::newRow("ordered") << QStringList{"--dither", "ordered"} << 1 << plain << false
+                                 << false << -1 << "Sprite_pixdef";
+        QTest::newRow("floyd-steinberg, invert")
+            << QStringList{"--dither", "floyd-steinberg", "--invert"} << 2 << plain << true
+            << false << -1 << "Sprite_pixdef";
+        QTest::newRow("atkinson, auto-levels")
+            << QStringList{"--dither", "atkinson", "--auto-levels"} << 3 << plain << false << true
+            << -1 << "Sprite_pixdef";
+        QTest::newRow("cuts") << QStringList{"--cuts", "30,100,220"} << 0 << QList<int>{30, 100, 220}
+                              << false << false << -1 << "Sprite_pixdef";
+        QTest::newRow("transparent 0") << QStringList{"--transparent", "0"} << 0 << plain << false
+                                       << false << 0 << "Sprite_pixdef";
+        QTest::newRow("transparent 3, dithered, label")
+            << QStringList{"--transparent", "3", "--dither", "floyd-steinberg", "--label", "Ships"}
+            << 2 << plain << false << false << 3 << "Ships";
+    }
+
+    void createEqualsTheConverter() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, dither);
+        QFETCH(QList<int>, cuts);
+        QFETCH(bool, invert);
+        QFETCH(bool, auto_levels);
+        QFETCH(int, transparent);
+        QFETCH(QString, label);
+        Open_With_Picture();
+        Conversion_Options options;
+        options.Dithering = static_cast<Dither>(dither);
+        options.Cuts = {cuts[0], cuts[1], cuts[2]};
+        options.Invert = invert;
+        options.Auto_Levels = auto_levels;
+        if (transparent >= 0)
+            options.Transparent_Level = transparent;
+        options.Label = label.toStdString();
+        Set_Options(options);
+        Click("Up3");
+        Key(Qt::Key_Right);
+        Create_And_Read();
+        const QByteArray window_file = Read_Bytes(In_Folder("picture.Sprite"));
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
+
+        const Editor_State& state = form_->State();
+        QProcess converter;
+        converter.setWorkingDirectory(folder_->path());
+        converter.start(QStringLiteral(TAVIMO_CONVERTER),
+                        QStringList{In_Folder("picture.png"), "--left",
+                                    QString::number(state.Sprite_Left), "--top",
+                                    QString::number(state.Sprite_Top), "--width",
+                                    QString::number(state.Sprite_Width), "--height",
+                                    QString::number(state.Sprite_Height), "--scale",
+                                    QString::number(state.Sprite_Scale)}
+                            << arguments);
+        QVERIFY(converter.waitForFinished(30000));
+        QCOMPARE(converter.exitCode(), 0);
+        const QByteArray converter_file = Read_Bytes(In_Folder("picture.Sprite"));
+        QVERIFY(!converter_file.isEmpty());
+        QCOMPARE(Without_Time(window_file), Without_Time(converter_file));
+    }
+
+    void spriteFileOpensInThePanel() {
+        Open_With_Picture();
+        Child<QCheckBox>("Invert_Choice")->setChecked(true);
+        const Sprite_Levels written = Create_And_Read();
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("kept.Sprite")));
+        // Back to the plain rule: the panel's live sprite differs from the file's.
+        Child<QCheckBox>("Invert_Choice")->setChecked(false);
+        QVERIFY(Shown_Levels().levels != written.levels);
+        QVERIFY(form_->Open_Sprite_File(In_Folder("kept.Sprite")));
+        QCOMPARE(Shown_Levels().levels, written.levels);
+        QVERIFY(form_->Last_Failure().isEmpty());
+        // A move of the frame shows the live sprite again.
+        Key(Qt::Key_Right);
+        QVERIFY(Shown_Levels().levels != written.levels);
+    }
+
+    void droppedSpriteFileIsShown() {
+        Open_With_Picture();
+        const Sprite_Levels written = Create_And_Read();
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("dropped.Sprite")));
+        Key(Qt::Key_Down);
+        QVERIFY(Shown_Levels().levels != written.levels);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(In_Folder("dropped.Sprite"))});
+        const QPoint at = form_->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &drop);
+        QVERIFY(form_->Last_Failure().isEmpty());
+        QCOMPARE(Shown_Levels().levels, written.levels);
+    }
+
+    void malformedSpriteFileIsReportedAndChangesNothing() {
+        Open_With_Picture();
+        Create_And_Read();
+        QByteArray bytes = Read_Bytes(In_Folder("picture.Sprite"));
+        // A digit 4 in the first row of literals, line 16.
+        const qsizetype row = bytes.indexOf("%%", bytes.indexOf("word     %%"));
+        bytes[row + 2] = '4';
+        QFile broken(In_Folder("broken.Sprite"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(bytes);
+        broken.close();
+        const QImage before = Child("Sprite_View")->grab().toImage();
+        const Editor_State state = form_->State();
+        QVERIFY(!form_->Open_Sprite_File(In_Folder("broken.Sprite")));
+        const QString message = form_->Last_Failure();
+        QVERIFY2(message.contains(QStringLiteral("broken.Sprite")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("line 16")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("level from 0 to 3")), qPrintable(message));
+        QCOMPARE(Child("Sprite_View")->grab().toImage(), before);
+        QCOMPARE(form_->State().Sprite_Left, state.Sprite_Left);
+        QCOMPARE(form_->State().Image_Path, state.Image_Path);
+        Close_Messages();
+    }
+
+    void spriteFileChosenInTheBrowser() {
+        Open_With_Picture();
+        const Sprite_Levels written = Create_And_Read();
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("listed.Sprite")));
+        Key(Qt::Key_Down);
+        Click("Load_Image");
+        // The folder is listed again on opening it; the sprite file is among the pictures.
+        form_->Open_Picture(In_Folder("picture.png"));
+        auto* list = Child<QListWidget>("File1");
+        const QList<QListWidgetItem*> found =
+            list->findItems(QStringLiteral("listed.Sprite"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        Key(Qt::Key_Down);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(found.front()).center());
+        QCOMPARE(Shown_Levels().levels, written.levels);
+    }
+
+    void optionsAndPanelStateLastToTheNextStart() {
+        const QString store_path = In_Folder("settings/Tavimo.conf");
+        Conversion_Options options;
+        options.Dithering = Dither::Atkinson;
+        options.Cuts = {10, 20, 30};
+        options.Invert = true;
+        options.Transparent_Level = 2;
+        options.Label = "Kept";
+        {
+            QSettings store(store_path, QSettings::IniFormat);
+            Open_Form();
+            form_->Use_Settings(store);
+            Set_Options(options);
+            Click("Panel_Toggle");
+            QVERIFY(!form_->Panel().Panel_Shown());
+            form_.reset();
+        }
+        QSettings store(store_path, QSettings::IniFormat);
+        Open_Form();
+        form_->Use_Settings(store);
+        QCOMPARE(form_->State().Options, options);
+        QVERIFY(!form_->Panel().Panel_Shown());
+        QVERIFY(!Child<QCheckBox>("Invert_Choice")->isVisible());
+        QCOMPARE(Child<QCheckBox>("Invert_Choice")->isChecked(), true);
+        QCOMPARE(Child<QSpinBox>("Cut_2")->value(), 20);
+    }
+
+    void badLabelIsRefusedWithAReason() {
+        Open_Form();
+        auto* label = Child<QLineEdit>("Label_Box");
+        label->setText(QStringLiteral("9lives"));
+        emit label->editingFinished();
+        QCOMPARE(form_->State().Options.Label, std::string(Default_Sprite_Label));
+        QCOMPARE(label->text(), QStringLiteral("Sprite_pixdef"));
+        QVERIFY2(form_->Panel().Note().contains(QStringLiteral("9lives")),
+                 qPrintable(form_->Panel().Note()));
+    }
+};
+
+QTEST_MAIN(Sprite_Panel_Test)
+#include "sprite_panel_test.moc"

@@ -1,0 +1,449 @@
+#include "sprite_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Far more than any sprite file Tavimo writes (about 25 KB at 128 x 96).
+constexpr qint64 Largest_Sprite_File = 1 << 20;
+
+// The grid and the near-a-cut hatch, chosen to stand apart from all four greys.
+constexpr Colour Grid_Colour = Make_Colour(40, 96, 176);
+constexpr Colour Near_Cut_Colour = Make_Colour(255, 140, 0);
+
+QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
+
+struct Dither_Caption {
+    Dither dither;
+    const char* caption;
+};
+
+constexpr Dither_Caption Dither_Captions[] = {
+    {Dither::None, "None (the cuts)"},
+    {Dither::Ordered, "Ordered"},
+    {Dither::Floyd_Steinberg, "Floyd\u2013Steinberg"},
+    {Dither::Atkinson, "Atkinson"},
+};
+
+} // namespace
+
+int Sprite_Magnification(int sprite_width, int sprite_height, int room_width, int room_height) {
+    if (sprite_width <= 0 || sprite_height <= 0)
+        return 2;
+    return std::max(2, std::min(room_width / sprite_width, room_height / sprite_height));
+}
+
+void Draw_Sprite_Pixels(const Sprite_Levels& levels, const std::array<Colour, 4>& colours,
+                        const Sprite_Drawing& drawing, Pixel_Image& out) {
+    const int m = std::max(1, drawing.magnification);
+    if (out.width != levels.width * m || out.height != levels.height * m)
+        out = Pixel_Image(levels.width * m, levels.height * m);
+    const bool marked = drawing.marks.size() == levels.levels.size();
+    // The hatch leaves most of a block in its grey, so the level stays readable under it.
+    const int hatch = m <= 3 ? 2 : 4;
+    // The grid takes a block's first row and column only where a block is large enough to
+    // keep its grey visible beside it.
+    const bool grid = drawing.grid && m >= 3;
+    std::vector<Colour> row(static_cast<std::size_t>(out.width));
+    for (int y = 0; y < levels.height; ++y) {
+        for (int i = 0; i < m; ++i) {
+            Colour* put = row.data();
+            for (int x = 0; x < levels.width; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y * levels.width + x);
+                const Colour grey = colours[levels.levels[at] & 3];
+                const bool hatched = marked && drawing.marks[at];
+                for (int j = 0; j < m; ++j) {
+                    Colour c = grey;
+                    if (grid && (i == 0 || j == 0))
+                        c = Grid_Colour;
+                    else if (hatched && (i + j) % hatch == 0)
+                        c = Near_Cut_Colour;
+                    *put++ = c;
+                }
+            }
+            std::copy(row.begin(), row.end(), out.Row(y * m + i));
+        }
+    }
+}
+
+bool Is_Sprite_File_Name(const QString& name) {
+    return name.endsWith(QStringLiteral(".Sprite"), Qt::CaseInsensitive);
+}
+
+Result<Sprite_File> Read_Sprite_File(const QString& path) {
+    const std::string shown = QFile::encodeName(path).toStdString();
+    const auto refuse = [&](const std::string& reason) {
+        return Status::Failed("Cannot read the sprite file \"" + shown + "\": " + reason);
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return refuse("the file does not exist.");
+    if (info.isDir())
+        return refuse("it is a folder.");
+    // A pipe or device would block the read or never end.
+    if (!info.isFile())
+        return refuse("it is not a regular file.");
+    if (info.size() > Largest_Sprite_File)
+        return refuse("at " + std::to_string(info.size()) +
+                      " bytes it is too large to be a sprite file.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse("it cannot be opened (" + file.errorString().toStdString() + ").");
+    const QByteArray bytes = file.read(Largest_Sprite_File + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse("it cannot be read (" + file.errorString().toStdString() + ").");
+    Result<Sprite_File> read =
+        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read)
+        return refuse(read.message() + ".");
+    return read;
+}
+
+/// The sprite drawn from the panel's own pixels, centred in the widget.
+class Sprite_Panel::Sprite_View final : public QWidget {
+public:
+    explicit Sprite_View(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMinimumHeight(200);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+    Pixel_Image pixels;
+    std::function<void()> On_Resized;
+
+    QRect Place() const {
+        return {std::max(0, (width() - pixels.width) / 2),
+                std::max(0, (height() - pixels.height) / 2), pixels.width, pixels.height};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), To_QColor(Background_Colour));
+        if (pixels.Empty())
+            return;
+        const QImage shown(reinterpret_cast<const uchar*>(pixels.pixels.data()), pixels.width,
+                           pixels.height, qsizetype(pixels.width) * 4, QImage::Format_RGB32);
+        painter.drawImage(Place().topLeft(), shown);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (On_Resized)
+            On_Resized();
+    }
+};
+
+Sprite_Panel::Sprite_Panel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Sprite_Panel"));
+    setAutoFillBackground(true);
+    Build();
+    Set_Options(options_);
+    Show_Nothing(QStringLiteral("No picture loaded."));
+}
+
+void Sprite_Panel::Build() {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+    Toggle_ = new QPushButton(this);
+    Toggle_->setObjectName(QStringLiteral("Panel_Toggle"));
+    Toggle_->setFixedWidth(Hidden_Width - 4);
+    Toggle_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    outer->addWidget(Toggle_);
+    connect(Toggle_, &QPushButton::clicked, this, [this] {
+        Set_Panel_Shown(!shown_);
+        if (On_Shown_Changed)
+            On_Shown_Changed();
+    });
+
+    Body_ = new QWidget(this);
+    outer->addWidget(Body_, 1);
+    auto* column = new QVBoxLayout(Body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto label = [this](const char* name) {
+        auto* l = new QLabel(Body_);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setWordWrap(true);
+        return l;
+    };
+    Title_ = label("Sprite_Title");
+    column->addWidget(Title_);
+    View_ = new Sprite_View(Body_);
+    View_->setObjectName(QStringLiteral("Sprite_View"));
+    View_->On_Resized = [this] { Redraw(); };
+    column->addWidget(View_, 1);
+    Counts_ = label("Level_Counts");
+    column->addWidget(Counts_);
+
+    Grid_Choice_ = new QCheckBox(QStringLiteral("Pixel &grid"), Body_);
+    Grid_Choice_->setObjectName(QStringLiteral("Show_Grid"));
+    Grid_Choice_->setToolTip(QStringLiteral("Lines between the sprite's pixels"));
+    Near_Choice_ = new QCheckBox(QStringLiteral("&Near a cut"), Body_);
+    Near_Choice_->setObjectName(QStringLiteral("Show_Near_Cut"));
+    Near_Choice_->setToolTip(
+        QStringLiteral("Hatches the pixels whose block mean lies within 4 of a cut, where a "
+                       "small change in the picture gives another level"));
+    auto* marks = new QHBoxLayout();
+    marks->addWidget(Grid_Choice_);
+    marks->addWidget(Near_Choice_);
+    column->addLayout(marks);
+    Near_Count_ = label("Near_Cut_Count");
+    column->addWidget(Near_Count_);
+    for (QCheckBox* box : {Grid_Choice_, Near_Choice_})
+        connect(box, &QCheckBox::toggled, this, [this] { Redraw(); });
+
+    auto* form = new QFormLayout();
+    Dither_Choice_ = new QComboBox(Body_);
+    Dither_Choice_->setObjectName(QStringLiteral("Dither_Choice"));
+    for (const Dither_Caption& d : Dither_Captions)
+        Dither_Choice_->addItem(QString::fromUtf8(d.caption), static_cast<int>(d.dither));
+    Dither_Choice_->setToolTip(QStringLiteral("Chooses levels by dithering instead of the cuts"));
+    form->addRow(QStringLiteral("&Dither"), Dither_Choice_);
+
+    auto* cuts = new QHBoxLayout();
+    for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i) {
+        auto* box = new QSpinBox(Body_);
+        box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
+        box->setRange(1, 255);
+        box->setToolTip(QStringLiteral("A block mean that reaches this cut is one level up"));
+        cuts->addWidget(box);
+        Cut_Boxes_[i] = box;
+    }
+    form->addRow(QStringLiteral("&Cuts"), cuts);
+    // The label's buddy takes the mnemonic's focus; the first box will do.
+    if (auto* cuts_label = qobject_cast<QLabel*>(form->labelForField(cuts)))
+        cuts_label->setBuddy(Cut_Boxes_[0]);
+
+    Invert_Choice_ = new QCheckBox(QStringLiteral("&Invert"), Body_);
+    Invert_Choice_->setObjectName(QStringLiteral("Invert_Choice"));
+    Invert_Choice_->setToolTip(QStringLiteral("Each block mean m becomes 255 - m"));
+    Auto_Levels_Choice_ = new QCheckBox(QStringLiteral("&Auto-levels"), Body_);
+    Auto_Levels_Choice_->setObjectName(QStringLiteral("Auto_Levels_Choice"));
+    Auto_Levels_Choice_->setToolTip(
+        QStringLiteral("Stretches the area's block means to the full range 0 to 255"));
+    auto* flags = new QHBoxLayout();
+    flags->addWidget(Invert_Choice_);
+    flags->addWidget(Auto_Levels_Choice_);
+    form->addRow(flags);
+
+    Transparent_Choice_ = new QComboBox(Body_);
+    Transparent_Choice_->setObjectName(QStringLiteral("Transparent_Choice"));
+    Transparent_Choice_->addItem(QStringLiteral("The background"), -1);
+    for (int level = 0; level < 4; ++level)
+        Transparent_Choice_->addItem(QStringLiteral("Level %1").arg(level), level);
+    Transparent_Choice_->setToolTip(QStringLiteral(
+        "What a block at least half of whose pixels are transparent becomes"));
+    form->addRow(QStringLiteral("&Transparent"), Transparent_Choice_);
+
+    Label_Box_ = new QLineEdit(Body_);
+    Label_Box_->setObjectName(QStringLiteral("Label_Box"));
+    Label_Box_->setMaxLength(64);
+    Label_Box_->setToolTip(QStringLiteral(
+        "The sprite file's label: a letter or _, then letters, digits or _, at most 17"));
+    form->addRow(QStringLiteral("&Label"), Label_Box_);
+    column->addLayout(form);
+    Note_ = label("Panel_Note");
+    column->addWidget(Note_);
+
+    connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
+    connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this,
+            [this] { Take_Options(); });
+    for (QCheckBox* box : {Invert_Choice_, Auto_Levels_Choice_})
+        connect(box, &QCheckBox::toggled, this, [this] { Take_Options(); });
+    for (QSpinBox* box : Cut_Boxes_)
+        connect(box, &QSpinBox::valueChanged, this, [this] { Take_Options(); });
+    connect(Label_Box_, &QLineEdit::editingFinished, this, [this] { Take_Label(); });
+    Set_Panel_Shown(true);
+}
+
+void Sprite_Panel::Set_Options(const Conversion_Options& options) {
+    options_ = options;
+    setting_ = true;
+    Dither_Choice_->setCurrentIndex(
+        Dither_Choice_->findData(static_cast<int>(options.Dithering)));
+    // Widened first, so that no value is clamped on its way to the stored one.
+    for (QSpinBox* box : Cut_Boxes_)
+        box->setRange(1, 255);
+    for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i)
+        Cut_Boxes_[i]->setValue(options.Cuts[i]);
+    Hold_Cut_Ranges();
+    Invert_Choice_->setChecked(options.Invert);
+    Auto_Levels_Choice_->setChecked(options.Auto_Levels);
+    Transparent_Choice_->setCurrentIndex(
+        Transparent_Choice_->findData(options.Transparent_Level.value_or(-1)));
+    Label_Box_->setText(QString::fromStdString(options.Label));
+    setting_ = false;
+    Near_Choice_->setEnabled(options.Dithering == Dither::None);
+}
+
+void Sprite_Panel::Hold_Cut_Ranges() {
+    // Each cut lies strictly between its neighbours, so the three always rise.
+    const QSignalBlocker a(Cut_Boxes_[0]);
+    const QSignalBlocker b(Cut_Boxes_[1]);
+    const QSignalBlocker c(Cut_Boxes_[2]);
+    Cut_Boxes_[0]->setRange(1, Cut_Boxes_[1]->value() - 1);
+    Cut_Boxes_[1]->setRange(Cut_Boxes_[0]->value() + 1, Cut_Boxes_[2]->value() - 1);
+    Cut_Boxes_[2]->setRange(Cut_Boxes_[1]->value() + 1, 255);
+}
+
+void Sprite_Panel::Take_Options() {
+    if (setting_)
+        return;
+    Hold_Cut_Ranges();
+    Conversion_Options options = options_;
+    options.Dithering = static_cast<Dither>(Dither_Choice_->currentData().toInt());
+    for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i)
+        options.Cuts[i] = Cut_Boxes_[i]->value();
+    options.Invert = Invert_Choice_->isChecked();
+    options.Auto_Levels = Auto_Levels_Choice_->isChecked();
+    const int transparent = Transparent_Choice_->currentData().toInt();
+    options.Transparent_Level =
+        transparent < 0 ? std::nullopt : std::optional<int>(transparent);
+    Near_Choice_->setEnabled(options.Dithering == Dither::None);
+    options_ = options;
+    if (On_Options_Changed)
+        On_Options_Changed();
+}
+
+void Sprite_Panel::Take_Label() {
+    if (setting_)
+        return;
+    const std::string typed = Label_Box_->text().trimmed().toStdString();
+    if (typed == options_.Label) {
+        Label_Box_->setText(QString::fromStdString(typed));
+        return;
+    }
+    if (!Label_Valid(typed)) {
+        Note_->setText(QStringLiteral("The label stays %1: \"%2\" is not a letter or _ followed "
+                                      "by letters, digits or _, at most 17 characters.")
+                           .arg(QString::fromStdString(options_.Label),
+                                QString::fromStdString(typed)));
+        const QSignalBlocker quiet(Label_Box_);
+        Label_Box_->setText(QString::fromStdString(options_.Label));
+        return;
+    }
+    Note_->clear();
+    Label_Box_->setText(QString::fromStdString(typed));
+    options_.Label = typed;
+    if (On_Options_Changed)
+        On_Options_Changed();
+}
+
+QString Sprite_Panel::Note() const { return Note_->text(); }
+
+void Sprite_Panel::Set_Panel_Shown(bool shown) {
+    shown_ = shown;
+    Body_->setVisible(shown);
+    // Pointing the way the panel will go.
+    Toggle_->setText(shown ? QStringLiteral("\u25b8") : QStringLiteral("\u25c2"));
+    Toggle_->setToolTip(shown ? QStringLiteral("Hides the sprite panel")
+                              : QStringLiteral("Shows the sprite panel"));
+    Toggle_->setAccessibleName(Toggle_->toolTip());
+}
+
+void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion) {
+    levels_ = conversion.levels;
+    colours_ = Level_Greys;
+    from_file_ = false;
+    if (options_.Dithering == Dither::None)
+        near_count_ = Mark_Near_Cuts(conversion, options_.Cuts, near_marks_);
+    else {
+        near_count_ = -1;
+        near_marks_.clear();
+    }
+    Title_->setText(QStringLiteral("Sprite %1 \u00d7 %2, as Create writes it")
+                        .arg(levels_.width)
+                        .arg(levels_.height));
+    Show_Counts();
+    Redraw();
+}
+
+void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path) {
+    levels_ = file.levels;
+    colours_ = file.colours;
+    from_file_ = true;
+    near_count_ = -1;
+    near_marks_.clear();
+    Title_->setText(QStringLiteral("%1: %2 \u00d7 %3, label %4")
+                        .arg(QFileInfo(path).fileName())
+                        .arg(levels_.width)
+                        .arg(levels_.height)
+                        .arg(QString::fromStdString(file.label)));
+    Title_->setToolTip(path);
+    Show_Counts();
+    Redraw();
+}
+
+void Sprite_Panel::Show_Nothing(const QString& why) {
+    levels_ = {};
+    from_file_ = false;
+    near_count_ = -1;
+    near_marks_.clear();
+    Title_->setText(why);
+    Show_Counts();
+    Redraw();
+}
+
+void Sprite_Panel::Show_Counts() {
+    if (levels_.levels.empty()) {
+        Counts_->clear();
+        Near_Count_->clear();
+        return;
+    }
+    std::array<int, 4> count{};
+    for (const std::uint8_t level : levels_.levels)
+        ++count[level & 3];
+    Counts_->setText(QStringLiteral("Level 0: %1   1: %2   2: %3   3: %4")
+                         .arg(count[0])
+                         .arg(count[1])
+                         .arg(count[2])
+                         .arg(count[3]));
+    if (near_count_ >= 0)
+        Near_Count_->setText(
+            QStringLiteral("Near a cut (within 4): %1 pixel%2")
+                .arg(near_count_)
+                .arg(near_count_ == 1 ? QString() : QStringLiteral("s")));
+    else if (from_file_)
+        Near_Count_->setText(QStringLiteral("Near a cut: a file holds no block means"));
+    else
+        Near_Count_->setText(QStringLiteral("Near a cut: only without dithering"));
+}
+
+void Sprite_Panel::Redraw() {
+    if (levels_.levels.empty()) {
+        View_->pixels = Pixel_Image();
+        View_->update();
+        return;
+    }
+    Sprite_Drawing drawing;
+    drawing.magnification =
+        Sprite_Magnification(levels_.width, levels_.height, View_->width(), View_->height());
+    drawing.grid = Grid_Choice_->isChecked();
+    if (Near_Choice_->isChecked() && Near_Choice_->isEnabled())
+        drawing.marks = near_marks_;
+    Draw_Sprite_Pixels(levels_, colours_, drawing, View_->pixels);
+    View_->update();
+}
+
+QRect Sprite_Panel::Sprite_Place() const { return View_->Place(); }
+
+int Sprite_Panel::Magnification() const {
+    return levels_.width > 0 ? View_->pixels.width / levels_.width : 0;
+}

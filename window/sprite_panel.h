@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/conversion_options.h"
+#include "core/convert_area.h"
+#include "core/sprite_file.h"
+#include "host/colour.h"
+#include "host/pixel_image.h"
+#include "host/result.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+/// The greys a sprite's levels are shown in, as the files Tavimo writes give them: n x 64.
+inline constexpr std::array<Colour, 4> Level_Greys{Grey(0), Grey(64), Grey(128), Grey(192)};
+
+/// The largest whole magnification at which a sprite of w x h pixels fits a room of the given
+/// size, and never less than 2.
+int Sprite_Magnification(int sprite_width, int sprite_height, int room_width, int room_height);
+
+/// How the sprite is drawn in the panel.
+struct Sprite_Drawing {
+    int magnification = 2;
+    bool grid = false;
+    /// Marks (1 per sprite pixel) drawn as a hatch over the level's grey; empty draws none.
+    std::vector<std::uint8_t> marks;
+};
+
+/// Draws `levels` into `out` (resized to the sprite times the magnification): each sprite
+/// pixel a block of its level's colour, nearest-neighbour, with the grid on each block's top
+/// and left edge and the hatch where marked.
+void Draw_Sprite_Pixels(const Sprite_Levels& levels, const std::array<Colour, 4>& colours,
+                        const Sprite_Drawing& drawing, Pixel_Image& out);
+
+/// Reads a sprite file from disk with the core's reader; a failure names the file, and for a
+/// malformed file the line and what is wrong there.
+Result<Sprite_File> Read_Sprite_File(const QString& path);
+
+/// True for a name that ends in ".Sprite", in any case.
+bool Is_Sprite_File_Name(const QString& name);
+
+/// The sprite panel at the right of the picture: the sprite as the device shows it, magnified,
+/// the count of each level, the pixels near a cut, and the conversion options. It shows what
+/// it is given and reports option changes; it converts nothing itself.
+class Sprite_Panel final : public QWidget {
+public:
+    /// The panel's width while shown, and the strip left of it while hidden.
+    static constexpr int Shown_Width = 300;
+    static constexpr int Hidden_Width = 28;
+
+    explicit Sprite_Panel(QWidget* parent);
+
+    /// Called after the user changed an option; Options() holds the new ones.
+    std::function<void()> On_Options_Changed;
+    /// Called after the user showed or hid the panel.
+    std::function<void()> On_Shown_Changed;
+
+    const Conversion_Options& Options() const { return options_; }
+    /// Shows these options in the controls without calling back.
+    void Set_Options(const Conversion_Options& options);
+
+    bool Panel_Shown() const { return shown_; }
+    void Set_Panel_Shown(bool shown);
+    /// The width the panel takes at the window's right: Shown_Width or Hidden_Width.
+    int Current_Width() const { return shown_ ? Shown_Width : Hidden_Width; }
+
+    /// Shows a conversion of the frame's area; the near-a-cut marks need dithering off.
+    void Show_Conversion(const Area_Conversion& conversion);
+    /// Shows a sprite file read back, in the colours its lines give each level.
+    void Show_Sprite_File(const Sprite_File& file, const QString& path);
+    /// Shows no sprite (no picture loaded, or settings the core refuses, with `why`).
+    void Show_Nothing(const QString& why);
+
+    /// Where the sprite lies in the view widget, and its magnification.
+    QRect Sprite_Place() const;
+    int Magnification() const;
+    /// A note the panel shows about an option that was not taken; empty if none.
+    QString Note() const;
+
+private:
+    class Sprite_View;
+
+    Conversion_Options options_;
+    bool shown_ = true;
+    bool setting_ = false;
+    Sprite_Levels levels_;
+    std::array<Colour, 4> colours_ = Level_Greys;
+    std::vector<std::uint8_t> near_marks_;
+    int near_count_ = -1;
+    bool from_file_ = false;
+
+    QPushButton* Toggle_ = nullptr;
+    QWidget* Body_ = nullptr;
+    QLabel* Title_ = nullptr;
+    Sprite_View* View_ = nullptr;
+    QLabel* Counts_ = nullptr;
+    QCheckBox* Grid_Choice_ = nullptr;
+    QCheckBox* Near_Choice_ = nullptr;
+    QLabel* Near_Count_ = nullptr;
+    QComboBox* Dither_Choice_ = nullptr;
+    std::array<QSpinBox*, 3> Cut_Boxes_{};
+    QCheckBox* Invert_Choice_ = nullptr;
+    QCheckBox* Auto_Levels_Choice_ = nullptr;
+    QComboBox* Transparent_Choice_ = nullptr;
+    QLineEdit* Label_Box_ = nullptr;
+    QLabel* Note_ = nullptr;
+
+    void Build();
+    void Take_Options();
+    void Take_Label();
+    void Hold_Cut_Ranges();
+    void Show_Counts();
+    void Redraw();
+};
