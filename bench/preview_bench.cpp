@@ -1,10 +1,11 @@
 // The preview and the conversion at their largest: 128 x 96 sprite pixels at scale 20 on a
 // surface showing a 4000 x 3000 picture, against one plain copy of the same (W + 1) x (H + 1)
-// pixels.
+// pixels; and the live sprite panel against the same copy.
 
 #include "core/convert_area.h"
 #include "core/editor_state.h"
 #include "host/window_surface.h"
+#include "window/sprite_panel.h"
 #include "workspace/paint_preview.h"
 
 #include <benchmark/benchmark.h>
@@ -110,5 +111,34 @@ void BM_Copy_Sprite_Area(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * area.width * area.height);
 }
 BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The live sprite panel at the largest sprite: the conversion with its block means, the pixels
+// near a cut, and the magnified drawing the panel shows, for one frame move.
+void BM_Live_Panel_Update_Max(benchmark::State& bench) {
+    Largest_Preview& setup = Setup();
+    Scene picture = setup.surface.Clean_Scene();
+    picture.picture_area.top = 0;
+    const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
+    const int left = setup.state.Sprite_Left;
+    const int top = setup.state.Sprite_Top - Toolbar_Height;
+    Pixel_Image shown;
+    Sprite_Drawing drawing;
+    // What a panel of its usual size gives the largest sprite.
+    drawing.magnification = Sprite_Magnification(Max_Sprite_Width, Max_Sprite_Height,
+                                                  Sprite_Panel::Shown_Width - 20, 300);
+    for (auto _ : bench) {
+        Result<Area_Conversion> converted = Convert_Area_With_Means(picture, left, top, settings);
+        Mark_Near_Cuts(converted.value(), settings.options.Cuts, drawing.marks);
+        Draw_Sprite_Pixels(converted.value().levels, Level_Greys, drawing, shown);
+        benchmark::DoNotOptimize(shown.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
+}
+BENCHMARK(BM_Live_Panel_Update_Max)->Unit(benchmark::kMillisecond);
 
 } // namespace

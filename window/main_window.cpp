@@ -892,7 +892,7 @@ void Main_Window::resizeEvent(QResizeEvent* event) {
 void Main_Window::Set_Create_Sprite_Visible(bool visible) {
     // The focus leaving a hidden Create goes on along the toolbar as it always did, not into
     // the panel, whose boxes would take the arrow keys meant for the frame.
-    if (!visible && Create_Button_->hasFocus()) {
+    if (!visible && focusWidget() == Create_Button_) {
         QWidget* next = Create_Button_->nextInFocusChain();
         while (next != Create_Button_ &&
                (Panel_->isAncestorOf(next) || !next->isVisible() || !next->isEnabled() ||

@@ -262,6 +262,13 @@ void Sprite_Panel::Build() {
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
 
+    // The boxes take the arrow keys, so the focus that the arrow keys move along the toolbar's
+    // buttons must not land in them: a click or the label's Alt key reaches them.
+    for (QWidget* box : {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
+                         static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
+                         static_cast<QWidget*>(Transparent_Choice_),
+                         static_cast<QWidget*>(Label_Box_)})
+        box->setFocusPolicy(Qt::ClickFocus);
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this,
             [this] { Take_Options(); });

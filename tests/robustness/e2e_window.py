@@ -2,7 +2,7 @@
 """Drives the real Tavimo window on an X server as a user would and checks the sprite files,
 also for an area pushed past the picture's edge.
 
-Usage: e2e_window.py TAVIMO_EXECUTABLE
+Usage: e2e_window.py TAVIMO_EXECUTABLE TAVIMO_SPRITE_EXECUTABLE
 Needs Xvfb and xdotool; starts its own X server on a free display.
 """
 import os
@@ -74,10 +74,10 @@ def expected_rows(pic_w, pic_h, left, top, width, height, scale):
 
 
 class X:
-    def __init__(self, display):
+    def __init__(self, display, config):
         # The program keeps its settings under the configuration folder: a folder of the
         # test's own, so that neither the user's settings nor an earlier run's count.
-        config = tempfile.mkdtemp(prefix="tavimo-e2e-config-")
+        os.makedirs(config, exist_ok=True)
         self.env = dict(os.environ, DISPLAY=display, HOME=config, XDG_CONFIG_HOME=config)
         self.env.pop("QT_QPA_PLATFORM", None)
 
@@ -100,6 +100,7 @@ class X:
 
 def main():
     tavimo = os.path.abspath(sys.argv[1])
+    converter = os.path.abspath(sys.argv[2])
     work = tempfile.mkdtemp(prefix="tavimo-e2e-")
     xvfb = None
     app = None
@@ -118,7 +119,7 @@ def main():
         with os.fdopen(read_end) as announced:
             number = announced.readline().strip()
         check(number.isdigit(), "Xvfb did not start")
-        x = X(":" + number)
+        x = X(":" + number, os.path.join(work, "config"))
         app = subprocess.Popen([tavimo], cwd=work, env=x.env, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
         window = x.find("^Tavimo$")
@@ -258,6 +259,51 @@ def main():
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, "EXIT did not end the program cleanly (exit %r)" % code)
+
+        # Started with the picture named, a first start (settings of its own): Invert chosen in
+        # the sprite panel with its Alt key, then Preview and Create; the file must be the one
+        # tavimo-sprite writes for the same area and option.
+        os.remove(sprite_path)
+        x = X(x.env["DISPLAY"], os.path.join(work, "config-2"))
+        app = subprocess.Popen([tavimo, os.path.join(work, "picture.bmp")], cwd=work, env=x.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        window = x.find("^Tavimo$")
+        x.run("windowactivate", "--sync", window, check=False)
+        time.sleep(1.0)
+        # A click on the room, away from the frame, gives the window the keyboard.
+        click(20, win_h - 20)
+        key("alt+i")
+        time.sleep(0.3)
+        click(648 + 44, 12)
+        click(744 + 44, 12)
+        deadline = time.monotonic() + 10
+        while not os.path.exists(sprite_path) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(os.path.exists(sprite_path), "no sprite file was written after choosing Invert")
+        with open(sprite_path, "rb") as f:
+            window_lines = f.read().decode("latin-1").split("\r\n")
+        left = sprite_left - pic_left
+        top = sprite_top - pic_top
+        other = os.path.join(work, "converter.Sprite")
+        made = subprocess.run([converter, os.path.join(work, "picture.bmp"), "--left", str(left),
+                               "--top", str(top), "--invert", "--output", other],
+                              capture_output=True, text=True, timeout=30)
+        check(made.returncode == 0, "tavimo-sprite failed: %s" % made.stderr)
+        with open(other, "rb") as f:
+            converter_lines = f.read().decode("latin-1").split("\r\n")
+        # Line 3 holds the time of writing, line 13 the file's own path.
+        same = [i for i in range(len(window_lines)) if i not in (2, 12)]
+        check(len(window_lines) == len(converter_lines)
+              and all(window_lines[i] == converter_lines[i] for i in same),
+              "the window's file with Invert differs from tavimo-sprite's")
+        check(window_lines[15:] != expected_rows(pic_w, pic_h, left, top, 48, 48, 1),
+              "Invert chosen in the panel did not change the sprite")
+        click(36, 12)
+        try:
+            code = app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "EXIT did not end the second run cleanly (exit %r)" % code)
         print("1 passed, 0 failed")
     except Failure:
         # What the program printed is the first thing to read when it misbehaved.
