@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the window on a virtual 1600 x 1000 screen with a sample picture
-# loaded, the frame tripled in scale and previewed. The browser is part of the picture, so the
+# loaded, the frame tripled in scale and previewed, and the sprite panel beside it with its
+# grid and the pixels near a cut. The browser is part of the picture, so the
 # pointer is driven with xdotool, the way a user would click.
 #
 # Usage: scripts/screenshot.sh [build-dir]   (default: build)
@@ -37,7 +38,9 @@ done
 
 # The program's lists start in the working folder, so start it beside the sample picture.
 cp "$root/tests/data/testimages/good/jpeg/pillow/flower.jpg" "$work/"
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program") &
+# Settings of its own, so that neither the user's nor an earlier run's show.
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" HOME="$work" \
+    XDG_CONFIG_HOME="$work/config" "$program") &
 app_pid=$!
 
 window=$(xdotool search --sync --onlyvisible --name '^Tavimo$' | head -n 1)
@@ -54,6 +57,8 @@ click 627 8
 xdotool mousemove 840 530; sleep 0.2
 xdotool mousemove 841 531; sleep 0.4   # over the frame: it turns green
 click 692 12    # Preview Sprite
+xdotool key alt+g; sleep 0.3           # the panel's pixel grid
+xdotool key alt+n; sleep 0.3           # and the pixels near a cut
 xdotool mousemove 1500 12; sleep 0.4   # park the pointer on the toolbar, away from the frame
 
 import -window root "$output"
