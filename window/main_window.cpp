@@ -581,9 +581,9 @@ void Main_Window::Preview_Sprite_Click() {
 void Main_Window::Create_Sprite_Click() {
     const Status written = Create_Sprite(workspace_, *clock_, *file_output_in_use_);
     Show_Damage();
-    if (written)
-        Show_Status(QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path));
-    else
+    // An earlier "Wrote" must not stand beside a failure.
+    Show_Status(written ? QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path) : QString());
+    if (!written)
         Report_Failure(written.message());
 }
 

@@ -116,6 +116,8 @@ def main():
             number = announced.readline().strip()
         check(number.isdigit(), "Xvfb did not start")
         x = X(":" + number)
+        # The program keeps its settings; a first start of its own, away from the user's home.
+        x.env.update(HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"))
         app = subprocess.Popen([tavimo], cwd=work, env=x.env, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
         window = x.find("^Tavimo$")
