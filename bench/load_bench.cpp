@@ -126,9 +126,10 @@ void Convert_File_Small_Area(benchmark::State& bench, Large_Picture& picture) {
     const std::vector<std::string> arguments{QFile::encodeName(picture.path).toStdString()};
     for (auto _ : bench) {
         Memory_Text_File_Output output;
+        Memory_Picture_Output pictures;
         std::ostringstream out;
         std::ostringstream err;
-        if (Run_Sprite_Converter(arguments, decoder, output, clock, out, err) != 0) {
+        if (Run_Sprite_Converter(arguments, {decoder, output, pictures, clock}, out, err) != 0) {
             bench.SkipWithError(err.str().c_str());
             return;
         }

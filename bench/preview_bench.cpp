@@ -1,9 +1,11 @@
-// The preview at its largest: 128 x 96 sprite pixels at scale 20 on a surface showing a
-// 4000 x 3000 picture, against one plain copy of the same (W + 1) x (H + 1) pixels.
+// The preview and the conversion at their largest: 128 x 96 sprite pixels at scale 20 on a
+// surface showing a 4000 x 3000 picture, against one plain copy of the same (W + 1) x (H + 1)
+// pixels.
 
+#include "core/convert_area.h"
 #include "core/editor_state.h"
-#include "core/render_preview.h"
 #include "host/window_surface.h"
+#include "workspace/paint_preview.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +58,7 @@ Largest_Preview& Setup() {
 void BM_Render_Preview_Max(benchmark::State& bench) {
     Largest_Preview& setup = Setup();
     for (auto _ : bench) {
-        Sprite_Levels levels = Render_Preview(setup.state, setup.surface);
+        Sprite_Levels levels = Paint_Preview(setup.state, setup.surface);
         benchmark::DoNotOptimize(levels.levels.data());
         benchmark::ClobberMemory();
         setup.surface.Take_Damage();
@@ -64,6 +66,31 @@ void BM_Render_Preview_Max(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
 BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond);
+
+// The conversion alone, from the clean scene in picture pixels, as the converter runs it.
+void Convert_Area_Max(benchmark::State& bench, Dither dither) {
+    Largest_Preview& setup = Setup();
+    Scene picture = setup.surface.Clean_Scene();
+    picture.picture_area.top = 0;
+    Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
+    settings.options.Dithering = dither;
+    const int left = setup.state.Sprite_Left;
+    const int top = setup.state.Sprite_Top - Toolbar_Height;
+    for (auto _ : bench) {
+        Result<Sprite_Levels> levels = Convert_Area(picture, left, top, settings);
+        benchmark::DoNotOptimize(levels.value().levels.data());
+        benchmark::ClobberMemory();
+    }
+    bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
+}
+
+void BM_Convert_Area_Max(benchmark::State& bench) { Convert_Area_Max(bench, Dither::None); }
+BENCHMARK(BM_Convert_Area_Max)->Unit(benchmark::kMillisecond);
+
+void BM_Convert_Area_Max_Dither(benchmark::State& bench) {
+    Convert_Area_Max(bench, Dither::Floyd_Steinberg);
+}
+BENCHMARK(BM_Convert_Area_Max_Dither)->Unit(benchmark::kMillisecond);
 
 // The least any preview must do: read the area once and write it once.
 void BM_Copy_Sprite_Area(benchmark::State& bench) {

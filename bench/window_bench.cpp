@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 QApplication& Offscreen_Application() {
@@ -35,8 +34,8 @@ void Click(Main_Window& window, const char* name, int times) {
 }
 
 void Send_Move(QWidget* target, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)),
-                     Qt::NoButton, buttons, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
 }
 

@@ -3,6 +3,7 @@
 #include "host/clock.h"
 #include "host/qt/library_messages.h"
 #include "host/qt/qt_picture_decoder.h"
+#include "host/qt/qt_png_output.h"
 #include "host/qt/qt_text_file_output.h"
 
 #include <QCoreApplication>
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
     Qt_Picture_Decoder decoder;
     Qt_Text_File_Output output;
     const System_Clock clock;
-    return Run_Sprite_Converter(arguments, decoder, output, clock, std::cout, std::cerr);
+    Qt_Png_Output pictures;
+    return Run_Sprite_Converter(arguments, {decoder, output, pictures, clock}, std::cout,
+                                std::cerr);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/sprite_file.h"
 #include "host/clock.h"
 #include "host/picture_decoder.h"
+#include "host/picture_output.h"
 #include "host/text_file_output.h"
 
 #include <iosfwd>
@@ -13,14 +15,27 @@ inline constexpr int Exit_Written = 0;
 inline constexpr int Exit_Failed = 1;
 inline constexpr int Exit_Usage = 2;
 
-/// Runs the converter on the arguments that follow the program's name: decodes the picture,
-/// places it at (0, 0) on the window's background, previews the sprite area and writes the
-/// sprite file. Help and version go to `out`, every message about a failure to `err`.
-/// Returns the exit code; nothing is written unless the code is Exit_Written.
-int Run_Sprite_Converter(const std::vector<std::string>& arguments, Picture_Decoder& decoder,
-                         Text_File_Output& output, const Clock& clock, std::ostream& out,
-                         std::ostream& err);
+/// The services a converter run uses.
+struct Converter_Host {
+    Picture_Decoder& decoder;
+    Text_File_Output& output;
+    Picture_Output& pictures;
+    const Clock& clock;
+};
+
+/// Runs the converter on the arguments that follow the program's name. For each picture:
+/// decodes it, converts its sprite area and writes the sprite file, with one "Wrote" line
+/// each; with --render, reads each sprite file and writes it as a PNG picture. Help and version
+/// go to `out`, every message about a failure to `err`. A file that fails is named and the
+/// others are still done. Returns Exit_Written when all were written, Exit_Failed when any
+/// failed, Exit_Usage (nothing written) for a bad command line.
+int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Converter_Host& host,
+                         std::ostream& out, std::ostream& err);
 
 /// The absolute form of a path, without "." and ".." steps; paths in the sprite file and in
 /// messages use it so that they say which file was meant wherever the converter ran.
 std::string Absolute_Path(const std::string& path);
+
+/// The picture a sprite file shows: each sprite pixel `zoom` x `zoom` pixels of the colour
+/// the file gives its level.
+Pixel_Image Render_Sprite(const Sprite_File& file, int zoom);

@@ -3,22 +3,36 @@
 #include "core/editor_state.h"
 #include "host/picture_kinds.h"
 
+#include <array>
 #include <charconv>
 
 namespace {
 
-enum class Numeric_Option { Left, Top, Width, Height, Scale };
+enum class Takes { Nothing, Number, Text };
+// Which run an option belongs to: converting pictures, rendering sprite files, or both.
+enum class Applies { Convert, Render, Both };
 
-struct Option_Name {
+struct Option_Value {
+    int number = 0;
+    std::string_view text;
+};
+
+// Sets what the option stands for; returns why the value is refused, or nothing.
+using Apply = std::string (*)(Sprite_Options&, const Option_Value&);
+
+struct Option_Spec {
     std::string_view name;
-    Numeric_Option option;
+    Takes takes;
+    Applies applies;
+    Apply apply;
 };
 
-constexpr Option_Name Numeric_Options[] = {
-    {"--left", Numeric_Option::Left},   {"--top", Numeric_Option::Top},
-    {"--width", Numeric_Option::Width}, {"--height", Numeric_Option::Height},
-    {"--scale", Numeric_Option::Scale},
-};
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::optional<int> Whole_Number(std::string_view text) {
     int value = 0;
@@ -29,6 +43,98 @@ std::optional<int> Whole_Number(std::string_view text) {
     return value;
 }
 
+std::string Read_Cuts(Sprite_Options& o, const Option_Value& v) {
+    std::array<int, 3> cuts{};
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t comma = v.text.find(',', start);
+        const bool last = k == 2;
+        if (last != (comma == std::string_view::npos))
+            return "--cuts needs three whole numbers A,B,C, not " + Quoted(v.text);
+        const std::optional<int> cut =
+            Whole_Number(v.text.substr(start, last ? std::string_view::npos : comma - start));
+        if (!cut)
+            return "--cuts needs three whole numbers A,B,C, not " + Quoted(v.text);
+        cuts[k] = *cut;
+        start = comma + 1;
+    }
+    o.conversion.Cuts = cuts;
+    return {};
+}
+
+std::string Read_Dither(Sprite_Options& o, const Option_Value& v) {
+    const std::optional<Dither> dither = Dither_Named(v.text);
+    if (!dither)
+        return "unknown dither " + Quoted(v.text) +
+               "; it is none, ordered, floyd-steinberg or atkinson";
+    o.conversion.Dithering = *dither;
+    return {};
+}
+
+std::string Read_Output(Sprite_Options& o, const Option_Value& v) {
+    if (v.text.empty())
+        return "--output needs a file name";
+    o.output = std::string(v.text);
+    return {};
+}
+
+// Every option the converter knows, in the order the usage lists them.
+constexpr Option_Spec Options[] = {
+    {"--left", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.left = v.number;
+         return {};
+     }},
+    {"--top", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.top = v.number;
+         return {};
+     }},
+    {"--width", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.width = v.number;
+         return {};
+     }},
+    {"--height", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.height = v.number;
+         return {};
+     }},
+    {"--scale", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.scale = v.number;
+         return {};
+     }},
+    {"--transparent", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Transparent_Level = v.number;
+         return {};
+     }},
+    {"--auto-levels", Takes::Nothing, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.conversion.Auto_Levels = true;
+         return {};
+     }},
+    {"--invert", Takes::Nothing, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.conversion.Invert = true;
+         return {};
+     }},
+    {"--cuts", Takes::Text, Applies::Convert, Read_Cuts},
+    {"--dither", Takes::Text, Applies::Convert, Read_Dither},
+    {"--label", Takes::Text, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Label = std::string(v.text);
+         return {};
+     }},
+    {"--zoom", Takes::Number, Applies::Render,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.zoom = v.number;
+         return {};
+     }},
+    {"--output", Takes::Text, Applies::Both, Read_Output},
+};
+
 Parsed_Command Refused(std::string why) {
     Parsed_Command refused;
     refused.command = Sprite_Command::Usage_Error;
@@ -36,21 +142,11 @@ Parsed_Command Refused(std::string why) {
     return refused;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-// Checks the settings together once all options are read, as the steppers would hold them.
+// Checks the settings together once all options are read, by the core's own check.
 std::string Settings_Problem(const Sprite_Options& o) {
-    if (o.width < Min_Sprite_Width || o.width > Max_Sprite_Width || o.width % Sprite_Width_Step)
-        return "the width must be a multiple of 8 from 8 to 128, not " + std::to_string(o.width);
-    if (o.height < Min_Sprite_Height || o.height > Max_Sprite_Height)
-        return "the height must be from 1 to 96, not " + std::to_string(o.height);
-    if (o.scale < Min_Sprite_Scale || o.scale > Max_Sprite_Scale)
-        return "the scale must be from 1 to 20, not " + std::to_string(o.scale);
+    if (const Status valid = Check_Sprite_Settings(o.width, o.height, o.scale, o.conversion);
+        !valid)
+        return valid.message();
     for (const std::optional<int> position : {o.left, o.top})
         if (position && (*position > Largest_Position || *position < -Largest_Position))
             return "the position " + std::to_string(*position) + " is too far out";
@@ -62,18 +158,17 @@ std::string Settings_Problem(const Sprite_Options& o) {
 Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     Parsed_Command parsed;
     Sprite_Options& o = parsed.options;
-    bool have_picture = false;
     bool options_ended = false;
+    bool render = false;
+    // The first option given that belongs to only one kind of run.
+    std::string_view convert_only;
+    std::string_view render_only;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
         if (!is_option) {
-            if (have_picture)
-                return Refused("only one picture can be converted at a time, not also " +
-                               Quoted(argument));
-            o.picture = std::string(argument);
-            have_picture = true;
+            o.files.emplace_back(argument);
             continue;
         }
         if (argument == "--") {
@@ -103,46 +198,71 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             return std::string_view(arguments[++i]);
         };
 
-        if (name == "--output") {
-            const auto file = take_value();
-            if (!file || file->empty())
-                return Refused("--output needs a file name");
-            o.output = std::string(*file);
+        if (name == "--render") {
+            if (value)
+                return Refused("--render takes no value");
+            render = true;
             continue;
         }
-        const Option_Name* numeric = nullptr;
-        for (const Option_Name& candidate : Numeric_Options)
+        const Option_Spec* spec = nullptr;
+        for (const Option_Spec& candidate : Options)
             if (candidate.name == name)
-                numeric = &candidate;
-        if (!numeric)
+                spec = &candidate;
+        if (!spec)
             return Refused("unknown option " + Quoted(argument));
-        const auto text = take_value();
-        if (!text)
-            return Refused(std::string(name) + " needs a whole number");
-        const std::optional<int> number = Whole_Number(*text);
-        if (!number)
-            return Refused(std::string(name) + " needs a whole number, not " + Quoted(*text));
-        switch (numeric->option) {
-        case Numeric_Option::Left:
-            o.left = *number;
+        if (spec->applies == Applies::Convert && convert_only.empty())
+            convert_only = spec->name;
+        if (spec->applies == Applies::Render && render_only.empty())
+            render_only = spec->name;
+
+        Option_Value given;
+        switch (spec->takes) {
+        case Takes::Nothing:
+            if (value)
+                return Refused(std::string(name) + " takes no value");
             break;
-        case Numeric_Option::Top:
-            o.top = *number;
-            break;
-        case Numeric_Option::Width:
-            o.width = *number;
-            break;
-        case Numeric_Option::Height:
-            o.height = *number;
-            break;
-        case Numeric_Option::Scale:
-            o.scale = *number;
+        case Takes::Number: {
+            const auto text = take_value();
+            if (!text)
+                return Refused(std::string(name) + " needs a whole number");
+            const std::optional<int> number = Whole_Number(*text);
+            if (!number)
+                return Refused(std::string(name) + " needs a whole number, not " + Quoted(*text));
+            given.number = *number;
             break;
         }
+        case Takes::Text: {
+            const auto text = take_value();
+            if (!text)
+                return Refused(std::string(name) +
+                               (name == "--output" ? " needs a file name" : " needs a value"));
+            given.text = *text;
+            break;
+        }
+        }
+        if (std::string problem = spec->apply(o, given); !problem.empty())
+            return Refused(std::move(problem));
     }
 
-    if (!have_picture || o.picture.empty())
-        return Refused("no picture given");
+    const std::string_view kind = render ? "sprite file" : "picture";
+    if (o.files.empty())
+        return Refused("no " + std::string(kind) + " given");
+    for (const std::string& file : o.files)
+        if (file.empty())
+            return Refused("no " + std::string(kind) + " given in an empty argument");
+    if (!o.output.empty() && o.files.size() > 1)
+        return Refused("--output names one file, but " + std::to_string(o.files.size()) + " " +
+                       std::string(kind) + "s are given");
+    if (render) {
+        if (!convert_only.empty())
+            return Refused(std::string(convert_only) + " does not apply to --render");
+        if (o.zoom < Min_Zoom || o.zoom > Max_Zoom)
+            return Refused("the zoom must be from 1 to 32, not " + std::to_string(o.zoom));
+        parsed.command = Sprite_Command::Render;
+        return parsed;
+    }
+    if (!render_only.empty())
+        return Refused(std::string(render_only) + " applies only to --render");
     if (std::string problem = Settings_Problem(o); !problem.empty())
         return Refused(std::move(problem));
     parsed.command = Sprite_Command::Convert;
@@ -150,23 +270,41 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
 }
 
 std::string Sprite_Usage_Text() {
-    return "Usage: tavimo-sprite PICTURE [--left N] [--top N] [--width N] [--height N]\n"
-           "                     [--scale N] [--output FILE]\n"
-           "Turns an area of a " + Picture_Kinds_Text() +
-           " picture into a sprite file of four grey levels.\n"
+    return "Usage: tavimo-sprite PICTURE... [--left N] [--top N] [--width N] [--height N]\n"
+           "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
+           "                     [--cuts A,B,C] [--dither KIND] [--label NAME] [--output FILE]\n"
+           "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE]\n"
+           "Turns an area of each " +
+           Picture_Kinds_Text() +
+           " picture into a sprite file of four grey levels,\n"
+           "or with --render each sprite file back into a PNG picture.\n"
            "\n"
-           "  --left N       left edge of the sprite area in picture pixels (default: centred)\n"
-           "  --top N        top edge of the sprite area in picture pixels (default: centred)\n"
-           "  --width N      sprite width, 8 to 128 in steps of 8 (default 48)\n"
-           "  --height N     sprite height, 1 to 96 (default 48)\n"
-           "  --scale N      picture pixels per sprite pixel, 1 to 20 (default 1)\n"
-           "  --output FILE  where to write the sprite (default: beside the picture, its name\n"
-           "                 up to the first dot followed by .Sprite)\n"
-           "  --help         show this message\n"
-           "  --version      show the version\n"
+           "  --left N         left edge of the sprite area in picture pixels (default: centred)\n"
+           "  --top N          top edge of the sprite area in picture pixels (default: centred)\n"
+           "  --width N        sprite width, 8 to 128 in steps of 8 (default 48)\n"
+           "  --height N       sprite height, 1 to 96 (default 48)\n"
+           "  --scale N        picture pixels per sprite pixel, 1 to 20 (default 1)\n"
+           "  --transparent N  a block at least half of whose pixels have alpha below 128\n"
+           "                   becomes level N (0 to 3); other blocks average their opaque pixels\n"
+           "  --auto-levels    stretch the block means to the full range 0 to 255\n"
+           "  --invert         turn each block mean m into 255 - m\n"
+           "  --cuts A,B,C     a mean's level is the number of cuts it reaches\n"
+           "                   (1 <= A < B < C <= 255; default 64,128,192)\n"
+           "  --dither KIND    none, ordered, floyd-steinberg or atkinson (default none)\n"
+           "  --label NAME     the sprite's label: a letter or _, then letters, digits or _,\n"
+           "                   at most 17 characters (default Sprite_pixdef)\n"
+           "  --output FILE    where to write, with one picture or sprite file only (default:\n"
+           "                   beside the picture, its name up to the first dot followed by\n"
+           "                   .Sprite; with --render the sprite file's name followed by .png)\n"
+           "  --render         read sprite files and write each as a PNG picture\n"
+           "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32\n"
+           "                   (default 1)\n"
+           "  --help           show this message\n"
+           "  --version        show the version\n"
            "\n"
            "The area may reach beyond the picture; the window's grey is used there.\n"
-           "Exit status: 0 written, 1 picture or sprite file failed, 2 bad command line.\n";
+           "Exit status: 0 all written, 1 a picture or file failed (the others are still\n"
+           "written), 2 bad command line (nothing written).\n";
 }
 
 std::string Sprite_Version_Text() {

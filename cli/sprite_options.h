@@ -1,22 +1,29 @@
 #pragma once
 
+#include "core/conversion_options.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 /// What a command line asks the converter to do.
-enum class Sprite_Command { Convert, Help, Version, Usage_Error };
+enum class Sprite_Command { Convert, Render, Help, Version, Usage_Error };
 
 /// The converter's settings; left and top are picture pixels, centred when not given.
 struct Sprite_Options {
-    std::string picture;
+    /// The pictures to convert, or with --render the sprite files to render.
+    std::vector<std::string> files;
     std::optional<int> left;
     std::optional<int> top;
     int width = 48;
     int height = 48;
     int scale = 1;
-    /// Where to write the sprite; empty writes it beside the picture.
+    /// How blocks become levels, and the file's label.
+    Conversion_Options conversion;
+    /// Picture pixels per sprite pixel along each side of a rendering.
+    int zoom = 1;
+    /// Where to write the sprite (or the rendering); empty writes it beside its source.
     std::string output;
 };
 
@@ -30,6 +37,8 @@ struct Parsed_Command {
 /// Positions further out than this are refused, so that no sum over the sprite area can
 /// overflow; a picture that decodes is far smaller.
 inline constexpr int Largest_Position = 1'000'000'000;
+inline constexpr int Min_Zoom = 1;
+inline constexpr int Max_Zoom = 32;
 
 /// Reads the arguments that follow the program's name. Values come as "--width 48" or
 /// "--width=48"; "--" ends the options.

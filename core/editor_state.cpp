@@ -35,9 +35,7 @@ void Step_Sprite_Scale(Editor_State& state, Step_Direction direction) {
 }
 
 bool Sprite_Settings_Valid(int width, int height, int scale) {
-    return width >= Min_Sprite_Width && width <= Max_Sprite_Width &&
-           width % Sprite_Width_Step == 0 && height >= Min_Sprite_Height &&
-           height <= Max_Sprite_Height && scale >= Min_Sprite_Scale && scale <= Max_Sprite_Scale;
+    return Check_Sprite_Settings(width, height, scale, {}).ok();
 }
 
 Rect Sprite_Area(const Editor_State& state) {

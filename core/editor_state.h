@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion_options.h"
 #include "host/rect.h"
 
 #include <array>
@@ -38,6 +39,8 @@ struct Editor_State {
     int Pointer_X = 0;
     int Pointer_Y = 0;
     std::string Sprite_Path;
+    /// How the preview and the sprite file choose levels; the defaults are the plain rule.
+    Conversion_Options Options;
 };
 
 inline constexpr int Min_Sprite_Width = 8;
@@ -60,7 +63,8 @@ void Step_Sprite_Height(Editor_State& state, Step_Direction direction);
 /// Scale in steps of 1, held within 1..20.
 void Step_Sprite_Scale(Editor_State& state, Step_Direction direction);
 
-/// True when width, height and scale are values the steppers can reach.
+/// True when width, height and scale are values the steppers can reach (the sizes part of
+/// Check_Sprite_Settings).
 bool Sprite_Settings_Valid(int width, int height, int scale);
 
 /// The sprite area in picture pixels: Sprite_Width x Sprite_Scale by Sprite_Height x

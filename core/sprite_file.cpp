@@ -1,6 +1,12 @@
 #include "sprite_file.h"
 
+#include "editor_state.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,10 +45,11 @@ std::string Derive_Sprite_Path(const std::string& image_path) {
     return image_path.substr(0, dot + 1) + "Sprite";
 }
 
-std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& levels,
-                             const Date_Time& when) {
-    const int x = state.Sprite_Width;
-    const int y = state.Sprite_Height;
+std::string Sprite_File_Text(const Sprite_Levels& levels, const std::string& picture_path,
+                             const std::string& sprite_path, const Date_Time& when,
+                             std::string_view label) {
+    const int x = levels.width;
+    const int y = levels.height;
     std::string text;
     text.reserve(1024 + static_cast<std::size_t>(levels.height) *
                             (32 + static_cast<std::size_t>(levels.width) * 2));
@@ -50,7 +57,7 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
     Line(text, "'");
     Line(text, "' Created " + Date_Text(when) + " at " + Time_Text(when));
     Line(text, "'");
-    Line(text, "' Original image " + Comment_Safe(state.Image_Path));
+    Line(text, "' Original image " + Comment_Safe(picture_path));
     Line(text, "'");
     Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) + " Colors= 4");
     Line(text, "' Color #0 ; R,G,B - %00000000,%00000000,%00000000");
@@ -58,7 +65,10 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
     Line(text, "' Color #2 ; R,G,B - %10000000,%10000000,%10000000");
     Line(text, "' Color #3 ; R,G,B - %11000000,%11000000,%11000000");
     Line(text, "'");
-    Line(text, "Sprite_pixdef     word                    '" + Comment_Safe(state.Sprite_Path));
+    // The label fills columns 1 to 18, so `word` stays in column 19.
+    std::string label_line(label);
+    label_line.resize(std::max<std::size_t>(label_line.size() + 1, 18), ' ');
+    Line(text, label_line + "word                    '" + Comment_Safe(sprite_path));
     Line(text, "                  byte     " + Value_Text(x / 8) + "," + Value_Text(y) + "," +
                    Value_Text(x / 2) + "," + Value_Text(y / 2));
     Line(text, " ");
@@ -81,15 +91,291 @@ std::string Sprite_File_Text(const Editor_State& state, const Sprite_Levels& lev
     return text;
 }
 
-Status Write_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
-                         Text_File_Output& output, Action_Buttons* buttons) {
-    if (output.Same_File(state.Sprite_Path, state.Image_Path))
-        return Status::Failed("Cannot write the sprite file \"" + state.Sprite_Path +
+Status Check_Sprite_Target(const std::string& picture_path, const std::string& sprite_path,
+                           const Text_File_Output& output) {
+    if (output.Same_File(sprite_path, picture_path))
+        return Status::Failed("Cannot write the sprite file \"" + sprite_path +
                               "\": it is the picture itself, which would be lost.");
-    const Sprite_Levels levels = Render_Preview(state, surface, buttons);
-    const std::string text = Sprite_File_Text(state, levels, clock.Now());
-    const Status written = output.Write_Text_File(state.Sprite_Path, text);
-    if (written && buttons)
-        buttons->Set_Create_Sprite_Visible(false);
-    return written;
+    return Status::Ok();
+}
+
+Status Write_Sprite_File(const Sprite_Levels& levels, const std::string& picture_path,
+                         const std::string& sprite_path, const Clock& clock,
+                         Text_File_Output& output, std::string_view label) {
+    const auto refuse = [&](const std::string& reason) {
+        return Status::Failed("Cannot write the sprite file \"" + sprite_path + "\": " + reason);
+    };
+    Conversion_Options named;
+    named.Label = std::string(label);
+    if (const Status valid = Check_Sprite_Settings(levels.width, levels.height, 1, named); !valid)
+        return refuse(valid.message() + ".");
+    if (levels.levels.size() !=
+        static_cast<std::size_t>(levels.width) * static_cast<std::size_t>(levels.height))
+        return refuse("the sprite has " + std::to_string(levels.levels.size()) +
+                      " pixels, not the " + std::to_string(levels.width * levels.height) +
+                      " of its size.");
+    for (const std::uint8_t level : levels.levels)
+        if (level > 3)
+            return refuse("a sprite pixel has level " + std::to_string(level) +
+                          "; levels are 0 to 3.");
+    if (Status target = Check_Sprite_Target(picture_path, sprite_path, output); !target)
+        return target;
+    return output.Write_Text_File(
+        sprite_path, Sprite_File_Text(levels, picture_path, sprite_path, clock.Now(), label));
+}
+
+namespace {
+
+constexpr std::string_view Directive_Indent = "                  ";
+constexpr std::size_t Value_Column = 27; // column 28, counted from 0
+
+struct Reader {
+    std::vector<std::string_view> lines;
+    std::size_t at = 0; // the line being read, from 0
+
+    Status Fail(const std::string& what) const {
+        return Status::Failed("line " + std::to_string(at + 1) + ": " + what);
+    }
+};
+
+std::optional<int> Number(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || text[0] == '-' || text[0] == '+')
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::string Shown(std::string_view line) {
+    constexpr std::size_t Longest = 60;
+    std::string shown = Comment_Safe(line.substr(0, Longest));
+    if (line.size() > Longest)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
+// "%bbbbbbbb": one colour component written in base 2.
+std::optional<int> Binary_Byte(std::string_view text) {
+    if (text.size() != 9 || text[0] != '%')
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text.substr(1)) {
+        if (c != '0' && c != '1')
+            return std::nullopt;
+        value = value * 2 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
+    Reader r;
+    Sprite_File file;
+    if (text.empty())
+        return Status::Failed("line 1: the file is empty");
+    bool crlf = false;
+    bool lf = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            r.at = r.lines.size();
+            return r.Fail("the file ends inside this line; it has been cut short");
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            crlf = true;
+        } else {
+            lf = true;
+        }
+        r.at = r.lines.size();
+        if (line.find('\r') != std::string_view::npos)
+            return r.Fail("a carriage return stands inside the line");
+        r.lines.push_back(line);
+        start = end + 1;
+    }
+    file.line_ends = crlf && lf ? Line_Ends::Mixed : crlf ? Line_Ends::CR_LF : Line_Ends::LF;
+    const std::vector<std::string_view>& l = r.lines;
+    if (l.size() < 15) {
+        r.at = l.size();
+        return r.Fail("the file ends within the header, which has 15 lines");
+    }
+
+    const auto comment = [&](std::size_t i, std::string_view prefix) -> Result<std::string_view> {
+        r.at = i;
+        if (!l[i].starts_with(prefix))
+            return r.Fail("expected a comment starting \"" + std::string(prefix) + "\", not " +
+                          Shown(l[i]));
+        return l[i].substr(prefix.size());
+    };
+    for (const std::size_t i : {1u, 3u, 5u, 11u})
+        if (Result<std::string_view> c = comment(i, "'"); !c)
+            return c.status();
+    const Result<std::string_view> title = comment(0, "' ");
+    if (!title)
+        return title.status();
+    file.title = std::string(title.value());
+    const Result<std::string_view> created = comment(2, "' Created ");
+    if (!created)
+        return created.status();
+    file.created = std::string(created.value());
+    const Result<std::string_view> picture = comment(4, "' Original image ");
+    if (!picture)
+        return picture.status();
+    file.picture_path = std::string(picture.value());
+
+    // Line 7: the sizes.
+    r.at = 6;
+    int width = 0;
+    int height = 0;
+    {
+        constexpr std::string_view Start = "' Sprite Dimensions ; X= ";
+        constexpr std::string_view End = " Colors= 4";
+        const std::string_view line = l[6];
+        const std::size_t y_at = line.find(" Y= ");
+        if (!line.starts_with(Start) || !line.ends_with(End) || y_at == std::string_view::npos ||
+            y_at < Start.size() || y_at + 4 > line.size() - End.size())
+            return r.Fail("expected \"' Sprite Dimensions ; X= W Y= H Colors= 4\", not " +
+                          Shown(line));
+        const auto x = Number(line.substr(Start.size(), y_at - Start.size()));
+        const auto y = Number(line.substr(y_at + 4, line.size() - End.size() - (y_at + 4)));
+        if (!x || !y)
+            return r.Fail("the width X and height Y must be whole numbers, in " + Shown(line));
+        if (const Status valid = Check_Sprite_Settings(*x, *y, 1, {}); !valid)
+            return r.Fail(valid.message());
+        width = *x;
+        height = *y;
+    }
+
+    // Lines 8 to 11: the colour of each level.
+    for (int n = 0; n < 4; ++n) {
+        r.at = static_cast<std::size_t>(7 + n);
+        const std::string prefix = "' Color #" + std::to_string(n) + " ; R,G,B - ";
+        const std::string_view line = l[r.at];
+        if (!line.starts_with(prefix))
+            return r.Fail("expected the colour of level " + std::to_string(n) + " (\"" + prefix +
+                          "%rrrrrrrr,%gggggggg,%bbbbbbbb\"), not " + Shown(line));
+        const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
+        std::array<int, 3> rgb{};
+        bool good = parts.size() == 3;
+        for (std::size_t k = 0; good && k < 3; ++k) {
+            const std::optional<int> component = Binary_Byte(parts[k]);
+            good = component.has_value();
+            if (good)
+                rgb[k] = *component;
+        }
+        if (!good)
+            return r.Fail("the colour must be three 8-digit base-2 values, in " + Shown(line));
+        file.colours[static_cast<std::size_t>(n)] = Make_Colour(rgb[0], rgb[1], rgb[2]);
+    }
+
+    // Line 13: label, directive and the file's own path.
+    r.at = 12;
+    {
+        const std::string_view line = l[12];
+        const std::size_t blank = line.find(' ');
+        const std::string_view label = line.substr(0, blank);
+        if (!Label_Valid(label))
+            return r.Fail("expected a label (a letter or _, then letters, digits or _, at most 17 "
+                          "characters) in column 1, not " +
+                          Shown(line));
+        if (line.size() < 43 ||
+            line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
+                std::string_view::npos ||
+            line.substr(18, 24) != "word                    " || line[42] != '\'')
+            return r.Fail("expected `word` in column 19 and a comment from column 43, in " +
+                          Shown(line));
+        file.label = std::string(label);
+        file.sprite_path = std::string(line.substr(43));
+    }
+
+    // Line 14: words per row, rows and the centre; they must agree with line 7.
+    r.at = 13;
+    {
+        const std::string_view line = l[13];
+        const std::string prefix = std::string(Directive_Indent) + "byte     ";
+        if (!line.starts_with(prefix))
+            return r.Fail("expected `byte` in column 19 and the sizes from column 28, not " +
+                          Shown(line));
+        const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
+        std::array<int, 4> values{};
+        bool good = parts.size() == 4;
+        for (std::size_t k = 0; good && k < 4; ++k) {
+            const std::optional<int> value = Number(parts[k]);
+            good = value.has_value();
+            if (good)
+                values[k] = *value;
+        }
+        if (!good)
+            return r.Fail("expected four whole numbers (words per row, rows, centre X, centre Y), "
+                          "in " +
+                          Shown(line));
+        const std::array<int, 4> expected = {width / 8, height, width / 2, height / 2};
+        if (values != expected)
+            return r.Fail("the sizes " + std::string(line.substr(prefix.size())) +
+                          " do not match X= " + std::to_string(width) +
+                          " Y= " + std::to_string(height) + " of line 7 (" +
+                          std::to_string(expected[0]) + "," + std::to_string(expected[1]) + "," +
+                          std::to_string(expected[2]) + "," + std::to_string(expected[3]) + ")");
+    }
+    r.at = 14;
+    if (l[14] != " " && !l[14].empty())
+        return r.Fail("expected a line holding a single blank, not " + Shown(l[14]));
+
+    // The rows: `word` in column 19, then width / 8 literals of eight base-4 digits.
+    const int words = width / 8;
+    file.levels.width = width;
+    file.levels.height = height;
+    file.levels.levels.reserve(static_cast<std::size_t>(width * height));
+    std::size_t last_row = 15 + static_cast<std::size_t>(height);
+    for (std::size_t i = 15; i < last_row; ++i) {
+        r.at = i;
+        if (i >= l.size())
+            return r.Fail("the file ends after " + std::to_string(i - 15) + " of the " +
+                          std::to_string(height) +
+                          " rows that line 14 gives; it has been cut "
+                          "short");
+        const std::string_view line = l[i];
+        const std::string prefix = std::string(Directive_Indent) + "word     ";
+        if (!line.starts_with(prefix))
+            return r.Fail("expected a row: `word` in column 19 and literals from column 28, not " +
+                          Shown(line));
+        const std::vector<std::string_view> literals = Split(line.substr(Value_Column), ',');
+        if (literals.size() != static_cast<std::size_t>(words))
+            return r.Fail("the row has " + std::to_string(literals.size()) + " literals, not the " +
+                          std::to_string(words) + " words per row that line 14 gives");
+        for (std::size_t k = 0; k < literals.size(); ++k) {
+            const std::string_view literal = literals[k];
+            if (literal.size() != 10 || !literal.starts_with("%%"))
+                return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
+                              ") is not %% and eight base-4 digits");
+            for (const char c : literal.substr(2)) {
+                if (c < '0' || c > '3')
+                    return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
+                                  ") holds " + Shown(std::string_view(&c, 1)) +
+                                  "; each digit is a level from 0 to 3");
+                file.levels.levels.push_back(static_cast<std::uint8_t>(c - '0'));
+            }
+        }
+    }
+    for (std::size_t i = last_row; i < l.size(); ++i) {
+        r.at = i;
+        if (l[i].find_first_not_of(' ') != std::string_view::npos)
+            return r.Fail("more rows than the " + std::to_string(height) +
+                          " that line 14 gives, or text after the sprite: " + Shown(l[i]));
+    }
+    return file;
 }

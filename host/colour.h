@@ -26,6 +26,12 @@ inline constexpr Colour Background_Colour = Make_Colour(0x40, 0x40, 0x40);
 /// The window's text colour, grey 192.
 inline constexpr Colour Text_Colour = Make_Colour(0xC0, 0xC0, 0xC0);
 
+/// A decoder asked to keep transparency clears the top byte of a pixel whose alpha was below
+/// 128; its other bytes still hold the colour over the background.
+constexpr Colour Marked_Transparent(Colour c) { return c & ~Opaque; }
+/// True for a pixel so marked.
+constexpr bool Is_Marked_Transparent(Colour c) { return (c >> 24) < 128; }
+
 /// A grey with all three components equal to `level`.
 constexpr Colour Grey(int level) { return Make_Colour(level, level, level); }
 

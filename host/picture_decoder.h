@@ -26,6 +26,11 @@ public:
     virtual ~Picture_Decoder() = default;
     virtual Result<Pixel_Image> Load_Picture(const std::string& path) = 0;
 
+    /// When on, a pixel whose alpha is below 128 is marked (see Marked_Transparent in colour.h);
+    /// when off (the default) every pixel is opaque.
+    void Mark_Transparent_Pixels(bool on) { mark_transparent_ = on; }
+    bool Marks_Transparent_Pixels() const { return mark_transparent_; }
+
     /// At least the pixels of the area `area_for` chooses, with the same values a whole decode
     /// gives there. This form decodes the whole picture; a decoder that can read less
     /// overrides it.
@@ -42,6 +47,9 @@ public:
         part.pixels = std::move(whole).value();
         return part;
     }
+
+private:
+    bool mark_transparent_ = false;
 };
 
 /// Serves pictures from memory by path, for headless tests of the layers above.
@@ -51,8 +59,13 @@ public:
         const auto found = pictures.find(path);
         if (found == pictures.end())
             return Status::Failed("Cannot open \"" + path + "\": the file does not exist.");
-        return found->second;
+        Pixel_Image picture = found->second;
+        if (!Marks_Transparent_Pixels())
+            for (Colour& c : picture.pixels)
+                c |= Opaque;
+        return picture;
     }
 
+    /// Pixels may be marked transparent; they are made opaque unless marks are asked for.
     std::map<std::string, Pixel_Image> pictures;
 };

@@ -17,6 +17,13 @@ Scene Scene::Showing(std::shared_ptr<const Pixel_Image> picture, const View_Tran
     return scene;
 }
 
+View_Transform Scene::Current_View() const {
+    if (view.Zoom_Log2 == 0 &&
+        (view.Window_X(0) != picture_area.left || view.Window_Y(0) != picture_area.top))
+        return View_Transform::At(picture_area.left, picture_area.top);
+    return view;
+}
+
 Colour Scene::At(int x, int y) const {
     Colour c = background;
     Fill_Row(x, y, 1, &c);
@@ -30,8 +37,8 @@ void Scene::Fill_Row(int x, int y, int count, Colour* out) const {
     if (picture) {
         // The area takes the picture's size, but guard against a mismatch all the same.
         const bool natural = view.Zoom_Log2 == 0;
-        shown = natural ? picture_area.Intersected(
-                              {picture_area.left, picture_area.top, picture->width, picture->height})
+        shown = natural ? picture_area.Intersected({picture_area.left, picture_area.top,
+                                                    picture->width, picture->height})
                         : picture_area;
     }
     const int from = std::clamp(shown.left, x, x + count);

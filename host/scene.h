@@ -20,6 +20,11 @@ struct Scene {
     /// corner; at other zooms picture_area must be the one Showing gives.
     View_Transform view;
 
+    /// The view in effect: at 100 % the picture lies at picture_area's corner whatever the
+    /// stored view says (a fraction of a pixel in it maps the same pixels), so a scene given
+    /// only its area is shown and tracked where the area is.
+    View_Transform Current_View() const;
+
     /// The scene showing `picture` through `view`, its area where the view puts it.
     static Scene Showing(std::shared_ptr<const Pixel_Image> picture, const View_Transform& view);
 

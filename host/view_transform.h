@@ -27,9 +27,7 @@ struct View_Transform {
     constexpr int Window_Y(int p) const { return Window_Of(p, Origin_Y); }
 
     /// The zoom as a percentage, 6.25 shown as 6.
-    constexpr int Percent() const {
-        return Zoom_Log2 >= 0 ? 100 << Zoom_Log2 : 100 >> -Zoom_Log2;
-    }
+    constexpr int Percent() const { return Zoom_Log2 >= 0 ? 100 << Zoom_Log2 : 100 >> -Zoom_Log2; }
 
     /// The same view moved by (dx, dy) window pixels.
     constexpr View_Transform Panned(int dx, int dy) const {

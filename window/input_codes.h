@@ -10,4 +10,3 @@ int Virtual_Key_Of(int qt_key, Qt::KeyboardModifiers modifiers);
 /// The pointer's button state with the classic bit values: left 1, right 2, middle 4; any
 /// other button adds 8, so that 1 always means the left button alone.
 int Button_State_Of(Qt::MouseButtons buttons);
-

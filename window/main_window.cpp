@@ -8,9 +8,9 @@
 #include "window_font.h"
 
 #include "workspace/keyboard_nudge.h"
+#include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
-#include "workspace/sprite_actions.h"
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
@@ -111,8 +111,8 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
-    Scene scene = Scene::Showing(nullptr, View_Transform::At(Empty_Picture_Area.left,
-                                                             Empty_Picture_Area.top));
+    Scene scene = Scene::Showing(
+        nullptr, View_Transform::At(Empty_Picture_Area.left, Empty_Picture_Area.top));
     scene.picture_area = Empty_Picture_Area;
     surface_.Set_Scene(scene);
     surface_.Resize(width(), height());
@@ -175,7 +175,8 @@ void Main_Window::Build_Controls() {
     };
 
     Exit_Button_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
-    Load_Button_ = button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
+    Load_Button_ =
+        button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
     Width_Box_ = value_box("Text1", To_QRect(Layout::Width_Box));
     Width_Up_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
     Width_Down_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
@@ -254,8 +255,9 @@ void Main_Window::Build_Controls() {
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
-        Drive_List_, Folders_, Pictures_, Load_Button_, Exit_Button_, Preview_Button_, Width_Box_,        Height_Box_, Scale_Box_,
-        Width_Up_,    Height_Up_,  Width_Down_, Height_Down_,      Scale_Up_,  Scale_Down_,          Create_Button_};
+        Drive_List_,  Folders_,    Pictures_,   Load_Button_,  Exit_Button_, Preview_Button_,
+        Width_Box_,   Height_Box_, Scale_Box_,  Width_Up_,     Height_Up_,   Width_Down_,
+        Height_Down_, Scale_Up_,   Scale_Down_, Create_Button_};
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 }
@@ -342,9 +344,9 @@ void Main_Window::Start_Up() {
 void Main_Window::Show_Value(QLineEdit* box) {
     if (showing_value_)
         return;
-    const int value = box == Width_Box_   ? state_.Sprite_Width
+    const int value = box == Width_Box_    ? state_.Sprite_Width
                       : box == Height_Box_ ? state_.Sprite_Height
-                                      : state_.Sprite_Scale;
+                                           : state_.Sprite_Scale;
     const QString text = QString::fromStdString(Value_Text(value));
     if (box->text() == text)
         return;
@@ -485,7 +487,8 @@ bool Main_Window::Change_Folder(const QString& folder, bool report) {
         const QSignalBlocker quiet(Pictures_);
         Pictures_->clear();
         for (std::size_t i = 0; i < listing.picture_names.size(); ++i) {
-            auto* item = new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], Pictures_);
+            auto* item =
+                new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], Pictures_);
             item->setData(Picture_File_List::Name_Bytes_Role, listing.picture_names[i]);
         }
         // No line is current yet: the first Down goes to the first picture.
@@ -511,8 +514,7 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     if (!item)
         return;
     const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
-    const std::string file_name =
-        name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
+    const std::string file_name = name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
@@ -545,8 +547,8 @@ bool Main_Window::Open_Picture(const QString& path) {
     const QFileInfo info(path);
     // The lists move to the picture's folder only once it has loaded: a refused picture
     // changes nothing.
-    const Status loaded = Load_Picture_File(workspace_, Local_Path(info.absolutePath()),
-                                            Local_Path(info.fileName()));
+    const Status loaded =
+        Load_Picture_File(workspace_, Local_Path(info.absolutePath()), Local_Path(info.fileName()));
     if (loaded) {
         Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
@@ -574,12 +576,13 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 }
 
 void Main_Window::Preview_Sprite_Click() {
-    Preview_Sprite(workspace_);
+    Paint_Preview(state_, surface_, this);
     Show_Damage();
 }
 
 void Main_Window::Create_Sprite_Click() {
-    const Status written = Create_Sprite(workspace_, *clock_, *file_output_in_use_);
+    const Status written =
+        Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
     Show_Status(written ? QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path) : QString());
@@ -801,7 +804,8 @@ void Main_Window::Picture_Area_Moved(const Rect&) {
 }
 
 void Main_Window::Release_Buttons_For_Nudge() {
-    for (QPushButton* b : {Load_Button_, Width_Up_, Height_Up_, Scale_Up_, Width_Down_, Height_Down_, Scale_Down_})
+    for (QPushButton* b :
+         {Load_Button_, Width_Up_, Height_Up_, Scale_Up_, Width_Down_, Height_Down_, Scale_Down_})
         b->setDefault(false);
     Preview_Button_->setDown(false);
     Create_Button_->setDown(false);

@@ -30,8 +30,9 @@ class Pointer_Area;
 /// The program's one window: the toolbar row, the picture browser and the picture room. The
 /// code names its controls by role; their object names (EX1T, Load_Image, Text1 .. Text3,
 /// Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1, Image2) stay as tests and
-/// assistive tools know them. The widgets only pass events on to the workspace and the core and show the
-/// state those leave; the status row and the picture are drawn on the window's own surface.
+/// assistive tools know them. The widgets only pass events on to the workspace and the core and
+/// show the state those leave; the status row and the picture are drawn on the window's own
+/// surface.
 class Main_Window final : public QWidget, public Workspace_View {
     Q_OBJECT
 

@@ -7,8 +7,8 @@
 
 /// The picture room's pointer side: a transparent widget over the client area below the
 /// toolbar, under every control. It paints nothing and reports presses and moves, with or
-/// without a button, in its own pixels with the classic button state; a drag with the middle button pans,
-/// and the wheel pans or, with Ctrl, zooms.
+/// without a button, in its own pixels with the classic button state; a drag with the middle button
+/// pans, and the wheel pans or, with Ctrl, zooms.
 class Pointer_Area final : public QWidget {
 public:
     using Handler = std::function<void(int x, int y, int button)>;

@@ -79,8 +79,8 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     workspace.cache.Put(picture);
 
     const Picture_Placement placed =
-        Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(),
-                       picture->width, picture->height, state.Sprite_Width, state.Sprite_Height);
+        Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(), picture->width,
+                       picture->height, state.Sprite_Width, state.Sprite_Height);
     state.Sprite_Left = placed.sprite_left;
     state.Sprite_Top = placed.sprite_top;
     workspace.view.Set_Preview_Sprite_Visible(true);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/result.h"
-#include "workspace.h"
 #include "window_layout.h"
+#include "workspace.h"
 
 #include <string>
 

@@ -25,7 +25,7 @@ void Moved_By_User(Workspace& workspace, const View_Transform& view) {
 
 void Show_Picture(Workspace& workspace, const View_Transform& view) {
     Window_Surface& surface = workspace.surface;
-    const View_Transform before = surface.Clean_Scene().view;
+    const View_Transform before = surface.Clean_Scene().Current_View();
     Scene scene = Scene::Showing(workspace.cache.Get(), view);
     scene.background = surface.Clean_Scene().background;
     const std::int64_t dx = view.Origin_X - before.Origin_X;
@@ -60,7 +60,7 @@ void Show_Picture(Workspace& workspace, const View_Transform& view) {
 }
 
 void Zoom_View(Workspace& workspace, int steps, int x, int y) {
-    const View_Transform& now = workspace.surface.Clean_Scene().view;
+    const View_Transform now = workspace.surface.Clean_Scene().Current_View();
     const View_Transform next = now.Zoomed_About(x, y, now.Zoom_Log2 + steps);
     if (next != now)
         Moved_By_User(workspace, next);
@@ -92,14 +92,14 @@ void Fit_View(Workspace& workspace) {
 }
 
 void Actual_Size_View(Workspace& workspace) {
-    const View_Transform& now = workspace.surface.Clean_Scene().view;
+    const View_Transform now = workspace.surface.Clean_Scene().Current_View();
     Zoom_View(workspace, -now.Zoom_Log2, Room_Middle_X(workspace), Room_Middle_Y(workspace));
 }
 
 void Pan_View(Workspace& workspace, int dx, int dy) {
     if (dx == 0 && dy == 0)
         return;
-    Moved_By_User(workspace, workspace.surface.Clean_Scene().view.Panned(dx, dy));
+    Moved_By_User(workspace, workspace.surface.Clean_Scene().Current_View().Panned(dx, dy));
 }
 
 void Window_Resized(Workspace& workspace, int old_width, int old_height) {
@@ -108,7 +108,7 @@ void Window_Resized(Workspace& workspace, int old_width, int old_height) {
         Show_Frame(workspace);
         return;
     }
-    View_Transform view = workspace.surface.Clean_Scene().view;
+    View_Transform view = workspace.surface.Clean_Scene().Current_View();
     if (workspace.state.View_Moved == 0) {
         const Picture_Placement placed =
             Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(),

@@ -77,7 +77,7 @@ void Draw_Status_Row(Workspace& workspace) {
                                                 " --top " + std::to_string(state.Sprite_Top));
         const int zoom_x = std::max(text.Right(), area_box.left) + 12;
         surface.Draw_Text(zoom_x, y,
-                          std::to_string(surface.Clean_Scene().view.Percent()) + " %");
+                          std::to_string(surface.Clean_Scene().Current_View().Percent()) + " %");
     }
 }
 
@@ -85,7 +85,7 @@ void Draw_Status_Row(Workspace& workspace) {
 
 Rect Area_On_Window(const Workspace& workspace) {
     const Editor_State& state = workspace.state;
-    const View_Transform& view = workspace.surface.Clean_Scene().view;
+    const View_Transform view = workspace.surface.Clean_Scene().Current_View();
     const int left = view.Window_X(state.Sprite_Left);
     const int top = view.Window_Y(state.Sprite_Top);
     const int right = view.Window_X(state.Sprite_Left + state.Sprite_Width * state.Sprite_Scale);
@@ -106,7 +106,7 @@ void Show_Frame(Workspace& workspace) {
 
 void Track_Frame(Workspace& workspace, int x, int y, int button) {
     Editor_State& state = workspace.state;
-    const View_Transform& view = workspace.surface.Clean_Scene().view;
+    const View_Transform view = workspace.surface.Clean_Scene().Current_View();
     state.Pointer_X = view.Picture_X(x);
     state.Pointer_Y = view.Picture_Y(y);
     const bool moved = !state.Pointer_Seen || state.Last_Pointer_Y != state.Pointer_Y ||

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/action_buttons.h"
+#include "action_buttons.h"
 #include "host/rect.h"
 
 #include <string>

@@ -369,6 +369,38 @@ void Flatten_Into(const QImage& image, int first_row, Pixel_Image& out,
     }
 }
 
+// Marks the pixels whose alpha is below 128, for a conversion that treats them apart. Indices
+// past a short palette are the pixels a BMP does not give, transparent as in Palette_Of.
+void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
+    if (image.width() != picture.width || image.height() != picture.height)
+        return;
+    if (image.format() == QImage::Format_Indexed8) {
+        std::array<bool, 256> clear;
+        clear.fill(true);
+        const QList<QRgb> table = image.colorTable();
+        for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+            clear[std::size_t(i)] = qAlpha(table[i]) < 128;
+        for (int y = 0; y < picture.height; ++y) {
+            const uchar* in = image.constScanLine(y);
+            Colour* out = picture.Row(y);
+            for (int x = 0; x < picture.width; ++x)
+                if (clear[in[x]])
+                    out[x] = Marked_Transparent(out[x]);
+        }
+        return;
+    }
+    if (!image.hasAlphaChannel())
+        return;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        Colour* out = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x)
+            if (qAlpha(in[x]) < 128)
+                out[x] = Marked_Transparent(out[x]);
+    }
+}
+
 // Qt's BMP reader leaves alone the pixels that run-length codes skip or a short file lacks; in
 // an image of its own they would be whatever that memory held before. Handing it a cleared
 // image makes them transparent: an index past any short palette, or clear in full colour with
@@ -618,15 +650,20 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         // Full colour is already the program's pixels; with alpha, it is laid over the
         // background where it lies.
         image = QImage();
-        if (decoded_as == QImage::Format_ARGB32)
+        if (decoded_as == QImage::Format_ARGB32) {
+            const bool mark = Marks_Transparent_Pixels();
             for (Colour& c : picture.pixels)
-                c = Over_Background(c);
+                c = mark && qAlpha(c) < 128 ? Marked_Transparent(Over_Background(c))
+                                            : Over_Background(c);
+        }
     } else {
         // A GIF, a palette or grey picture: Qt made an image of its own. The buffer it did not
         // use goes before the program's copy is made, and its image as soon as that exists.
         picture = Pixel_Image();
         Pixel_Image flat(image.width(), image.height());
         Flatten_Into(image, 0, flat, notes);
+        if (Marks_Transparent_Pixels())
+            Mark_Transparent(flat, image);
         image = QImage();
         picture = std::move(flat);
     }

@@ -2,13 +2,17 @@
 // writes with the golden files in tests/data/golden. The golden files name the folder as
 // {dir}; line 3 holds the time of writing and is only checked for its form.
 
+#include "core/sprite_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -319,7 +323,27 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"hopper.bmp", "--left", "ten"},
                     std::vector<const char*>{"hopper.bmp", "--top", "1e3"},
                     std::vector<const char*>{"hopper.bmp", "--unknown"},
-                    std::vector<const char*>{"hopper.bmp", "hopper.bmp"}));
+                    std::vector<const char*>{"hopper.bmp", "hopper.bmp", "--output", "a.Sprite"},
+                    std::vector<const char*>{"hopper.bmp", "--transparent", "4"},
+                    std::vector<const char*>{"hopper.bmp", "--transparent", "-1"},
+                    std::vector<const char*>{"hopper.bmp", "--transparent"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "0,128,192"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "64,64,192"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "192,128,64"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "64,128,256"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts", "64,128"},
+                    std::vector<const char*>{"hopper.bmp", "--cuts=64,128,192,200"},
+                    std::vector<const char*>{"hopper.bmp", "--dither", "random"},
+                    std::vector<const char*>{"hopper.bmp", "--dither"},
+                    std::vector<const char*>{"hopper.bmp", "--label", "2ship"},
+                    std::vector<const char*>{"hopper.bmp", "--label", "a_label_of_18_char"},
+                    std::vector<const char*>{"hopper.bmp", "--label", "ship-2"},
+                    std::vector<const char*>{"hopper.bmp", "--invert=yes"},
+                    std::vector<const char*>{"hopper.bmp", "--zoom", "2"},
+                    std::vector<const char*>{"--render", "hopper.bmp", "--scale", "2"},
+                    std::vector<const char*>{"--render", "hopper.bmp", "--zoom", "0"},
+                    std::vector<const char*>{"--render", "hopper.bmp", "--zoom", "33"},
+                    std::vector<const char*>{"--render"}));
 
 TEST(Converter, Help_Goes_To_Standard_Output) {
     const Run_Result run = Run_Converter(QDir::tempPath(), {"--help"});
@@ -470,6 +494,190 @@ TEST(Converter, Library_Messages_Stay_Off_Standard_Error) {
         EXPECT_EQ(run.err, "") << name;
         EXPECT_EQ(run.out.rfind("Wrote ", 0), 0u) << run.out;
     }
+}
+
+QString Copy_In(const QTemporaryDir& dir, const QString& under_testimages) {
+    const QString name = QFileInfo(under_testimages).fileName();
+    return QFile::copy(Data + "/testimages/" + under_testimages, dir.filePath(name)) ? name
+                                                                                     : QString();
+}
+
+std::string Folder_Named(const QTemporaryDir& dir) {
+    return QDir(dir.path()).canonicalPath().toStdString();
+}
+
+TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hopper = Copy_In(dir, "good/bmp/pillow/hopper.bmp");
+    const QString broken = Copy_In(dir, "bad/bmp/bmpsuite-b/badbitcount.bmp");
+    const QString gif = Copy_In(dir, "good/gif/pillow/transparent.gif");
+    ASSERT_FALSE(hopper.isEmpty() || broken.isEmpty() || gif.isEmpty());
+    const Run_Result run = Run_Converter(
+        dir.path(), {hopper, broken, gif, "--width", "32", "--height", "20", "--scale", "3"});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    const std::string folder = Folder_Named(dir);
+    EXPECT_EQ(run.out,
+              "Wrote " + folder + "/hopper.Sprite\nWrote " + folder + "/transparent.Sprite\n");
+    EXPECT_EQ(run.err.rfind("tavimo-sprite: Cannot open \"" + folder + "/badbitcount.bmp\"", 0), 0u)
+        << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(Names_In(dir.path()), (QStringList{"badbitcount.bmp", "hopper.Sprite", "hopper.bmp",
+                                                 "transparent.Sprite", "transparent.gif"}));
+    // The shared settings are those of the golden file for the GIF.
+    std::string text = Read_Bytes(dir.filePath("transparent.Sprite"));
+    Replace_All(text, folder, "{dir}");
+    EXPECT_EQ(Difference(Lines_Of(Read_Bytes(Data + "/golden/transparent_gif_scale3.Sprite")),
+                         Lines_Of(text)),
+              "");
+}
+
+// The sprite of the golden GIF's area worked out from Qt's own decode: a block with at least
+// half of its pixels transparent is `level`, any other the cut level of its opaque pixels' mean.
+std::vector<std::uint8_t> Transparent_Levels(const QImage& picture, int width, int height,
+                                             int scale, int level) {
+    const int left = (picture.width() - width * scale) / 2;
+    const int top = (picture.height() - height * scale) / 2;
+    std::vector<std::uint8_t> levels;
+    for (int by = 0; by < height; ++by)
+        for (int bx = 0; bx < width; ++bx) {
+            int sum = 0;
+            int opaque = 0;
+            for (int y = top + by * scale; y < top + (by + 1) * scale; ++y)
+                for (int x = left + bx * scale; x < left + (bx + 1) * scale; ++x) {
+                    const QRgb p = picture.pixel(x, y);
+                    if (qAlpha(p) < 128)
+                        continue;
+                    sum += (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+                    ++opaque;
+                }
+            levels.push_back(2 * opaque <= scale * scale ? std::uint8_t(level)
+                                                         : std::uint8_t(sum / opaque / 64));
+        }
+    return levels;
+}
+
+TEST(Converter, Transparent_Pixels_Take_The_Chosen_Level) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString gif = Copy_In(dir, "good/gif/pillow/transparent.gif");
+    const QImage picture(dir.filePath(gif));
+    ASSERT_FALSE(picture.isNull());
+    for (const int level : {0, 3}) {
+        const Run_Result run =
+            Run_Converter(dir.path(), {gif, "--width", "32", "--height", "20", "--scale", "3",
+                                       "--transparent", QString::number(level)});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const Result<Sprite_File> read =
+            Read_Sprite_File_Text(Read_Bytes(dir.filePath("transparent.Sprite")));
+        ASSERT_TRUE(read) << read.message();
+        const std::vector<std::uint8_t> expected = Transparent_Levels(picture, 32, 20, 3, level);
+        EXPECT_EQ(read.value().levels.levels, expected) << "level " << level;
+        // The picture has transparent blocks in this area, or the test would prove nothing.
+        EXPECT_NE(expected, Transparent_Levels(picture, 32, 20, 3, 3 - level));
+    }
+}
+
+TEST(Converter, Renders_A_Sprite_File_As_A_Png) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString sprite = dir.filePath("ship.Sprite");
+    ASSERT_TRUE(QFile::copy(Data + "/golden/hopper_bmp_defaults.Sprite", sprite));
+    const Run_Result run = Run_Converter(dir.path(), {"--render", "ship.Sprite", "--zoom", "3"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_EQ(run.out, "Wrote " + Folder_Named(dir) + "/ship.Sprite.png\n");
+    EXPECT_EQ(Names_In(dir.path()), (QStringList{"ship.Sprite", "ship.Sprite.png"}));
+    const Result<Sprite_File> read = Read_Sprite_File_Text(Read_Bytes(sprite));
+    ASSERT_TRUE(read) << read.message();
+    const QImage png(dir.filePath("ship.Sprite.png"), "PNG");
+    ASSERT_EQ(png.width(), 48 * 3);
+    ASSERT_EQ(png.height(), 48 * 3);
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x) {
+            const int grey = 64 * read.value().levels.At(x / 3, y / 3);
+            ASSERT_EQ(png.pixel(x, y), qRgb(grey, grey, grey)) << x << "," << y;
+        }
+}
+
+TEST(Converter, A_Malformed_Sprite_File_Fails_With_Its_Line_And_Writes_Nothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string text = Read_Bytes(Data + "/golden/four_colors_gif_tiny.Sprite");
+    ASSERT_FALSE(text.empty());
+    text.resize(text.size() - 6); // torn inside the last row
+    QFile torn(dir.filePath("torn.Sprite"));
+    ASSERT_TRUE(torn.open(QIODevice::WriteOnly));
+    torn.write(text.data(), qint64(text.size()));
+    torn.close();
+    const Run_Result run = Run_Converter(dir.path(), {"--render", "torn.Sprite"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot read the sprite file \"" + Folder_Named(dir) +
+                           "/torn.Sprite\": line 17: the file ends inside this line; it has been "
+                           "cut short.\n");
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(Names_In(dir.path()), QStringList{"torn.Sprite"});
+}
+
+// Rendering a sprite at zoom 1 and converting the picture at scale 1 from (0, 0) with the
+// same size gives the same rows, here through the programs' real files.
+TEST(Converter, Round_Trip_Through_A_Rendering) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString jpeg = Copy_In(dir, "good/jpeg/pillow/hopper.jpg");
+    ASSERT_FALSE(jpeg.isEmpty());
+    ASSERT_EQ(Run_Converter(dir.path(), {jpeg, "--width", "40", "--height", "30", "--scale", "3",
+                                         "--dither", "floyd-steinberg"})
+                  .exit_code,
+              0);
+    const Run_Result rendered = Run_Converter(dir.path(), {"--render", "hopper.Sprite"});
+    ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
+    const Run_Result again =
+        Run_Converter(dir.path(), {"hopper.Sprite.png", "--width", "40", "--height", "30", "--left",
+                                   "0", "--top", "0", "--output", "again.Sprite"});
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    const Result<Sprite_File> first =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("hopper.Sprite")));
+    const Result<Sprite_File> second =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("again.Sprite")));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second.value().levels.levels, first.value().levels.levels);
+}
+
+TEST(Converter, Transparent_Png_Pixels_Take_The_Chosen_Level) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Four 8-pixel columns of white: alpha 0, 127, 128 and 255.
+    QImage picture(32, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgba(255, 255, 255, std::array{0, 127, 128, 255}[x / 8]));
+    ASSERT_TRUE(picture.save(dir.filePath("glass.png"), "PNG"));
+    const QStringList area{"glass.png", "--width", "32", "--height", "1", "--scale",
+                           "2",         "--left",  "0",  "--top",    "0"};
+    ASSERT_EQ(Run_Converter(dir.path(), area).exit_code, 0);
+    const Result<Sprite_File> plain =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("glass.Sprite")));
+    ASSERT_TRUE(plain) << plain.message();
+    ASSERT_EQ(Run_Converter(dir.path(), QStringList(area) << "--transparent"
+                                                          << "0")
+                  .exit_code,
+              0);
+    const Result<Sprite_File> marked =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("glass.Sprite")));
+    ASSERT_TRUE(marked) << marked.message();
+    // Blended over grey 64: alpha 0 gives 64, 127 gives 159, 128 gives 160, 255 white.
+    std::vector<std::uint8_t> expected_plain, expected_marked;
+    for (int x = 0; x < 16; ++x) {
+        expected_plain.push_back(std::array<std::uint8_t, 4>{1, 2, 2, 3}[x / 4]);
+        expected_marked.push_back(std::array<std::uint8_t, 4>{0, 0, 2, 3}[x / 4]);
+    }
+    EXPECT_EQ(plain.value().levels.levels.size(), 32u);
+    // The sprite is 32 wide: the last 16 pixels lie beyond the picture, on the background.
+    expected_plain.insert(expected_plain.end(), 16, 1);
+    expected_marked.insert(expected_marked.end(), 16, 1);
+    EXPECT_EQ(plain.value().levels.levels, expected_plain);
+    EXPECT_EQ(marked.value().levels.levels, expected_marked);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -14,6 +17,7 @@ class Counting_Decoder final : public Picture_Decoder {
 public:
     Result<Pixel_Image> Load_Picture(const std::string& path) override {
         ++loads;
+        pictures.Mark_Transparent_Pixels(Marks_Transparent_Pixels());
         return pictures.Load_Picture(path);
     }
     Memory_Picture_Decoder pictures;
@@ -57,11 +61,12 @@ protected:
     int Run(const std::vector<std::string>& arguments) {
         out_.str("");
         err_.str("");
-        return Run_Sprite_Converter(arguments, decoder_, output_, clock_, out_, err_);
+        return Run_Sprite_Converter(arguments, {decoder_, output_, pictures_, clock_}, out_, err_);
     }
 
     Counting_Decoder decoder_;
     Memory_Text_File_Output output_;
+    Memory_Picture_Output pictures_;
     const Fixed_Clock clock_{{2007, 1, 31, 14, 5, 9}};
     std::ostringstream out_;
     std::ostringstream err_;
@@ -174,6 +179,190 @@ TEST_F(Sprite_Converter, Help_And_Version_Go_To_Standard_Output) {
     EXPECT_EQ(out_.str(), "tavimo-sprite 1.0.0\n");
     EXPECT_EQ(decoder_.loads, 0);
     EXPECT_TRUE(output_.files.empty());
+}
+
+TEST_F(Sprite_Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
+    decoder_.pictures.pictures["/art/bar.gif"] = Pixel_Image(2, 1, White);
+    EXPECT_EQ(
+        Run({"/art/ship.bmp", "/art/missing.bmp", "/art/bar.gif", "--width", "8", "--height", "1"}),
+        Exit_Failed);
+    // The broken picture is named, and the pictures after it are still written.
+    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\nWrote /art/bar.Sprite\n");
+    EXPECT_NE(err_.str().find("\"/art/missing.bmp\""), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find("ship"), std::string::npos) << err_.str();
+    ASSERT_EQ(output_.files.size(), 2u);
+    EXPECT_EQ(Lines_Of(output_.files["/art/bar.Sprite"])[15], Row_Line("11133111"));
+    EXPECT_EQ(decoder_.loads, 3);
+}
+
+TEST_F(Sprite_Converter, Two_Pictures_Of_One_Sprite_Name_Keep_The_First_Sprite) {
+    decoder_.pictures.pictures["/art/ship.gif"] = Pixel_Image(8, 1, White);
+    EXPECT_EQ(Run({"/art/ship.bmp", "/art/ship.gif"}), Exit_Failed);
+    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
+    EXPECT_EQ(err_.str(), "tavimo-sprite: Cannot write \"/art/ship.Sprite\" for \"/art/ship.gif\": "
+                          "this run has written it already for another file.\n");
+    ASSERT_EQ(output_.files.size(), 1u);
+    EXPECT_EQ(Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]).value().picture_path,
+              "/art/ship.bmp");
+}
+
+TEST_F(Sprite_Converter, Several_Pictures_All_Written_Exit_0) {
+    decoder_.pictures.pictures["/art/b.bmp"] = Pixel_Image(8, 1, White);
+    EXPECT_EQ(Run({"/art/ship.bmp", "/art/b.bmp"}), Exit_Written) << err_.str();
+    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\nWrote /art/b.Sprite\n");
+    EXPECT_TRUE(err_.str().empty());
+}
+
+TEST_F(Sprite_Converter, Options_Reach_The_File) {
+    ASSERT_EQ(Run({"/art/ship.bmp", "--invert", "--label", "Ship_1", "--width", "16", "--height",
+                   "1", "--left", "42"}),
+              Exit_Written)
+        << err_.str();
+    const Result<Sprite_File> read = Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]);
+    ASSERT_TRUE(read) << read.message();
+    EXPECT_EQ(read.value().label, "Ship_1");
+    // Columns 42..57: eight white then eight black, inverted.
+    EXPECT_EQ(read.value().levels.levels,
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 3}));
+}
+
+TEST_F(Sprite_Converter, Transparent_Pixels_Take_Their_Level_Only_With_The_Option) {
+    // White with its left half transparent; over the background that half shows grey 0x40.
+    Pixel_Image picture(16, 1, White);
+    for (int x = 0; x < 8; ++x)
+        picture.At(x, 0) = Marked_Transparent(Background_Colour);
+    decoder_.pictures.pictures["/art/t.gif"] = picture;
+    const std::vector<std::string> common = {"/art/t.gif", "--width", "16", "--height", "1"};
+    ASSERT_EQ(Run(common), Exit_Written) << err_.str();
+    EXPECT_EQ(Lines_Of(output_.files["/art/t.Sprite"])[15], Row_Line("1111111133333333"));
+    std::vector<std::string> with = common;
+    with.insert(with.end(), {"--transparent", "0"});
+    ASSERT_EQ(Run(with), Exit_Written) << err_.str();
+    EXPECT_EQ(Lines_Of(output_.files["/art/t.Sprite"])[15], Row_Line("0000000033333333"));
+}
+
+// A folder of its own for files the converter reads, removed afterwards.
+class Render_Files : public Sprite_Converter {
+protected:
+    void SetUp() override {
+        Sprite_Converter::SetUp();
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tavimo-render-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directory(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Put(const std::string& name, const std::string& text) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+const Date_Time When{2007, 1, 31, 14, 5, 9};
+
+TEST_F(Render_Files, Each_Level_Becomes_Its_Colour_At_The_Zoom) {
+    const Sprite_Levels levels{8, 2, {0, 1, 2, 3, 3, 2, 1, 0, 3, 3, 3, 3, 0, 0, 0, 0}};
+    const std::string sprite =
+        Put("ship.Sprite", Sprite_File_Text(levels, "/a.bmp", "/a.Sprite", When));
+    ASSERT_EQ(Run({"--render", sprite, "--zoom", "3"}), Exit_Written) << err_.str();
+    EXPECT_EQ(out_.str(), "Wrote " + sprite + ".png\n");
+    ASSERT_EQ(pictures_.files.count(sprite + ".png"), 1u);
+    const Pixel_Image& png = pictures_.files[sprite + ".png"];
+    ASSERT_EQ(png.width, 24);
+    ASSERT_EQ(png.height, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(png.At(x, y), Grey(64 * levels.At(x / 3, y / 3))) << x << "," << y;
+}
+
+TEST_F(Render_Files, Colours_Come_From_The_File) {
+    std::string text =
+        Sprite_File_Text({8, 1, {0, 1, 2, 3, 0, 1, 2, 3}}, "/a.bmp", "/a.Sprite", When);
+    const std::string from = "' Color #2 ; R,G,B - %10000000,%10000000,%10000000";
+    text.replace(text.find(from), from.size(),
+                 "' Color #2 ; R,G,B - %11111111,%00000000,%00000001");
+    const std::string sprite = Put("red.Sprite", text);
+    ASSERT_EQ(Run({"--render", sprite, "--output", (folder_ / "out.png").string()}), Exit_Written)
+        << err_.str();
+    const Pixel_Image& png = pictures_.files[(folder_ / "out.png").string()];
+    ASSERT_EQ(png.width, 8);
+    EXPECT_EQ(png.At(2, 0), Make_Colour(255, 0, 1));
+    EXPECT_EQ(png.At(3, 0), Grey(192));
+}
+
+TEST_F(Render_Files, A_Malformed_File_Is_Named_With_Its_Line_And_Nothing_Is_Written) {
+    std::string text =
+        Sprite_File_Text({16, 2, std::vector<std::uint8_t>(32, 1)}, "/a.bmp", "/a.Sprite", When);
+    const std::string good = Put("good.Sprite", text);
+    text.replace(text.rfind("%%1111111"), 9, "%%1111117");
+    const std::string bad = Put("bad.Sprite", text);
+    const std::string missing = (folder_ / "missing.Sprite").string();
+    EXPECT_EQ(Run({"--render", bad, good, missing}), Exit_Failed);
+    EXPECT_NE(err_.str().find("Cannot read the sprite file \"" + bad + "\": line 17: literal 2"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("\"" + missing + "\": the file does not exist"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(out_.str(), "Wrote " + good + ".png\n");
+    EXPECT_EQ(pictures_.files.size(), 1u);
+    EXPECT_TRUE(output_.files.empty());
+}
+
+TEST_F(Render_Files, The_Rendering_Never_Replaces_The_Sprite_File) {
+    const std::string sprite = Put(
+        "s.Sprite", Sprite_File_Text({8, 1, std::vector<std::uint8_t>(8, 2)}, "/a", "/b", When));
+    EXPECT_EQ(Run({"--render", sprite, "--output", sprite}), Exit_Failed);
+    EXPECT_NE(err_.str().find("it is the sprite file itself"), std::string::npos) << err_.str();
+    EXPECT_TRUE(pictures_.files.empty());
+}
+
+// Converting a rendering at scale 1 from (0, 0) with the sprite's size gives the sprite's
+// rows back, whatever the picture, the area, the scale and the options it came from.
+TEST_F(Render_Files, Round_Trip_Gives_The_Same_Rows) {
+    std::mt19937 random(20070131);
+    const char* dithers[] = {"none", "ordered", "floyd-steinberg", "atkinson"};
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        const int pw = 1 + int(random() % 300);
+        const int ph = 1 + int(random() % 200);
+        Pixel_Image picture(pw, ph);
+        for (Colour& c : picture.pixels)
+            c = Make_Colour(int(random() % 256), int(random() % 256), int(random() % 256));
+        decoder_.pictures.pictures["/art/p.bmp"] = picture;
+        const int width = 8 * (1 + int(random() % 16));
+        const int height = 1 + int(random() % 96);
+        const std::vector<std::string> convert = {"/art/p.bmp",
+                                                  "--width",
+                                                  std::to_string(width),
+                                                  "--height",
+                                                  std::to_string(height),
+                                                  "--scale",
+                                                  std::to_string(1 + random() % 20),
+                                                  "--left",
+                                                  std::to_string(int(random() % 400) - 100),
+                                                  "--top",
+                                                  std::to_string(int(random() % 300) - 100),
+                                                  "--dither",
+                                                  dithers[random() % 4]};
+        ASSERT_EQ(Run(convert), Exit_Written) << err_.str();
+        const std::string text = output_.files["/art/p.Sprite"];
+        const std::string sprite = Put("p.Sprite", text);
+        ASSERT_EQ(Run({"--render", sprite}), Exit_Written) << err_.str();
+        decoder_.pictures.pictures["/art/rendered.png"] = pictures_.files[sprite + ".png"];
+        ASSERT_EQ(Run({"/art/rendered.png", "--width", std::to_string(width), "--height",
+                       std::to_string(height), "--left", "0", "--top", "0"}),
+                  Exit_Written)
+            << err_.str();
+        const Result<Sprite_File> first = Read_Sprite_File_Text(text);
+        const Result<Sprite_File> again =
+            Read_Sprite_File_Text(output_.files["/art/rendered.Sprite"]);
+        ASSERT_TRUE(first && again);
+        EXPECT_EQ(again.value().levels.levels, first.value().levels.levels);
+    }
 }
 
 } // namespace

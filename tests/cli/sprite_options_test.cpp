@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ using Arguments = std::vector<std::string>;
 TEST(Parse_Sprite_Options, A_Picture_Alone_Takes_The_Defaults) {
     const Parsed_Command parsed = Parse_Sprite_Options({"ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    EXPECT_EQ(parsed.options.picture, "ship.bmp");
+    EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
     EXPECT_EQ(parsed.options.width, 48);
     EXPECT_EQ(parsed.options.height, 48);
     EXPECT_EQ(parsed.options.scale, 1);
@@ -26,7 +27,7 @@ TEST(Parse_Sprite_Options, Reads_Every_Option_In_Either_Form_And_Any_Order) {
         Parse_Sprite_Options({"--left", "-5", "--top=300", "--width", "128", "ship.bmp",
                               "--height=96", "--scale", "20", "--output", "out/ship.txt"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    EXPECT_EQ(parsed.options.picture, "ship.bmp");
+    EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
     EXPECT_EQ(parsed.options.left, -5);
     EXPECT_EQ(parsed.options.top, 300);
     EXPECT_EQ(parsed.options.width, 128);
@@ -44,7 +45,7 @@ TEST(Parse_Sprite_Options, A_Later_Value_Replaces_An_Earlier_One) {
 TEST(Parse_Sprite_Options, After_A_Double_Dash_A_Name_May_Start_With_A_Dash) {
     const Parsed_Command parsed = Parse_Sprite_Options({"--scale", "2", "--", "-ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    EXPECT_EQ(parsed.options.picture, "-ship.bmp");
+    EXPECT_EQ(parsed.options.files, Arguments{"-ship.bmp"});
     EXPECT_EQ(parsed.options.scale, 2);
 }
 
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     Bad_Command_Lines, Parse_Sprite_Options_Refuses,
     testing::Values(
         Refusal_Case{{}, "no picture"}, Refusal_Case{{"--width", "8"}, "no picture"},
-        Refusal_Case{{""}, "no picture"}, Refusal_Case{{"a.bmp", "b.bmp"}, "b.bmp"},
+        Refusal_Case{{""}, "no picture"},
+        Refusal_Case{{"a.bmp", "b.bmp", "--output", "x"}, "--output names one file"},
         Refusal_Case{{"a.bmp", "--width", "12"}, "multiple of 8"},
         Refusal_Case{{"a.bmp", "--width", "0"}, "multiple of 8"},
         Refusal_Case{{"a.bmp", "--width", "-8"}, "multiple of 8"},
@@ -94,6 +96,91 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--frobnicate"}, "unknown option \"--frobnicate\""},
         Refusal_Case{{"a.bmp", "-w", "8"}, "unknown option \"-w\""},
         Refusal_Case{{"a.bmp", "--output"}, "--output needs a file name"},
-        Refusal_Case{{"a.bmp", "--output="}, "--output needs a file name"}));
+        Refusal_Case{{"a.bmp", "--output="}, "--output needs a file name"},
+        Refusal_Case{{"a.bmp", "b.bmp", "--output", "x"}, "but 2 pictures are given"},
+        Refusal_Case{{"a.bmp", "--transparent", "4"},
+                     "transparent level must be from 0 to 3, not 4"},
+        Refusal_Case{{"a.bmp", "--transparent", "-1"}, "transparent level"},
+        Refusal_Case{{"a.bmp", "--transparent", "x"}, "--transparent needs a whole number"},
+        Refusal_Case{{"a.bmp", "--cuts", "0,128,192"}, "1 <= A < B < C <= 255"},
+        Refusal_Case{{"a.bmp", "--cuts", "64,64,192"}, "not 64,64,192"},
+        Refusal_Case{{"a.bmp", "--cuts", "192,128,64"}, "1 <= A < B < C <= 255"},
+        Refusal_Case{{"a.bmp", "--cuts", "64,128,256"}, "1 <= A < B < C <= 255"},
+        Refusal_Case{{"a.bmp", "--cuts", "64,128"}, "three whole numbers"},
+        Refusal_Case{{"a.bmp", "--cuts", "64,128,192,200"}, "three whole numbers"},
+        Refusal_Case{{"a.bmp", "--cuts", "64,,192"}, "three whole numbers"},
+        Refusal_Case{{"a.bmp", "--cuts", "a,b,c"}, "\"a,b,c\""},
+        Refusal_Case{{"a.bmp", "--cuts"}, "--cuts needs a value"},
+        Refusal_Case{{"a.bmp", "--dither", "random"}, "unknown dither \"random\""},
+        Refusal_Case{{"a.bmp", "--dither", "Ordered"}, "unknown dither"},
+        Refusal_Case{{"a.bmp", "--label", "2ship"}, "label"},
+        Refusal_Case{{"a.bmp", "--label", "abcdefghijklmnopqr"}, "at most 17"},
+        Refusal_Case{{"a.bmp", "--label", "ship-2"}, "\"ship-2\""},
+        Refusal_Case{{"a.bmp", "--label="}, "label"},
+        Refusal_Case{{"a.bmp", "--invert=yes"}, "--invert takes no value"},
+        Refusal_Case{{"a.bmp", "--auto-levels="}, "--auto-levels takes no value"},
+        Refusal_Case{{"a.bmp", "--zoom", "2"}, "--zoom applies only to --render"},
+        Refusal_Case{{"--render", "a.Sprite", "--scale", "2"},
+                     "--scale does not apply to --render"},
+        Refusal_Case{{"--render", "a.Sprite", "--dither", "ordered"}, "--dither does not apply"},
+        Refusal_Case{{"--render", "a.Sprite", "--zoom", "0"}, "zoom must be from 1 to 32, not 0"},
+        Refusal_Case{{"--render", "a.Sprite", "--zoom", "33"}, "zoom"},
+        Refusal_Case{{"--render", "a", "b", "--output", "c.png"}, "2 sprite files"},
+        Refusal_Case{{"--render=1", "a.Sprite"}, "--render takes no value"},
+        Refusal_Case{{"--render"}, "no sprite file given"}));
+
+TEST(Parse_Sprite_Options, Reads_The_Conversion_Options) {
+    const Parsed_Command parsed = Parse_Sprite_Options(
+        {"a.png", "b.bmp", "--transparent", "3", "--auto-levels", "--invert", "--cuts=1,2,255",
+         "--dither", "floyd-steinberg", "--label", "_Ship_17", "c.jpg"});
+    ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
+    EXPECT_EQ(parsed.options.files, (Arguments{"a.png", "b.bmp", "c.jpg"}));
+    const Conversion_Options& c = parsed.options.conversion;
+    EXPECT_EQ(c.Transparent_Level, 3);
+    EXPECT_TRUE(c.Auto_Levels);
+    EXPECT_TRUE(c.Invert);
+    EXPECT_EQ(c.Cuts, (std::array<int, 3>{1, 2, 255}));
+    EXPECT_EQ(c.Dithering, Dither::Floyd_Steinberg);
+    EXPECT_EQ(c.Label, "_Ship_17");
+}
+
+TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
+    const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.conversion;
+    EXPECT_FALSE(c.Transparent_Level.has_value());
+    EXPECT_FALSE(c.Auto_Levels);
+    EXPECT_FALSE(c.Invert);
+    EXPECT_EQ(c.Cuts, (std::array<int, 3>{64, 128, 192}));
+    EXPECT_EQ(c.Dithering, Dither::None);
+    EXPECT_EQ(c.Label, "Sprite_pixdef");
+}
+
+TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
+    for (const Dither d :
+         {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson}) {
+        const Parsed_Command parsed =
+            Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
+        ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
+        EXPECT_EQ(parsed.options.conversion.Dithering, d);
+    }
+}
+
+TEST(Parse_Sprite_Options, Render_Takes_Sprite_Files_A_Zoom_And_An_Output) {
+    const Parsed_Command parsed =
+        Parse_Sprite_Options({"--render", "a.Sprite", "--zoom=32", "--output", "a.png"});
+    ASSERT_EQ(parsed.command, Sprite_Command::Render) << parsed.error;
+    EXPECT_EQ(parsed.options.files, Arguments{"a.Sprite"});
+    EXPECT_EQ(parsed.options.zoom, 32);
+    EXPECT_EQ(parsed.options.output, "a.png");
+    EXPECT_EQ(Parse_Sprite_Options({"x.Sprite", "y.Sprite", "--render"}).options.zoom, 1);
+}
+
+TEST(Parse_Sprite_Options, Usage_Lists_Every_Option) {
+    const std::string usage = Sprite_Usage_Text();
+    for (const char* option :
+         {"--left", "--top", "--width", "--height", "--scale", "--transparent", "--auto-levels",
+          "--invert", "--cuts", "--dither", "--label", "--output", "--render", "--zoom", "--help",
+          "--version", "floyd-steinberg", "atkinson", "ordered"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
 
 } // namespace

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "core/action_buttons.h"
 #include "core/editor_state.h"
 #include "host/window_surface.h"
 
 #include <memory>
 #include <vector>
-
-/// Records every visibility change of Create_Sprite.
-class Recording_Buttons final : public Action_Buttons {
-public:
-    void Set_Create_Sprite_Visible(bool visible) override { calls.push_back(visible); }
-    std::vector<bool> calls;
-};
 
 /// A picture whose neighbouring pixels differ in every channel and whose greys cover the
 /// whole range, so a shifted, mirrored or rounded result cannot pass.

@@ -48,21 +48,27 @@ struct Written {
     std::string text;
 };
 
-Written Write(Editor_State& state, Window_Surface& surface, const Date_Time& when,
-              Action_Buttons* buttons = nullptr) {
+// Converts the area of a picture placed at (0, 0) and writes its sprite file.
+Written Write(const Scene& scene, const Editor_State& state, const Date_Time& when,
+              std::string_view label = Default_Sprite_Label) {
     const Fixed_Clock clock(when);
     Memory_Text_File_Output output;
-    const Status status = Write_Sprite_File(state, surface, clock, output, buttons);
+    const Result<Sprite_Levels> levels =
+        Convert_Area(scene, state.Sprite_Left, state.Sprite_Top,
+                     {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, {}});
+    if (!levels)
+        return {levels.status(), {}};
+    const Status status = Write_Sprite_File(levels.value(), state.Image_Path, state.Sprite_Path,
+                                            clock, output, label);
     const auto found = output.files.find(state.Sprite_Path);
     return {status, found == output.files.end() ? std::string() : found->second};
 }
 
 TEST(Write_Sprite_File, Writes_The_Example_File_Byte_For_Byte) {
-    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 5, 7), 40, 20);
-    Editor_State state = Sprite_State(5, 7, 16, 2, 1);
+    Editor_State state = Sprite_State(0, 0, 16, 2, 1);
     state.Image_Path = "C:\\art\\ship.bmp";
     state.Sprite_Path = "C:\\art\\ship.Sprite";
-    const Written written = Write(state, surface, Example_Time);
+    const Written written = Write(Scene_With(Example_Picture(), 0, 0), state, Example_Time);
     ASSERT_TRUE(written.status) << written.status.message();
     const std::string expected =
         "' Tavimo v1.0\r\n"
@@ -86,10 +92,10 @@ TEST(Write_Sprite_File, Writes_The_Example_File_Byte_For_Byte) {
 }
 
 TEST(Write_Sprite_File, Odd_Height_Writes_A_Truncated_Half) {
-    Window_Surface surface = Surface_Showing(Scene_With(Busy_Picture(100, 100), 0, 0), 100, 100);
     Editor_State state = Sprite_State(10, 10, 48, 47, 1);
     state.Sprite_Path = "/art/ship.Sprite";
-    const std::vector<std::string> lines = Lines_Of(Write(state, surface, Example_Time).text);
+    const std::vector<std::string> lines =
+        Lines_Of(Write(Scene_With(Busy_Picture(100, 100), 0, 0), state, Example_Time).text);
     ASSERT_EQ(lines.size(), 15u + 47u);
     EXPECT_EQ(lines[6], "' Sprite Dimensions ; X= 48 Y= 47 Colors= 4");
     EXPECT_EQ(lines[13], "                  byte     6,47,24,23");
@@ -106,35 +112,27 @@ TEST_P(Sprite_Row_Lines, Hold_Eight_Digits_Per_Literal) {
     const auto [width, literals] = GetParam();
     const int height = 3;
     const int scale = 2;
-    Window_Surface surface =
-        Surface_Showing(Scene_With(Busy_Picture(300, 40), 0, 0), 300, 40);
+    const Scene scene = Scene_With(Busy_Picture(300, 40), 0, 0);
     Editor_State state = Sprite_State(1, 2, width, height, scale);
     state.Sprite_Path = "/art/ship.Sprite";
-    const std::vector<std::string> lines = Lines_Of(Write(state, surface, Example_Time).text);
+    const std::string text = Write(scene, state, Example_Time).text;
+    const std::vector<std::string> lines = Lines_Of(text);
     ASSERT_EQ(lines.size(), 15u + static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row) {
         const std::string& line = lines[15 + static_cast<std::size_t>(row)];
-        const std::string prefix = "                  word     ";
-        ASSERT_EQ(line.substr(0, prefix.size()), prefix);
-        std::stringstream operands(line.substr(prefix.size()));
-        std::string literal;
-        std::string digits;
-        int count = 0;
-        while (std::getline(operands, literal, ',')) {
-            ++count;
-            ASSERT_EQ(literal.size(), 10u) << literal;
-            ASSERT_EQ(literal.substr(0, 2), "%%");
-            digits += literal.substr(2);
-        }
-        EXPECT_EQ(count, literals);
-        // Each digit is the level the preview left in its block's top-left pixel.
-        ASSERT_EQ(digits.size(), static_cast<std::size_t>(width));
+        EXPECT_EQ(line.size(), 27u + 11u * static_cast<std::size_t>(literals) - 1u) << line;
+    }
+    const Result<Sprite_File> read = Read_Sprite_File_Text(text);
+    ASSERT_TRUE(read) << read.message();
+    // Each digit is the level the literal preview leaves in its block's top-left pixel.
+    Window_Surface expected = Surface_Showing(scene, 300, 40);
+    Literal_Preview(state, expected);
+    for (int row = 0; row < height; ++row)
         for (int x = 0; x < width; ++x) {
-            const Colour c = surface.Read_Pixel(1 + x * scale, 2 + row * scale);
-            EXPECT_EQ(digits[static_cast<std::size_t>(x)] - '0', static_cast<int>((c & 192) / 64))
+            const Colour c = expected.Read_Pixel(1 + x * scale, 2 + row * scale);
+            EXPECT_EQ(read.value().levels.At(x, row), static_cast<int>((c & 192) / 64))
                 << "row " << row << ", pixel " << x;
         }
-    }
     EXPECT_EQ(lines[13], "                  byte     " + Value_Text(width / 8) + ",3," +
                              Value_Text(width / 2) + ",1");
 }
@@ -147,11 +145,10 @@ TEST(Write_Sprite_File, Header_Does_Not_Depend_On_The_Scale) {
     const Scene scene = Scene_With(Busy_Picture(200, 200), 0, 0);
     std::vector<std::string> headers;
     for (const int scale : {1, 3}) {
-        Window_Surface surface = Surface_Showing(scene, 200, 200);
         Editor_State state = Sprite_State(4, 4, 24, 10, scale);
         state.Image_Path = "/art/ship.bmp";
         state.Sprite_Path = "/art/ship.Sprite";
-        const std::string text = Write(state, surface, Example_Time).text;
+        const std::string text = Write(scene, state, Example_Time).text;
         const std::vector<std::string> lines = Lines_Of(text);
         ASSERT_EQ(lines.size(), 25u);
         std::string header;
@@ -164,12 +161,12 @@ TEST(Write_Sprite_File, Header_Does_Not_Depend_On_The_Scale) {
 }
 
 TEST(Write_Sprite_File, Twice_Without_Moving_Differs_Only_In_The_Time) {
-    Window_Surface surface = Surface_Showing(Scene_With(Busy_Picture(90, 90), 0, 0), 90, 90);
+    const Scene scene = Scene_With(Busy_Picture(90, 90), 0, 0);
     Editor_State state = Sprite_State(3, 5, 32, 12, 2);
     state.Sprite_Path = "/art/ship.Sprite";
-    const std::vector<std::string> first = Lines_Of(Write(state, surface, Example_Time).text);
+    const std::vector<std::string> first = Lines_Of(Write(scene, state, Example_Time).text);
     const std::vector<std::string> second =
-        Lines_Of(Write(state, surface, {2007, 2, 1, 9, 0, 1}).text);
+        Lines_Of(Write(scene, state, {2007, 2, 1, 9, 0, 1}).text);
     ASSERT_EQ(first.size(), second.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         if (i == 2)
@@ -179,40 +176,12 @@ TEST(Write_Sprite_File, Twice_Without_Moving_Differs_Only_In_The_Time) {
     }
 }
 
-TEST(Write_Sprite_File, Hides_Create_Sprite_After_Writing) {
-    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
-    Editor_State state = Sprite_State(0, 0, 16, 2, 1);
-    state.Sprite_Path = "/art/ship.Sprite";
-    Recording_Buttons buttons;
-    const Written written = Write(state, surface, Example_Time, &buttons);
-    ASSERT_TRUE(written.status);
-    EXPECT_FALSE(written.text.empty());
-    // The preview shows it, the finished file hides it.
-    EXPECT_EQ(buttons.calls, (std::vector<bool>{true, false}));
-}
-
-TEST(Write_Sprite_File, Failure_Keeps_Create_Sprite_Shown_And_Reports_The_Reason) {
-    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
-    Editor_State state = Sprite_State(0, 0, 16, 2, 1);
-    state.Sprite_Path = "/art/ship.Sprite";
-    Recording_Buttons buttons;
-    const Fixed_Clock clock(Example_Time);
-    Memory_Text_File_Output output;
-    output.files["/art/ship.Sprite"] = "earlier";
-    output.fail_with = "Cannot write the sprite file \"/art/ship.Sprite\": the disk is full.";
-    const Status status = Write_Sprite_File(state, surface, clock, output, &buttons);
-    EXPECT_FALSE(status);
-    EXPECT_EQ(status.message(), output.fail_with);
-    EXPECT_EQ(buttons.calls, std::vector<bool>{true});
-    EXPECT_EQ(output.files.at("/art/ship.Sprite"), "earlier");
-}
-
 TEST(Write_Sprite_File, Writes_To_The_Sprite_Path_And_Names_The_Picture) {
-    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
     Editor_State state = Sprite_State(0, 0, 8, 1, 1);
     state.Image_Path = "/my.art/space ship.v2.gif";
     state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
-    const std::vector<std::string> lines = Lines_Of(Write(state, surface, Example_Time).text);
+    const std::vector<std::string> lines =
+        Lines_Of(Write(Scene_With(Example_Picture(), 0, 0), state, Example_Time).text);
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[4], "' Original image /my.art/space ship.v2.gif");
     EXPECT_EQ(lines[12], "Sprite_pixdef     word                    '/my.art/space ship.Sprite");
@@ -222,11 +191,11 @@ TEST(Write_Sprite_File, Writes_To_The_Sprite_Path_And_Names_The_Picture) {
 TEST(Write_Sprite_File, Control_Characters_In_The_Paths_Cannot_Break_Out_Of_The_Comments) {
     // A line break in a file name would end the comment and make the rest of the name a line
     // of source text; every control character is written as '?' instead.
-    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
+    const Scene scene = Scene_With(Example_Picture(), 0, 0);
     Editor_State state = Sprite_State(0, 0, 8, 1, 1);
     state.Image_Path = "/art/evil\r\nsome code\r\n'\t\x1b\x7f\x01.bmp";
     state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
-    const std::vector<std::string> lines = Lines_Of(Write(state, surface, Example_Time).text);
+    const std::vector<std::string> lines = Lines_Of(Write(scene, state, Example_Time).text);
     ASSERT_EQ(lines.size(), 16u);
     const std::string name = "/art/evil??some code?\?'????";
     EXPECT_EQ(lines[4], "' Original image " + name + ".bmp");
@@ -234,27 +203,177 @@ TEST(Write_Sprite_File, Control_Characters_In_The_Paths_Cannot_Break_Out_Of_The_
     // Bytes of 128 and above are the system's own and pass unchanged.
     state.Image_Path = "/art/\xc3\x96lwechsel.bmp";
     state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
-    EXPECT_EQ(Lines_Of(Write(state, surface, Example_Time).text)[4],
+    EXPECT_EQ(Lines_Of(Write(scene, state, Example_Time).text)[4],
               "' Original image /art/\xc3\x96lwechsel.bmp");
 }
 
 TEST(Write_Sprite_File, Refuses_To_Write_Over_The_Picture_Itself) {
-    Window_Surface surface = Surface_Showing(Scene_With(Example_Picture(), 0, 0), 20, 20);
-    Editor_State state = Sprite_State(0, 0, 16, 2, 1);
-    state.Image_Path = "/art/x.Sprite";
-    state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
-    ASSERT_EQ(state.Sprite_Path, state.Image_Path);
-    Recording_Buttons buttons;
+    const Sprite_Levels levels{16, 2, std::vector<std::uint8_t>(32, 1)};
     const Fixed_Clock clock(Example_Time);
     Memory_Text_File_Output output;
-    output.files[state.Image_Path] = "the picture";
-    const Status status = Write_Sprite_File(state, surface, clock, output, &buttons);
+    output.files["/art/x.Sprite"] = "the picture";
+    const Status status = Write_Sprite_File(levels, "/art/x.Sprite",
+                                            Derive_Sprite_Path("/art/x.Sprite"), clock, output);
     EXPECT_FALSE(status);
     EXPECT_EQ(status.message(),
               "Cannot write the sprite file \"/art/x.Sprite\": it is the picture itself, which "
               "would be lost.");
-    EXPECT_EQ(output.files.at(state.Image_Path), "the picture");
-    EXPECT_TRUE(buttons.calls.empty());
+    EXPECT_EQ(output.files.at("/art/x.Sprite"), "the picture");
 }
+
+struct Bad_Levels_Case {
+    const char* name;
+    Sprite_Levels levels;
+    std::string label;
+    const char* reason;
+};
+
+void PrintTo(const Bad_Levels_Case& c, std::ostream* os) { *os << c.name; }
+
+class Write_Sprite_File_Refuses : public testing::TestWithParam<Bad_Levels_Case> {};
+
+// Levels no steppers can make once made a file that looked whole: a width of 12 wrote a
+// truncated last literal, no rows a header of rows with none under it.
+TEST_P(Write_Sprite_File_Refuses, Levels_The_Steppers_Cannot_Make) {
+    const Bad_Levels_Case& c = GetParam();
+    const Fixed_Clock clock(Example_Time);
+    Memory_Text_File_Output output;
+    const Status status =
+        Write_Sprite_File(c.levels, "/art/ship.bmp", "/art/ship.Sprite", clock, output, c.label);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.message().rfind("Cannot write the sprite file \"/art/ship.Sprite\": ", 0), 0u)
+        << status.message();
+    EXPECT_NE(status.message().find(c.reason), std::string::npos) << status.message();
+    EXPECT_TRUE(output.files.empty());
+}
+
+Sprite_Levels Flat(int width, int height, std::uint8_t level = 1) {
+    return {
+        width, height,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(0, width * height)), level)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Write_Sprite_File_Refuses,
+    testing::Values(Bad_Levels_Case{"width_12", Flat(12, 2), "Sprite_pixdef", "multiple of 8"},
+                    Bad_Levels_Case{"width_136", Flat(136, 2), "Sprite_pixdef", "multiple of 8"},
+                    Bad_Levels_Case{"no_rows", Flat(48, 0), "Sprite_pixdef", "height"},
+                    Bad_Levels_Case{"nothing", Sprite_Levels{}, "Sprite_pixdef", "width"},
+                    Bad_Levels_Case{"height_97", Flat(8, 97), "Sprite_pixdef", "height"},
+                    Bad_Levels_Case{"level_4", Flat(8, 1, 4), "Sprite_pixdef", "level 4"},
+                    Bad_Levels_Case{"short", Sprite_Levels{8, 2, std::vector<std::uint8_t>(15)},
+                                    "Sprite_pixdef", "15 pixels"},
+                    Bad_Levels_Case{"label_digit", Flat(8, 1), "9lives", "label"},
+                    Bad_Levels_Case{"label_long", Flat(8, 1), "abcdefghijklmnopqr", "label"},
+                    Bad_Levels_Case{"label_blank", Flat(8, 1), "my label", "label"},
+                    Bad_Levels_Case{"label_empty", Flat(8, 1), "", "label"}));
+
+TEST(Write_Sprite_File, A_Label_Of_Its_Own_Keeps_The_Columns) {
+    for (const std::string label : {"a", "_", "Ship_2", "abcdefghijklmnopq"}) {
+        SCOPED_TRACE(label);
+        Editor_State state = Sprite_State(0, 0, 16, 2, 1);
+        state.Sprite_Path = "/art/ship.Sprite";
+        const Written written =
+            Write(Scene_With(Example_Picture(), 0, 0), state, Example_Time, label);
+        ASSERT_TRUE(written.status) << written.status.message();
+        const std::vector<std::string> lines = Lines_Of(written.text);
+        ASSERT_GE(lines.size(), 13u);
+        EXPECT_EQ(lines[12], label + std::string(18 - label.size(), ' ') +
+                                 "word                    '/art/ship.Sprite");
+        const Result<Sprite_File> read = Read_Sprite_File_Text(written.text);
+        ASSERT_TRUE(read) << read.message();
+        EXPECT_EQ(read.value().label, label);
+    }
+}
+
+TEST(Read_Sprite_File_Text, Reads_Back_What_Was_Written) {
+    const Sprite_Levels levels{16, 2, {0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 2, 2, 1, 1, 0, 0,
+                                       0, 0, 0, 0, 0, 0, 0, 0, 3, 3, 3, 3, 3, 3, 3, 3}};
+    const std::string text =
+        Sprite_File_Text(levels, "C:\\art\\ship.bmp", "C:\\art\\ship.Sprite", Example_Time, "Ship");
+    for (const bool crlf : {true, false}) {
+        std::string file = text;
+        if (!crlf)
+            for (std::size_t at; (at = file.find("\r\n")) != std::string::npos;)
+                file.erase(at, 1);
+        const Result<Sprite_File> read = Read_Sprite_File_Text(file);
+        ASSERT_TRUE(read) << read.message();
+        const Sprite_File& f = read.value();
+        EXPECT_EQ(f.line_ends, crlf ? Line_Ends::CR_LF : Line_Ends::LF);
+        EXPECT_EQ(f.title, "Tavimo v1.0");
+        EXPECT_EQ(f.created, "01-31-2007 at 14:05:09");
+        EXPECT_EQ(f.picture_path, "C:\\art\\ship.bmp");
+        EXPECT_EQ(f.sprite_path, "C:\\art\\ship.Sprite");
+        EXPECT_EQ(f.label, "Ship");
+        EXPECT_EQ(f.colours, (std::array<Colour, 4>{Grey(0), Grey(64), Grey(128), Grey(192)}));
+        EXPECT_EQ(f.levels.width, 16);
+        EXPECT_EQ(f.levels.height, 2);
+        EXPECT_EQ(f.levels.levels, levels.levels);
+    }
+}
+
+struct Malformed_Case {
+    const char* name;
+    int line;         // the line the message names
+    std::string from; // replaced in the example file by `to`; "append" adds `to` at the end,
+    std::string to;   // and none cuts as many bytes off the end as `to` has
+    const char* reason;
+};
+
+void PrintTo(const Malformed_Case& c, std::ostream* os) { *os << c.name; }
+
+class Read_Sprite_File_Refuses : public testing::TestWithParam<Malformed_Case> {};
+
+TEST_P(Read_Sprite_File_Refuses, Naming_The_Line_And_The_Fault) {
+    const Malformed_Case& c = GetParam();
+    const Sprite_Levels levels{16, 3, std::vector<std::uint8_t>(48, 2)};
+    std::string text = Sprite_File_Text(levels, "/art/ship.bmp", "/art/ship.Sprite", Example_Time);
+    if (c.from == "append") {
+        text += c.to;
+    } else if (!c.from.empty()) {
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+    } else {
+        text.resize(text.size() - c.to.size()); // `to` counts the bytes cut off the end
+    }
+    const Result<Sprite_File> read = Read_Sprite_File_Text(text);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.message().rfind("line " + std::to_string(c.line) + ": ", 0), 0u)
+        << read.message();
+    EXPECT_NE(read.message().find(c.reason), std::string::npos) << read.message();
+}
+
+const std::string Row = "                  word     %%22222222,%%22222222\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Read_Sprite_File_Refuses,
+    testing::Values(
+        Malformed_Case{"torn_mid_row", 18, "", "2222\r\n", "cut short"},
+        Malformed_Case{"torn_after_a_row", 18, "", Row, "after 2 of the 3 rows"},
+        Malformed_Case{"torn_in_header", 14, "",
+                       std::string(Row) + Row + Row + " \r\n" +
+                           "                  byte     2,3,8,1\r\n",
+                       "header"},
+        Malformed_Case{"digit_4", 16, "%%22222222,%%22222222\r\n                  word",
+                       "%%22222222,%%22242222\r\n                  word", "\"4\""},
+        Malformed_Case{"row_too_long", 16, "%%22222222,%%22222222\r\n",
+                       "%%22222222,%%22222222,%%22222222\r\n", "3 literals, not the 2"},
+        Malformed_Case{"literal_short", 16, "%%22222222,%%22222222\r\n", "%%22222222,%%2222222\r\n",
+                       "literal 2"},
+        Malformed_Case{"extra_row", 19, "append", Row, "more rows"},
+        Malformed_Case{"rows_not_line_7", 14, "byte     2,3,8,1", "byte     2,4,8,2",
+                       "do not match"},
+        Malformed_Case{"words_not_line_7", 14, "byte     2,3,8,1", "byte     1,3,8,1",
+                       "do not match"},
+        Malformed_Case{"width_12", 7, "X= 16", "X= 12", "multiple of 8"},
+        Malformed_Case{"colour", 9, "%01000000,%01000000,%01000000", "%0100000,%01000000,%01000000",
+                       "base-2"},
+        Malformed_Case{"label", 13, "Sprite_pixdef     word", "1Sprite_pixdef    word", "label"},
+        Malformed_Case{"word_column", 13, "Sprite_pixdef     word", "Sprite_pixdef    word ",
+                       "column 19"},
+        Malformed_Case{"blank_line", 15, "\r\n \r\n", "\r\nx\r\n", "single blank"},
+        Malformed_Case{"stray_cr", 2, "'\r\n' Created", "'\r\r\n' Created", "carriage return"},
+        Malformed_Case{"not_a_sprite", 1, "' Tavimo v1.0", "<html>", "comment"}));
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "host/bmp_rows.h"
 #include "host/qt/qt_picture_decoder.h"
+#include "crop.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@
 namespace {
 
 const std::string Data = TAVIMO_TEST_DATA;
-
-Pixel_Image Crop(const Pixel_Image& whole, Rect part) {
-    Pixel_Image cut(part.width, part.height);
-    for (int y = 0; y < part.height; ++y)
-        for (int x = 0; x < part.width; ++x)
-            cut.At(x, y) = whole.At(part.left + x, part.top + y);
-    return cut;
-}
 
 void Put_U16(std::string& b, std::uint32_t v) {
     b.push_back(char(v & 255));

@@ -2,6 +2,7 @@
 // every EXIF orientation of a JPEG and for areas across the picture's edges.
 
 #include "host/qt/qt_picture_decoder.h"
+#include "crop.h"
 
 #include <gtest/gtest.h>
 
@@ -42,14 +43,6 @@ QByteArray With_Orientation(const QByteArray& jpeg, int orientation) {
     segment += char(length & 255);
     segment += body;
     return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-Pixel_Image Crop(const Pixel_Image& whole, Rect part) {
-    Pixel_Image cut(part.width, part.height);
-    for (int y = 0; y < part.height; ++y)
-        for (int x = 0; x < part.width; ++x)
-            cut.At(x, y) = whole.At(part.left + x, part.top + y);
-    return cut;
 }
 
 std::string Text(const Rect& r) {

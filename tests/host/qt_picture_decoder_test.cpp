@@ -495,6 +495,24 @@ TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_B
                                    Make_Colour(0x12, 0x34, 0x56), Grey(32)}));
 }
 
+TEST_F(Qt_Picture_Decoder_Test, Asked_To_It_Marks_Pixels_Of_Alpha_Below_128) {
+    Qt_Picture_Decoder marking;
+    marking.Mark_Transparent_Pixels(true);
+    const std::string bmp =
+        Bmp_With_Alpha(4, 1, {0x80FF0000u, 0x00FFFFFFu, 0xFF123456u, 0x7F000000u});
+    const Result<Pixel_Image> glass = marking.Load_Picture(Write("glass.bmp", bmp));
+    ASSERT_TRUE(glass) << glass.message();
+    // Alpha 128 counts as opaque, 127 as transparent; the colour is blended either way.
+    EXPECT_EQ(glass.value().pixels,
+              (std::vector<Colour>{Make_Colour(160, 32, 32), Marked_Transparent(Background_Colour),
+                                   Make_Colour(0x12, 0x34, 0x56), Marked_Transparent(Grey(32))}));
+    const std::string gif = Gif(2, 1, {{255, 0, 0}, {0, 255, 0}}, {{{0, 1}, 1}});
+    const Result<Pixel_Image> dot = marking.Load_Picture(Write("dot.gif", gif));
+    ASSERT_TRUE(dot) << dot.message();
+    EXPECT_EQ(dot.value().pixels, (std::vector<Colour>{From_Bgr_Value(0x0000FF),
+                                                       Marked_Transparent(Background_Colour)}));
+}
+
 TEST_F(Qt_Picture_Decoder_Test, Animated_Gif_Shows_Its_First_Frame) {
     const std::string gif = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 0, 0, 0}}, {{1, 1, 1, 1}}});
     EXPECT_EQ(Load_Ok(Write("blink.gif", gif)).pixels, std::vector<Colour>(4, From_Bgr_Value(0x0000FF)));

@@ -87,9 +87,8 @@ TEST_F(Qt_Text_Renderer_Test, Drawing_Again_Gives_Exactly_What_A_First_Drawing_G
         return image;
     };
     Qt_Text_Renderer repeating;
-    for (const Pixel_Image& under :
-         {Pixel_Image(200, 30, Background_Colour), pattern(3), pattern(5),
-          Pixel_Image(200, 30, Background_Colour)}) {
+    for (const Pixel_Image& under : {Pixel_Image(200, 30, Background_Colour), pattern(3),
+                                     pattern(5), Pixel_Image(200, 30, Background_Colour)}) {
         for (const char* text : {"X = 412", "Sprite Size:", "X = 412"}) {
             SCOPED_TRACE(text);
             Pixel_Image fresh_target = under;

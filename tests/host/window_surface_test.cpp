@@ -54,9 +54,9 @@ TEST(Window_Surface, Restore_Shows_The_Scene) {
 
 TEST(Window_Surface, Reads_Back_Exactly_What_Was_Written) {
     Window_Surface surface(8, 8);
-    const std::vector<Colour> colours = {Make_Colour(0, 0, 0),       Make_Colour(3, 2, 1),
-                                         Grey(0xC0),                 Make_Colour(255, 255, 255),
-                                         Background_Colour,          Make_Colour(0, 0, 0x55)};
+    const std::vector<Colour> colours = {Make_Colour(0, 0, 0), Make_Colour(3, 2, 1),
+                                         Grey(0xC0),           Make_Colour(255, 255, 255),
+                                         Background_Colour,    Make_Colour(0, 0, 0x55)};
     for (std::size_t i = 0; i < colours.size(); ++i)
         surface.Write_Pixel(static_cast<int>(i), 3, colours[i]);
     for (std::size_t i = 0; i < colours.size(); ++i)
@@ -137,8 +137,7 @@ TEST(Window_Surface, Text_Is_Drawn_Clipped_In_The_Text_Colour) {
     EXPECT_EQ(touched, (Rect{7, 4, 3, 6}));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            EXPECT_EQ(surface.Read_Pixel(x, y),
-                      x >= 7 && y >= 4 ? Text_Colour : Background_Colour)
+            EXPECT_EQ(surface.Read_Pixel(x, y), x >= 7 && y >= 4 ? Text_Colour : Background_Colour)
                 << x << "," << y;
 }
 
@@ -158,8 +157,7 @@ TEST(Window_Surface, Blit_Is_Clipped_And_Keeps_Its_Source_Rows) {
         for (int x = 0; x < 6; ++x) {
             const bool inside = x < 3 && y >= 4;
             const Colour expected =
-                inside ? block[static_cast<std::size_t>((y - 4) * 4 + (x + 1))]
-                       : Background_Colour;
+                inside ? block[static_cast<std::size_t>((y - 4) * 4 + (x + 1))] : Background_Colour;
             EXPECT_EQ(surface.Read_Pixel(x, y), expected) << x << "," << y;
         }
 }

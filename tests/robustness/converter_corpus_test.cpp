@@ -4,6 +4,7 @@
 // the one the test works out itself from the decoded picture and, for good files, from the
 // reference rendering.
 
+#include "core/sprite_file.h"
 #include "corpus.h"
 #include "host/qt/qt_picture_decoder.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <regex>
@@ -59,17 +59,6 @@ std::vector<std::string> Converter_Messages(const std::string& err) {
     return own;
 }
 
-// The sprite file's lines without their CR LF; nullopt when a line ends any other way.
-std::optional<std::vector<std::string>> Lines_Of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start != text.size())
-        return std::nullopt;
-    return lines;
-}
-
 struct Parsed_Sprite {
     int width = 0;
     int height = 0;
@@ -77,72 +66,34 @@ struct Parsed_Sprite {
     std::vector<std::string> rows;
 };
 
-// Reads the sprite file back, checking every line of its form on the way; the failure says
-// which line is wrong.
+// Reads the sprite file back with the program's own reader, then checks every byte: the file
+// must be the one the writer makes of those levels and paths, line 3 aside, which holds the
+// time of writing.
 testing::AssertionResult Parse_Sprite(const std::string& text, const std::string& picture,
                                       const std::string& sprite_path, Parsed_Sprite& parsed) {
-    const auto lines = Lines_Of(text);
-    if (!lines)
+    const Result<Sprite_File> read = Read_Sprite_File_Text(text);
+    if (!read)
+        return testing::AssertionFailure() << read.message();
+    const Sprite_File& file = read.value();
+    if (file.line_ends != Line_Ends::CR_LF)
         return testing::AssertionFailure() << "a line does not end in CR LF";
-    if (lines->size() < 15)
-        return testing::AssertionFailure() << "only " << lines->size() << " lines";
-    const std::vector<std::string>& l = *lines;
-    auto fail = [&](std::size_t i) {
-        return testing::AssertionFailure() << "line " << i + 1 << " is \"" << l[i] << "\"";
-    };
-    const std::vector<std::pair<std::size_t, std::string>> fixed = {
-        {0, "' Tavimo v1.0"},
-        {1, "'"},
-        {3, "'"},
-        {4, "' Original image " + picture},
-        {5, "'"},
-        {7, "' Color #0 ; R,G,B - %00000000,%00000000,%00000000"},
-        {8, "' Color #1 ; R,G,B - %01000000,%01000000,%01000000"},
-        {9, "' Color #2 ; R,G,B - %10000000,%10000000,%10000000"},
-        {10, "' Color #3 ; R,G,B - %11000000,%11000000,%11000000"},
-        {11, "'"},
-        {12, "Sprite_pixdef     word                    '" + sprite_path},
-        {14, " "},
-    };
-    for (const auto& [i, expected] : fixed)
-        if (l[i] != expected)
-            return fail(i);
-    static const std::regex created(R"(' Created \d\d-\d\d-\d{4} at \d\d:\d\d:\d\d)");
-    if (!std::regex_match(l[2], created))
-        return fail(2);
-
-    if (std::sscanf(l[6].c_str(), "' Sprite Dimensions ; X= %d Y= %d Colors= 4", &parsed.width,
-                    &parsed.height) != 2 ||
-        l[6] != "' Sprite Dimensions ; X= " + std::to_string(parsed.width) +
-                    " Y= " + std::to_string(parsed.height) + " Colors= 4")
-        return fail(6);
-    const std::string sizes = "                  byte     " + std::to_string(parsed.width / 8) +
-                              "," + std::to_string(parsed.height) + "," +
-                              std::to_string(parsed.width / 2) + "," +
-                              std::to_string(parsed.height / 2);
-    if (l[13] != sizes)
-        return fail(13);
-
-    const std::string row_start = "                  word     ";
-    for (std::size_t i = 15; i < l.size(); ++i) {
-        if (!l[i].starts_with(row_start))
-            return fail(i);
+    static const std::regex created(R"(\d\d-\d\d-\d{4} at \d\d:\d\d:\d\d)");
+    if (!std::regex_match(file.created, created))
+        return testing::AssertionFailure() << "line 3 holds " << file.created;
+    const Date_Time when{2007, 1, 31, 14, 5, 9};
+    std::string expected = Sprite_File_Text(file.levels, picture, sprite_path, when);
+    const std::string stamp = "' Created " + Date_Text(when) + " at " + Time_Text(when);
+    expected.replace(expected.find(stamp), stamp.size(), "' Created " + file.created);
+    if (text != expected)
+        return testing::AssertionFailure() << "the file is not the one written for its levels";
+    parsed.width = file.levels.width;
+    parsed.height = file.levels.height;
+    for (int y = 0; y < parsed.height; ++y) {
         std::string digits;
-        const std::string literals = l[i].substr(row_start.size()) + ",";
-        for (std::size_t at = 0; at < literals.size(); at += 11) {
-            const std::string literal = literals.substr(at, 11);
-            if (literal.size() != 11 || !literal.starts_with("%%") || literal[10] != ',' ||
-                literal.find_first_not_of("0123", 2) != 10)
-                return fail(i);
-            digits += literal.substr(2, 8);
-        }
-        if (int(digits.size()) != parsed.width)
-            return fail(i);
+        for (int x = 0; x < parsed.width; ++x)
+            digits += char('0' + file.levels.At(x, y));
         parsed.rows.push_back(digits);
     }
-    if (int(parsed.rows.size()) != parsed.height)
-        return testing::AssertionFailure()
-               << parsed.rows.size() << " rows for a height of " << parsed.height;
     return testing::AssertionSuccess();
 }
 

@@ -6,6 +6,7 @@
 #include "window/main_window.h"
 
 #include "core/editor_state.h"
+#include "core/sprite_file.h"
 #include "host/clock.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@
 
 namespace {
 
-// A sprite file read back: the dimensions its header states and what its rows hold.
+// A sprite file read back by the program's own reader: the dimensions it states.
 struct Parsed_Sprite {
     bool ok = false;
     QString fault;
@@ -34,72 +35,18 @@ struct Parsed_Sprite {
 
 Parsed_Sprite Parse_Sprite(const QByteArray& bytes) {
     Parsed_Sprite parsed;
-    if (!bytes.endsWith("\r\n")) {
-        parsed.fault = QStringLiteral("the last line does not end in CR LF");
+    const Result<Sprite_File> read =
+        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read) {
+        parsed.fault = QString::fromStdString(read.message());
         return parsed;
     }
-    const QList<QByteArray> lines = bytes.left(bytes.size() - 2).split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (!lines[i].endsWith('\r')) {
-            parsed.fault = QStringLiteral("line %1 does not end in CR LF").arg(i + 1);
-            return parsed;
-        }
-    }
-    QList<QByteArray> text;
-    for (const QByteArray& line : lines)
-        text << (line.endsWith('\r') ? line.left(line.size() - 1) : line);
-    if (text.size() < 15 || text[0] != "' Tavimo v1.0" || text[14] != " ") {
-        parsed.fault = QStringLiteral("the header is not the sprite header");
+    if (read.value().line_ends != Line_Ends::CR_LF) {
+        parsed.fault = QStringLiteral("a line does not end in CR LF");
         return parsed;
     }
-    const QByteArray dims_prefix = "' Sprite Dimensions ; X= ";
-    if (!text[6].startsWith(dims_prefix) || !text[6].endsWith(" Colors= 4")) {
-        parsed.fault = QStringLiteral("line 7 is not the dimensions line");
-        return parsed;
-    }
-    const QList<QByteArray> dims =
-        text[6].mid(dims_prefix.size()).chopped(QByteArray(" Colors= 4").size()).split(' ');
-    if (dims.size() != 3 || dims[1] != "Y=") {
-        parsed.fault = QStringLiteral("line 7 does not give X and Y");
-        return parsed;
-    }
-    parsed.width = dims[0].toInt();
-    parsed.height = dims[2].toInt();
-    const QByteArray byte_line = "                  byte     " + QByteArray::number(parsed.width / 8) +
-                                 "," + QByteArray::number(parsed.height) + "," +
-                                 QByteArray::number(parsed.width / 2) + "," +
-                                 QByteArray::number(parsed.height / 2);
-    if (text[13] != byte_line) {
-        parsed.fault = QStringLiteral("line 14 does not match the dimensions");
-        return parsed;
-    }
-    if (text.size() != 15 + parsed.height) {
-        parsed.fault = QStringLiteral("%1 row lines for a height of %2")
-                           .arg(text.size() - 15)
-                           .arg(parsed.height);
-        return parsed;
-    }
-    const QByteArray row_prefix = "                  word     ";
-    for (qsizetype r = 15; r < text.size(); ++r) {
-        if (!text[r].startsWith(row_prefix)) {
-            parsed.fault = QStringLiteral("row line %1 lacks its directive").arg(r + 1);
-            return parsed;
-        }
-        const QList<QByteArray> literals = text[r].mid(row_prefix.size()).split(',');
-        if (literals.size() != parsed.width / 8) {
-            parsed.fault = QStringLiteral("row line %1 has %2 literals").arg(r + 1).arg(literals.size());
-            return parsed;
-        }
-        for (const QByteArray& literal : literals) {
-            bool digits_ok = literal.size() == 10 && literal.startsWith("%%");
-            for (qsizetype k = 2; digits_ok && k < literal.size(); ++k)
-                digits_ok = literal[k] >= '0' && literal[k] <= '3';
-            if (!digits_ok) {
-                parsed.fault = QStringLiteral("row line %1 has a bad literal").arg(r + 1);
-                return parsed;
-            }
-        }
-    }
+    parsed.width = read.value().levels.width;
+    parsed.height = read.value().levels.height;
     parsed.ok = true;
     return parsed;
 }

@@ -18,8 +18,8 @@ private slots:
         QTest::addColumn<QString>("picture");
         using Kind = Window_Command::Kind;
         QTest::newRow("nothing") << QStringList() << int(Kind::Run) << QString();
-        QTest::newRow("a picture") << QStringList{"art/ship.bmp"} << int(Kind::Run)
-                                   << QStringLiteral("art/ship.bmp");
+        QTest::newRow("a picture")
+            << QStringList{"art/ship.bmp"} << int(Kind::Run) << QStringLiteral("art/ship.bmp");
         QTest::newRow("help") << QStringList{"--help"} << int(Kind::Help) << QString();
         QTest::newRow("short help") << QStringList{"-h"} << int(Kind::Help) << QString();
         QTest::newRow("help after a picture")
@@ -46,8 +46,10 @@ private slots:
     void program_answers_without_a_display_data() {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("starts");
-        QTest::newRow("help") << "--help" << "Usage: tavimo [PICTURE]";
-        QTest::newRow("version") << "--version" << "tavimo " TAVIMO_VERSION "\n";
+        QTest::newRow("help") << "--help"
+                              << "Usage: tavimo [PICTURE]";
+        QTest::newRow("version") << "--version"
+                                 << "tavimo " TAVIMO_VERSION "\n";
     }
 
     void program_answers_without_a_display() {

@@ -22,11 +22,11 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <functional>
@@ -62,9 +62,7 @@ QByteArray Read_Bytes(const QString& path) {
 }
 
 // White on the left half, black on the right: level 3 and level 0 of a sprite.
-QColor Halves(int x, int, int width) {
-    return x < width / 2 ? Qt::white : Qt::black;
-}
+QColor Halves(int x, int, int width) { return x < width / 2 ? Qt::white : Qt::black; }
 
 /// Counts the window's repaints and the parts of it they covered.
 class Paint_Recorder final : public QObject {
@@ -253,10 +251,10 @@ private slots:
         QVERIFY(!form_->Surface().Clean_Scene().picture);
         QCOMPARE(Picture_Area(), Empty_Picture_Area);
         QCOMPARE(Child("Image2")->geometry(), form_->rect().adjusted(0, 24, 0, 0));
-        QVERIFY(Text_Pixels(150, 235) > 0);  // Image Position:
+        QVERIFY(Text_Pixels(150, 235) > 0); // Image Position:
         QCOMPARE(Text_Pixels(240, 355), 0); // X = ... Y = ...
-        QVERIFY(Text_Pixels(360, 420) > 0);  // Sprite Size:
-        QVERIFY(Text_Pixels(555, 590) > 0);  // Scale=
+        QVERIFY(Text_Pixels(360, 420) > 0); // Sprite Size:
+        QVERIFY(Text_Pixels(555, 590) > 0); // Scale=
         QCOMPARE(form_->Current_Folder(), Folder());
         QVERIFY(form_->Last_Failure().isEmpty());
     }
@@ -310,8 +308,7 @@ private slots:
         QFETCH(QString, caption);
         Open_Form();
         QWidget* control = Child(qPrintable(name));
-        QCOMPARE(control->geometry(),
-                 place.isNull() ? form_->rect().adjusted(0, 24, 0, 0) : place);
+        QCOMPARE(control->geometry(), place.isNull() ? form_->rect().adjusted(0, 24, 0, 0) : place);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), caption);
     }
@@ -1004,8 +1001,8 @@ private slots:
         const QByteArray path = QFile::encodeName(folder_->path()) + '/' + name;
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(QColor(10, 200, 30));
-        QVERIFY(image.save(QString::fromUtf8(QFile::encodeName(folder_->path()) + "/tmp.bmp"),
-                           "BMP"));
+        QVERIFY(
+            image.save(QString::fromUtf8(QFile::encodeName(folder_->path()) + "/tmp.bmp"), "BMP"));
         QVERIFY(::rename((QFile::encodeName(folder_->path()) + "/tmp.bmp").constData(),
                          path.constData()) == 0);
         Open_Form();
@@ -1050,8 +1047,7 @@ private slots:
         const auto wheel = [&](QPoint where, int delta, Qt::KeyboardModifiers modifiers) {
             const QPoint local = where - area->pos();
             QWheelEvent event(QPointF(local), QPointF(area->mapToGlobal(local)), QPoint(),
-                              QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                              false);
+                              QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
             QApplication::sendEvent(area, &event);
         };
         // Ctrl + wheel zooms about the pointer: the picture pixel under it stays there.
@@ -1119,7 +1115,9 @@ private slots:
             for (int x = 0; x < now.width; ++x)
                 if (now.At(x, y) != shown.At(x, y))
                     QFAIL(qPrintable(QStringLiteral("differs at %1,%2: %3 for %4")
-                                         .arg(x).arg(y).arg(now.At(x, y), 0, 16)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(now.At(x, y), 0, 16)
                                          .arg(shown.At(x, y), 0, 16)));
     }
 

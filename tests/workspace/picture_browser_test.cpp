@@ -28,17 +28,14 @@ struct Centring_Case {
     Picture_Placement expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const Centring_Case& c) {
-    return out << c.name;
-}
+std::ostream& operator<<(std::ostream& out, const Centring_Case& c) { return out << c.name; }
 
 class Centre_Picture_Test : public ::testing::TestWithParam<Centring_Case> {};
 
 TEST_P(Centre_Picture_Test, Places_Picture_And_Frame) {
     const Centring_Case& c = GetParam();
-    const Picture_Placement p =
-        Centre_Picture(c.outer_width, c.outer_height, c.picture_width, c.picture_height,
-                       c.sprite_width, c.sprite_height);
+    const Picture_Placement p = Centre_Picture(c.outer_width, c.outer_height, c.picture_width,
+                                               c.picture_height, c.sprite_width, c.sprite_height);
     EXPECT_EQ(p.picture_left, c.expected.picture_left);
     EXPECT_EQ(p.picture_top, c.expected.picture_top);
     EXPECT_EQ(p.sprite_left, c.expected.sprite_left);
@@ -79,9 +76,7 @@ struct Join_Case {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const Join_Case& c) {
-    return out << c.name;
-}
+std::ostream& operator<<(std::ostream& out, const Join_Case& c) { return out << c.name; }
 
 class Join_Picture_Path_Test : public ::testing::TestWithParam<Join_Case> {};
 

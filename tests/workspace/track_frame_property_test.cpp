@@ -8,9 +8,9 @@
 #include "tracking_support.h"
 
 #include "workspace/keyboard_nudge.h"
+#include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
-#include "workspace/sprite_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,9 @@ private:
     int pointer_y_ = 0;
     int checked_ = 0;
 
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int Between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     bool Chance(int one_in) { return Between(1, one_in) == 1; }
 
     void Note(std::string action) {
@@ -130,9 +132,9 @@ private:
         if (same)
             return {};
         std::ostringstream out;
-        out << same.message() << " (pointer " << s.Pointer_X << "," << s.Pointer_Y
-            << ", sprite " << s.Sprite_Left << "," << s.Sprite_Top << " "
-            << s.Sprite_Width << "x" << s.Sprite_Height << "*" << s.Sprite_Scale << ", zoom "
+        out << same.message() << " (pointer " << s.Pointer_X << "," << s.Pointer_Y << ", sprite "
+            << s.Sprite_Left << "," << s.Sprite_Top << " " << s.Sprite_Width << "x"
+            << s.Sprite_Height << "*" << s.Sprite_Scale << ", zoom "
             << world_.surface.Clean_Scene().view.Zoom_Log2 << ")";
         return out.str();
     }
@@ -185,7 +187,7 @@ private:
         }
         case 12:
             Note("preview");
-            Preview_Sprite(world_.workspace);
+            Paint_Preview(s, world_.surface, &world_.view);
             previewed_ = true;
             return {};
         case 13:

@@ -12,10 +12,10 @@
 #include <iomanip>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tracking_test {
@@ -96,8 +96,8 @@ inline std::shared_ptr<const Pixel_Image> Pattern_Picture(int width, int height)
     auto picture = std::make_shared<Pixel_Image>(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture->At(x, y) = Make_Colour(20 + (x * 7) % 150, 30 + (y * 5) % 150,
-                                            40 + ((x ^ y) * 3) % 150);
+            picture->At(x, y) =
+                Make_Colour(20 + (x * 7) % 150, 30 + (y * 5) % 150, 40 + ((x ^ y) * 3) % 150);
     return picture;
 }
 
@@ -198,8 +198,8 @@ inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int perc
     blocks.Draw_Text(image, 555, 5, "Scale=", Text_Colour);
     erase(Area_Text_Region);
     if (s.Picture_Loaded == 1) {
-        const std::string area = "--left " + std::to_string(s.Sprite_Left) + " --top " +
-                                 std::to_string(s.Sprite_Top);
+        const std::string area =
+            "--left " + std::to_string(s.Sprite_Left) + " --top " + std::to_string(s.Sprite_Top);
         blocks.Draw_Text(image, Area_Text_Region.left, 5, area, Text_Colour);
         // The zoom follows 12 pixels after the area text.
         const int end =
@@ -220,9 +220,9 @@ inline Pixel_Image Clean_Image(const Window_Surface& surface) {
 inline testing::AssertionResult Same_Pixels(const Pixel_Image& actual,
                                             const Pixel_Image& expected) {
     if (actual.width != expected.width || actual.height != expected.height)
-        return testing::AssertionFailure() << "size " << actual.width << "x" << actual.height
-                                           << ", expected " << expected.width << "x"
-                                           << expected.height;
+        return testing::AssertionFailure()
+               << "size " << actual.width << "x" << actual.height << ", expected " << expected.width
+               << "x" << expected.height;
     if (actual.pixels == expected.pixels)
         return testing::AssertionSuccess();
     long differing = 0;

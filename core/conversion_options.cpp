@@ -1,0 +1,69 @@
+#include "conversion_options.h"
+
+#include "editor_state.h"
+
+namespace {
+
+struct Dither_Entry {
+    Dither dither;
+    std::string_view name;
+};
+
+constexpr Dither_Entry Dither_Names[] = {
+    {Dither::None, "none"},
+    {Dither::Ordered, "ordered"},
+    {Dither::Floyd_Steinberg, "floyd-steinberg"},
+    {Dither::Atkinson, "atkinson"},
+};
+
+bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+std::string_view Dither_Name(Dither dither) {
+    for (const Dither_Entry& entry : Dither_Names)
+        if (entry.dither == dither)
+            return entry.name;
+    return "none";
+}
+
+std::optional<Dither> Dither_Named(std::string_view name) {
+    for (const Dither_Entry& entry : Dither_Names)
+        if (entry.name == name)
+            return entry.dither;
+    return std::nullopt;
+}
+
+bool Label_Valid(std::string_view label) {
+    if (label.empty() || label.size() > Max_Label_Length || !Letter(label[0]))
+        return false;
+    for (const char c : label)
+        if (!Letter(c) && !Digit(c))
+            return false;
+    return true;
+}
+
+Status Check_Sprite_Settings(int width, int height, int scale, const Conversion_Options& options) {
+    if (width < Min_Sprite_Width || width > Max_Sprite_Width || width % Sprite_Width_Step)
+        return Status::Failed("the width must be a multiple of 8 from 8 to 128, not " +
+                              std::to_string(width));
+    if (height < Min_Sprite_Height || height > Max_Sprite_Height)
+        return Status::Failed("the height must be from 1 to 96, not " + std::to_string(height));
+    if (scale < Min_Sprite_Scale || scale > Max_Sprite_Scale)
+        return Status::Failed("the scale must be from 1 to 20, not " + std::to_string(scale));
+    if (const std::optional<int> level = options.Transparent_Level;
+        level && (*level < 0 || *level > 3))
+        return Status::Failed("the transparent level must be from 0 to 3, not " +
+                              std::to_string(*level));
+    const auto& [a, b, c] = options.Cuts;
+    if (!(1 <= a && a < b && b < c && c <= 255))
+        return Status::Failed("the cuts must rise from 1 to 255 (1 <= A < B < C <= 255), not " +
+                              std::to_string(a) + "," + std::to_string(b) + "," +
+                              std::to_string(c));
+    if (!Label_Valid(options.Label))
+        return Status::Failed("the label must be a letter or _ followed by letters, digits or _, "
+                              "at most 17 characters, not \"" +
+                              options.Label + "\"");
+    return Status::Ok();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host/result.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// How level choice spreads the difference between a block's mean and its level.
+enum class Dither { None, Ordered, Floyd_Steinberg, Atkinson };
+
+/// The label a sprite file defines when none is chosen.
+inline constexpr std::string_view Default_Sprite_Label = "Sprite_pixdef";
+/// The longest label that keeps `word` in column 19 of the label line.
+inline constexpr std::size_t Max_Label_Length = 17;
+
+/// What the conversion does beyond the plain rule; the defaults give today's sprites exactly.
+struct Conversion_Options {
+    /// The level of a block at least half of whose pixels are transparent; none treats every
+    /// pixel as opaque.
+    std::optional<int> Transparent_Level;
+    /// Stretch the block means to the full 0..255 range before choosing levels.
+    bool Auto_Levels = false;
+    /// Turn each block mean m into 255 - m.
+    bool Invert = false;
+    /// A level is the number of cuts its mean reaches.
+    std::array<int, 3> Cuts{64, 128, 192};
+    Dither Dithering = Dither::None;
+    /// The label in column 1 of the sprite file's label line.
+    std::string Label{Default_Sprite_Label};
+};
+
+/// The command-line name of a dither ("none", "ordered", "floyd-steinberg", "atkinson").
+std::string_view Dither_Name(Dither dither);
+/// The dither a name stands for, or none for an unknown name.
+std::optional<Dither> Dither_Named(std::string_view name);
+
+/// True for a letter or '_' followed by letters, digits or '_', at most 17 characters in all.
+bool Label_Valid(std::string_view label);
+
+/// The one check of a sprite's sizes and options, for the window and the converter alike:
+/// a failure says which value is wrong and why, as in "the width must be a multiple of 8 from
+/// 8 to 128, not 12".
+Status Check_Sprite_Settings(int width, int height, int scale, const Conversion_Options& options);

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "host/qt/qt_png_output.h"
+#include "rect.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "action_buttons.h"
+#include "core/convert_area.h"
+#include "core/editor_state.h"
+#include "host/clock.h"
+#include "host/result.h"
+#include "host/text_file_output.h"
+#include "host/window_surface.h"
+
+/// The conversion's settings as the window holds them.
+Conversion_Settings Settings_Of(const Editor_State& state);
+
+/// Converts the sprite area (in picture pixels) from the clean picture and the background beyond
+/// it with the state's options and paints it in place through the view: one uniform block of
+/// grey 64 x level per sprite pixel, s x s picture pixels large, plus the grey but unquantised
+/// column and row on its right and bottom; shows Create_Sprite.
+/// Nothing drawn over the window can get into a sprite, and the result does not depend on how
+/// much of the area the window shows. Settings the core refuses paint nothing.
+Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface,
+                            Action_Buttons* buttons = nullptr);
+
+/// Paints the preview, then writes the sprite file of its levels to Sprite_Path and hides
+/// Create_Sprite. On failure an earlier file of that name is left as it was, Create_Sprite
+/// stays shown and the status carries the message.
+Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
+                          Text_File_Output& output, Action_Buttons* buttons = nullptr);
