@@ -247,11 +247,12 @@ void Main_Window::Build_Controls() {
         QStringLiteral("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
     Preview_Button_->setToolTip(
         QStringLiteral("Paints the area in the sprite's four greys (Ctrl+P)"));
-    Create_Button_->setToolTip(QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
+    Create_Button_->setToolTip(
+        QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
     Drive_List_->setToolTip(QStringLiteral("Drives and mounted volumes"));
     Folders_->setToolTip(QStringLiteral("Click a folder to open it"));
-    Pictures_->setToolTip(
-        QStringLiteral("Click a picture to load it; double-click to load it and close the browser"));
+    Pictures_->setToolTip(QStringLiteral(
+        "Click a picture to load it; double-click to load it and close the browser"));
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
@@ -388,7 +389,8 @@ QString Main_Window::Status_Text() const { return Status_Message_->text(); }
 
 void Main_Window::Place_Status_Message() {
     // At the bottom left of the picture room, above a horizontal scroll bar.
-    const int bottom = height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
+    const int bottom =
+        height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
     const QSize size = Status_Message_->sizeHint();
     const int w = std::min(size.width(), width());
     Status_Message_->setGeometry(0, bottom - size.height(), w, size.height());

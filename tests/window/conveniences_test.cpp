@@ -113,7 +113,8 @@ private:
     }
 
     /// The middle ring's pixel just right of the area, half way down, where the status
-    /// message never lies, on the area's top row; the ring's colour where that lies past the window's edge.
+    /// message never lies, on the area's top row; the ring's colour where that lies past the
+    /// window's edge.
     Colour Right_Ring_Pixel() const {
         const Editor_State& s = form_->State();
         const View_Transform& view = form_->Surface().Clean_Scene().view;
@@ -147,34 +148,49 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::addColumn<QString>("status");
 
-        QTest::newRow("width valid") << "Text1" << "64" << false << 64 << 48 << 1 << "";
-        QTest::newRow("width with blanks") << "Text1" << " 32 " << false << 32 << 48 << 1 << "";
+        QTest::newRow("width valid") << "Text1"
+                                     << "64" << false << 64 << 48 << 1 << "";
+        QTest::newRow("width with blanks") << "Text1"
+                                           << " 32 " << false << 32 << 48 << 1 << "";
         QTest::newRow("width rounded down")
-            << "Text1" << "51" << false << 48 << 48 << 1 << "Width set to 48: 51 is not a multiple of 8.";
+            << "Text1"
+            << "51" << false << 48 << 48 << 1 << "Width set to 48: 51 is not a multiple of 8.";
         QTest::newRow("width rounded up")
-            << "Text1" << "52" << false << 56 << 48 << 1 << "Width set to 56: 52 is not a multiple of 8.";
+            << "Text1"
+            << "52" << false << 56 << 48 << 1 << "Width set to 56: 52 is not a multiple of 8.";
         QTest::newRow("width above the range")
-            << "Text1" << "500" << false << 128 << 48 << 1 << "Width set to 128: 500 lies outside 8 to 128.";
+            << "Text1"
+            << "500" << false << 128 << 48 << 1 << "Width set to 128: 500 lies outside 8 to 128.";
         QTest::newRow("width below the range")
-            << "Text1" << "0" << false << 8 << 48 << 1 << "Width set to 8: 0 lies outside 8 to 128.";
+            << "Text1"
+            << "0" << false << 8 << 48 << 1 << "Width set to 8: 0 lies outside 8 to 128.";
         QTest::newRow("width far too large")
-            << "Text1" << "99999999999999999" << false << 128 << 48 << 1
+            << "Text1"
+            << "99999999999999999" << false << 128 << 48 << 1
             << "Width set to 128: 99999999999999999 lies outside 8 to 128.";
         QTest::newRow("width letters")
-            << "Text1" << "abc" << false << 48 << 48 << 1
+            << "Text1"
+            << "abc" << false << 48 << 48 << 1
             << "Width stays as it was: \"abc\" is not a whole number from 8 to 128 in steps of 8.";
-        QTest::newRow("height valid") << "Text2" << "96" << false << 48 << 96 << 1 << "";
-        QTest::newRow("height taken on leaving") << "Text2" << "30" << true << 48 << 30 << 1 << "";
+        QTest::newRow("height valid") << "Text2"
+                                      << "96" << false << 48 << 96 << 1 << "";
+        QTest::newRow("height taken on leaving") << "Text2"
+                                                 << "30" << true << 48 << 30 << 1 << "";
         QTest::newRow("height negative")
-            << "Text2" << "-3" << false << 48 << 1 << 1 << "Height set to 1: -3 lies outside 1 to 96.";
+            << "Text2"
+            << "-3" << false << 48 << 1 << 1 << "Height set to 1: -3 lies outside 1 to 96.";
         QTest::newRow("height empty")
-            << "Text2" << "" << false << 48 << 48 << 1
+            << "Text2"
+            << "" << false << 48 << 48 << 1
             << "Height stays as it was: nothing is not a whole number from 1 to 96.";
-        QTest::newRow("scale valid") << "Text3" << "20" << false << 48 << 48 << 20 << "";
+        QTest::newRow("scale valid") << "Text3"
+                                     << "20" << false << 48 << 48 << 20 << "";
         QTest::newRow("scale above the range")
-            << "Text3" << "21" << false << 48 << 48 << 20 << "Scale set to 20: 21 lies outside 1 to 20.";
+            << "Text3"
+            << "21" << false << 48 << 48 << 20 << "Scale set to 20: 21 lies outside 1 to 20.";
         QTest::newRow("scale with a fraction")
-            << "Text3" << "1.5" << true << 48 << 48 << 1
+            << "Text3"
+            << "1.5" << true << 48 << 48 << 1
             << "Scale stays as it was: \"1.5\" is not a whole number from 1 to 20.";
     }
 
@@ -259,9 +275,12 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("step");
-        QTest::newRow("height up") << "Up2" << "Text2" << 48 << 1;
-        QTest::newRow("width down") << "Down1" << "Text1" << 48 << -8;
-        QTest::newRow("scale up") << "Up3" << "Text3" << 1 << 1;
+        QTest::newRow("height up") << "Up2"
+                                   << "Text2" << 48 << 1;
+        QTest::newRow("width down") << "Down1"
+                                    << "Text1" << 48 << -8;
+        QTest::newRow("scale up") << "Up3"
+                                  << "Text3" << 1 << 1;
     }
 
     void heldStepperRepeats() {
@@ -351,9 +370,9 @@ private slots:
 
     void everyControlHasATooltip() {
         Open_Form();
-        for (const char* name : {"EX1T", "Load_Image", "Text1", "Up1", "Down1", "Text2", "Up2",
-                                 "Down2", "Text3", "Up3", "Down3", "Preview_Sprite",
-                                 "Create_Sprite", "Drive1", "Dir1", "File1"})
+        for (const char* name :
+             {"EX1T", "Load_Image", "Text1", "Up1", "Down1", "Text2", "Up2", "Down2", "Text3",
+              "Up3", "Down3", "Preview_Sprite", "Create_Sprite", "Drive1", "Dir1", "File1"})
             QVERIFY2(!Child(name)->toolTip().isEmpty(), name);
     }
 
@@ -412,7 +431,8 @@ private slots:
     void dropOfSeveralFilesIsRefused() {
         Open_Form();
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(In_Folder("a.bmp")), QUrl::fromLocalFile(In_Folder("b.bmp"))});
+        data.setUrls(
+            {QUrl::fromLocalFile(In_Folder("a.bmp")), QUrl::fromLocalFile(In_Folder("b.bmp"))});
         QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(form_.get(), &enter);
