@@ -374,8 +374,8 @@ void Main_Window::Take_Typed_Value(QLineEdit* box) {
         Save_Settings();
     }
     Show_Value(box);
-    if (!typed.note.isEmpty())
-        Show_Status(typed.note);
+    // A value taken as typed leaves no earlier note about the boxes standing.
+    Show_Status(typed.note);
 }
 
 void Main_Window::Show_Status(const QString& text) {
@@ -388,12 +388,14 @@ void Main_Window::Show_Status(const QString& text) {
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
 
 void Main_Window::Place_Status_Message() {
-    // At the bottom left of the picture room, above a horizontal scroll bar.
+    // At the bottom left of the picture room, right of the browser while it is shown, above a
+    // horizontal scroll bar.
+    const int left = Pictures_->isHidden() ? 0 : Layout::Picture_List.Right();
     const int bottom =
         height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
     const QSize size = Status_Message_->sizeHint();
-    const int w = std::min(size.width(), width());
-    Status_Message_->setGeometry(0, bottom - size.height(), w, size.height());
+    const int w = std::max(0, std::min(size.width(), width() - left));
+    Status_Message_->setGeometry(left, bottom - size.height(), w, size.height());
     Status_Message_->raise();
 }
 
@@ -790,6 +792,8 @@ void Main_Window::Set_Browser_Visible(bool visible) {
     Drive_List_->setVisible(visible);
     Folders_->setVisible(visible);
     Pictures_->setVisible(visible);
+    if (Status_Message_)
+        Place_Status_Message();
 }
 
 void Main_Window::Set_Scale_Text(const std::string& text) {

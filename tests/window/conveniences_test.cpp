@@ -237,6 +237,21 @@ private slots:
                  Make_Colour(255, 0, 0));
     }
 
+    void valueTakenAsTypedClearsAnEarlierNote() {
+        Open_Form();
+        auto* edit = Child<QLineEdit>("Text1");
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        for (const char* typed : {"51", "64"}) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        QCOMPARE(form_->State().Sprite_Width, 64);
+        QCOMPARE(form_->Status_Text(), QString());
+        QVERIFY(!Child<QLabel>("Status_Message")->isVisible());
+    }
+
     void typedValueSetsTheFileSize() {
         Open_Form();
         Open_Ship();
@@ -355,6 +370,12 @@ private slots:
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
         QVERIFY(Child<QLabel>("Status_Message")->isVisible());
         QVERIFY(form_->Last_Failure().isEmpty());
+        // With the browser shown the message stands beside its lists, not over them.
+        Key(Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(Child<QLabel>("Status_Message")->geometry().left() >=
+                Child("File1")->geometry().right());
+        Key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Child<QLabel>("Status_Message")->geometry().left(), 0);
 
         // A failed write gives the message box and no "Wrote".
         QVERIFY(QFile::remove(In_Folder("ship.Sprite")));
