@@ -363,8 +363,10 @@ void Main_Window::Take_Typed_Value(QLineEdit* box) {
     int& field = setting == Sprite_Setting::Width    ? state_.Sprite_Width
                  : setting == Sprite_Setting::Height ? state_.Sprite_Height
                                                      : state_.Sprite_Scale;
-    if (box->text() == QString::fromStdString(Value_Text(field)))
+    if (box->text() == QString::fromStdString(Value_Text(field))) {
+        box->setModified(false);
         return;
+    }
     const Typed_Value typed = Read_Typed_Value(setting, box->text());
     if (typed.ok && typed.value != field) {
         field = typed.value;
