@@ -79,14 +79,27 @@ void BM_Window_Move_Large(benchmark::State& bench) {
     QWidget* room = window.findChild<QWidget*>(QStringLiteral("Image2"));
     const QPoint inside = QPoint(960, 540) - room->pos();
     Send_Move(room, inside, Qt::NoButton);
+    // A drag: the left button goes down inside the frame, then the pointer moves.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), room->mapToGlobal(QPointF(inside)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(room, &press);
     QApplication::processEvents();
 
     int step = 1;
+    int lefts_seen = 0;
+    int last_left = window.State().Sprite_Left;
     for (auto _ : bench) {
         Send_Move(room, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
         // The repaint of what changed happens here, as the event loop would do it.
         QApplication::processEvents();
+        if (window.State().Sprite_Left != last_left) {
+            ++lefts_seen;
+            last_left = window.State().Sprite_Left;
+        }
     }
+    // Every step moves the frame by one pixel, to and fro.
+    if (lefts_seen == 0)
+        bench.SkipWithError("the frame did not follow the pointer");
     if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
         bench.SkipWithError("the frame was not set up");
 }
