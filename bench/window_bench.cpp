@@ -1,6 +1,7 @@
-// The frame moved through the real main window on the offscreen platform: each step is a
-// pointer event to the window's pointer room and the repaint of what changed, compared with
-// BM_Track_Frame_Move_Large (the same move without widgets) in the same run.
+// The real main window on the offscreen platform. A frame move is a pointer event to the
+// window's pointer room and the repaint of what changed, compared with
+// BM_Track_Frame_Move_Large (the same move without widgets) in the same run; a preview is a
+// click on Preview Sprite and the repaint, compared with BM_Render_Preview_Max.
 
 #include "window/main_window.h"
 
@@ -39,26 +40,37 @@ void Send_Move(QWidget* target, QPoint at, Qt::MouseButtons buttons) {
     QApplication::sendEvent(target, &move);
 }
 
-void BM_Window_Move_Large(benchmark::State& bench) {
-    Offscreen_Application();
+// A 4000 x 3000 picture loaded into a 1920 x 1080 window.
+struct Large_Window {
+    // The application comes before any widget.
+    QApplication& application = Offscreen_Application();
     QTemporaryDir folder;
-    QImage picture(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            row[x] = qRgb((x / 3) & 255, (y / 2) & 255, (x ^ y) & 255);
-    }
-    const QString path = folder.path() + QStringLiteral("/large.bmp");
-    picture.save(path, "BMP");
-
     Main_Window window;
-    window.setGeometry(0, 0, 1920, 1080);
-    window.show();
-    QApplication::processEvents();
-    if (!window.Open_Picture(path)) {
+    bool loaded = false;
+
+    Large_Window() {
+        QImage picture(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                row[x] = qRgb((x / 3) & 255, (y / 2) & 255, (x ^ y) & 255);
+        }
+        const QString path = folder.path() + QStringLiteral("/large.bmp");
+        picture.save(path, "BMP");
+        window.setGeometry(0, 0, 1920, 1080);
+        window.show();
+        QApplication::processEvents();
+        loaded = window.Open_Picture(path);
+    }
+};
+
+void BM_Window_Move_Large(benchmark::State& bench) {
+    Large_Window large;
+    if (!large.loaded) {
         bench.SkipWithError("the picture did not load");
         return;
     }
+    Main_Window& window = large.window;
     // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window.
     Click(window, "Up1", 10);
     Click(window, "Up2", 48);
@@ -67,17 +79,52 @@ void BM_Window_Move_Large(benchmark::State& bench) {
     QWidget* room = window.findChild<QWidget*>(QStringLiteral("Image2"));
     const QPoint inside = QPoint(960, 540) - room->pos();
     Send_Move(room, inside, Qt::NoButton);
+    // A drag: the left button goes down inside the frame, then the pointer moves.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), room->mapToGlobal(QPointF(inside)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(room, &press);
     QApplication::processEvents();
 
     int step = 1;
+    int lefts_seen = 0;
+    int last_left = window.State().Sprite_Left;
     for (auto _ : bench) {
         Send_Move(room, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
         // The repaint of what changed happens here, as the event loop would do it.
         QApplication::processEvents();
+        if (window.State().Sprite_Left != last_left) {
+            ++lefts_seen;
+            last_left = window.State().Sprite_Left;
+        }
     }
+    // Every step moves the frame by one pixel, to and fro.
+    if (lefts_seen == 0)
+        bench.SkipWithError("the frame did not follow the pointer");
     if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Move_Large);
+
+void BM_Window_Preview_Max(benchmark::State& bench) {
+    Large_Window large;
+    if (!large.loaded) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    Main_Window& window = large.window;
+    // The largest sprite at the largest scale, 2560 x 1920 picture pixels, as in
+    // BM_Render_Preview_Max; the window shows the part of it that fits.
+    Click(window, "Up1", 10);
+    Click(window, "Up2", 48);
+    Click(window, "Up3", 19);
+    QApplication::processEvents();
+    for (auto _ : bench) {
+        Click(window, "Preview_Sprite", 1);
+        QApplication::processEvents();
+    }
+    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 20)
+        bench.SkipWithError("the frame was not set up");
+}
+BENCHMARK(BM_Window_Preview_Max)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,7 +20,7 @@ struct Option_Value {
 // Sets what the option stands for; returns why the value is refused, or nothing.
 using Apply = std::string (*)(Sprite_Options&, const Option_Value&);
 
-struct Option_Spec {
+struct Option_Entry {
     std::string_view name;
     Takes takes;
     Applies applies;
@@ -79,7 +79,7 @@ std::string Read_Output(Sprite_Options& o, const Option_Value& v) {
 }
 
 // Every option the converter knows, in the order the usage lists them.
-constexpr Option_Spec Options[] = {
+constexpr Option_Entry Options[] = {
     {"--left", Takes::Number, Applies::Convert,
      [](Sprite_Options& o, const Option_Value& v) -> std::string {
          o.left = v.number;
@@ -204,19 +204,19 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             render = true;
             continue;
         }
-        const Option_Spec* spec = nullptr;
-        for (const Option_Spec& candidate : Options)
+        const Option_Entry* entry = nullptr;
+        for (const Option_Entry& candidate : Options)
             if (candidate.name == name)
-                spec = &candidate;
-        if (!spec)
+                entry = &candidate;
+        if (!entry)
             return Refused("unknown option " + Quoted(argument));
-        if (spec->applies == Applies::Convert && convert_only.empty())
-            convert_only = spec->name;
-        if (spec->applies == Applies::Render && render_only.empty())
-            render_only = spec->name;
+        if (entry->applies == Applies::Convert && convert_only.empty())
+            convert_only = entry->name;
+        if (entry->applies == Applies::Render && render_only.empty())
+            render_only = entry->name;
 
         Option_Value given;
-        switch (spec->takes) {
+        switch (entry->takes) {
         case Takes::Nothing:
             if (value)
                 return Refused(std::string(name) + " takes no value");
@@ -240,7 +240,7 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             break;
         }
         }
-        if (std::string problem = spec->apply(o, given); !problem.empty())
+        if (std::string problem = entry->apply(o, given); !problem.empty())
             return Refused(std::move(problem));
     }
 

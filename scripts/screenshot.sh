@@ -38,7 +38,7 @@ done
 
 # The program's lists start in the working folder, so start it beside the sample picture.
 cp "$root/tests/data/testimages/good/jpeg/pillow/flower.jpg" "$work/"
-# Settings of its own, so that neither the user's nor an earlier run's show.
+# A first start, whatever the last run remembered.
 (cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" HOME="$work" \
     XDG_CONFIG_HOME="$work/config" "$program") &
 app_pid=$!

@@ -254,11 +254,12 @@ void Main_Window::Build_Controls() {
         QStringLiteral("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
     Preview_Button_->setToolTip(
         QStringLiteral("Paints the area in the sprite's four greys (Ctrl+P)"));
-    Create_Button_->setToolTip(QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
+    Create_Button_->setToolTip(
+        QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
     Drive_List_->setToolTip(QStringLiteral("Drives and mounted volumes"));
     Folders_->setToolTip(QStringLiteral("Click a folder to open it"));
-    Pictures_->setToolTip(
-        QStringLiteral("Click a picture to load it; double-click to load it and close the browser"));
+    Pictures_->setToolTip(QStringLiteral(
+        "Click a picture to load it; double-click to load it and close the browser"));
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
@@ -375,8 +376,10 @@ void Main_Window::Take_Typed_Value(QLineEdit* box) {
     int& field = setting == Sprite_Setting::Width    ? state_.Sprite_Width
                  : setting == Sprite_Setting::Height ? state_.Sprite_Height
                                                      : state_.Sprite_Scale;
-    if (box->text() == QString::fromStdString(Value_Text(field)))
+    if (box->text() == QString::fromStdString(Value_Text(field))) {
+        box->setModified(false);
         return;
+    }
     const Typed_Value typed = Read_Typed_Value(setting, box->text());
     if (typed.ok && typed.value != field) {
         field = typed.value;
@@ -386,8 +389,8 @@ void Main_Window::Take_Typed_Value(QLineEdit* box) {
         Save_Settings();
     }
     Show_Value(box);
-    if (!typed.note.isEmpty())
-        Show_Status(typed.note);
+    // A value taken as typed leaves no earlier note about the boxes standing.
+    Show_Status(typed.note);
 }
 
 void Main_Window::Show_Status(const QString& text) {
@@ -400,11 +403,14 @@ void Main_Window::Show_Status(const QString& text) {
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
 
 void Main_Window::Place_Status_Message() {
-    // At the bottom left of the picture room, above a horizontal scroll bar.
-    const int bottom = height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
+    // At the bottom left of the picture room, right of the browser while it is shown, above a
+    // horizontal scroll bar.
+    const int left = Pictures_->isHidden() ? 0 : Layout::Picture_List.Right();
+    const int bottom =
+        height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
     const QSize size = Status_Message_->sizeHint();
-    const int w = std::min(size.width(), width());
-    Status_Message_->setGeometry(0, bottom - size.height(), w, size.height());
+    const int w = std::max(0, std::min(size.width(), width() - left));
+    Status_Message_->setGeometry(left, bottom - size.height(), w, size.height());
     Status_Message_->raise();
 }
 
@@ -631,8 +637,8 @@ bool Main_Window::Open_Picture(const QString& path) {
     const QFileInfo info(path);
     // The lists move to the picture's folder only once it has loaded: a refused picture
     // changes nothing.
-    const Status loaded = Load_Picture_File(workspace_, Local_Path(info.absolutePath()),
-                                            Local_Path(info.fileName()));
+    const Status loaded =
+        Load_Picture_File(workspace_, Local_Path(info.absolutePath()), Local_Path(info.fileName()));
     if (loaded) {
         Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
@@ -668,9 +674,9 @@ void Main_Window::Create_Sprite_Click() {
     const Status written =
         Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
     Show_Damage();
-    if (written)
-        Show_Status(QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path));
-    else
+    // An earlier "Wrote" must not stand beside a failure.
+    Show_Status(written ? QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path) : QString());
+    if (!written)
         Report_Failure(written.message());
 }
 
@@ -910,6 +916,8 @@ void Main_Window::Set_Browser_Visible(bool visible) {
     Drive_List_->setVisible(visible);
     Folders_->setVisible(visible);
     Pictures_->setVisible(visible);
+    if (Status_Message_)
+        Place_Status_Message();
 }
 
 void Main_Window::Set_Scale_Text(const std::string& text) {

@@ -39,8 +39,7 @@ int Held(const Setting_Range& range, long long value) {
     return static_cast<int>(std::clamp<long long>(value, range.low, range.high));
 }
 
-int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting setting,
-                 int first) {
+int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting setting, int first) {
     bool ok = false;
     const int value = store.value(key).toInt(&ok);
     return ok ? Held(Range_Of(setting), value) : first;
@@ -132,20 +131,22 @@ Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {
     bool ok = false;
     const long long number = trimmed.toLongLong(&ok);
     if (!ok) {
-        const QString shown = trimmed.isEmpty() ? QStringLiteral("nothing")
-                                                : QStringLiteral("\"%1\"").arg(trimmed);
+        const QString shown =
+            trimmed.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("\"%1\"").arg(trimmed);
         const QString kind = range.step > 1
                                  ? QStringLiteral("a whole number from %1 in steps of %2")
                                        .arg(limits)
                                        .arg(range.step)
                                  : QStringLiteral("a whole number from %1").arg(limits);
-        return {false, 0, QStringLiteral("%1 stays as it was: %2 is not %3.").arg(name, shown, kind)};
+        return {false, 0,
+                QStringLiteral("%1 stays as it was: %2 is not %3.").arg(name, shown, kind)};
     }
     const int value = Held(range, number);
     if (value == number)
         return {true, value, QString()};
-    const QString why = number < range.low || number > range.high
-                            ? QStringLiteral("%1 lies outside %2").arg(number).arg(limits)
-                            : QStringLiteral("%1 is not a multiple of %2").arg(number).arg(range.step);
+    const QString why =
+        number < range.low || number > range.high
+            ? QStringLiteral("%1 lies outside %2").arg(number).arg(limits)
+            : QStringLiteral("%1 is not a multiple of %2").arg(number).arg(range.step);
     return {true, value, QStringLiteral("%1 set to %2: %3.").arg(name).arg(value).arg(why)};
 }

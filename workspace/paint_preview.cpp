@@ -65,16 +65,38 @@ Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action
                            .Intersected(surface.Bounds());
     if (shown.Empty())
         return levels;
-    std::vector<Colour> out(static_cast<std::size_t>(shown.width));
+    // Which picture column each window column shows, worked out once: along a row only the
+    // level changes, and window rows over the same sprite row repeat it but for the gap.
+    const std::size_t count = static_cast<std::size_t>(shown.width);
+    std::vector<int> picture_x(count);
+    std::vector<int> sprite_column(count);
+    std::vector<std::size_t> gap_columns;
+    for (std::size_t i = 0; i < count; ++i) {
+        picture_x[i] = std::clamp(view.Picture_X(shown.left + static_cast<int>(i)), left, right);
+        sprite_column[i] = picture_x[i] < right ? (picture_x[i] - left) / s : -1;
+        if (sprite_column[i] < 0)
+            gap_columns.push_back(i);
+    }
+    const Colour level_grey[4] = {Grey(0), Grey(64), Grey(128), Grey(192)};
+    std::vector<Colour> out(count);
+    int painted_row = -1;
     for (int y = shown.top; y < shown.Bottom(); ++y) {
         const int py = std::clamp(view.Picture_Y(y), top, bottom);
-        for (int x = shown.left; x < shown.Right(); ++x) {
-            const int px = std::clamp(view.Picture_X(x), left, right);
-            Colour& put = out[static_cast<std::size_t>(x - shown.left)];
-            if (px < right && py < bottom)
-                put = Grey(64 * levels.At((px - left) / s, (py - top) / s));
-            else
-                put = Grey(Grey_Of(picture.At(px, py)));
+        if (py < bottom) {
+            const int row = (py - top) / s;
+            if (row != painted_row) {
+                for (std::size_t i = 0; i < count; ++i)
+                    if (sprite_column[i] >= 0)
+                        out[i] = level_grey[levels.At(sprite_column[i], row) & 3];
+                painted_row = row;
+            }
+            const Colour gap = Grey(Grey_Of(picture.At(right, py)));
+            for (const std::size_t i : gap_columns)
+                out[i] = gap;
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = Grey(Grey_Of(picture.At(picture_x[i], py)));
+            painted_row = -1;
         }
         surface.Blit({shown.left, y, shown.width, 1}, out.data());
     }

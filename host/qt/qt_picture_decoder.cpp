@@ -484,11 +484,8 @@ std::string Reason_For_Error(const std::string& path, int error_number) {
 } // namespace
 
 Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
-    // The file is opened by its bytes, but a name that is no text in the system's encoding
-    // (UTF-8) could not be shown or written back truthfully, and is refused.
-    if (QFile::encodeName(QFile::decodeName(path.c_str())) != QByteArray::fromStdString(path))
-        return Refuse(path, "its name is not valid text in the system's encoding (UTF-8); "
-                            "rename the file to open it.");
+    // The file is opened by its bytes, never through text: a name that is no text in the
+    // system's encoding would come back with replacement characters and name another file.
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return Refuse(path, Reason_For_Error(path, errno));

@@ -442,14 +442,24 @@ TEST(Converter, A_Name_That_Is_No_Valid_Text_Never_Opens_Its_Look_Alike) {
     const std::string undecodable = "\xD6l.bmp";
     ASSERT_TRUE(QFile::copy(Data + "/testimages/good/gif/pygif/four-colors.gif",
                             QString::fromStdString(folder.path + "/four.gif")));
+    const std::vector<std::string> options{"--width", "8", "--height", "2", "--top", "0"};
+    std::vector<std::string> plain{"four.gif", "--output", "plain.Sprite"};
+    plain.insert(plain.end(), options.begin(), options.end());
+    ASSERT_EQ(Run_Converter_Bytes(folder.path, plain).exit_code, 0);
     ASSERT_EQ(rename((folder.path + "/four.gif").c_str(), (folder.path + "/" + undecodable).c_str()),
               0);
-    const Run_Result run = Run_Converter_Bytes(folder.path, {undecodable});
-    EXPECT_EQ(run.exit_code, 1) << run.out;
-    EXPECT_NE(run.err.find(undecodable), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("not valid text"), std::string::npos) << run.err;
+    std::vector<std::string> arguments{undecodable};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const Run_Result run = Run_Converter_Bytes(folder.path, arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    // The file of that very name was converted, and its sprite carries the same bytes.
+    const std::string sprite = Read_File(folder.path + "/\xD6l.Sprite");
+    const std::string expected = Read_File(folder.path + "/plain.Sprite");
+    ASSERT_GT(sprite.size(), 0u);
+    EXPECT_EQ(sprite.substr(sprite.find(" \r\n")), expected.substr(expected.find(" \r\n")));
+    EXPECT_NE(sprite.find("' Original image " + folder.path + "/" + undecodable + "\r\n"),
+              std::string::npos);
     EXPECT_EQ(access((folder.path + "/\xEF\xBF\xBDl.Sprite").c_str(), F_OK), -1);
-    EXPECT_EQ(access((folder.path + "/\xD6l.Sprite").c_str(), F_OK), -1);
 
     // An output name of such bytes is written under exactly those bytes.
     const std::string output = "\xD6lwechsel.Sprite";

@@ -191,6 +191,11 @@ class Window_Storm_Test : public QObject {
             } else if (kind < 70) {
                 auto* box = Child<QLineEdit>(boxes[pick(3)]);
                 QTest::keyClicks(box, QString::number(pick(1000)));
+                // Half the time Enter takes what was typed; the box then shows the setting.
+                if (pick(2) == 0) {
+                    QTest::keyClick(box, Qt::Key_Return);
+                    QVERIFY2(!box->isModified(), qPrintable(where));
+                }
             } else if (kind < 82) {
                 QTest::mouseClick(Child<QPushButton>(steppers[pick(6)]), Qt::LeftButton);
             } else if (kind < 87) {

@@ -994,7 +994,7 @@ private slots:
         QCOMPARE(shot.pixelColor(149, 10).red(), 255);
     }
 
-    void undecodableNameIsListedAndRefusedPlainly() {
+    void undecodableNameIsListedAndLoadedByItsBytes() {
 #ifndef Q_OS_WIN
         // A name in Latin-1, which is not valid UTF-8.
         const QByteArray name("caf\xe9.bmp");
@@ -1013,7 +1013,7 @@ private slots:
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("caf")));
         QVERIFY(list->item(0)->text().endsWith(QStringLiteral(".bmp")));
         // Loading goes by the real bytes, so the picture whose name looks the same when read as
-        // text is never opened instead; the decoder refuses such names with its reason.
+        // text (red) is never opened instead of it (green).
         QVERIFY(Write_Picture(In_Folder(QString::fromUtf8("caf\xef\xbf\xbd.bmp")), 20, 20,
                               [](int, int) { return QColor(Qt::red); }));
         Open_Form();
@@ -1026,9 +1026,11 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(list->item(row)).center());
         }
-        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("rename the file")),
-                 qPrintable(form_->Last_Failure()));
-        QCOMPARE(form_->State().Picture_Loaded, 0);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QCOMPARE(form_->State().Image_Path, std::string(path.constData()));
+        QCOMPARE(form_->Surface().Read_Pixel(form_->width() / 2, form_->height() / 2),
+                 Make_Colour(10, 200, 30));
 #endif
     }
 
