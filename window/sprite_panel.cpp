@@ -24,7 +24,7 @@ namespace {
 constexpr qint64 Largest_Sprite_File = 1 << 20;
 
 // The grid and the near-a-cut hatch, chosen to stand apart from all four greys.
-constexpr Colour Grid_Colour = Make_Colour(40, 96, 176);
+constexpr Colour Grid_Colour = Make_Colour(48, 72, 120);
 constexpr Colour Near_Cut_Colour = Make_Colour(255, 140, 0);
 
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }

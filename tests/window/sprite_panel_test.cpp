@@ -427,6 +427,22 @@ private slots:
         QCOMPARE(Child<QSpinBox>("Cut_2")->value(), 20);
     }
 
+    void panelBoxesAreReachedByTheirAltKeysAndKeepTheirArrows() {
+        Open_With_Picture();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QTest::keyClick(form_.get(), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Child("Cut_1"));
+        // Up in a cut box raises the cut, not the frame.
+        const int top = form_->State().Sprite_Top;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(form_->State().Options.Cuts[0], 65);
+        QCOMPARE(form_->State().Sprite_Top, top);
+        // A check box's Alt key clicks it a moment later, as a click shows.
+        QTest::keyClick(form_.get(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(form_->State().Options.Invert);
+    }
+
     void badLabelIsRefusedWithAReason() {
         Open_Form();
         auto* label = Child<QLineEdit>("Label_Box");
