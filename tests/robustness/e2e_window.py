@@ -304,6 +304,29 @@ def main():
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, "EXIT did not end the second run cleanly (exit %r)" % code)
+
+        # A sprite file named at start is shown in the sprite panel: a good one quietly, one
+        # with a digit 4 in a row with a message window naming the line.
+        broken = os.path.join(work, "broken.Sprite")
+        with open(broken, "w", newline="") as f:
+            f.write("\r\n".join(converter_lines[:15] + [converter_lines[15].replace("%%", "%%4", 1)]
+                                 + converter_lines[16:]))
+        for sprite, message in ((other, False), (broken, True)):
+            app = subprocess.Popen([tavimo, sprite], cwd=work, env=x.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT)
+            window = x.find("^Tavimo$")
+            deadline = time.monotonic() + (5 if message else 2)
+            while windows_named_tavimo() < 2 and time.monotonic() < deadline:
+                time.sleep(0.2)
+            check((windows_named_tavimo() >= 2) == message,
+                  "%s named at start %s a message" % (os.path.basename(sprite),
+                                                      "did not give" if message else "gave"))
+            check(app.poll() is None, "the program ended on %s" % os.path.basename(sprite))
+            app.kill()
+            app.wait(timeout=10)
+            deadline = time.monotonic() + 5
+            while windows_named_tavimo() > 0 and time.monotonic() < deadline:
+                time.sleep(0.2)
         print("1 passed, 0 failed")
     except Failure:
         # What the program printed is the first thing to read when it misbehaved.
