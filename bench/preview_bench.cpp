@@ -129,7 +129,7 @@ void BM_Live_Panel_Update_Max(benchmark::State& bench) {
     Sprite_Drawing drawing;
     // What a panel of its usual size gives the largest sprite.
     drawing.magnification = Sprite_Magnification(Max_Sprite_Width, Max_Sprite_Height,
-                                                  Sprite_Panel::Shown_Width - 20, 300);
+                                                 Sprite_Panel::Shown_Width - 20, 300);
     for (auto _ : bench) {
         Result<Area_Conversion> converted = Convert_Area_With_Means(picture, left, top, settings);
         Mark_Near_Cuts(converted.value(), settings.options.Cuts, drawing.marks);

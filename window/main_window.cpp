@@ -601,8 +601,8 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
     const std::string file_name = name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
     if (Is_Sprite_File_Name(item->text())) {
-        Open_Sprite_File(QFile::decodeName(QByteArray::fromStdString(
-            Join_Picture_Path(Local_Path(current_folder_), file_name))));
+        Open_Sprite_File(QFile::decodeName(
+            QByteArray::fromStdString(Join_Picture_Path(Local_Path(current_folder_), file_name))));
         return;
     }
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
@@ -836,9 +836,9 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
             // The panel's boxes and lists take the arrow keys for themselves; its buttons
             // leave them to the frame, and keep the focus.
             const bool in_panel = Panel_->isAncestorOf(widget);
-            const bool panel_box = in_panel && (qobject_cast<QAbstractSpinBox*>(widget) ||
-                                                qobject_cast<QComboBox*>(widget) ||
-                                                qobject_cast<QLineEdit*>(widget));
+            const bool panel_box =
+                in_panel && (qobject_cast<QAbstractSpinBox*>(widget) ||
+                             qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget));
             if (const int code = Virtual_Key_Of(key->key(), key->modifiers());
                 code != 0 && !panel_box) {
                 Key_Down(workspace_, code);

@@ -48,8 +48,8 @@ int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting sett
 // The options as stored, or none when any of them cannot be read or the core refuses them.
 std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
     Conversion_Options options;
-    const QString dither = store.value(QStringLiteral("options/dither"), QStringLiteral("none"))
-                               .toString();
+    const QString dither =
+        store.value(QStringLiteral("options/dither"), QStringLiteral("none")).toString();
     const std::optional<Dither> named = Dither_Named(dither.toStdString());
     if (!named)
         return std::nullopt;
@@ -74,11 +74,12 @@ std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
         return std::nullopt;
     if (transparent >= 0)
         options.Transparent_Level = transparent;
-    options.Label = store.value(QStringLiteral("options/label"),
-                                QString::fromLatin1(Default_Sprite_Label.data(),
-                                                    Default_Sprite_Label.size()))
-                        .toString()
-                        .toStdString();
+    options.Label =
+        store
+            .value(QStringLiteral("options/label"),
+                   QString::fromLatin1(Default_Sprite_Label.data(), Default_Sprite_Label.size()))
+            .toString()
+            .toStdString();
     if (!Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height, Min_Sprite_Scale, options))
         return std::nullopt;
     return options;
@@ -112,10 +113,9 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("options/dither"),
                    QString::fromLatin1(Dither_Name(options.Dithering).data(),
                                        qsizetype(Dither_Name(options.Dithering).size())));
-    store.setValue(QStringLiteral("options/cuts"), QStringLiteral("%1,%2,%3")
-                                                       .arg(options.Cuts[0])
-                                                       .arg(options.Cuts[1])
-                                                       .arg(options.Cuts[2]));
+    store.setValue(
+        QStringLiteral("options/cuts"),
+        QStringLiteral("%1,%2,%3").arg(options.Cuts[0]).arg(options.Cuts[1]).arg(options.Cuts[2]));
     store.setValue(QStringLiteral("options/invert"), options.Invert);
     store.setValue(QStringLiteral("options/auto_levels"), options.Auto_Levels);
     store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));

@@ -248,8 +248,8 @@ void Sprite_Panel::Build() {
     Transparent_Choice_->addItem(QStringLiteral("The background"), -1);
     for (int level = 0; level < 4; ++level)
         Transparent_Choice_->addItem(QStringLiteral("Level %1").arg(level), level);
-    Transparent_Choice_->setToolTip(QStringLiteral(
-        "What a block at least half of whose pixels are transparent becomes"));
+    Transparent_Choice_->setToolTip(
+        QStringLiteral("What a block at least half of whose pixels are transparent becomes"));
     form->addRow(QStringLiteral("&Transparent"), Transparent_Choice_);
 
     Label_Box_ = new QLineEdit(Body_);
@@ -264,14 +264,13 @@ void Sprite_Panel::Build() {
 
     // The boxes take the arrow keys, so the focus that the arrow keys move along the toolbar's
     // buttons must not land in them: a click or the label's Alt key reaches them.
-    for (QWidget* box : {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
-                         static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
-                         static_cast<QWidget*>(Transparent_Choice_),
-                         static_cast<QWidget*>(Label_Box_)})
+    for (QWidget* box :
+         {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
+          static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
+          static_cast<QWidget*>(Transparent_Choice_), static_cast<QWidget*>(Label_Box_)})
         box->setFocusPolicy(Qt::ClickFocus);
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
-    connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this,
-            [this] { Take_Options(); });
+    connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     for (QCheckBox* box : {Invert_Choice_, Auto_Levels_Choice_})
         connect(box, &QCheckBox::toggled, this, [this] { Take_Options(); });
     for (QSpinBox* box : Cut_Boxes_)
@@ -283,8 +282,7 @@ void Sprite_Panel::Build() {
 void Sprite_Panel::Set_Options(const Conversion_Options& options) {
     options_ = options;
     setting_ = true;
-    Dither_Choice_->setCurrentIndex(
-        Dither_Choice_->findData(static_cast<int>(options.Dithering)));
+    Dither_Choice_->setCurrentIndex(Dither_Choice_->findData(static_cast<int>(options.Dithering)));
     // Widened first, so that no value is clamped on its way to the stored one.
     for (QSpinBox* box : Cut_Boxes_)
         box->setRange(1, 255);
@@ -321,8 +319,7 @@ void Sprite_Panel::Take_Options() {
     options.Invert = Invert_Choice_->isChecked();
     options.Auto_Levels = Auto_Levels_Choice_->isChecked();
     const int transparent = Transparent_Choice_->currentData().toInt();
-    options.Transparent_Level =
-        transparent < 0 ? std::nullopt : std::optional<int>(transparent);
+    options.Transparent_Level = transparent < 0 ? std::nullopt : std::optional<int>(transparent);
     Near_Choice_->setEnabled(options.Dithering == Dither::None);
     options_ = options;
     if (On_Options_Changed)
@@ -338,10 +335,10 @@ void Sprite_Panel::Take_Label() {
         return;
     }
     if (!Label_Valid(typed)) {
-        Note_->setText(QStringLiteral("The label stays %1: \"%2\" is not a letter or _ followed "
-                                      "by letters, digits or _, at most 17 characters.")
-                           .arg(QString::fromStdString(options_.Label),
-                                QString::fromStdString(typed)));
+        Note_->setText(
+            QStringLiteral("The label stays %1: \"%2\" is not a letter or _ followed "
+                           "by letters, digits or _, at most 17 characters.")
+                .arg(QString::fromStdString(options_.Label), QString::fromStdString(typed)));
         const QSignalBlocker quiet(Label_Box_);
         Label_Box_->setText(QString::fromStdString(options_.Label));
         return;
@@ -423,10 +420,9 @@ void Sprite_Panel::Show_Counts() {
                          .arg(count[2])
                          .arg(count[3]));
     if (near_count_ >= 0)
-        Near_Count_->setText(
-            QStringLiteral("Near a cut (within 4): %1 pixel%2")
-                .arg(near_count_)
-                .arg(near_count_ == 1 ? QString() : QStringLiteral("s")));
+        Near_Count_->setText(QStringLiteral("Near a cut (within 4): %1 pixel%2")
+                                 .arg(near_count_)
+                                 .arg(near_count_ == 1 ? QString() : QStringLiteral("s")));
     else if (from_file_)
         Near_Count_->setText(QStringLiteral("Near a cut: a file holds no block means"));
     else

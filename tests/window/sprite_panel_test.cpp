@@ -42,8 +42,9 @@ bool Write_Test_Picture(const QString& path) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = (x / 9 + y / 7) % 5 == 0 ? 40 : 255;
-            image.setPixel(x, y, qRgba((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256,
-                                       (x * y / 5) % 256, alpha));
+            image.setPixel(
+                x, y,
+                qRgba((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256, (x * y / 5) % 256, alpha));
         }
     return image.save(path, "PNG");
 }
@@ -124,7 +125,8 @@ private:
         levels.height = place.height() / m;
         for (int y = 0; y < levels.height; ++y)
             for (int x = 0; x < levels.width; ++x) {
-                const QRgb c = shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
+                const QRgb c =
+                    shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
                 const int grey = qRed(c);
                 const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
                 levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
@@ -142,8 +144,8 @@ private:
 
     void Set_Options(const Conversion_Options& options) {
         Child<QComboBox>("Dither_Choice")
-            ->setCurrentIndex(Child<QComboBox>("Dither_Choice")
-                                  ->findData(static_cast<int>(options.Dithering)));
+            ->setCurrentIndex(
+                Child<QComboBox>("Dither_Choice")->findData(static_cast<int>(options.Dithering)));
         // Widest first, so each cut can reach its place between the others.
         Child<QSpinBox>("Cut_3")->setValue(255);
         Child<QSpinBox>("Cut_1")->setValue(1);
@@ -216,7 +218,8 @@ private slots:
             const Sprite_Levels written = Create_And_Read();
             QCOMPARE(shown.width, written.width);
             QCOMPARE(shown.height, written.height);
-            QVERIFY2(shown.levels == written.levels, qPrintable(QStringLiteral("round %1").arg(round)));
+            QVERIFY2(shown.levels == written.levels,
+                     qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }
 
@@ -263,18 +266,19 @@ private slots:
         QTest::addColumn<int>("transparent");
         QTest::addColumn<QString>("label");
         const QList<int> plain{64, 128, 192};
-        QTest::newRow("no options") << QStringList{} << 0 << plain << false << false << -1
-                                    << "Sprite_pixdef";
+        QTest::newRow("no options")
+            << QStringList{} << 0 << plain << false << false << -1 << "Sprite_pixdef";
         QTest::newRow("ordered") << QStringList{"--dither", "ordered"} << 1 << plain << false
                                  << false << -1 << "Sprite_pixdef";
         QTest::newRow("floyd-steinberg, invert")
-            << QStringList{"--dither", "floyd-steinberg", "--invert"} << 2 << plain << true
-            << false << -1 << "Sprite_pixdef";
+            << QStringList{"--dither", "floyd-steinberg", "--invert"} << 2 << plain << true << false
+            << -1 << "Sprite_pixdef";
         QTest::newRow("atkinson, auto-levels")
             << QStringList{"--dither", "atkinson", "--auto-levels"} << 3 << plain << false << true
             << -1 << "Sprite_pixdef";
-        QTest::newRow("cuts") << QStringList{"--cuts", "30,100,220"} << 0 << QList<int>{30, 100, 220}
-                              << false << false << -1 << "Sprite_pixdef";
+        QTest::newRow("cuts") << QStringList{"--cuts", "30,100,220"} << 0
+                              << QList<int>{30, 100, 220} << false << false << -1
+                              << "Sprite_pixdef";
         QTest::newRow("transparent 0") << QStringList{"--transparent", "0"} << 0 << plain << false
                                        << false << 0 << "Sprite_pixdef";
         QTest::newRow("transparent 3, dithered, label")
