@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -64,13 +65,15 @@ struct Large_Window {
     }
 };
 
-void BM_Window_Move_Large(benchmark::State& bench) {
+void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
     Large_Window large;
     if (!large.loaded) {
         bench.SkipWithError("the picture did not load");
         return;
     }
     Main_Window& window = large.window;
+    if (!panel_shown)
+        window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
     // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window.
     Click(window, "Up1", 10);
     Click(window, "Up2", 48);
@@ -103,7 +106,13 @@ void BM_Window_Move_Large(benchmark::State& bench) {
     if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
         bench.SkipWithError("the frame was not set up");
 }
+// The window's own work for a move, with the sprite panel folded.
+void BM_Window_Move_Large(benchmark::State& bench) { Window_Move_Large(bench, false); }
 BENCHMARK(BM_Window_Move_Large);
+
+// The same with the sprite panel open, which converts the area again on every move.
+void BM_Window_Move_Large_Live_Panel(benchmark::State& bench) { Window_Move_Large(bench, true); }
+BENCHMARK(BM_Window_Move_Large_Live_Panel);
 
 void BM_Window_Preview_Max(benchmark::State& bench) {
     Large_Window large;

@@ -276,6 +276,7 @@ void Main_Window::Connect_Handlers() {
         Place_Panel();
         Place_Scroll_Bars();
         Save_Settings();
+        Update_Panel();
     };
     // Ends the run at once: nothing is saved and nothing is asked.
     connect(Exit_Button_, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
@@ -461,6 +462,11 @@ void Main_Window::Show_Damage() {
 void Main_Window::Update_Panel() {
     if (!Panel_)
         return;
+    // A folded panel shows nothing, so dragging costs no conversion; it catches up on opening.
+    if (!Panel_->Panel_Shown()) {
+        panel_input_.reset();
+        return;
+    }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
     const Panel_Input input{state_.Picture_Loaded == 1 ? picture.get() : nullptr,
                             state_.Sprite_Left,

@@ -248,6 +248,25 @@ private slots:
         QCOMPARE(Create_And_Read().levels, taller.levels);
     }
 
+    void foldedPanelCatchesUpWhenOpened() {
+        // Folded, the panel converts nothing while the frame moves; opened, it shows the
+        // frame's area as it is then.
+        Open_With_Picture();
+        const Sprite_Levels before = Shown_Levels();
+        Click("Panel_Toggle");
+        QVERIFY(!form_->Panel().Panel_Shown());
+        const int left = form_->State().Sprite_Left;
+        for (int i = 0; i < 9; ++i)
+            Key(Qt::Key_Right);
+        Click("Up2");
+        QCOMPARE(form_->State().Sprite_Left, left + 9);
+        Click("Panel_Toggle");
+        QVERIFY(form_->Panel().Panel_Shown());
+        const Sprite_Levels shown = Shown_Levels();
+        QCOMPARE(shown.height, before.height + 1);
+        QCOMPARE(shown.levels, Create_And_Read().levels);
+    }
+
     void arrowKeysStillNudgeAfterCreate() {
         Open_With_Picture();
         Create_And_Read();
