@@ -58,6 +58,20 @@ class Sprite_Write_Failure_Test : public QObject {
 
     void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
 
+    // Clicks hopper.bmp in the picture list as a user would, then Preview and Create.
+    bool Load_Hopper_And_Create() {
+        Click("Load_Image");
+        auto* files = Child<QListWidget>("File1");
+        const QList<QListWidgetItem*> hopper = files->findItems("hopper.bmp", Qt::MatchExactly);
+        if (hopper.size() != 1)
+            return false;
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(hopper.front()).center());
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+        return true;
+    }
+
 private slots:
     void init() {
         start_folder_ = QDir::currentPath();
@@ -94,14 +108,7 @@ private slots:
         QFETCH(bool, full_disk);
         QFETCH(QString, reason);
 
-        Click("Load_Image");
-        auto* files = Child<QListWidget>("File1");
-        const QList<QListWidgetItem*> hopper = files->findItems("hopper.bmp", Qt::MatchExactly);
-        QCOMPARE(hopper.size(), 1);
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                          files->visualItemRect(hopper.front()).center());
-        Click("Preview_Sprite");
-        Click("Create_Sprite");
+        QVERIFY(Load_Hopper_And_Create());
         const QString sprite = folder_->filePath(QStringLiteral("hopper.Sprite"));
         const QByteArray earlier = Read_All(sprite);
         QVERIFY(earlier.startsWith("' Tavimo v1.0\r\n"));
@@ -138,14 +145,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("hopper.bmp"), sprite));
         const QByteArray before = Read_All(picture);
 
-        Click("Load_Image");
-        auto* files = Child<QListWidget>("File1");
-        const QList<QListWidgetItem*> hopper = files->findItems("hopper.bmp", Qt::MatchExactly);
-        QCOMPARE(hopper.size(), 1);
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                          files->visualItemRect(hopper.front()).center());
-        Click("Preview_Sprite");
-        Click("Create_Sprite");
+        QVERIFY(Load_Hopper_And_Create());
 
         QCOMPARE(Read_All(picture), before);
         QVERIFY(QFileInfo(sprite).isSymLink());
