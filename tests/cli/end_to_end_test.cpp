@@ -22,9 +22,9 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -63,11 +63,11 @@ std::string Read_File(const std::string& path) {
 
 // How a run of the converter is set up beyond its arguments.
 struct Run_Setup {
-    long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ left at its default
-    std::string standard_output; // a file or device for standard output; empty captures it
+    long file_size_limit = -1;           // RLIMIT_FSIZE in bytes, SIGXFSZ left at its default
+    std::string standard_output;         // a file or device for standard output; empty captures it
     int standard_output_descriptor = -1; // or an open descriptor of the test's, such as a pipe
     bool hangup_ignored = false;         // started as under nohup
-    bool as_nobody = false;      // runs as the unprivileged user (the tests run as root)
+    bool as_nobody = false;              // runs as the unprivileged user (the tests run as root)
     std::vector<std::pair<std::string, std::string>> environment; // variables added
 };
 
@@ -521,8 +521,7 @@ TEST(Converter, A_Pipe_Nobody_Reads_As_Output_Is_Refused_And_Stays_A_Pipe) {
     // No reader is on the pipe: opening it to write would block until the run is ended.
     const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"});
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.err.find("a pipe that no program is reading from"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("a pipe that no program is reading from"), std::string::npos) << run.err;
     struct stat info {};
     ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -799,10 +798,10 @@ TEST_P(Converter_Standard_Output, Carries_The_File_And_Nothing_Else) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Converter_Standard_Output,
     testing::Values(
-        Standard_Output_Case{"sprite", {"hopper.bmp", "--width", "32"}, "hopper.Sprite",
-                             "hopper.Sprite"},
-        Standard_Output_Case{"rendering", {"--render", "tiny.Sprite", "--zoom", "3"},
-                             "tiny.Sprite.png", ""}),
+        Standard_Output_Case{
+            "sprite", {"hopper.bmp", "--width", "32"}, "hopper.Sprite", "hopper.Sprite"},
+        Standard_Output_Case{
+            "rendering", {"--render", "tiny.Sprite", "--zoom", "3"}, "tiny.Sprite.png", ""}),
     [](const testing::TestParamInfo<Standard_Output_Case>& param) {
         return std::string(param.param.name);
     });
@@ -995,9 +994,9 @@ TEST_P(Converter_Signal, During_The_Write_Removes_The_Temporary_File_And_Ends_As
     // The write stops after 1000 bytes, below every buffer, as on a slow disk.
     setup.environment = {{"TAVIMO_TEST_STALL_WRITE_AFTER", "1000"}};
     setup.hangup_ignored = c.signal_number == 0;
-    const pid_t child =
-        Start_Converter(folder.path, {"hopper.bmp", "--left", "3"}, setup,
-                        capture.filePath("out").toStdString(), capture.filePath("err").toStdString());
+    const pid_t child = Start_Converter(folder.path, {"hopper.bmp", "--left", "3"}, setup,
+                                        capture.filePath("out").toStdString(),
+                                        capture.filePath("err").toStdString());
     ASSERT_GT(child, 0);
     const std::string temporary = Wait_For_Temporary(folder.path, 1000);
     EXPECT_FALSE(temporary.empty()) << "no temporary file appeared";
@@ -1076,7 +1075,8 @@ TEST(Converter, A_Sprite_File_With_Carriage_Returns_Alone_Is_Named_As_Such) {
 
 TEST(Converter, A_Number_Past_Any_Setting_Is_Out_Of_Range) {
     Picture_Folder folder;
-    const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp", "--left", "99999999999"});
+    const Run_Result run =
+        Run_Converter_Bytes(folder.path, {"hopper.bmp", "--left", "99999999999"});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err.rfind("tavimo-sprite: --left 99999999999 is out of range; a position lies "
                             "from -1000000000 to 1000000000\n",
@@ -1102,8 +1102,8 @@ TEST(Converter, A_Folder_That_May_Not_Be_Opened_Is_Named) {
     const std::string shown = Folder_Named_Path(folder.path) + "/closed";
     EXPECT_EQ(read.exit_code, 1);
     EXPECT_EQ(read.err, "tavimo-sprite: Cannot open \"" + shown +
-                            "/hopper.bmp\": there is no permission to open the folder \"" +
-                            shown + "\" it lies in.\n");
+                            "/hopper.bmp\": there is no permission to open the folder \"" + shown +
+                            "\" it lies in.\n");
     EXPECT_EQ(write.exit_code, 1);
     EXPECT_EQ(write.err, "tavimo-sprite: Cannot write the sprite file \"" + shown +
                              "/x.Sprite\": there is no permission to open the folder \"" + shown +

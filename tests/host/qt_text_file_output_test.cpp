@@ -7,11 +7,8 @@
 #include <QTemporaryDir>
 
 #include <climits>
-#include <fcntl.h>
-#include <thread>
-#include <utility>
-#include <vector>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +19,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -272,8 +272,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Pipe_With_A_Reader_Gets_The_Bytes_Straight_Th
     ASSERT_EQ(pipe(ends), 0);
     std::string through;
     std::thread reading([&] { through = Drain(ends[0]); });
-    const Status streamed =
-        output_.Write_Text_File("/dev/fd/" + std::to_string(ends[1]), bytes);
+    const Status streamed = output_.Write_Text_File("/dev/fd/" + std::to_string(ends[1]), bytes);
     close(ends[1]);
     reading.join();
     close(ends[0]);
@@ -300,14 +299,13 @@ TEST_F(Qt_Text_File_Output_Test, A_Pipe_Whose_Reader_Has_Gone_Fails_With_That_Re
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
     const std::string path = "/dev/fd/" + std::to_string(ends[1]);
-    const bool refused = In_Child([] { Prepare_Signals_For_File_Output(); },
-                                  [&] {
-                                      const Status written =
-                                          Qt_Text_File_Output().Write_Text_File(path, Sample);
-                                      return !written && written.message().find(
-                                                             "the program reading from the "
-                                                             "pipe has ended") != std::string::npos;
-                                  });
+    const bool refused = In_Child(
+        [] { Prepare_Signals_For_File_Output(); },
+        [&] {
+            const Status written = Qt_Text_File_Output().Write_Text_File(path, Sample);
+            return !written && written.message().find("the program reading from the "
+                                                      "pipe has ended") != std::string::npos;
+        });
     close(ends[1]);
     EXPECT_TRUE(refused);
 }
@@ -381,8 +379,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Folder_That_May_Not_Be_Opened_Is_Named) {
                 _exit(2);
         },
         [&] {
-            const std::string said =
-                Qt_Text_File_Output().Write_Text_File(path, Sample).message();
+            const std::string said = Qt_Text_File_Output().Write_Text_File(path, Sample).message();
             return write(channel[1], said.data(), said.size()) == ssize_t(said.size());
         });
     close(channel[1]);

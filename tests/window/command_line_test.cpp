@@ -124,8 +124,8 @@ private slots:
             << QStringList{"-platform", "offscreen", "ship.bmp", "--style", "Fusion"}
             << QStringList{"ship.bmp"};
         QTest::newRow("flags") << QStringList{"-reverse", "--help"} << QStringList{"--help"};
-        QTest::newRow("ours stay") << QStringList{"--bogus", "-display", ":0"}
-                                   << QStringList{"--bogus"};
+        QTest::newRow("ours stay")
+            << QStringList{"--bogus", "-display", ":0"} << QStringList{"--bogus"};
         QTest::newRow("after --") << QStringList{"--", "-style"} << QStringList{"--", "-style"};
     }
 
@@ -146,8 +146,8 @@ private slots:
         QTest::newRow("X11") << QStringList() << QStringList{"DISPLAY=:0"} << QString();
         QTest::newRow("Wayland") << QStringList() << QStringList{"WAYLAND_DISPLAY=wayland-0"}
                                  << QString();
-        QTest::newRow("offscreen") << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen"}
-                                   << QString();
+        QTest::newRow("offscreen")
+            << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen"} << QString();
         QTest::newRow("offscreen with options")
             << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen:fontengine=freetype"}
             << QString();
@@ -161,9 +161,8 @@ private slots:
         QTest::newRow("a list, one there")
             << QStringList() << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:1"}
             << QString();
-        QTest::newRow("argument over variable")
-            << QStringList{"-platform", "offscreen"} << QStringList{"QT_QPA_PLATFORM=xcb"}
-            << QString();
+        QTest::newRow("argument over variable") << QStringList{"-platform", "offscreen"}
+                                                << QStringList{"QT_QPA_PLATFORM=xcb"} << QString();
         QTest::newRow("-display argument")
             << QStringList{"-display", ":3"} << QStringList{"QT_QPA_PLATFORM=xcb"} << QString();
     }
@@ -267,8 +266,9 @@ private slots:
         program.start(QStringLiteral(TAVIMO_PROGRAM), {});
         QVERIFY(program.waitForStarted(20000));
         QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardError()).contains("is not a "
-                                                                                  "regular file"),
+        QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardError())
+                                     .contains("is not a "
+                                               "regular file"),
                                  20000);
         // Give the window time to come up; a reader waiting on the pipe lets a writer in.
         QTest::qWait(1000);

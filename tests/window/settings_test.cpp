@@ -43,8 +43,8 @@ private slots:
         QTest::newRow("4294967304 wraps to 8 in 32 bits")
             << QByteArray("width=4294967304\nheight=4294967297\nscale=4294967298") << 128 << 96
             << 20;
-        QTest::newRow("no numbers") << QByteArray("width=wide\nheight=\nscale=1e3") << 48 << 48
-                                    << 1;
+        QTest::newRow("no numbers")
+            << QByteArray("width=wide\nheight=\nscale=1e3") << 48 << 48 << 1;
     }
 
     void stored_sizes_are_held_to_their_ranges() {
