@@ -1,6 +1,5 @@
 #include "command_line.h"
 
-#include <cstring>
 #include <iterator>
 
 Window_Command Parse_Window_Command(const QStringList& arguments) {
@@ -27,14 +26,6 @@ Window_Command Parse_Window_Command(const QStringList& arguments) {
         command.picture = argument;
     }
     return command;
-}
-
-bool Asks_For_Help_Or_Version(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
-            std::strcmp(argv[i], "--version") == 0)
-            return true;
-    return false;
 }
 
 namespace {
@@ -97,11 +88,17 @@ QStringList Without_Qt_Options(const QStringList& arguments) {
             break;
         }
         const QString name = Option_Name(argument);
-        if (Listed(name, std::begin(Qt_Options_With_Value), std::end(Qt_Options_With_Value)) &&
-            i + 1 < arguments.size()) {
+        const bool takes_value =
+            Listed(name, std::begin(Qt_Options_With_Value), std::end(Qt_Options_With_Value));
+        if (takes_value && i + 1 < arguments.size()) {
             ++i;
             continue;
         }
+        // "-style=fusion" carries its value.
+        if (Listed(name.section(u'=', 0, 0), std::begin(Qt_Options_With_Value),
+                   std::end(Qt_Options_With_Value)) &&
+            name.contains(u'='))
+            continue;
         if (Listed(name, std::begin(Qt_Flags), std::end(Qt_Flags)))
             continue;
         left << argument;

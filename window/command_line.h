@@ -19,10 +19,6 @@ struct Window_Command {
 /// usage error.
 Window_Command Parse_Window_Command(const QStringList& arguments);
 
-/// True when the raw arguments ask for --help or --version, which are answered before any
-/// display is opened.
-bool Asks_For_Help_Or_Version(int argc, const char* const* argv);
-
 /// The arguments without the options Qt takes for itself (-platform NAME, -style NAME,
 /// -reverse, ...; also spelled with two dashes), so that the command line can be read before
 /// Qt starts, and so without a display.

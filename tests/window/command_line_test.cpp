@@ -124,6 +124,8 @@ private slots:
             << QStringList{"-platform", "offscreen", "ship.bmp", "--style", "Fusion"}
             << QStringList{"ship.bmp"};
         QTest::newRow("flags") << QStringList{"-reverse", "--help"} << QStringList{"--help"};
+        QTest::newRow("value after =")
+            << QStringList{"-style=Fusion", "ship.bmp"} << QStringList{"ship.bmp"};
         QTest::newRow("ours stay")
             << QStringList{"--bogus", "-display", ":0"} << QStringList{"--bogus"};
         QTest::newRow("after --") << QStringList{"--", "-style"} << QStringList{"--", "-style"};
