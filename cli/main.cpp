@@ -5,23 +5,49 @@
 #include "host/qt/qt_picture_decoder.h"
 #include "host/qt/qt_png_output.h"
 #include "host/qt/qt_text_file_output.h"
+#include "host/system_error_text.h"
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+// What was printed reaches its file only with the last flush; a full disk or a closed pipe
+// there is a failure like any other write's.
+int Finish_Standard_Output(int code) {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good();
+    if (flushed)
+        return code;
+    const int error_number = errno;
+    std::cerr << "tavimo-sprite: Cannot write to standard output: "
+              << (error_number != 0 ? System_Error_Text(error_number) : "a write failed") << ".\n";
+    return code == Exit_Written ? Exit_Failed : code;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    Prepare_Signals_For_File_Output();
     // Before the application object, whose start-up may already warn.
     Keep_Library_Messages_Quiet();
     // Qt finds its JPEG and GIF readers as plugins, through the application object.
     QCoreApplication application(argc, argv);
     Qt_Picture_Decoder decoder;
     Qt_Text_File_Output output;
+    // For the tests of a signal that arrives while a sprite file is being written.
+    if (const char* stall = std::getenv("TAVIMO_TEST_STALL_WRITE_AFTER"))
+        output.Stall_Write_After(std::atoll(stall));
     const System_Clock clock;
     Qt_Png_Output pictures;
-    return Run_Sprite_Converter(arguments, {decoder, output, pictures, clock}, std::cout,
-                                std::cerr);
+    return Finish_Standard_Output(
+        Run_Sprite_Converter(arguments, {decoder, output, pictures, clock}, std::cout, std::cerr));
 }

@@ -27,8 +27,10 @@ struct Converter_Host {
 /// decodes it, converts its sprite area and writes the sprite file, with one "Wrote" line
 /// each; with --render, reads each sprite file and writes it as a PNG picture. Help and version
 /// go to `out`, every message about a failure to `err`. A file that fails is named and the
-/// others are still done. Returns Exit_Written when all were written, Exit_Failed when any
-/// failed, Exit_Usage (nothing written) for a bad command line.
+/// others are still done; no output replaces a file named in the run. With "--output -" the
+/// file goes to the host's output as "-" (standard output) and no "Wrote" line is printed.
+/// Returns Exit_Written when all were written, Exit_Failed when any failed, Exit_Usage
+/// (nothing written) for a bad command line.
 int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Converter_Host& host,
                          std::ostream& out, std::ostream& err);
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,29 @@ std::optional<int> Whole_Number(std::string_view text) {
     return value;
 }
 
+// A whole number too large for any setting, which would otherwise be told it is no number.
+bool Out_Of_Range(std::string_view text) {
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc::result_out_of_range && stop == text.data() + text.size();
+}
+
+// What a number option takes, for a value far out of range.
+std::string Range_Hint(std::string_view name) {
+    if (name == "--left" || name == "--top")
+        return "; a position lies from -" + std::to_string(Largest_Position) + " to " +
+               std::to_string(Largest_Position);
+    const std::pair<std::string_view, std::string_view> ranges[] = {{"--width", "8 to 128"},
+                                                                    {"--height", "1 to 96"},
+                                                                    {"--scale", "1 to 20"},
+                                                                    {"--transparent", "0 to 3"},
+                                                                    {"--zoom", "1 to 32"}};
+    for (const auto& [option, range] : ranges)
+        if (option == name)
+            return "; it takes " + std::string(range);
+    return {};
+}
+
 std::string Read_Cuts(Sprite_Options& o, const Option_Value& v) {
     std::array<int, 3> cuts{};
     std::size_t start = 0;
@@ -51,8 +75,11 @@ std::string Read_Cuts(Sprite_Options& o, const Option_Value& v) {
         const bool last = k == 2;
         if (last != (comma == std::string_view::npos))
             return "--cuts needs three whole numbers A,B,C, not " + Quoted(v.text);
-        const std::optional<int> cut =
-            Whole_Number(v.text.substr(start, last ? std::string_view::npos : comma - start));
+        const std::string_view part =
+            v.text.substr(start, last ? std::string_view::npos : comma - start);
+        const std::optional<int> cut = Whole_Number(part);
+        if (!cut && Out_Of_Range(part))
+            return "--cuts " + std::string(part) + " is out of range; cuts are 1 to 255";
         if (!cut)
             return "--cuts needs three whole numbers A,B,C, not " + Quoted(v.text);
         cuts[k] = *cut;
@@ -226,6 +253,9 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             if (!text)
                 return Refused(std::string(name) + " needs a whole number");
             const std::optional<int> number = Whole_Number(*text);
+            if (!number && Out_Of_Range(*text))
+                return Refused(std::string(name) + " " + std::string(*text) + " is out of range" +
+                               Range_Hint(name));
             if (!number)
                 return Refused(std::string(name) + " needs a whole number, not " + Quoted(*text));
             given.number = *number;
@@ -293,9 +323,10 @@ std::string Sprite_Usage_Text() {
            "  --dither KIND    none, ordered, floyd-steinberg or atkinson (default none)\n"
            "  --label NAME     the sprite's label: a letter or _, then letters, digits or _,\n"
            "                   at most 17 characters (default Sprite_pixdef)\n"
-           "  --output FILE    where to write, with one picture or sprite file only (default:\n"
-           "                   beside the picture, its name up to the first dot followed by\n"
-           "                   .Sprite; with --render the sprite file's name followed by .png)\n"
+           "  --output FILE    where to write, with one picture or sprite file only; - is\n"
+           "                   standard output (default: beside the picture, its name up to\n"
+           "                   the first dot followed by .Sprite; with --render the sprite\n"
+           "                   file's name followed by .png)\n"
            "  --render         read sprite files and write each as a PNG picture\n"
            "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32\n"
            "                   (default 1)\n"

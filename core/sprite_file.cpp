@@ -192,6 +192,10 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             r.at = r.lines.size();
+            // A carriage return alone ends lines on old Macs; such a file reads as one line.
+            if (r.lines.empty() && text.find('\r') != std::string_view::npos)
+                return r.Fail("the lines end in CR alone; a sprite file's lines end in CR LF "
+                              "(or LF)");
             return r.Fail("the file ends inside this line; it has been cut short");
         }
         std::string_view line = text.substr(start, end - start);

@@ -29,6 +29,8 @@ std::string System_Error_Text(int error_number) {
         return "the file would be larger than the system allows";
     case EISDIR:
         return "it is a folder";
+    case EPIPE:
+        return "the program reading from the pipe has ended";
     case EIO:
         return "the disk reported an input/output error";
     case EMFILE:

@@ -2,12 +2,35 @@
 
 #include "result.h"
 
+#include <charconv>
 #include <map>
 #include <string>
 #include <string_view>
 
+/// The open descriptor a path stands for when it names one of the program's own streams: "-"
+/// and /dev/stdout give 1, /dev/stderr 2, /dev/fd/N and /proc/self/fd/N give N; -1 for any
+/// other path. Such a path is written to straight through, never replaced.
+inline int Stream_Descriptor_Of(std::string_view path) {
+    if (path == "-" || path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    for (const std::string_view folder :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(folder) || path.size() == folder.size())
+            continue;
+        const std::string_view number = path.substr(folder.size());
+        int descriptor = -1;
+        const auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), descriptor);
+        if (error == std::errc() && end == number.data() + number.size() && descriptor >= 0)
+            return descriptor;
+    }
+    return -1;
+}
+
 /// Writes a whole text file at once. An implementation either replaces the file completely or
-/// leaves any earlier file of that name as it was.
+/// leaves any earlier file of that name as it was. The path "-" is standard output.
 class Text_File_Output {
 public:
     virtual ~Text_File_Output() = default;

@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include <cstring>
+#include <iterator>
 
 Window_Command Parse_Window_Command(const QStringList& arguments) {
     Window_Command command;
@@ -28,12 +28,123 @@ Window_Command Parse_Window_Command(const QStringList& arguments) {
     return command;
 }
 
-bool Asks_For_Help_Or_Version(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
-            std::strcmp(argv[i], "--version") == 0)
+namespace {
+
+// Qt's own command-line options (QGuiApplication, QApplication and the X11 platform's), by
+// whether a value follows them.
+const char* const Qt_Options_With_Value[] = {"platform",
+                                             "platformpluginpath",
+                                             "platformtheme",
+                                             "plugin",
+                                             "qmljsdebugger",
+                                             "qwindowgeometry",
+                                             "qwindowicon",
+                                             "qwindowtitle",
+                                             "session",
+                                             "style",
+                                             "stylesheet",
+                                             "display",
+                                             "geometry",
+                                             "title",
+                                             "name",
+                                             "visual",
+                                             "ncols",
+                                             "cmap",
+                                             "font",
+                                             "fn",
+                                             "bg",
+                                             "background",
+                                             "fg",
+                                             "foreground",
+                                             "btn",
+                                             "button"};
+const char* const Qt_Flags[] = {"reverse", "widgetcount", "nograb",
+                                "dograb",  "sync",        "testability"};
+
+// The name of a Qt option as typed, "-style" or "--style", without its dashes.
+QString Option_Name(const QString& argument) {
+    if (argument.startsWith(QStringLiteral("--")))
+        return argument.mid(2);
+    if (argument.startsWith(u'-'))
+        return argument.mid(1);
+    return {};
+}
+
+bool Listed(const QString& name, const char* const* begin, const char* const* end) {
+    for (const char* const* at = begin; at != end; ++at)
+        if (name == QLatin1String(*at))
             return true;
     return false;
+}
+
+} // namespace
+
+QStringList Without_Qt_Options(const QStringList& arguments) {
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) {
+            left += arguments.mid(i);
+            break;
+        }
+        const QString name = Option_Name(argument);
+        const bool takes_value =
+            Listed(name, std::begin(Qt_Options_With_Value), std::end(Qt_Options_With_Value));
+        if (takes_value && i + 1 < arguments.size()) {
+            ++i;
+            continue;
+        }
+        // "-style=fusion" carries its value.
+        if (Listed(name.section(u'=', 0, 0), std::begin(Qt_Options_With_Value),
+                   std::end(Qt_Options_With_Value)) &&
+            name.contains(u'='))
+            continue;
+        if (Listed(name, std::begin(Qt_Flags), std::end(Qt_Flags)))
+            continue;
+        left << argument;
+    }
+    return left;
+}
+
+QString Missing_Display(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QString platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    QString display = environment.value(QStringLiteral("DISPLAY"));
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        const QString name = Option_Name(arguments[i]);
+        if (name == QStringLiteral("platform"))
+            platforms = arguments[i + 1];
+        if (name == QStringLiteral("display"))
+            display = arguments[i + 1];
+    }
+    const bool x11 = !display.isEmpty();
+    const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    if (platforms.trimmed().isEmpty()) {
+        if (x11 || wayland)
+            return {};
+        return QStringLiteral("neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set");
+    }
+    // A list such as "wayland;xcb" is tried in turn; "name:options" carries settings.
+    QStringList looked_for;
+    for (const QString& platform : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0).trimmed();
+        if (name == QStringLiteral("xcb")) {
+            if (x11)
+                return {};
+            looked_for << QStringLiteral("DISPLAY");
+        } else if (name.startsWith(QStringLiteral("wayland"))) {
+            if (wayland)
+                return {};
+            looked_for << QStringLiteral("WAYLAND_DISPLAY");
+        } else {
+            // offscreen, vnc, eglfs and the like need no display server.
+            return {};
+        }
+    }
+    looked_for.removeDuplicates();
+    return QStringLiteral("%1 not set (the platform is \"%2\")")
+        .arg(looked_for.join(QStringLiteral(" and ")) +
+                 (looked_for.size() > 1 ? QStringLiteral(" are") : QStringLiteral(" is")),
+             platforms);
 }
 
 QString Window_Usage_Text() {

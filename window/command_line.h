@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,16 @@ struct Window_Command {
 /// usage error.
 Window_Command Parse_Window_Command(const QStringList& arguments);
 
-/// True when the raw arguments ask for --help or --version, which are answered before any
-/// display is opened.
-bool Asks_For_Help_Or_Version(int argc, const char* const* argv);
+/// The arguments without the options Qt takes for itself (-platform NAME, -style NAME,
+/// -reverse, ...; also spelled with two dashes), so that the command line can be read before
+/// Qt starts, and so without a display.
+QStringList Without_Qt_Options(const QStringList& arguments);
+
+/// Why there is no display to open the window on, as a phrase naming the variables looked
+/// at ("DISPLAY is not set (the platform is "xcb")"), or empty when there is one or the platform
+/// needs none (Qt's offscreen one, say). The platform comes from a -platform argument, else
+/// QT_QPA_PLATFORM, else X11 or Wayland, whichever has a display.
+QString Missing_Display(const QStringList& arguments, const QProcessEnvironment& environment);
 
 /// `tavimo --help`'s text.
 QString Window_Usage_Text();

@@ -3,10 +3,17 @@
 #include "core/editor_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -39,10 +46,33 @@ int Held(const Setting_Range& range, long long value) {
     return static_cast<int>(std::clamp<long long>(value, range.low, range.high));
 }
 
-int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting setting, int first) {
+// A stored whole number as it is, however large; nothing when the text is no whole number.
+// Numbers past what a long long holds count as that far out, which no setting comes near.
+std::optional<long long> Stored_Number(const QSettings& store, const QString& key) {
+    const QString text = store.value(key).toString().trimmed();
     bool ok = false;
-    const int value = store.value(key).toInt(&ok);
-    return ok ? Held(Range_Of(setting), value) : first;
+    const long long value = text.toLongLong(&ok);
+    if (ok)
+        return value;
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    return text.startsWith(u'-') ? std::numeric_limits<long long>::min()
+                                 : std::numeric_limits<long long>::max();
+}
+
+int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting setting, int first) {
+    const std::optional<long long> value = Stored_Number(store, key);
+    return value ? Held(Range_Of(setting), *value) : first;
+}
+
+// An option's stored number, refused (nothing) past the int range instead of wrapping into it.
+std::optional<int> Stored_Int(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }
 
 // The options as stored, or none when any of them cannot be read or the core refuses them.
@@ -61,19 +91,19 @@ std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
     if (cuts.size() != 3)
         return std::nullopt;
     for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        options.Cuts[static_cast<std::size_t>(i)] = cuts[i].trimmed().toInt(&ok);
-        if (!ok)
+        const std::optional<int> cut = Stored_Int(cuts[i]);
+        if (!cut)
             return std::nullopt;
+        options.Cuts[static_cast<std::size_t>(i)] = *cut;
     }
     options.Invert = store.value(QStringLiteral("options/invert"), false).toBool();
     options.Auto_Levels = store.value(QStringLiteral("options/auto_levels"), false).toBool();
-    bool ok = false;
-    const int transparent = store.value(QStringLiteral("options/transparent"), -1).toInt(&ok);
-    if (!ok)
+    const std::optional<int> transparent =
+        Stored_Int(store.value(QStringLiteral("options/transparent"), -1).toString());
+    if (!transparent)
         return std::nullopt;
-    if (transparent >= 0)
-        options.Transparent_Level = transparent;
+    if (*transparent >= 0)
+        options.Transparent_Level = *transparent;
     options.Label =
         store
             .value(QStringLiteral("options/label"),
@@ -149,4 +179,31 @@ Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {
             ? QStringLiteral("%1 lies outside %2").arg(number).arg(limits)
             : QStringLiteral("%1 is not a multiple of %2").arg(number).arg(range.step);
     return {true, value, QStringLiteral("%1 set to %2: %3.").arg(name).arg(value).arg(why)};
+}
+
+Settings_Store::Settings_Store() = default;
+Settings_Store::Settings_Store(Settings_Store&&) noexcept = default;
+Settings_Store::~Settings_Store() = default;
+
+Settings_Store Open_Settings_Store() {
+    Settings_Store store;
+    // Where QSettings keeps "Tavimo" "Tavimo" on this system; looked at before QSettings opens
+    // it, since opening a pipe waits for a writer.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Tavimo/Tavimo.conf");
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(file);
+    if (stat(name.constData(), &info) != 0 || S_ISREG(info.st_mode)) {
+        store.settings =
+            std::make_unique<QSettings>(QStringLiteral("Tavimo"), QStringLiteral("Tavimo"));
+        return store;
+    }
+    store.stand_in = std::make_unique<QTemporaryDir>();
+    store.settings = std::make_unique<QSettings>(
+        store.stand_in->filePath(QStringLiteral("Tavimo.conf")), QSettings::IniFormat);
+    store.note = QStringLiteral("The settings file \"%1\" is not a regular file (a pipe, device "
+                                "or folder is there); this run starts with the first-start "
+                                "settings and does not keep them.")
+                     .arg(file);
+    return store;
 }

@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QSettings;
+class QTemporaryDir;
 
 /// What the window remembers from one start to the next. Other parts of the window add their
 /// own fields here, read and written in the same two routines.
@@ -45,3 +48,19 @@ enum class Sprite_Setting { Width, Height, Scale };
 /// Reads `text` for `setting`: a whole number (blanks around it allowed), a width rounded to
 /// the nearest multiple of 8, every value held to its range.
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text);
+
+/// The program's settings store, "Tavimo" in the user's configuration folder
+/// (~/.config/Tavimo/Tavimo.conf). Only a regular file (or none yet) is used: in place of a
+/// pipe, device or folder of that name, which would hold the window up before it shows or
+/// never hold settings, the run starts with the first-start values and keeps its settings in a
+/// temporary stand-in, and `note` says why.
+struct Settings_Store {
+    Settings_Store();
+    Settings_Store(Settings_Store&&) noexcept;
+    ~Settings_Store();
+
+    std::unique_ptr<QTemporaryDir> stand_in;
+    std::unique_ptr<QSettings> settings;
+    QString note;
+};
+Settings_Store Open_Settings_Store();

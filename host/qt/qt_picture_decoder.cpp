@@ -1,5 +1,7 @@
 #include "qt_picture_decoder.h"
 
+#include "host/qt/closed_folder.h"
+
 #include "host/picture_kinds.h"
 #include "host/picture_structure.h"
 #include "host/system_error_text.h"
@@ -473,8 +475,11 @@ std::optional<std::string> First_Non_Folder(const std::string& path) {
 std::string Reason_For_Error(const std::string& path, int error_number) {
     if (error_number == ENOENT)
         return "the file does not exist.";
-    if (error_number == EACCES)
+    if (error_number == EACCES) {
+        if (const auto closed = First_Closed_Folder(path))
+            return "there is no permission to open the folder \"" + *closed + "\" it lies in.";
         return "there is no permission to read it.";
+    }
     if (error_number == ENOTDIR)
         if (const auto part = First_Non_Folder(path))
             return "\"" + *part + "\" is not a folder.";

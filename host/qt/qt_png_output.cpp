@@ -7,7 +7,10 @@
 #include <string_view>
 
 Status Qt_Png_Output::Write_Png(const std::string& path, const Pixel_Image& picture) {
-    const std::string refused = "Cannot write the picture \"" + path + "\": ";
+    const bool to_output = path == "-";
+    const std::string refused = to_output
+                                    ? std::string("Cannot write the picture to standard output: ")
+                                    : "Cannot write the picture \"" + path + "\": ";
     if (picture.Empty())
         return Status::Failed(refused + "it has no pixels.");
     // The pixels are in Qt's own 32-bit RGB layout, read without a copy.
@@ -24,7 +27,7 @@ Status Qt_Png_Output::Write_Png(const std::string& path, const Pixel_Image& pict
         return written;
     // The file output speaks of a sprite file; the reason after the name is what counts.
     const std::string& message = written.message();
-    const std::string named = "\"" + path + "\": ";
+    const std::string named = to_output ? std::string("standard output: ") : "\"" + path + "\": ";
     const std::size_t at = message.find(named);
     return Status::Failed(refused +
                           (at == std::string::npos ? message : message.substr(at + named.size())));

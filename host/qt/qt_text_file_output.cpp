@@ -1,5 +1,6 @@
 #include "qt_text_file_output.h"
 
+#include "host/qt/closed_folder.h"
 #include "host/system_error_text.h"
 
 #include <QtGlobal>
@@ -7,9 +8,14 @@
 #include <cerrno>
 
 #if defined(Q_OS_UNIX)
+#include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -20,6 +26,8 @@
 namespace {
 
 Status Refuse(const std::string& path, const std::string& reason) {
+    if (path == "-")
+        return Status::Failed("Cannot write the sprite file to standard output: " + reason + ".");
     return Status::Failed("Cannot write the sprite file \"" + path + "\": " + reason + ".");
 }
 
@@ -33,6 +41,53 @@ Status Refuse(const std::string& path, const std::string& reason) {
 // bytes (no round trip through text that could name another file).
 namespace {
 
+// The temporary file of the write in progress, for the signal handler, which may only use
+// what is already in memory. One write at a time: both programs write from one thread.
+char Temporary_Path[PATH_MAX];
+enum Temporary_State : int { No_Temporary, Making_Temporary, Temporary_Exists };
+std::atomic<int> Temporary{No_Temporary};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Keeps the ending signals off this thread while the temporary file is made, recorded or
+// renamed, so that the handler never sees a name half recorded.
+class Signals_Held {
+public:
+    Signals_Held() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal_number : Ending_Signals)
+            sigaddset(&held, signal_number);
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    ~Signals_Held() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    Signals_Held(const Signals_Held&) = delete;
+    Signals_Held& operator=(const Signals_Held&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
+extern "C" void Remove_Temporary_And_End(int signal_number) {
+    // Another thread may be between making the file and recording it; that takes no time.
+    while (Temporary.load() == Making_Temporary) {
+    }
+    if (Temporary.load() == Temporary_Exists)
+        unlink(Temporary_Path);
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal_number, &plain, nullptr);
+    // Delivered as soon as the handler returns, now with the signal's own action.
+    raise(signal_number);
+}
+
+void Forget_Temporary() {
+    const Signals_Held held;
+    Temporary.store(No_Temporary);
+}
+
 std::string Folder_Of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
@@ -42,22 +97,30 @@ std::string Folder_Of(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string No_Permission_In(const std::string& folder) {
+    if (const std::optional<std::string> closed = First_Closed_Folder(folder + "/"))
+        return "there is no permission to open the folder \"" + *closed + "\"";
+    return "there is no permission to write in that folder";
+}
+
 // Why a file cannot be created in `folder`, for the messages users see most.
 std::string Folder_Problem(const std::string& folder, int error_number) {
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) {
         if (errno == ENOENT)
             return "the folder does not exist";
+        if (errno == EACCES)
+            return No_Permission_In(folder);
         return System_Error_Text(errno);
     }
     if (!S_ISDIR(info.st_mode))
         return "a part of the path is not a folder";
     if (error_number == EACCES || error_number == EPERM)
-        return "there is no permission to write in that folder";
+        return No_Permission_In(folder);
     return System_Error_Text(error_number);
 }
 
-bool Write_All(int fd, std::string_view content, long long full_after) {
+bool Write_All(int fd, std::string_view content, long long full_after, long long stall_after) {
     std::size_t done = 0;
     while (done < content.size()) {
         std::size_t chunk = content.size() - done;
@@ -68,10 +131,22 @@ bool Write_All(int fd, std::string_view content, long long full_after) {
             }
             chunk = std::min(chunk, static_cast<std::size_t>(full_after) - done);
         }
+        if (stall_after >= 0) {
+            if (static_cast<unsigned long long>(stall_after) <= done)
+                for (;;)
+                    pause();
+            chunk = std::min(chunk, static_cast<std::size_t>(stall_after) - done);
+        }
         const ssize_t wrote = write(fd, content.data() + done, chunk);
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
+            // A stream handed over without waiting (a shared pipe) takes the rest when it can.
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd ready{fd, POLLOUT, 0};
+                if (poll(&ready, 1, -1) >= 0 || errno == EINTR)
+                    continue;
+            }
             return false;
         }
         if (wrote == 0) {
@@ -83,11 +158,98 @@ bool Write_All(int fd, std::string_view content, long long full_after) {
     return true;
 }
 
+// A terminal, /dev/null or a pipe: there is no earlier content to keep, so the bytes go
+// straight in. A pipe that no program reads from is refused rather than waited on.
+Status Write_Through_Device(const std::string& path, const std::string& target,
+                            std::string_view content, long long full_after, long long stall_after) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENXIO)
+            return Refuse(path, "it is a pipe that no program is reading from, which is left "
+                                "alone");
+        if (errno == EACCES)
+            return Refuse(path, "there is no permission to write to it");
+        return Refuse(path, System_Error_Text(errno));
+    }
+    struct stat info {};
+    // The name may have come to stand for a regular file since it was looked at; that one
+    // would be written over in place, which only the temporary file may do.
+    if (fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        close(fd);
+        return Refuse(path, "it changed while it was being opened");
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!Write_All(fd, content, full_after, stall_after)) {
+        const int error_number = errno;
+        close(fd);
+        return Refuse(path, System_Error_Text(error_number));
+    }
+    if (close(fd) != 0 && errno != EINTR)
+        return Refuse(path, System_Error_Text(errno));
+    return Status::Ok();
+}
+
+// Makes the temporary file beside `target` and records it for the signal handler. A name
+// near the system's limit gets a short temporary name instead of its own.
+int Make_Temporary(const std::string& folder, const std::string& name, std::string& temporary) {
+    const std::string start = (folder == "/" ? "" : folder) + "/.";
+    int fd = -1;
+    int error_number = 0;
+    {
+        const Signals_Held held;
+        Temporary.store(Making_Temporary);
+        for (const std::string& candidate : {start + name + ".XXXXXX", start + "tavimo.XXXXXX"}) {
+            temporary = candidate;
+            if (temporary.size() >= sizeof Temporary_Path) {
+                error_number = ENAMETOOLONG;
+                continue;
+            }
+            fd = mkstemp(temporary.data());
+            error_number = errno;
+            if (fd >= 0 || error_number != ENAMETOOLONG)
+                break;
+        }
+        if (fd >= 0) {
+            std::memcpy(Temporary_Path, temporary.c_str(), temporary.size() + 1);
+            Temporary.store(Temporary_Exists);
+        } else {
+            Temporary.store(No_Temporary);
+        }
+    }
+    errno = error_number;
+    return fd;
+}
+
 } // namespace
+
+void Prepare_Signals_For_File_Output() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    for (const int signal_number : Ending_Signals) {
+        struct sigaction before {};
+        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction removing {};
+        removing.sa_handler = Remove_Temporary_And_End;
+        sigemptyset(&removing.sa_mask);
+        for (const int other : Ending_Signals)
+            sigaddset(&removing.sa_mask, other);
+        removing.sa_flags = SA_RESTART;
+        sigaction(signal_number, &removing, nullptr);
+    }
+}
 
 Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
         return Refuse(path, "no file name was given");
+    if (const int stream = Stream_Descriptor_Of(path); stream >= 0) {
+        if (!Write_All(stream, content, full_after_, stall_after_))
+            return Refuse(path,
+                          errno == EBADF ? "it is not open for writing" : System_Error_Text(errno));
+        return Status::Ok();
+    }
     std::string target = path;
     mode_t mode = 0;
     bool existed = false;
@@ -107,27 +269,31 @@ Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string
         }
         if (S_ISDIR(info.st_mode))
             return Refuse(path, "a folder of that name is in the way");
+        if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+            return Write_Through_Device(path, target, content, full_after_, stall_after_);
         if (!S_ISREG(info.st_mode))
-            return Refuse(path, "it is not a regular file but a device, pipe or socket, which "
+            return Refuse(path, "it is not a regular file but a block device or socket, which "
                                 "is left alone");
         existed = true;
         mode = info.st_mode & 07777;
+    } else if (errno == EACCES) {
+        return Refuse(path, No_Permission_In(Folder_Of(path)));
     } else if (errno != ENOENT) {
         return Refuse(path, System_Error_Text(errno));
     }
 
     const std::string folder = Folder_Of(target);
     const std::size_t name_start = target.find_last_of('/');
-    std::string temporary = (folder == "/" ? "" : folder) + "/." +
-                            target.substr(name_start == std::string::npos ? 0 : name_start + 1) +
-                            ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = Make_Temporary(
+        folder, target.substr(name_start == std::string::npos ? 0 : name_start + 1), temporary);
     if (fd < 0)
         return Refuse(path, Folder_Problem(folder, errno));
 
     const auto fail = [&](int error_number) {
         close(fd);
         unlink(temporary.c_str());
+        Forget_Temporary();
         return Refuse(path, System_Error_Text(error_number));
     };
     if (!existed) {
@@ -137,7 +303,7 @@ Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string
     }
     if (fchmod(fd, mode) != 0)
         return fail(errno);
-    if (!Write_All(fd, content, full_after_))
+    if (!Write_All(fd, content, full_after_, stall_after_))
         return fail(errno);
     // A disk that accepted the bytes into its cache may still refuse them here.
     if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
@@ -145,13 +311,17 @@ Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string
     if (close(fd) != 0) {
         const int error_number = errno;
         unlink(temporary.c_str());
+        Forget_Temporary();
         return Refuse(path, System_Error_Text(error_number));
     }
+    const Signals_Held held;
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error_number = errno;
         unlink(temporary.c_str());
+        Temporary.store(No_Temporary);
         return Refuse(path, System_Error_Text(error_number));
     }
+    Temporary.store(No_Temporary);
     return Status::Ok();
 }
 
@@ -195,6 +365,8 @@ Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string
         return Refuse(path, file.errorString().toStdString());
     return Status::Ok();
 }
+
+void Prepare_Signals_For_File_Output() {}
 
 bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
     const QFileInfo first(QFile::decodeName(a.c_str()));

@@ -3,9 +3,11 @@
 #include "host/text_file_output.h"
 
 /// Writes through a temporary file beside the target that is renamed over it on success, so a
-/// failed write never leaves a half-written or emptied file behind. Only a regular file (or a
-/// symbolic link to one, which is followed) is ever replaced; a device, pipe or socket is left
-/// alone.
+/// failed write never leaves a half-written or emptied file behind. A regular file (or a
+/// symbolic link to one, which is followed) is replaced that way. A character device (a
+/// terminal, /dev/null) or a pipe with a program reading from it is written straight
+/// through, and so is one of the program's own streams ("-", /dev/stdout, /dev/fd/N); a pipe
+/// nobody reads from, a socket or a block device is refused and left alone.
 class Qt_Text_File_Output final : public Text_File_Output {
 public:
     Status Write_Text_File(const std::string& path, std::string_view content) override;
@@ -15,6 +17,18 @@ public:
     /// a negative value turns it off. It acts below any buffering, where a real disk fails.
     void Simulate_Full_Disk_After(long long bytes) { full_after_ = bytes; }
 
+    /// Makes every write wait, after this many bytes, until a signal ends the program, as a
+    /// slow disk would (tests of what a signal during a write leaves); negative turns it off.
+    void Stall_Write_After(long long bytes) { stall_after_ = bytes; }
+
 private:
     long long full_after_ = -1;
+    long long stall_after_ = -1;
 };
+
+/// Sets up the signals around writing, once at the start of a program: SIGXFSZ and SIGPIPE
+/// are ignored, so a write over a file-size limit or into a pipe whose reader has gone fails
+/// with its reason (EFBIG, EPIPE) instead of ending the program; SIGTERM, SIGHUP and SIGINT
+/// (unless ignored already, as under nohup) first remove the temporary file of a write in
+/// progress, then end the program as the signal would have.
+void Prepare_Signals_For_File_Output();

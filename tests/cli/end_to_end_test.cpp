@@ -15,6 +15,7 @@
 #include <array>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -23,7 +24,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,26 +61,43 @@ std::string Read_File(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the converter with arguments as raw bytes (names that are no valid text included),
-// optionally under a file-size limit. Standard output and error go to files outside the
-// folder, so the folder holds only what the converter made. A run that hangs is ended.
-Run_Result Run_Converter_Bytes(const std::string& folder, const std::vector<std::string>& arguments,
-                               long file_size_limit = -1) {
-    QTemporaryDir capture;
-    const std::string out_path = capture.filePath("out").toStdString();
-    const std::string err_path = capture.filePath("err").toStdString();
+// How a run of the converter is set up beyond its arguments.
+struct Run_Setup {
+    long file_size_limit = -1;           // RLIMIT_FSIZE in bytes, SIGXFSZ left at its default
+    std::string standard_output;         // a file or device for standard output; empty captures it
+    int standard_output_descriptor = -1; // or an open descriptor of the test's, such as a pipe
+    bool hangup_ignored = false;         // started as under nohup
+    bool as_nobody = false;              // runs as the unprivileged user (the tests run as root)
+    std::vector<std::pair<std::string, std::string>> environment; // variables added
+};
+
+// Starts the converter with arguments as raw bytes in `folder`; the child's standard output
+// and error go to the given files.
+pid_t Start_Converter(const std::string& folder, const std::vector<std::string>& arguments,
+                      const Run_Setup& setup, const std::string& out_path,
+                      const std::string& err_path) {
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()))
             _exit(127);
-        if (file_size_limit >= 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{rlim_t(file_size_limit), rlim_t(file_size_limit)};
+        if (setup.standard_output_descriptor >= 0 && dup2(setup.standard_output_descriptor, 1) < 0)
+            _exit(127);
+        if (setup.file_size_limit >= 0) {
+            const rlimit limit{rlim_t(setup.file_size_limit), rlim_t(setup.file_size_limit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
         }
+        if (setup.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(127);
+        for (const auto& [name, value] : setup.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        // The signals at their defaults, whatever the test runner left them at.
+        for (const int signal_number : {SIGXFSZ, SIGPIPE, SIGTERM, SIGHUP, SIGINT})
+            std::signal(signal_number, SIG_DFL);
+        if (setup.hangup_ignored)
+            std::signal(SIGHUP, SIG_IGN);
         alarm(60);
         std::vector<char*> argv{const_cast<char*>(TAVIMO_SPRITE_EXE)};
         for (const std::string& argument : arguments)
@@ -86,6 +106,22 @@ Run_Result Run_Converter_Bytes(const std::string& folder, const std::vector<std:
         execv(TAVIMO_SPRITE_EXE, argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// Runs the converter with arguments as raw bytes (names that are no valid text included).
+// Standard output and error go to files outside the folder, so the folder holds only what the
+// converter made. A run that hangs is ended.
+Run_Result Run_Converter_With(const std::string& folder, const std::vector<std::string>& arguments,
+                              const Run_Setup& setup) {
+    QTemporaryDir capture;
+    const std::string out_path = setup.standard_output.empty()
+                                     ? capture.filePath("out").toStdString()
+                                     : setup.standard_output;
+    const std::string err_path = capture.filePath("err").toStdString();
+    if (setup.as_nobody)
+        chmod(capture.path().toLocal8Bit().constData(), 0777);
+    const pid_t child = Start_Converter(folder, arguments, setup, out_path, err_path);
     Run_Result result;
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
@@ -93,9 +129,17 @@ Run_Result Run_Converter_Bytes(const std::string& folder, const std::vector<std:
         return result;
     }
     result.exit_code = WEXITSTATUS(status);
-    result.out = Read_File(out_path);
+    if (setup.standard_output.empty())
+        result.out = Read_File(out_path);
     result.err = Read_File(err_path);
     return result;
+}
+
+Run_Result Run_Converter_Bytes(const std::string& folder, const std::vector<std::string>& arguments,
+                               long file_size_limit = -1) {
+    Run_Setup setup;
+    setup.file_size_limit = file_size_limit;
+    return Run_Converter_With(folder, arguments, setup);
 }
 
 std::string Read_Bytes(const QString& path) {
@@ -470,14 +514,14 @@ TEST(Converter, A_Name_That_Is_No_Valid_Text_Never_Opens_Its_Look_Alike) {
     EXPECT_EQ(access((folder.path + "/\xEF\xBF\xBDlwechsel.Sprite").c_str(), F_OK), -1);
 }
 
-TEST(Converter, A_Pipe_As_Output_Is_Refused_And_Stays_A_Pipe) {
+TEST(Converter, A_Pipe_Nobody_Reads_As_Output_Is_Refused_And_Stays_A_Pipe) {
     Picture_Folder folder;
     const std::string pipe = folder.path + "/hopper.Sprite";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     // No reader is on the pipe: opening it to write would block until the run is ended.
     const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"});
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("a pipe that no program is reading from"), std::string::npos) << run.err;
     struct stat info {};
     ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -514,6 +558,10 @@ QString Copy_In(const QTemporaryDir& dir, const QString& under_testimages) {
 
 std::string Folder_Named(const QTemporaryDir& dir) {
     return QDir(dir.path()).canonicalPath().toStdString();
+}
+
+std::string Folder_Named_Path(const std::string& folder) {
+    return QDir(QString::fromStdString(folder)).canonicalPath().toStdString();
 }
 
 TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
@@ -688,6 +736,378 @@ TEST(Converter, Transparent_Png_Pixels_Take_The_Chosen_Level) {
     expected_marked.insert(expected_marked.end(), 16, 1);
     EXPECT_EQ(plain.value().levels.levels, expected_plain);
     EXPECT_EQ(marked.value().levels.levels, expected_marked);
+}
+
+// Lines of a sprite file without line 3 (the time of writing) and line 13 (its own path).
+std::vector<std::string> Without_Time_And_Name(const std::string& text) {
+    std::vector<std::string> lines = Lines_Of(text);
+    if (lines.size() > 12) {
+        lines.erase(lines.begin() + 12);
+        lines.erase(lines.begin() + 2);
+    }
+    return lines;
+}
+
+struct Standard_Output_Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* file_of_plain_run; // what the same run writes without --output
+    const char* names_itself;      // line 13's path for a sprite file, after {dir}/
+};
+
+void PrintTo(const Standard_Output_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Standard_Output : public testing::TestWithParam<Standard_Output_Case> {};
+
+TEST_P(Converter_Standard_Output, Carries_The_File_And_Nothing_Else) {
+    const Standard_Output_Case& c = GetParam();
+    Picture_Folder folder;
+    std::filesystem::copy_file((Data + "/golden/four_colors_gif_tiny.Sprite").toStdString(),
+                               folder.path + "/tiny.Sprite");
+    const Run_Result plain = Run_Converter_Bytes(folder.path, c.arguments);
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    const std::string written = Read_File(folder.path + "/" + c.file_of_plain_run);
+    ASSERT_FALSE(written.empty());
+    ASSERT_EQ(std::remove((folder.path + "/" + c.file_of_plain_run).c_str()), 0);
+
+    for (const char* output : {"-", "/dev/stdout"}) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", output});
+        const Run_Result run = Run_Converter_Bytes(folder.path, arguments);
+        EXPECT_EQ(run.exit_code, 0) << output << ": " << run.err;
+        EXPECT_EQ(run.err, "") << output;
+        // Nothing written beside the picture, no "Wrote" line among the bytes.
+        EXPECT_EQ(Names_In(QString::fromStdString(folder.path)),
+                  (QStringList{"hopper.bmp", "tiny.Sprite"}))
+            << output;
+        if (*c.names_itself == '\0') {
+            EXPECT_EQ(run.out, written) << output; // a PNG, byte for byte
+            continue;
+        }
+        EXPECT_EQ(Without_Time_And_Name(run.out), Without_Time_And_Name(written)) << output;
+        const std::vector<std::string> lines = Lines_Of(run.out);
+        ASSERT_GT(lines.size(), 12u);
+        // "-" names the file the sprite would have been beside its picture.
+        const std::string own = std::string(output) == "-"
+                                    ? Folder_Named_Path(folder.path) + "/" + c.names_itself
+                                    : std::string(output);
+        EXPECT_EQ(lines[12].substr(lines[12].find('\'') + 1), own) << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Converter_Standard_Output,
+    testing::Values(
+        Standard_Output_Case{
+            "sprite", {"hopper.bmp", "--width", "32"}, "hopper.Sprite", "hopper.Sprite"},
+        Standard_Output_Case{
+            "rendering", {"--render", "tiny.Sprite", "--zoom", "3"}, "tiny.Sprite.png", ""}),
+    [](const testing::TestParamInfo<Standard_Output_Case>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(Converter, Standard_Output_That_Cannot_Be_Written_Fails_With_A_Message) {
+    // /dev/full takes nothing; the last flush of standard output is where help and the
+    // "Wrote" lines fail.
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 1, "tavimo-sprite: Cannot write to standard output: the disk is full"},
+        {{"--version"}, 1, "tavimo-sprite: Cannot write to standard output: the disk is full"},
+        {{"hopper.bmp"}, 1, "tavimo-sprite: Cannot write to standard output: the disk is full"},
+        {{"hopper.bmp", "--output", "-"},
+         1,
+         "tavimo-sprite: Cannot write the sprite file to standard output: the disk is full"},
+        {{"hopper.bmp", "--width", "0"}, 2, "tavimo-sprite: "}};
+    for (const Case& c : cases) {
+        Picture_Folder folder;
+        Run_Setup setup;
+        setup.standard_output = "/dev/full";
+        const Run_Result run = Run_Converter_With(folder.path, c.arguments, setup);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments.back() << ": " << run.err;
+        EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+    }
+
+    // A pipe whose reader has gone: the write fails with that reason, not a silent death.
+    Picture_Folder folder;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    Run_Setup setup;
+    setup.standard_output_descriptor = ends[1];
+    const Run_Result run = Run_Converter_With(folder.path, {"hopper.bmp", "--output", "-"}, setup);
+    close(ends[1]);
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot write the sprite file to standard output: the "
+                       "program reading from the pipe has ended.\n");
+}
+
+TEST(Converter, A_Pipe_With_A_Reader_As_Output_Gets_The_File) {
+    Picture_Folder folder;
+    const std::string pipe_path = folder.path + "/hopper.Sprite";
+    ASSERT_EQ(mkfifo(pipe_path.c_str(), 0644), 0);
+    const int reader = open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int holder = open(pipe_path.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    fcntl(reader, F_SETFL, 0);
+    std::string got;
+    std::thread draining([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, std::size_t(n));
+    });
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"});
+    close(holder);
+    draining.join();
+    close(reader);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote " + Folder_Named_Path(folder.path) + "/hopper.Sprite\n");
+    const Result<Sprite_File> read = Read_Sprite_File_Text(got);
+    EXPECT_TRUE(read) << read.message();
+    struct stat info {};
+    ASSERT_EQ(lstat(pipe_path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    // Files only (the pipe is no file to QDir): no temporary file was made.
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), QStringList{"hopper.bmp"});
+}
+
+struct Batch_Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    // The folder's files before the run: name and the tests/data file copied there.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> written; // the "Wrote" lines' files, in order
+    const char* said;                 // a part of standard error; "" for nothing
+    const char* not_said;             // never in standard error
+};
+
+void PrintTo(const Batch_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Batch : public testing::TestWithParam<Batch_Case> {};
+
+TEST_P(Converter_Batch, Never_Replaces_A_File_Given_In_The_Run) {
+    const Batch_Case& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    QStringList names;
+    for (const auto& [name, source] : c.files) {
+        std::filesystem::copy_file((Data + "/" + QString::fromStdString(source)).toStdString(),
+                                   folder + "/" + name);
+        names << QString::fromStdString(name);
+    }
+    const Run_Result run = Run_Converter_Bytes(folder, c.arguments);
+    std::string expected_out;
+    for (const std::string& file : c.written) {
+        expected_out += "Wrote " + Folder_Named_Path(folder) + "/" + file + "\n";
+        names << QString::fromStdString(file);
+    }
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.out, expected_out);
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(c.not_said), std::string::npos) << run.err;
+    // Every file given is as it was, and only the files reported were added.
+    for (const auto& [name, source] : c.files)
+        EXPECT_EQ(Read_File(folder + "/" + name),
+                  Read_File((Data + "/" + QString::fromStdString(source)).toStdString()))
+            << name;
+    names.sort();
+    EXPECT_EQ(Names_In(dir.path()), names);
+}
+
+const std::string Hopper = "testimages/good/bmp/pillow/hopper.bmp";
+const std::string Tiny_Sprite = "golden/four_colors_gif_tiny.Sprite";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Converter_Batch,
+    testing::Values(
+        // ship.Sprite is a picture: converting ship.bmp first would replace it.
+        Batch_Case{"later_input",
+                   {"ship.bmp", "ship.Sprite"},
+                   {{"ship.bmp", Hopper}, {"ship.Sprite", Hopper}},
+                   {},
+                   "it is one of the files given in this run",
+                   "written it already"},
+        // The other order: nothing was written for ship.Sprite, so nothing is "written
+        // already".
+        Batch_Case{"earlier_input",
+                   {"ship.Sprite", "ship.bmp"},
+                   {{"ship.bmp", Hopper}, {"ship.Sprite", Hopper}},
+                   {},
+                   "it is one of the files given in this run",
+                   "written it already"},
+        // A rendering whose name is that of a later sprite file.
+        Batch_Case{"later_rendering",
+                   {"--render", "a.Sprite", "a.Sprite.png"},
+                   {{"a.Sprite", Tiny_Sprite}, {"a.Sprite.png", Tiny_Sprite}},
+                   {"a.Sprite.png.png"},
+                   "it is one of the files given in this run",
+                   "written it already"},
+        // Two pictures of one name up to the dot still do not overwrite each other.
+        Batch_Case{"same_sprite_twice",
+                   {"ship.bmp", "ship.v2.bmp"},
+                   {{"ship.bmp", Hopper}, {"ship.v2.bmp", Hopper}},
+                   {"ship.Sprite"},
+                   "this run has written it already",
+                   "given in this run"}),
+    [](const testing::TestParamInfo<Batch_Case>& param) { return std::string(param.param.name); });
+
+struct Signal_Case {
+    const char* name;
+    int signal_number;
+    bool earlier_file;
+};
+
+void PrintTo(const Signal_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Signal : public testing::TestWithParam<Signal_Case> {};
+
+// Waits until a temporary file of at least `bytes` stands in the folder; its name, or empty.
+std::string Wait_For_Temporary(const std::string& folder, std::uintmax_t bytes) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            std::error_code failed;
+            if (name.rfind(".hopper.Sprite.", 0) == 0 &&
+                std::filesystem::file_size(entry.path(), failed) >= bytes)
+                return name;
+        }
+        usleep(10000);
+    }
+    return {};
+}
+
+TEST_P(Converter_Signal, During_The_Write_Removes_The_Temporary_File_And_Ends_As_Asked) {
+    const Signal_Case& c = GetParam();
+    Picture_Folder folder;
+    const std::string sprite = folder.path + "/hopper.Sprite";
+    if (c.earlier_file) {
+        ASSERT_EQ(Run_Converter_Bytes(folder.path, {"hopper.bmp"}).exit_code, 0);
+    }
+    const std::string earlier = Read_File(sprite);
+    QTemporaryDir capture;
+    Run_Setup setup;
+    // The write stops after 1000 bytes, below every buffer, as on a slow disk.
+    setup.environment = {{"TAVIMO_TEST_STALL_WRITE_AFTER", "1000"}};
+    setup.hangup_ignored = c.signal_number == 0;
+    const pid_t child = Start_Converter(folder.path, {"hopper.bmp", "--left", "3"}, setup,
+                                        capture.filePath("out").toStdString(),
+                                        capture.filePath("err").toStdString());
+    ASSERT_GT(child, 0);
+    const std::string temporary = Wait_For_Temporary(folder.path, 1000);
+    EXPECT_FALSE(temporary.empty()) << "no temporary file appeared";
+    int ending = c.signal_number;
+    if (ending == 0) {
+        // Under nohup a hang-up changes nothing: the write goes on, its file stays.
+        kill(child, SIGHUP);
+        usleep(300000);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the hang-up ended the run";
+        EXPECT_FALSE(Wait_For_Temporary(folder.path, 1000).empty());
+        ending = SIGTERM;
+    }
+    kill(child, ending);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), ending);
+    }
+    EXPECT_EQ(Read_File(sprite), earlier);
+    QStringList names{"hopper.bmp"};
+    if (c.earlier_file)
+        names << "hopper.Sprite";
+    names.sort();
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Converter_Signal,
+                         testing::Values(Signal_Case{"terminate", SIGTERM, true},
+                                         Signal_Case{"hang_up", SIGHUP, false},
+                                         Signal_Case{"interrupt", SIGINT, true},
+                                         Signal_Case{"hang_up_under_nohup", 0, true}),
+                         [](const testing::TestParamInfo<Signal_Case>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(Converter, A_File_Size_Limit_Is_Reported_By_The_Program_Itself) {
+    // ulimit -f 4: SIGXFSZ at its default would end the run with status 153 and no word.
+    Picture_Folder folder;
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"}, 4096);
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot write the sprite file \"" +
+                           Folder_Named_Path(folder.path) +
+                           "/hopper.Sprite\": the file would be larger than the system allows.\n");
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), QStringList{"hopper.bmp"});
+}
+
+TEST(Converter, Sprite_Names_Up_To_The_System_Limit_Are_Written) {
+    for (const std::size_t length : {std::size_t(248), std::size_t(255)}) {
+        const std::string base(length - std::string(".Sprite").size(), 's');
+        Picture_Folder folder(base + ".bmp");
+        const Run_Result run = Run_Converter_Bytes(folder.path, {base + ".bmp"});
+        EXPECT_EQ(run.exit_code, 0) << length << ": " << run.err;
+        const Result<Sprite_File> read =
+            Read_Sprite_File_Text(Read_File(folder.path + "/" + base + ".Sprite"));
+        EXPECT_TRUE(read) << length << ": " << read.message();
+        EXPECT_EQ(Names_In(QString::fromStdString(folder.path)),
+                  (QStringList{QString::fromStdString(base + ".Sprite"),
+                               QString::fromStdString(base + ".bmp")}));
+    }
+}
+
+TEST(Converter, A_Sprite_File_With_Carriage_Returns_Alone_Is_Named_As_Such) {
+    Picture_Folder folder;
+    std::string text = Read_File((Data + "/golden/four_colors_gif_tiny.Sprite").toStdString());
+    Replace_All(text, "\r\n", "\r");
+    std::ofstream(folder.path + "/old.Sprite", std::ios::binary) << text;
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"--render", "old.Sprite"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot read the sprite file \"" +
+                           Folder_Named_Path(folder.path) +
+                           "/old.Sprite\": line 1: the lines end in CR alone; a sprite file's "
+                           "lines end in CR LF (or LF).\n");
+}
+
+TEST(Converter, A_Number_Past_Any_Setting_Is_Out_Of_Range) {
+    Picture_Folder folder;
+    const Run_Result run =
+        Run_Converter_Bytes(folder.path, {"hopper.bmp", "--left", "99999999999"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err.rfind("tavimo-sprite: --left 99999999999 is out of range; a position lies "
+                            "from -1000000000 to 1000000000\n",
+                            0),
+              0u)
+        << run.err;
+}
+
+TEST(Converter, A_Folder_That_May_Not_Be_Opened_Is_Named) {
+    // Root opens every folder, so the converter runs as the unprivileged user here.
+    Picture_Folder folder;
+    const std::string closed = folder.path + "/closed";
+    ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);
+    std::filesystem::copy_file(folder.path + "/hopper.bmp", closed + "/hopper.bmp");
+    ASSERT_EQ(chmod(folder.path.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(closed.c_str(), 0666), 0);
+    Run_Setup setup;
+    setup.as_nobody = true;
+    const Run_Result read = Run_Converter_With(folder.path, {"closed/hopper.bmp"}, setup);
+    const Run_Result write =
+        Run_Converter_With(folder.path, {"hopper.bmp", "--output", "closed/x.Sprite"}, setup);
+    chmod(closed.c_str(), 0755);
+    const std::string shown = Folder_Named_Path(folder.path) + "/closed";
+    EXPECT_EQ(read.exit_code, 1);
+    EXPECT_EQ(read.err, "tavimo-sprite: Cannot open \"" + shown +
+                            "/hopper.bmp\": there is no permission to open the folder \"" + shown +
+                            "\" it lies in.\n");
+    EXPECT_EQ(write.exit_code, 1);
+    EXPECT_EQ(write.err, "tavimo-sprite: Cannot write the sprite file \"" + shown +
+                             "/x.Sprite\": there is no permission to open the folder \"" + shown +
+                             "\".\n");
 }
 
 } // namespace

@@ -90,8 +90,8 @@ TEST_F(Sprite_Converter, Centres_The_Frame_And_Writes_Beside_The_Picture) {
 }
 
 TEST_F(Sprite_Converter, Area_Beyond_The_Picture_Takes_The_Background) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--left", "-8", "--top", "58", "--width", "16", "--height",
-                   "4", "--scale", "1"}),
+    ASSERT_EQ(Run({"/art/ship.bmp", "--left", "-8", "--top", "58", "--width", "16", "--height", "4",
+                   "--scale", "1"}),
               Exit_Written)
         << err_.str();
     const std::vector<std::string> lines = Lines_Of(output_.files["/art/ship.Sprite"]);
@@ -148,6 +148,56 @@ TEST_F(Sprite_Converter, An_Unreadable_Picture_Fails_And_Writes_Nothing) {
     EXPECT_TRUE(output_.files.empty());
     EXPECT_NE(err_.str().find("/art/missing.bmp"), std::string::npos) << err_.str();
     EXPECT_TRUE(out_.str().empty());
+}
+
+TEST_F(Sprite_Converter, Standard_Output_Gets_The_File_Alone_Naming_Itself_As_Beside_The_Picture) {
+    ASSERT_EQ(Run({"/art/ship.bmp", "--output", "-"}), Exit_Written) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "");
+    ASSERT_EQ(output_.files.size(), 1u);
+    const std::vector<std::string> lines = Lines_Of(output_.files["-"]);
+    ASSERT_GT(lines.size(), 12u);
+    EXPECT_EQ(lines[12].substr(42), "'/art/ship.Sprite");
+}
+
+// Fails its first write only, as a disk that was full for a moment.
+class Failing_Once final : public Text_File_Output {
+public:
+    Status Write_Text_File(const std::string& path, std::string_view content) override {
+        if (failed++ == 0)
+            return Status::Failed("Cannot write the sprite file \"" + path +
+                                  "\": the disk is full.");
+        return files.Write_Text_File(path, content);
+    }
+    bool Same_File(const std::string& a, const std::string& b) const override { return a == b; }
+    Memory_Text_File_Output files;
+    int failed = 0;
+};
+
+TEST_F(Sprite_Converter, A_Name_Counts_As_Written_Only_Once_It_Was) {
+    // ship.gif writes the same sprite file as ship.bmp, whose write failed: nothing of this
+    // run stands there, so ship.gif's sprite is written.
+    decoder_.pictures.pictures["/art/ship.gif"] = Half_And_Half();
+    Failing_Once output;
+    const int code = Run_Sprite_Converter({"/art/ship.bmp", "/art/ship.gif"},
+                                          {decoder_, output, pictures_, clock_}, out_, err_);
+    EXPECT_EQ(code, Exit_Failed);
+    EXPECT_EQ(err_.str(), "tavimo-sprite: Cannot write the sprite file \"/art/ship.Sprite\": the "
+                          "disk is full.\n");
+    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
+    ASSERT_EQ(output.files.files.count("/art/ship.Sprite"), 1u);
+    EXPECT_NE(output.files.files["/art/ship.Sprite"].find("' Original image /art/ship.gif\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Sprite_Converter, An_Output_Never_Replaces_A_Picture_Given_In_The_Run) {
+    decoder_.pictures.pictures["/art/ship.Sprite"] = Half_And_Half();
+    EXPECT_EQ(Run({"/art/ship.bmp", "/art/ship.Sprite"}), Exit_Failed);
+    EXPECT_TRUE(output_.files.empty());
+    EXPECT_NE(err_.str().find("\"/art/ship.Sprite\" for \"/art/ship.bmp\": it is one of the files "
+                              "given in this run"),
+              std::string::npos)
+        << err_.str();
 }
 
 TEST_F(Sprite_Converter, A_Failed_Write_Fails_With_Its_Reason) {

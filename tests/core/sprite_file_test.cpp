@@ -376,4 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed_Case{"stray_cr", 2, "'\r\n' Created", "'\r\r\n' Created", "carriage return"},
         Malformed_Case{"not_a_sprite", 1, "' Tavimo v1.0", "<html>", "comment"}));
 
+TEST(Read_Sprite_File_Text, Lines_Ended_By_Carriage_Returns_Alone_Are_Named_As_Such) {
+    // As an old Mac wrote them: the whole file is one line without a line feed.
+    const Sprite_Levels levels{16, 3, std::vector<std::uint8_t>(48, 2)};
+    std::string text = Sprite_File_Text(levels, "/art/ship.bmp", "/art/ship.Sprite", Example_Time);
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at + 1, 1);
+    const Result<Sprite_File> read = Read_Sprite_File_Text(text);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.message(),
+              "line 1: the lines end in CR alone; a sprite file's lines end in CR LF (or LF)");
+    // A file torn inside its first line is still cut short.
+    EXPECT_NE(Read_Sprite_File_Text("' Tavimo v1.0").message().find("cut short"),
+              std::string::npos);
+}
+
 } // namespace

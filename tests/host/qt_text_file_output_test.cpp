@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +19,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,7 +174,8 @@ TEST_F(Qt_Text_File_Output_Test, A_Write_Cut_Short_By_A_File_Size_Limit_Keeps_Th
     const std::string replacement(11600, 'n');
     const bool refused = In_Child(
         [] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The programs' own set-up; with SIGXFSZ at its default the write would kill.
+            Prepare_Signals_For_File_Output();
             const rlimit limit{8192, 8192};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(2);
@@ -189,7 +194,8 @@ TEST_F(Qt_Text_File_Output_Test, A_Small_Write_Under_The_Limit_Still_Succeeds) {
     const std::string path = Path("ship.Sprite");
     const bool written = In_Child(
         [] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The programs' own set-up; with SIGXFSZ at its default the write would kill.
+            Prepare_Signals_For_File_Output();
             const rlimit limit{8192, 8192};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(2);
@@ -199,7 +205,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Small_Write_Under_The_Limit_Still_Succeeds) {
     EXPECT_EQ(Read_Bytes(path), Sample);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Special_Files_Are_Never_Replaced) {
+TEST_F(Qt_Text_File_Output_Test, Special_Files_Nobody_Reads_Are_Never_Replaced) {
     const std::string fifo = Path("pipe.Sprite");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const std::string socket_path = Path("socket.Sprite");
@@ -211,13 +217,14 @@ TEST_F(Qt_Text_File_Output_Test, Special_Files_Are_Never_Replaced) {
     socket_path.copy(address.sun_path, socket_path.size());
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
 
-    for (const std::string& path : {fifo, socket_path}) {
-        // Opening the pipe would block with no reader; the check must come before any open.
+    // No program reads the pipe: opening it to write would wait for one, for ever.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, "a pipe that no program is reading from"}, {socket_path, "not a regular file"}};
+    for (const auto& [path, reason] : cases) {
         const Status written = output_.Write_Text_File(path, Sample);
         EXPECT_FALSE(written) << path;
         EXPECT_NE(written.message().find(path), std::string::npos) << written.message();
-        EXPECT_NE(written.message().find("not a regular file"), std::string::npos)
-            << written.message();
+        EXPECT_NE(written.message().find(reason), std::string::npos) << written.message();
     }
     close(listener);
     struct stat info {};
@@ -226,6 +233,162 @@ TEST_F(Qt_Text_File_Output_Test, Special_Files_Are_Never_Replaced) {
     ASSERT_EQ(lstat(socket_path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(Names_In(Folder()), (std::vector<std::string>{"pipe.Sprite", "socket.Sprite"}));
+}
+
+// Everything that arrives at the read end of a pipe until its writers have gone.
+std::string Drain(int fd) {
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        got.append(buffer, std::size_t(n));
+    return got;
+}
+
+TEST_F(Qt_Text_File_Output_Test, A_Pipe_With_A_Reader_Gets_The_Bytes_Straight_Through) {
+    // Through a named pipe and through the program's own descriptor of an unnamed one.
+    const std::string fifo = Path("pipe.Sprite");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string bytes = Sample + std::string(100000, 'x'); // more than a pipe holds
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETFL, 0);
+    // A writer of the test's own keeps the reader from seeing the end before the write.
+    const int holder = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    std::string got;
+    std::thread draining([&] { got = Drain(reader); });
+    const Status written = output_.Write_Text_File(fifo, bytes);
+    close(holder);
+    draining.join();
+    close(reader);
+    ASSERT_TRUE(written) << written.message();
+    EXPECT_EQ(got, bytes);
+    struct stat info {};
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"pipe.Sprite"});
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string through;
+    std::thread reading([&] { through = Drain(ends[0]); });
+    const Status streamed = output_.Write_Text_File("/dev/fd/" + std::to_string(ends[1]), bytes);
+    close(ends[1]);
+    reading.join();
+    close(ends[0]);
+    ASSERT_TRUE(streamed) << streamed.message();
+    EXPECT_EQ(through, bytes);
+}
+
+TEST_F(Qt_Text_File_Output_Test, Devices_Are_Written_Straight_Through_And_Failures_Named) {
+    EXPECT_TRUE(output_.Write_Text_File("/dev/null", Sample)) << "/dev/null";
+    const Status full = output_.Write_Text_File("/dev/full", Sample);
+    EXPECT_FALSE(full);
+    EXPECT_EQ(full.message(), "Cannot write the sprite file \"/dev/full\": the disk is full (no "
+                              "space is left on the device).");
+    // A link to a device is followed to it, and stays a link.
+    std::filesystem::create_symlink("/dev/null", Path("null.Sprite"));
+    EXPECT_TRUE(output_.Write_Text_File(Path("null.Sprite"), Sample));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("null.Sprite")));
+    EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"null.Sprite"});
+}
+
+TEST_F(Qt_Text_File_Output_Test, A_Pipe_Whose_Reader_Has_Gone_Fails_With_That_Reason) {
+    // SIGPIPE at its default would end the program without a word; the programs ignore it.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const std::string path = "/dev/fd/" + std::to_string(ends[1]);
+    const bool refused = In_Child(
+        [] { Prepare_Signals_For_File_Output(); },
+        [&] {
+            const Status written = Qt_Text_File_Output().Write_Text_File(path, Sample);
+            return !written && written.message().find("the program reading from the "
+                                                      "pipe has ended") != std::string::npos;
+        });
+    close(ends[1]);
+    EXPECT_TRUE(refused);
+}
+
+TEST_F(Qt_Text_File_Output_Test, Standard_Output_Is_Written_Through_Its_Descriptor) {
+    EXPECT_EQ(Stream_Descriptor_Of("-"), 1);
+    EXPECT_EQ(Stream_Descriptor_Of("/dev/stdout"), 1);
+    EXPECT_EQ(Stream_Descriptor_Of("/dev/stderr"), 2);
+    EXPECT_EQ(Stream_Descriptor_Of("/dev/fd/7"), 7);
+    EXPECT_EQ(Stream_Descriptor_Of("/proc/self/fd/12"), 12);
+    for (const char* other : {"/dev/fd/", "/dev/fd/x", "/dev/fd/1/a", "--", "/dev/null", "a-"})
+        EXPECT_EQ(Stream_Descriptor_Of(other), -1) << other;
+
+    // "-" in a child whose standard output is a file: the bytes land at its place, after
+    // what was there (as the shell's >> asks), never replacing it.
+    const std::string log = Path("log.txt");
+    Write_Bytes(log, "earlier\n");
+    const bool written = In_Child(
+        [&] {
+            const int fd = open(log.c_str(), O_WRONLY | O_APPEND);
+            if (fd < 0 || dup2(fd, 1) < 0)
+                _exit(2);
+        },
+        [&] { return Qt_Text_File_Output().Write_Text_File("-", Sample).ok(); });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(Read_Bytes(log), "earlier\n" + Sample);
+    EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"log.txt"});
+
+    const bool closed = In_Child([] { close(1); },
+                                 [&] {
+                                     const Status refused =
+                                         Qt_Text_File_Output().Write_Text_File("-", Sample);
+                                     return refused.message() ==
+                                            "Cannot write the sprite file to standard output: it "
+                                            "is not open for writing.";
+                                 });
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(Qt_Text_File_Output_Test, Names_Up_To_The_System_Limit_Are_Written) {
+    // The usual temporary name adds 8 bytes to the file's; near the limit a shorter one is
+    // used.
+    for (const std::size_t length : {std::size_t(240), std::size_t(248), std::size_t(NAME_MAX)}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const std::string name = std::string(length - 7, 'n') + ".Sprite";
+        const std::string path = folder.path().toStdString() + "/" + name;
+        Write_Bytes(path, "earlier");
+        const Status written = output_.Write_Text_File(path, Sample);
+        ASSERT_TRUE(written) << length << ": " << written.message();
+        EXPECT_EQ(Read_Bytes(path), Sample);
+        EXPECT_EQ(Names_In(folder.path().toStdString()), std::vector<std::string>{name});
+    }
+}
+
+TEST_F(Qt_Text_File_Output_Test, A_Folder_That_May_Not_Be_Opened_Is_Named) {
+    // Root opens every folder, so the write is tried as the unprivileged user.
+    const std::string closed = Path("closed");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("closed"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("closed/inner"));
+    ASSERT_EQ(chmod(Folder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(closed.c_str(), 0666), 0); // read and write, but no search
+    const std::string path = closed + "/inner/ship.Sprite";
+    std::string message;
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const bool refused = In_Child(
+        [&] {
+            close(channel[0]);
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+        },
+        [&] {
+            const std::string said = Qt_Text_File_Output().Write_Text_File(path, Sample).message();
+            return write(channel[1], said.data(), said.size()) == ssize_t(said.size());
+        });
+    close(channel[1]);
+    message = Drain(channel[0]);
+    close(channel[0]);
+    chmod(closed.c_str(), 0755);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(message, "Cannot write the sprite file \"" + path +
+                           "\": there is no permission to open the folder \"" + closed + "\".");
 }
 
 TEST_F(Qt_Text_File_Output_Test, A_Symbolic_Link_Is_Followed_And_Stays_A_Link) {

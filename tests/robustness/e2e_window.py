@@ -6,6 +6,7 @@ Usage: e2e_window.py TAVIMO_EXECUTABLE TAVIMO_SPRITE_EXECUTABLE
 Needs Xvfb and xdotool; starts its own X server on a free display.
 """
 import os
+import resource
 import shutil
 import signal
 import struct
@@ -327,6 +328,34 @@ def main():
             deadline = time.monotonic() + 5
             while windows_named_tavimo() > 0 and time.monotonic() < deadline:
                 time.sleep(0.2)
+        # Under a file-size limit (ulimit -f 4) Create fails with a message naming the reason;
+        # the program goes on, and no temporary file is left. SIGXFSZ is at its default in the
+        # child (subprocess resets it), so only the program's own handling keeps it alive.
+        if os.path.exists(sprite_path):
+            os.remove(sprite_path)
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        app = subprocess.Popen([tavimo, os.path.join(work, "picture.bmp")], cwd=work, env=x.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               preexec_fn=limited)
+        window = x.find("^Tavimo$")
+        x.run("windowactivate", "--sync", window, check=False)
+        time.sleep(1.0)
+        click(648 + 44, 12)
+        click(744 + 44, 12)
+        deadline = time.monotonic() + 10
+        while windows_named_tavimo() < 2 and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(app.poll() is None, "Create under a file-size limit ended the program (exit %r)"
+              % app.returncode)
+        check(windows_named_tavimo() >= 2, "no message for a write over the file-size limit")
+        left_over = [name for name in os.listdir(work) if name.startswith(".picture.Sprite")]
+        check(not left_over and not os.path.exists(sprite_path),
+              "a write over the file-size limit left %r" % (left_over or ["picture.Sprite"]))
+        app.kill()
+        app.wait(timeout=10)
         print("1 passed, 0 failed")
     except Failure:
         # What the program printed is the first thing to read when it misbehaved.

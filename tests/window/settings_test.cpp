@@ -1,0 +1,126 @@
+// What the window remembers, read back from stored text: every value held to its range
+// however far out it lies, and a settings file that is no regular file never waited on.
+
+#include "window/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Write_Bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class Settings_Test final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stored_sizes_are_held_to_their_ranges_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("in range") << QByteArray("width=64\nheight=30\nscale=3") << 64 << 30 << 3;
+        // An int would wrap these to -2147483648 and 2147483647, the far other end.
+        QTest::newRow("just past the int range")
+            << QByteArray("width=2147483648\nheight=-2147483649\nscale=2147483648") << 128 << 1
+            << 20;
+        QTest::newRow("past what any number type holds")
+            << QByteArray("width=-99999999999999999999999\nheight=99999999999999999999999\n"
+                          "scale=-99999999999999999999999")
+            << 8 << 96 << 1;
+        QTest::newRow("4294967304 wraps to 8 in 32 bits")
+            << QByteArray("width=4294967304\nheight=4294967297\nscale=4294967298") << 128 << 96
+            << 20;
+        QTest::newRow("no numbers")
+            << QByteArray("width=wide\nheight=\nscale=1e3") << 48 << 48 << 1;
+    }
+
+    void stored_sizes_are_held_to_their_ranges() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, scale);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("tavimo.conf"));
+        QVERIFY(Write_Bytes(file, "[sprite]\n" + stored + "\n"));
+        const QSettings store(file, QSettings::IniFormat);
+        const Window_Settings settings = Read_Window_Settings(store);
+        QCOMPARE(settings.width, width);
+        QCOMPARE(settings.height, height);
+        QCOMPARE(settings.scale, scale);
+    }
+
+    void stored_options_past_the_int_range_give_the_plain_rule_data() {
+        QTest::addColumn<QByteArray>("stored");
+        // 4294967488 is 192 in 32 bits, 4294967296 is 0: both would pass for valid values.
+        QTest::newRow("cut") << QByteArray("cuts=\"64,128,4294967488\"");
+        QTest::newRow("transparent") << QByteArray("transparent=4294967296");
+    }
+
+    void stored_options_past_the_int_range_give_the_plain_rule() {
+        QFETCH(QByteArray, stored);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("tavimo.conf"));
+        QVERIFY(Write_Bytes(file, "[options]\ninvert=true\n" + stored + "\n"));
+        const QSettings store(file, QSettings::IniFormat);
+        const Conversion_Options options = Read_Window_Settings(store).options;
+        QCOMPARE(options.Cuts, (std::array<int, 3>{64, 128, 192}));
+        QVERIFY(!options.Transparent_Level.has_value());
+        QVERIFY(!options.Invert);
+    }
+
+    void a_pipe_in_place_of_the_settings_file_is_not_waited_on() {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Tavimo")));
+        const QByteArray pipe = QFile::encodeName(config.filePath("Tavimo/Tavimo.conf"));
+        QVERIFY(mkfifo(pipe.constData(), 0644) == 0);
+        // Opening the pipe to read would wait for a writer for ever; the alarm ends the test.
+        alarm(30);
+        {
+            const Settings_Store store = Open_Settings_Store();
+            QVERIFY(store.settings);
+            QVERIFY2(store.note.contains(QStringLiteral("is not a regular file")),
+                     qPrintable(store.note));
+            QVERIFY(store.note.contains(QString::fromLocal8Bit(pipe)));
+            // The run keeps its settings in the stand-in while it lasts.
+            store.settings->setValue(QStringLiteral("sprite/width"), 64);
+            store.settings->sync();
+            QCOMPARE(store.settings->value(QStringLiteral("sprite/width")).toInt(), 64);
+            QVERIFY(store.settings->fileName() != QString::fromLocal8Bit(pipe));
+        }
+        alarm(0);
+        struct stat info {};
+        QVERIFY(lstat(pipe.constData(), &info) == 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
+
+        // A regular file is the store itself.
+        QVERIFY(unlink(pipe.constData()) == 0);
+        QVERIFY(Write_Bytes(QString::fromLocal8Bit(pipe), "[sprite]\nwidth=72\n"));
+        {
+            const Settings_Store store = Open_Settings_Store();
+            QVERIFY(store.note.isEmpty());
+            QCOMPARE(Read_Window_Settings(*store.settings).width, 72);
+        }
+        qputenv("XDG_CONFIG_HOME", before);
+    }
+};
+
+QTEST_GUILESS_MAIN(Settings_Test)
+#include "settings_test.moc"
