@@ -258,32 +258,7 @@ std::vector<Pixel_Image> Load_Renderings(const Reference& reference) {
     return loaded;
 }
 
-// The PngSuite renderings were made by a decoder that cuts 16-bit grey at 255 instead of
-// scaling it, and that shows a grey picture's key colour (tRNS) opaque. Only grey files (colour
-// type 0) that are 16-bit or carry a key are let off, so the list cannot hide anything else.
-std::optional<std::string> Png_Reference_Fault(const Corpus_File& file) {
-    static const std::array faulty = {
-        "basi0g16", "basn0g16", "g03n0g16", "g04n0g16", "g05n0g16", "g07n0g16", "g10n0g16",
-        "g25n0g16", "oi1n0g16", "oi2n0g16", "oi4n0g16", "oi9n0g16", "tbbn0g04", "tbwn0g16",
-    };
-    const fs::path relative(file.relative);
-    if (relative.parent_path() != "good/png/pngsuite" ||
-        std::find(faulty.begin(), faulty.end(), relative.stem().string()) == faulty.end())
-        return std::nullopt;
-    const std::string bytes = Read_Text(file.path);
-    if (bytes.size() < 33 || bytes.compare(12, 4, "IHDR") != 0 || bytes[25] != 0)
-        return std::nullopt;
-    const bool sixteen_bit = std::uint8_t(bytes[24]) == 16;
-    const bool keyed = bytes.find("tRNS") != std::string::npos;
-    if (!sixteen_bit && !keyed)
-        return std::nullopt;
-    return std::string("its reference ") +
-           (sixteen_bit ? "cuts 16-bit grey at 255" : "shows the grey key colour opaque");
-}
-
 std::optional<std::string> Known_Mismatch(const Corpus_File& file) {
-    if (auto fault = Png_Reference_Fault(file))
-        return fault;
     // The suite's first frame is the screen after every image block shown before the first
     // delay; Qt's reader returns the first image block alone. These are the good GIFs with
     // more image blocks than frames; the count is checked so the list cannot hide anything else.
