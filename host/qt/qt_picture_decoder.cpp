@@ -278,8 +278,8 @@ std::array<Colour, 256> Grey_Ramp() {
     return ramp;
 }
 
-template <class Pixel_Of> void Map_Rows(const QImage& image, int first_row, Pixel_Image& out,
-                                        Pixel_Of pixel_of) {
+template <class Pixel_Of>
+void Map_Rows(const QImage& image, int first_row, Pixel_Image& out, Pixel_Of pixel_of) {
     for (int y = 0; y < image.height(); ++y) {
         const uchar* src = image.constScanLine(y);
         Colour* dst = out.Row(first_row + y);
@@ -348,8 +348,8 @@ void Flatten_Into(const QImage& image, int first_row, Pixel_Image& out,
             const auto* p = reinterpret_cast<const quint16*>(row) + 4 * x;
             if (key && p[0] == (*key)[0] && p[1] == (*key)[1] && p[2] == (*key)[2])
                 return Background_Colour;
-            return Over_Background(qRgba(int(Narrow(p[0])), int(Narrow(p[1])),
-                                         int(Narrow(p[2])), int(Narrow(p[3]))));
+            return Over_Background(
+                qRgba(int(Narrow(p[0])), int(Narrow(p[1])), int(Narrow(p[2])), int(Narrow(p[3]))));
         });
         return;
     }
@@ -371,9 +371,22 @@ void Flatten_Into(const QImage& image, int first_row, Pixel_Image& out,
 
 // Marks the pixels whose alpha is below 128, for a conversion that treats them apart. Indices
 // past a short palette are the pixels a BMP does not give, transparent as in Palette_Of.
-void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
+void Mark_Transparent(Pixel_Image& picture, const QImage& image, const Flatten_Notes& notes) {
     if (image.width() != picture.width || image.height() != picture.height)
         return;
+    if (notes.key_rgb16 &&
+        (image.format() == QImage::Format_RGBA64 || image.format() == QImage::Format_RGBX64)) {
+        // The key was taken out of the file, so Qt's image has no alpha to tell it by.
+        const std::array<quint16, 3> key = *notes.key_rgb16;
+        for (int y = 0; y < picture.height; ++y) {
+            const auto* in = reinterpret_cast<const quint16*>(image.constScanLine(y));
+            Colour* out = picture.Row(y);
+            for (int x = 0; x < picture.width; ++x, in += 4)
+                if (in[0] == key[0] && in[1] == key[1] && in[2] == key[2])
+                    out[x] = Marked_Transparent(out[x]);
+        }
+        return;
+    }
     if (image.format() == QImage::Format_Indexed8) {
         std::array<bool, 256> clear;
         clear.fill(true);
@@ -419,9 +432,8 @@ QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
 }
 
 std::int64_t Image_Bytes(QImage::Format format, const Claimed_Size& size) {
-    const int bits = format == QImage::Format_Invalid
-                         ? 32
-                         : int(QImage::toPixelFormat(format).bitsPerPixel());
+    const int bits =
+        format == QImage::Format_Invalid ? 32 : int(QImage::toPixelFormat(format).bitsPerPixel());
     return (size.width * bits + 31) / 32 * 4 * size.height;
 }
 
@@ -516,8 +528,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         whole = file.read(Limit_Bytes + 1);
         if (whole.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
-                return Refuse(path, "it cannot be read (" + file.errorString().toStdString() +
-                                        ").");
+                return Refuse(path,
+                              "it cannot be read (" + file.errorString().toStdString() + ").");
             return Refuse(path, "the file is empty.");
         }
         whole_buffer.setBuffer(&whole);
@@ -546,9 +558,9 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                                          std::size_t(file.size()));
         }
         if (!bytes.empty()) {
-            const Completeness completeness = kind->name == "JPEG" ? Jpeg_Completeness(bytes)
-                                              : kind->name == "PNG"  ? Png_Completeness(bytes)
-                                                                     : Bmp_Rle_Completeness(bytes);
+            const Completeness completeness = kind->name == "JPEG"  ? Jpeg_Completeness(bytes)
+                                              : kind->name == "PNG" ? Png_Completeness(bytes)
+                                                                    : Bmp_Rle_Completeness(bytes);
             if (completeness == Completeness::Ends_Early) {
                 if (mapped)
                     file.unmap(mapped);
@@ -588,8 +600,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
 
     QImageReader::setAllocationLimit(Allocation_Limit_MiB);
     const Quiet_Decoding quiet;
-    QImageReader reader(source, QByteArray(kind->reader_format.data(),
-                                           qsizetype(kind->reader_format.size())));
+    QImageReader reader(
+        source, QByteArray(kind->reader_format.data(), qsizetype(kind->reader_format.size())));
     // Only the reader of the kind the content shows, never another that Qt would try.
     reader.setAutoDetectImageFormat(false);
     // The EXIF turn is applied below, with no more than two copies alive.
@@ -623,8 +635,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     if (peak > Limit_Bytes)
         return Refuse(path, "the picture is too large to decode (" + known.Text() +
                                 " pixels need " + std::to_string((peak + (1 << 20) - 1) >> 20) +
-                                " MiB at once, more than " +
-                                std::to_string(Allocation_Limit_MiB) + " MiB).");
+                                " MiB at once, more than " + std::to_string(Allocation_Limit_MiB) +
+                                " MiB).");
 
     Pixel_Image picture;
     QImage image;
@@ -660,15 +672,14 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         Pixel_Image flat(image.width(), image.height());
         Flatten_Into(image, 0, flat, notes);
         if (Marks_Transparent_Pixels())
-            Mark_Transparent(flat, image);
+            Mark_Transparent(flat, image, notes);
         image = QImage();
         picture = std::move(flat);
     }
     if (kind->name == "BMP")
-        if (const auto given = Bmp_Short_Rows(std::string_view(head.constData(),
-                                                               std::size_t(head.size())),
-                                              std::uint64_t(info.st_size ? info.st_size
-                                                                         : whole.size()))) {
+        if (const auto given =
+                Bmp_Short_Rows(std::string_view(head.constData(), std::size_t(head.size())),
+                               std::uint64_t(info.st_size ? info.st_size : whole.size()))) {
             // Rows are stored from the bottom up unless the height says otherwise.
             const int missing = picture.height - std::min(given->rows, picture.height);
             const int first = given->top_down ? picture.height - missing : 0;

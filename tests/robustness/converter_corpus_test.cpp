@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -32,10 +33,12 @@ struct Converter_Run {
     std::string err;
 };
 
-Converter_Run Convert(const std::string& picture, const QString& sprite) {
+Converter_Run Convert(const std::string& picture, const QString& sprite,
+                      const QStringList& options = {}) {
     QProcess process;
     process.start(QStringLiteral(TAVIMO_SPRITE_EXE),
-                  {QString::fromStdString(picture), QStringLiteral("--output"), sprite});
+                  QStringList{QString::fromStdString(picture), QStringLiteral("--output"), sprite}
+                      << options);
     Converter_Run run;
     run.finished = process.waitForFinished(30000);
     if (!run.finished) {
@@ -206,6 +209,78 @@ TEST_P(Converter_Corpus, Writes_A_Sprite_Or_Refuses_Plainly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Testimages, Converter_Corpus, testing::ValuesIn(Corpus_Files()),
+                         [](const testing::TestParamInfo<Corpus_File>& each) {
+                             return Test_Name_Of(each.param);
+                         });
+
+// Every PngSuite picture with a tRNS chunk, whatever its depth and colour type, converted with
+// --transparent N: the pixels its reference rendering shows clear become level N, the others
+// keep the level of their colour. The area is the picture's first 32 x 32 pixels at scale 1, so
+// that each sprite pixel is one picture pixel.
+std::vector<Corpus_File> Keyed_Png_Files() {
+    std::vector<Corpus_File> keyed;
+    for (const Corpus_File& file : Files_With_Reference()) {
+        if (file.relative.rfind("good/png/pngsuite/", 0) != 0)
+            continue;
+        QFile bytes(QString::fromStdString(file.path));
+        if (bytes.open(QIODevice::ReadOnly) && bytes.readAll().contains("tRNS"))
+            keyed.push_back(file);
+    }
+    return keyed;
+}
+
+class Converter_Keys : public testing::TestWithParam<Corpus_File> {};
+
+TEST_P(Converter_Keys, Key_Colour_Pixels_Take_The_Transparent_Level) {
+    const Corpus_File& file = GetParam();
+    const Reference reference = Reference_For(file).value();
+    const QImage rendering =
+        QImage(QString::fromStdString(std::string(TAVIMO_TEST_DATA) + "/testimages/" +
+                                      reference.renderings.front()))
+            .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(rendering.isNull());
+    const int side = 32;
+    int clear_pixels = 0;
+    for (const int level : {0, 3}) {
+        SCOPED_TRACE("--transparent " + std::to_string(level));
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString sprite = folder.filePath(QStringLiteral("out.Sprite"));
+        const Converter_Run run =
+            Convert(file.path, sprite,
+                    {"--left", "0", "--top", "0", "--width", QString::number(side), "--height",
+                     QString::number(side), "--transparent", QString::number(level)});
+        ASSERT_TRUE(run.finished && !run.crashed && run.exit_code == 0) << run.err;
+        Parsed_Sprite parsed;
+        ASSERT_TRUE(Parse_Sprite(Read_Bytes(sprite), file.path, sprite.toStdString(), parsed));
+        std::vector<std::string> clear(side, std::string(side, '.'));
+        std::vector<std::string> written_clear(side, std::string(side, '.'));
+        clear_pixels = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x < rendering.width() && y < rendering.height();
+                const QRgb p = inside ? rendering.pixel(x, y) : Background_Colour;
+                const int written = parsed.rows[std::size_t(y)][std::size_t(x)] - '0';
+                if (qAlpha(p) < 128) {
+                    ++clear_pixels;
+                    clear[std::size_t(y)][std::size_t(x)] = 'x';
+                    if (written == level)
+                        written_clear[std::size_t(y)][std::size_t(x)] = 'x';
+                    continue;
+                }
+                // 16-bit channels rounded another way may cross a cut, by one level at most.
+                const int grey = (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+                EXPECT_LE(std::abs(written - (grey & 192) / 64),
+                          reference.channel_tolerance == 0 ? 0 : 1)
+                    << "opaque pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(written_clear, clear) << "x: the pixels of the key colour at level " << level;
+    }
+    EXPECT_GT(clear_pixels, 0) << "the reference shows no key colour, so nothing was tested";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pngsuite, Converter_Keys, testing::ValuesIn(Keyed_Png_Files()),
                          [](const testing::TestParamInfo<Corpus_File>& each) {
                              return Test_Name_Of(each.param);
                          });
