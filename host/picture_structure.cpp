@@ -92,10 +92,10 @@ Completeness Bmp_Rle_Completeness(std::string_view b) {
     const bool rle4 = bits == 4 && compression == 2, rle8 = bits == 8 && compression == 1;
     if (header_size < 40 || (!rle4 && !rle8))
         return Completeness::Complete;
-    const std::uint32_t colours = u32(46) ? u32(46) : 1u << bits;
-    // The reader starts at the stated offset unless that lies inside the header or palette.
-    const std::uint64_t after_palette = 14 + std::uint64_t(header_size) + 4 * std::uint64_t(colours);
-    std::size_t at = std::size_t(std::max<std::uint64_t>(u32(10), after_palette));
+    const std::optional<Bmp_Palette_Layout> layout = Bmp_Palette_Layout_Of(b);
+    if (!layout)
+        return Completeness::Unknown;
+    std::size_t at = std::size_t(std::min<std::uint64_t>(layout->pixels_start, b.size()));
     while (at < b.size()) {
         const auto count = std::uint8_t(b[at++]);
         if (count != 0) {
@@ -165,12 +165,51 @@ std::optional<Bmp_Rows_Given> Bmp_Short_Rows(std::string_view b, std::uint64_t f
         return std::nullopt;
     const std::uint64_t rows = height < 0 ? std::uint64_t(-std::int64_t(height)) : height;
     const std::uint64_t stride = (std::uint64_t(width) * bits + 31) / 32 * 4;
-    const std::uint32_t colours = u32(46) ? u32(46) : 1u << bits;
-    // The reader starts at the stated offset unless that lies inside the header or palette.
-    const std::uint64_t start =
-        std::max<std::uint64_t>(u32(10), 14 + std::uint64_t(header_size) + 4 * std::uint64_t(colours));
+    const std::optional<Bmp_Palette_Layout> layout = Bmp_Palette_Layout_Of(b);
+    if (!layout)
+        return std::nullopt;
+    const std::uint64_t start = layout->pixels_start;
     const std::uint64_t given = file_size > start ? (file_size - start) / stride : 0;
     if (given >= rows)
         return std::nullopt;
     return Bmp_Rows_Given{int(given), height < 0};
+}
+
+std::optional<Bmp_Palette_Layout> Bmp_Palette_Layout_Of(std::string_view b) {
+    if (b.size() < 26 || b.substr(0, 2) != "BM")
+        return std::nullopt;
+    const auto u16 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::uint32_t header_size = u32(14);
+    const bool old_header = header_size == 12;
+    if (!old_header && (header_size < 40 || b.size() < 54))
+        return std::nullopt;
+    const std::uint32_t bits = old_header ? u16(24) : u16(28);
+    if (bits != 1 && bits != 4 && bits != 8)
+        return std::nullopt;
+    const std::uint32_t stated_colours = old_header ? 0 : u32(46);
+    const std::uint32_t colours = stated_colours ? stated_colours : 1u << bits;
+    if (colours > 256)
+        return std::nullopt;
+    const std::uint64_t headers_end = 14 + std::uint64_t(header_size);
+    Bmp_Palette_Layout layout;
+    layout.table_end = headers_end + (old_header ? 3u : 4u) * std::uint64_t(colours);
+    const std::uint64_t offset = u32(10);
+    layout.pixels_start = offset >= headers_end ? offset : layout.table_end;
+    return layout;
+}
+
+std::optional<std::string> Bmp_With_Pixels_After_Table(std::string_view b) {
+    const std::optional<Bmp_Palette_Layout> layout = Bmp_Palette_Layout_Of(b);
+    if (!layout || layout->pixels_start >= layout->table_end || layout->table_end > b.size() ||
+        layout->table_end > 0xFFFFFFFFu)
+        return std::nullopt;
+    std::string moved(b.substr(0, std::size_t(layout->table_end)));
+    moved.append(b.substr(std::size_t(layout->pixels_start)));
+    const auto start = std::uint32_t(layout->table_end);
+    for (int i = 0; i < 4; ++i)
+        moved[std::size_t(10 + i)] = char((start >> (8 * i)) & 0xFFu);
+    return moved;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Whether a picture file holds all of its data, told from its structure alone. Qt's JPEG and
@@ -27,6 +28,21 @@ Completeness Png_Completeness(std::string_view file);
 /// A run-length coded BMP's codes to where the file ends: ending between two codes is
 /// complete (the rest is simply not given), ending inside one is not. Other BMPs are complete.
 Completeness Bmp_Rle_Completeness(std::string_view file);
+
+/// Where a BMP of 1, 4 or 8 bits per pixel, under the 12-byte or a 40-byte or longer header,
+/// has its colour table and its pixel data. The pixels start at the stated offset, even where
+/// that lies inside the colour table (whose last entries then are pixel bytes, as the file
+/// says); an offset inside the headers cannot be meant, and the pixels follow the table there.
+struct Bmp_Palette_Layout {
+    std::uint64_t table_end = 0;
+    std::uint64_t pixels_start = 0;
+};
+std::optional<Bmp_Palette_Layout> Bmp_Palette_Layout_Of(std::string_view head);
+
+/// The bytes to hand a reader that starts a palette BMP's pixels right after its colour table
+/// whatever the stated offset says, as Qt's does: the same picture with its pixel data moved
+/// to where that reader looks. Nothing when the offset already lies there or beyond.
+std::optional<std::string> Bmp_With_Pixels_After_Table(std::string_view file);
 
 /// Rows stored in the file of an uncompressed BMP of 1, 4 or 8 bits per pixel that ends before
 /// its last row, counted from the first row stored; nothing for any other file. Qt's reader

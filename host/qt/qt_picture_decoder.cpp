@@ -572,6 +572,15 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                 return Refuse(path, "the picture is damaged, or is a kind of PNG that cannot be "
                                     "read.");
             }
+            if (kind->name == "BMP")
+                if (std::optional<std::string> moved = Bmp_With_Pixels_After_Table(bytes)) {
+                    // Qt's reader starts the pixels after the colour table, never back inside it.
+                    whole = QByteArray(moved->data(), qsizetype(moved->size()));
+                    whole_buffer.close();
+                    whole_buffer.setBuffer(&whole);
+                    whole_buffer.open(QIODevice::ReadOnly);
+                    source = &whole_buffer;
+                }
             if (kind->name == "PNG")
                 if (std::optional<Png_Key_Colour> key = Png_Rgb16_Key(bytes)) {
                     notes.key_rgb16 = key->rgb;
