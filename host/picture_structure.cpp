@@ -140,14 +140,13 @@ bool Png_Header_Valid(std::string_view b) {
         return false;
     const std::uint32_t width = Big_U32(b, 16), height = Big_U32(b, 20);
     const unsigned depth = std::uint8_t(b[24]), colour_type = std::uint8_t(b[25]);
-    const bool depth_fits = colour_type == 0   ? depth == 1 || depth == 2 || depth == 4 ||
-                                                     depth == 8 || depth == 16
-                            : colour_type == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
-                            : colour_type == 2 || colour_type == 4 || colour_type == 6
-                                ? depth == 8 || depth == 16
-                                : false;
-    return width > 0 && height > 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
-           depth_fits && b[26] == 0 && b[27] == 0 && std::uint8_t(b[28]) <= 1;
+    const bool depth_fits =
+        colour_type == 0   ? depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16
+        : colour_type == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
+        : colour_type == 2 || colour_type == 4 || colour_type == 6 ? depth == 8 || depth == 16
+                                                                   : false;
+    return width > 0 && height > 0 && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu && depth_fits &&
+           b[26] == 0 && b[27] == 0 && std::uint8_t(b[28]) <= 1;
 }
 
 std::optional<Bmp_Rows_Given> Bmp_Short_Rows(std::string_view b, std::uint64_t file_size) {
@@ -212,4 +211,144 @@ std::optional<std::string> Bmp_With_Pixels_After_Table(std::string_view b) {
     for (int i = 0; i < 4; ++i)
         moved[std::size_t(10 + i)] = char((start >> (8 * i)) & 0xFFu);
     return moved;
+}
+
+namespace {
+
+struct Gif_Block_Walk {
+    struct Image {
+        std::size_t start = 0; // its graphic control block, or the image descriptor
+        std::size_t end = 0;   // past its last sub-block, or the end of the file
+        std::string control;   // a plain graphic control block for it, or nothing
+        Gif_Image_Place place;
+        bool own_colours = false;
+        unsigned colour_count = 0;
+        unsigned delay = 0;
+        bool complete = false; // its last sub-block is closed within the file
+    };
+    std::vector<Image> images;
+    bool junk_before_first_image = false;
+};
+
+// Walks the blocks by their sub-block lengths to the trailer, the end of the file or the
+// first byte that starts no block.
+Gif_Block_Walk Walk_Gif(std::string_view b, std::size_t at) {
+    Gif_Block_Walk walk;
+    const auto byte = [&](std::size_t i) { return unsigned(std::uint8_t(b[i])); };
+    const auto skip_sub_blocks = [&](std::size_t i) {
+        while (i < b.size() && byte(i) != 0)
+            i += byte(i) + 1;
+        return std::min(i + 1, b.size());
+    };
+    const auto sub_blocks_closed = [&](std::size_t i) {
+        while (i < b.size() && byte(i) != 0)
+            i += byte(i) + 1;
+        return i < b.size();
+    };
+    std::string control;
+    unsigned delay = 0;
+    while (at < b.size()) {
+        const unsigned introducer = byte(at);
+        if (introducer == 0x21 && at + 1 < b.size()) {
+            const unsigned label = byte(at + 1);
+            const std::size_t first = at + 2;
+            if (label == 0xF9 && first + 5 <= b.size() && byte(first) >= 4) {
+                control = std::string("\x21\xF9\x04", 3);
+                control.append(b.substr(first + 1, 4));
+                control += '\0';
+                delay = byte(first + 2) | byte(first + 3) << 8;
+            }
+            at = skip_sub_blocks(first);
+        } else if (introducer == 0x2C) {
+            Gif_Block_Walk::Image image;
+            image.start = at;
+            image.control = control;
+            image.delay = delay;
+            control.clear();
+            delay = 0;
+            if (at + 10 <= b.size()) {
+                const auto u16 = [&](std::size_t i) { return int(byte(i) | byte(i + 1) << 8); };
+                image.place = {u16(at + 1), u16(at + 3), u16(at + 5), u16(at + 7)};
+                image.own_colours = (byte(at + 9) & 0x80) != 0;
+                image.colour_count = 2u << (byte(at + 9) & 7);
+            }
+            std::size_t i = at + 10;
+            if (image.own_colours)
+                i += 3 * std::size_t(image.colour_count);
+            i += 1; // the LZW code size
+            image.complete = i < b.size() && sub_blocks_closed(i);
+            image.end = i >= b.size() ? b.size() : skip_sub_blocks(i);
+            walk.images.push_back(image);
+            at = image.end;
+        } else {
+            if (walk.images.empty() && introducer != 0x3B)
+                walk.junk_before_first_image = true;
+            break;
+        }
+    }
+    return walk;
+}
+
+} // namespace
+
+std::optional<Gif_First_Frame> Gif_First_Frame_Of(std::string_view b) {
+    if (b.size() < 13 || (b.substr(0, 6) != "GIF87a" && b.substr(0, 6) != "GIF89a"))
+        return std::nullopt;
+    const unsigned flags = std::uint8_t(b[10]);
+    const std::size_t table_bytes = (flags & 0x80) ? std::size_t(3) << ((flags & 7) + 1) : 0;
+    const std::size_t table_end = std::min(b.size(), 13 + table_bytes);
+    const Gif_Block_Walk walk = Walk_Gif(b, table_end);
+    if (walk.junk_before_first_image)
+        return std::nullopt;
+
+    const int screen_width = int(std::uint8_t(b[6]) | std::uint8_t(b[7]) << 8);
+    const int screen_height = int(std::uint8_t(b[8]) | std::uint8_t(b[9]) << 8);
+    const auto whole_screen = [&](const Gif_Image_Place& place) {
+        return place.left == 0 && place.top == 0 && place.width >= screen_width &&
+               place.height >= screen_height;
+    };
+    std::size_t count = walk.images.empty() ? 0 : 1;
+    const bool any_delay = std::any_of(walk.images.begin(), walk.images.end(),
+                                       [](const auto& image) { return image.delay > 0; });
+    if (any_delay) {
+        while (count < walk.images.size() && walk.images[count - 1].delay == 0)
+            ++count;
+    } else {
+        while (count < walk.images.size() && !whole_screen(walk.images[count].place))
+            ++count;
+    }
+
+    // Qt's reader paints a first image smaller than the screen onto the screen's background
+    // colour, which it looks up in the image's own colour table before it has read that table.
+    // Without the global table there is no background colour to paint; so the table is left
+    // out when no image of the frame uses it, and the frame is the first image alone when one
+    // would.
+    bool keep_table = table_bytes > 0;
+    if (count > 0 && keep_table) {
+        if (walk.images[0].own_colours && !whole_screen(walk.images[0].place)) {
+            const bool later_use_table =
+                std::any_of(walk.images.begin() + 1, walk.images.begin() + std::ptrdiff_t(count),
+                            [](const auto& image) { return !image.own_colours; });
+            if (later_use_table)
+                count = 1;
+            keep_table = false;
+        }
+    }
+
+    Gif_First_Frame frame;
+    frame.stream = std::string(b.substr(0, 13));
+    if (keep_table)
+        frame.stream.append(b.substr(13, table_end - 13));
+    else
+        frame.stream[10] = char(flags & 0x7F);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& image = walk.images[i];
+        frame.stream += image.control;
+        frame.stream.append(b.substr(image.start, image.end - image.start));
+        frame.images.push_back(image.place);
+    }
+    // An image the file cuts short is handed over cut short, as the reader would meet it.
+    if (count == 0 || walk.images[count - 1].complete)
+        frame.stream += ';';
+    return frame;
 }

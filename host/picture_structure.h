@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether a picture file holds all of its data, told from its structure alone. Qt's JPEG and
 // PNG readers hand back a picture cut short with the missing part grey and only a warning,
@@ -58,3 +59,31 @@ std::optional<Bmp_Rows_Given> Bmp_Short_Rows(std::string_view head, std::uint64_
 /// methods, checksum). libpng reports a bad one on standard error by itself, past any message
 /// handler, so such a file is refused before it gets there.
 bool Png_Header_Valid(std::string_view file);
+
+/// Where one image of a GIF lies on its screen.
+struct Gif_Image_Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// A GIF's first frame as a reader is handed it: the header, the screen and, when an image
+/// uses it, the global colour table; then each image block of the frame after its graphic
+/// control block, whole or as far as the file holds it; then the end. Every other block is
+/// left out. Qt's reader counts the first sub-block of an application or graphic control block
+/// even when its length is 0, where the block ends, and from there reads image data as blocks
+/// of its own; in the stream here no block can be read two ways.
+///
+/// The frame is the images shown before the first delay: up to the first whose graphic control
+/// block asks for a wait. In a file that asks for no wait anywhere, an image that covers the
+/// whole screen starts a new frame, as players show such files; the images before it, each
+/// drawn over a part of the screen, make one picture.
+struct Gif_First_Frame {
+    std::string stream;
+    std::vector<Gif_Image_Place> images;
+};
+
+/// Nothing when the file is no GIF or has something other than a block before its first
+/// image, which no reader can place.
+std::optional<Gif_First_Frame> Gif_First_Frame_Of(std::string_view file);

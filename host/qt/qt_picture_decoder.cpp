@@ -24,6 +24,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,20 +79,16 @@ std::optional<Claimed_Size> Bmp_Claim(const QByteArray& head) {
 struct Gif_Layout {
     Claimed_Size screen;
     std::optional<QRect> first_image;
-    bool first_image_has_own_colours = false;
-    // Bytes of the global colour table after the screen descriptor; 0 when there is none.
-    qsizetype global_table_bytes = 0;
 };
 
 std::optional<Gif_Layout> Gif_Layout_Of(const QByteArray& head) {
     if (head.size() < 13 || !head.startsWith("GIF8"))
         return std::nullopt;
-    Gif_Layout layout{{Read_U16(head, 6), Read_U16(head, 8)}, std::nullopt, false, 0};
+    Gif_Layout layout{{Read_U16(head, 6), Read_U16(head, 8)}, std::nullopt};
     const auto flags = std::uint8_t(head[10]);
     qsizetype at = 13;
     if (flags & 0x80)
-        layout.global_table_bytes = qsizetype(3) << ((flags & 7) + 1);
-    at += layout.global_table_bytes;
+        at += qsizetype(3) << ((flags & 7) + 1);
     while (at < head.size()) {
         const auto introducer = std::uint8_t(head[at]);
         if (introducer == 0x21) {
@@ -102,7 +99,6 @@ std::optional<Gif_Layout> Gif_Layout_Of(const QByteArray& head) {
         } else if (introducer == 0x2C && at + 10 <= head.size()) {
             layout.first_image = QRect(int(Read_U16(head, at + 1)), int(Read_U16(head, at + 3)),
                                        int(Read_U16(head, at + 5)), int(Read_U16(head, at + 7)));
-            layout.first_image_has_own_colours = (std::uint8_t(head[at + 9]) & 0x80) != 0;
             break;
         } else {
             break;
@@ -127,41 +123,20 @@ std::optional<Claimed_Size> Gif_Claim(const QByteArray& head) {
     return claim;
 }
 
-// Qt's GIF reader paints a first image smaller than the screen onto the screen's background
-// colour, which it looks up in the image's own colour table before it has read that table:
-// whatever the memory held shows wherever the image's data does not reach. Without the global
-// table there is no background colour to paint, the screen stays clear, and the clear pixels
-// show the window's background. The first image never uses the global table, and no later one
-// is read.
-std::optional<QByteArray> Gif_Without_Unused_Global_Table(const QByteArray& bytes) {
-    const std::optional<Gif_Layout> layout = Gif_Layout_Of(bytes);
-    if (!layout || !layout->first_image || !layout->first_image_has_own_colours ||
-        layout->global_table_bytes == 0)
-        return std::nullopt;
-    const QRect image = *layout->first_image;
-    if (image.x() == 0 && image.y() == 0 && image.width() >= layout->screen.width &&
-        image.height() >= layout->screen.height)
-        return std::nullopt;
-    QByteArray patched = bytes.left(13);
-    patched[10] = char(std::uint8_t(patched[10]) & 0x7F);
-    patched += bytes.mid(13 + layout->global_table_bytes);
-    return patched;
-}
-
-// Qt paints the screen outside the first image in the GIF's background colour; viewers leave
-// it transparent, and so it shows the window's background here too.
-void Clear_Outside_First_Image(Pixel_Image& picture, const QByteArray& head) {
-    const std::optional<Gif_Layout> layout = Gif_Layout_Of(head);
-    if (!layout || !layout->first_image)
-        return;
-    const QRect image = *layout->first_image & QRect(0, 0, picture.width, picture.height);
-    if (image == QRect(0, 0, picture.width, picture.height))
+// Qt paints the screen outside the images of the frame in the GIF's background colour;
+// viewers leave it transparent, and so it shows the window's background here too.
+void Clear_Outside_Images(Pixel_Image& picture, const std::vector<Gif_Image_Place>& images) {
+    std::vector<QRect> rects;
+    const QRect all(0, 0, picture.width, picture.height);
+    for (const Gif_Image_Place& place : images)
+        rects.push_back(QRect(place.left, place.top, place.width, place.height) & all);
+    if (std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r == all; }))
         return;
     for (int y = 0; y < picture.height; ++y) {
         Colour* row = picture.Row(y);
-        const bool crossed = y >= image.top() && y <= image.bottom();
         for (int x = 0; x < picture.width; ++x)
-            if (!crossed || x < image.left() || x > image.right())
+            if (std::none_of(rects.begin(), rects.end(),
+                             [&](const QRect& r) { return r.contains(x, y); }))
                 row[x] = Background_Colour;
     }
 }
@@ -254,6 +229,9 @@ constexpr Colour Over_Background(QRgb p) {
     const unsigned alpha = qAlpha(p);
     if (alpha == 255)
         return p;
+    // A clear pixel's colour bytes may be ones the reader never wrote; they count for nothing.
+    if (alpha == 0)
+        return Background_Colour;
     const unsigned under = 0x40u * (255 - alpha) + 127;
     return Make_Colour(int((unsigned(qRed(p)) * alpha + under) / 255),
                        int((unsigned(qGreen(p)) * alpha + under) / 255),
@@ -594,13 +572,19 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                 file.unmap(mapped);
         }
     }
+    std::vector<Gif_Image_Place> gif_images;
     if (is_gif) {
         if (whole.isEmpty()) {
             whole = file.readAll();
             file.close();
         }
-        if (std::optional<QByteArray> patched = Gif_Without_Unused_Global_Table(whole))
-            whole = std::move(*patched);
+        std::optional<Gif_First_Frame> frame =
+            Gif_First_Frame_Of(std::string_view(whole.constData(), std::size_t(whole.size())));
+        if (!frame)
+            return Refuse(path, "the picture is damaged: something other than a block comes "
+                                "before its first image.");
+        whole = QByteArray(frame->stream.data(), qsizetype(frame->stream.size()));
+        gif_images = std::move(frame->images);
         whole_buffer.close();
         whole_buffer.setBuffer(&whole);
         whole_buffer.open(QIODevice::ReadOnly);
@@ -661,6 +645,13 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     if (!reader.read(&image) || image.isNull())
         return Refuse(path, "the picture is damaged, or is a kind of " + std::string(kind->name) +
                                 " that cannot be read.");
+    // The later images of a GIF's first frame, each drawn over the screen so far.
+    for (std::size_t i = 1; i < gif_images.size(); ++i) {
+        QImage next;
+        if (!reader.read(&next) || next.size() != image.size())
+            break;
+        image = std::move(next);
+    }
     const bool in_place =
         !picture.Empty() && image.format() == decoded_as &&
         image.constBits() == reinterpret_cast<const uchar*>(picture.pixels.data());
@@ -697,6 +688,6 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         }
     Apply_Orientation(picture, turn);
     if (is_gif)
-        Clear_Outside_First_Image(picture, head);
+        Clear_Outside_Images(picture, gif_images);
     return picture;
 }

@@ -259,24 +259,20 @@ std::vector<Pixel_Image> Load_Renderings(const Reference& reference) {
 }
 
 std::optional<std::string> Known_Mismatch(const Corpus_File& file) {
-    // The suite's first frame is the screen after every image block shown before the first
-    // delay; Qt's reader returns the first image block alone. These are the good GIFs with
-    // more image blocks than frames; the count is checked so the list cannot hide anything else.
-    static const std::array combined = {
-        "good/gif/pygif/dispose-restore-previous.gif",
-        "good/gif/pygif/high-color.gif",
-        "good/gif/pygif/images-combine.gif",
-        "good/gif/pygif/images-overlap.gif",
-    };
-    if (std::find(combined.begin(), combined.end(), file.relative) == combined.end())
+    // The suite's first frame here is two images, each covering the whole screen, drawn one
+    // over the other with no delay asked; the decoder takes an image that covers the whole
+    // screen as the start of a new frame, as players show such files and as the suite itself
+    // expects of gif87a-animation.gif, which is built the same way. The reference follows the
+    // format's letter, gif87a-animation's follows the players: both cannot be met.
+    if (file.relative != "good/gif/pygif/images-overlap.gif")
         return std::nullopt;
     const auto frames = std::ssize(Frames_Of(Read_Conf(
         Corpus_Root() / "reference/pygif" / (fs::path(file.relative).stem().string() + ".conf"))));
     const int images = Gif_Image_Count(Read_Text(file.path));
-    if (frames == 0 || images <= frames)
+    if (frames != 1 || images != 2)
         return std::nullopt;
-    return "its first frame combines " + std::to_string(images - frames + 1) +
-           " image blocks, and the decoder shows the first block alone";
+    return std::string("its one frame is two whole-screen images drawn one over the other, "
+                       "which the decoder shows as two frames");
 }
 
 Colour Over_Grey(unsigned argb) {
