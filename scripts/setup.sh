@@ -19,6 +19,8 @@ packages=(
     xvfb
     xdotool
     python3
+    # The memory checker run over the damaged pictures (ctest -L memcheck).
+    valgrind
     # The Debian package (cmake --build build --target package) and its test: dpkg-shlibdeps
     # and file find the libraries the programs need, groff checks the manual pages.
     dpkg-dev

@@ -238,7 +238,7 @@ constexpr Colour Over_Background(QRgb p) {
                        int((unsigned(qBlue(p)) * alpha + under) / 255));
 }
 
-// Indices beyond a short table are the pixels the reader never wrote (see Blank_Bmp_Canvas):
+// Indices beyond a short table are the pixels the reader never wrote (see Blank_Canvas):
 // they show the background, as transparent ones do.
 std::array<Colour, 256> Palette_Of(const QImage& indexed) {
     std::array<Colour, 256> palette;
@@ -396,7 +396,7 @@ void Mark_Transparent(Pixel_Image& picture, const QImage& image, const Flatten_N
 // an image of its own they would be whatever that memory held before. Handing it a cleared
 // image makes them transparent: an index past any short palette, or clear in full colour with
 // alpha. (Full colour without alpha decodes into a buffer filled with the background.)
-QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
+QImage Blank_Canvas(const QSize& size, QImage::Format format) {
     if (!size.isValid() || size.isEmpty())
         return QImage();
     QImage canvas(size, format);
@@ -639,8 +639,10 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         picture = Pixel_Image(size.width(), size.height(), fill);
         image = QImage(reinterpret_cast<uchar*>(picture.pixels.data()), size.width(), size.height(),
                        qsizetype(size.width()) * 4, decoded_as);
-    } else if (kind->name == "BMP") {
-        image = Blank_Bmp_Canvas(size, decoded_as);
+    } else if (kind->name == "BMP" || kind->name == "PNG") {
+        // libpng writes an interlaced picture of under 8 bits a pixel pass by pass into bytes
+        // it never cleared; a canvas of defined bytes keeps every bit it leaves defined.
+        image = Blank_Canvas(size, decoded_as);
     }
     if (!reader.read(&image) || image.isNull())
         return Refuse(path, "the picture is damaged, or is a kind of " + std::string(kind->name) +
