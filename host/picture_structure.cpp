@@ -223,7 +223,6 @@ struct Gif_Block_Walk {
         Gif_Image_Place place;
         bool own_colours = false;
         unsigned colour_count = 0;
-        unsigned delay = 0;
         bool complete = false; // its last sub-block is closed within the file
     };
     std::vector<Image> images;
@@ -246,7 +245,6 @@ Gif_Block_Walk Walk_Gif(std::string_view b, std::size_t at) {
         return i < b.size();
     };
     std::string control;
-    unsigned delay = 0;
     while (at < b.size()) {
         const unsigned introducer = byte(at);
         if (introducer == 0x21 && at + 1 < b.size()) {
@@ -256,16 +254,13 @@ Gif_Block_Walk Walk_Gif(std::string_view b, std::size_t at) {
                 control = std::string("\x21\xF9\x04", 3);
                 control.append(b.substr(first + 1, 4));
                 control += '\0';
-                delay = byte(first + 2) | byte(first + 3) << 8;
             }
             at = skip_sub_blocks(first);
         } else if (introducer == 0x2C) {
             Gif_Block_Walk::Image image;
             image.start = at;
             image.control = control;
-            image.delay = delay;
             control.clear();
-            delay = 0;
             if (at + 10 <= b.size()) {
                 const auto u16 = [&](std::size_t i) { return int(byte(i) | byte(i + 1) << 8); };
                 image.place = {u16(at + 1), u16(at + 3), u16(at + 5), u16(at + 7)};
@@ -307,16 +302,14 @@ std::optional<Gif_First_Frame> Gif_First_Frame_Of(std::string_view b) {
         return place.left == 0 && place.top == 0 && place.width >= screen_width &&
                place.height >= screen_height;
     };
+    // An image without a graphic control block asks for no wait, and the next one is drawn
+    // over it at once; one with such a block is a frame of its own however short its delay,
+    // since players show a delay of 0 for a default time of their own. An image that covers
+    // the whole screen starts a new frame too, as players show such files.
     std::size_t count = walk.images.empty() ? 0 : 1;
-    const bool any_delay = std::any_of(walk.images.begin(), walk.images.end(),
-                                       [](const auto& image) { return image.delay > 0; });
-    if (any_delay) {
-        while (count < walk.images.size() && walk.images[count - 1].delay == 0)
-            ++count;
-    } else {
-        while (count < walk.images.size() && !whole_screen(walk.images[count].place))
-            ++count;
-    }
+    while (count < walk.images.size() && walk.images[count - 1].control.empty() &&
+           !whole_screen(walk.images[count].place))
+        ++count;
 
     // Qt's reader paints a first image smaller than the screen onto the screen's background
     // colour, which it looks up in the image's own colour table before it has read that table.

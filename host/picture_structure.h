@@ -75,10 +75,9 @@ struct Gif_Image_Place {
 /// even when its length is 0, where the block ends, and from there reads image data as blocks
 /// of its own; in the stream here no block can be read two ways.
 ///
-/// The frame is the images shown before the first delay: up to the first whose graphic control
-/// block asks for a wait. In a file that asks for no wait anywhere, an image that covers the
-/// whole screen starts a new frame, as players show such files; the images before it, each
-/// drawn over a part of the screen, make one picture.
+/// The frame is the first image and those drawn over it with no wait: each image after one
+/// that has no graphic control block, unless it covers the whole screen, which players take
+/// for a new frame.
 struct Gif_First_Frame {
     std::string stream;
     std::vector<Gif_Image_Place> images;
