@@ -4,6 +4,8 @@
 // as stored (its last entries may be pixel bytes), the pixels from the stated offset, or from
 // the end of the table where the offset points back into the headers.
 
+#include "host/bmp_rows.h"
+#include "host/picture_structure.h"
 #include "host/qt/qt_picture_decoder.h"
 
 #include <QBuffer>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,72 @@ TEST(Qt_Bmp_Reader, Starts_The_Pixels_After_The_Table_Whatever_The_Offset) {
     ASSERT_EQ(bmp.table_end - bmp.pixels_at, std::size_t(2 * stride));
     for (int x = 0; x < Width; ++x)
         EXPECT_EQ(image.pixelIndex(x, Height - 1), Index_At(x, Height - 1 - 2, 16)) << x;
+}
+
+// The rows a short palette BMP holds, as the structure tells them, are the rows Qt's reader
+// writes into the canvas it is handed; it leaves the others as they were.
+TEST(Qt_Bmp_Reader, Writes_Exactly_The_Rows_The_Structure_Counts) {
+    for (const int cut : {1, 4, 12}) {
+        for (const int offset : {0, -400}) {
+            SCOPED_TRACE("rows cut " + std::to_string(cut) + ", offset " + std::to_string(offset));
+            const Built_Bmp bmp = Build({"", 8, Coding::Plain, offset, cut});
+            const auto given = Bmp_Short_Rows(bmp.bytes, bmp.bytes.size());
+            ASSERT_TRUE(given);
+            EXPECT_EQ(given->rows, Height - cut);
+            // Qt looks for the pixels after the table; the decoder hands them to it there.
+            const std::string handed = Bmp_With_Pixels_After_Table(bmp.bytes).value_or(bmp.bytes);
+            QByteArray bytes(handed.data(), qsizetype(handed.size()));
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer, "bmp");
+            QImage canvas(Width, Height, QImage::Format_Indexed8);
+            canvas.setColorCount(256);
+            canvas.fill(255u);
+            ASSERT_TRUE(reader.read(&canvas));
+            for (int y = 0; y < Height; ++y) {
+                bool untouched = true;
+                for (int x = 0; x < Width; ++x)
+                    untouched = untouched && canvas.pixelIndex(x, y) == 255;
+                EXPECT_EQ(untouched, y < Height - given->rows) << "row " << y;
+            }
+        }
+    }
+}
+
+// Where a full-colour BMP's stated offset points back into its headers, the rows read one by
+// one for an area start where Qt's reader starts them: right after the headers.
+TEST(Qt_Bmp_Reader, Full_Colour_Rows_Read_Alone_Match_The_Reader_Whatever_The_Offset) {
+    for (const std::uint32_t offset : {54u, 30u, 0u, 60u}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        const int width = 5, height = 3, stride = 16;
+        std::string bmp = "BM";
+        const std::uint32_t data_at = offset > 54 ? offset : 54;
+        Put_U32(bmp, data_at + stride * height);
+        Put_U32(bmp, 0);
+        Put_U32(bmp, offset);
+        Put_U32(bmp, 40);
+        Put_U32(bmp, width);
+        Put_U32(bmp, height);
+        Put_U16(bmp, 1);
+        Put_U16(bmp, 24);
+        for (int i = 0; i < 6; ++i)
+            Put_U32(bmp, 0);
+        bmp.resize(data_at, '\x11');
+        for (int i = 0; i < stride * height; ++i)
+            bmp += char(i * 7 + 3);
+        std::istringstream in(bmp);
+        const auto layout = Plain_Bmp_Layout(in, bmp.size());
+        ASSERT_TRUE(layout);
+        const auto pixels = Read_Bmp_Part(in, *layout, {0, 0, width, height});
+        ASSERT_TRUE(pixels);
+        QByteArray bytes(bmp.data(), qsizetype(bmp.size()));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "bmp");
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(pixels->At(x, y), image.pixel(x, y) | Opaque) << x << "," << y;
+    }
 }
 
 } // namespace
