@@ -1,6 +1,9 @@
 #include "picture_structure.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 std::uint32_t Big_U16(std::string_view b, std::size_t at) {
@@ -344,4 +347,194 @@ std::optional<Gif_First_Frame> Gif_First_Frame_Of(std::string_view b) {
     if (count == 0 || walk.images[count - 1].complete)
         frame.stream += ';';
     return frame;
+}
+
+namespace {
+
+// The bytes the filtered rows of a PNG make once inflated: a filter byte before each row of
+// each of the seven passes of an interlaced picture, or of the one pass of a plain one.
+std::optional<std::uint64_t> Png_Row_Bytes(std::string_view b) {
+    const std::uint64_t width = Big_U32(b, 16), height = Big_U32(b, 20);
+    const unsigned depth = std::uint8_t(b[24]), colour_type = std::uint8_t(b[25]);
+    const unsigned channels = colour_type == 0   ? 1
+                              : colour_type == 2 ? 3
+                              : colour_type == 3 ? 1
+                              : colour_type == 4 ? 2
+                              : colour_type == 6 ? 4
+                                                 : 0;
+    if (channels == 0)
+        return std::nullopt;
+    const std::uint64_t bits = std::uint64_t(depth) * channels;
+    const auto pass_bytes = [&](std::uint64_t columns, std::uint64_t rows) -> std::uint64_t {
+        return columns == 0 || rows == 0 ? 0 : rows * (1 + (columns * bits + 7) / 8);
+    };
+    if (std::uint8_t(b[28]) == 0)
+        return pass_bytes(width, height);
+    static constexpr std::array<std::array<unsigned, 4>, 7> passes{
+        {{0, 0, 8, 8},
+         {4, 0, 8, 8},
+         {0, 4, 4, 8},
+         {2, 0, 4, 4},
+         {0, 2, 2, 4},
+         {1, 0, 2, 2},
+         {0, 1, 1, 2}}}; // first column, first row, column step, row step
+    std::uint64_t total = 0;
+    for (const auto& p : passes)
+        total += pass_bytes(width > p[0] ? (width - p[0] + p[2] - 1) / p[2] : 0,
+                            height > p[1] ? (height - p[1] + p[3] - 1) / p[3] : 0);
+    return total;
+}
+
+// Feeds the image data of the chunks to zlib one chunk at a time.
+class Idat_Inflater {
+public:
+    Idat_Inflater(std::string_view b, std::vector<std::pair<std::size_t, std::size_t>> chunks)
+        : b_(b), chunks_(std::move(chunks)) {
+        ok_ = inflateInit(&stream_) == Z_OK;
+    }
+    ~Idat_Inflater() {
+        if (ok_)
+            inflateEnd(&stream_);
+    }
+    Idat_Inflater(const Idat_Inflater&) = delete;
+    Idat_Inflater& operator=(const Idat_Inflater&) = delete;
+
+    // Inflates into `out` up to `size` bytes; the count given, or nothing on damaged data.
+    // `ended` tells whether the stream's end was met.
+    std::optional<std::size_t> Inflate(unsigned char* out, std::size_t size, bool& ended) {
+        ended = false;
+        if (!ok_)
+            return std::nullopt;
+        stream_.next_out = out;
+        stream_.avail_out = uInt(size);
+        while (stream_.avail_out > 0) {
+            if (stream_.avail_in == 0) {
+                if (next_ == chunks_.size())
+                    break;
+                const auto [at, length] = chunks_[next_++];
+                stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b_.data() + at));
+                stream_.avail_in = uInt(length);
+                continue;
+            }
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) {
+                ended = true;
+                break;
+            }
+            if (result != Z_OK)
+                return std::nullopt;
+        }
+        return size - stream_.avail_out;
+    }
+
+private:
+    std::string_view b_;
+    std::vector<std::pair<std::size_t, std::size_t>> chunks_;
+    std::size_t next_ = 0;
+    z_stream stream_{};
+    bool ok_ = false;
+};
+
+void Put_Big_U32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((value >> shift) & 0xFFu);
+}
+
+} // namespace
+
+std::optional<std::string> Png_Cut_To_Its_Rows(std::string_view b, std::uint64_t limit_bytes) {
+    if (!Png_Header_Valid(b) || Png_Completeness(b) != Completeness::Complete)
+        return std::nullopt;
+    const std::optional<std::uint64_t> row_bytes = Png_Row_Bytes(b);
+    if (!row_bytes)
+        return std::nullopt;
+    // The image data chunks, which follow one another.
+    std::vector<std::pair<std::size_t, std::size_t>> chunks;
+    std::size_t first = 0, after = 0;
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        const std::size_t length = Big_U32(b, at);
+        const std::string_view type = b.substr(at + 4, 4);
+        if (type == "IDAT") {
+            if (chunks.empty())
+                first = at;
+            else if (after != at)
+                return std::nullopt;
+            chunks.emplace_back(at + 8, length);
+            after = at + 12 + length;
+        }
+        if (type == "IEND")
+            break;
+        at += 12 + length;
+    }
+    if (chunks.empty())
+        return std::nullopt;
+
+    // Through the rows, then one byte more: the stream must end there.
+    {
+        Idat_Inflater inflater(b, chunks);
+        std::array<unsigned char, 1 << 16> scratch;
+        std::uint64_t left = *row_bytes;
+        bool ended = false;
+        while (left > 0) {
+            const std::size_t want = std::size_t(std::min<std::uint64_t>(left, scratch.size()));
+            const std::optional<std::size_t> got = inflater.Inflate(scratch.data(), want, ended);
+            if (!got || *got == 0)
+                return std::nullopt; // damaged or short: the reader says so
+            left -= *got;
+            if (ended && left > 0)
+                return std::nullopt;
+        }
+        if (ended)
+            return std::nullopt;
+        const std::optional<std::size_t> more = inflater.Inflate(scratch.data(), 1, ended);
+        if (!more || *more == 0)
+            return std::nullopt;
+    }
+    if (*row_bytes > limit_bytes)
+        return std::nullopt;
+
+    // The rows again, stored in blocks of at most 65535 bytes, in a stream that ends with them.
+    std::string data = std::string("\x78\x01", 2);
+    data.reserve(std::size_t(*row_bytes + *row_bytes / 65535 * 5 + 16));
+    uLong adler = adler32(0, nullptr, 0);
+    {
+        Idat_Inflater inflater(b, chunks);
+        std::array<unsigned char, 65535> block;
+        std::uint64_t left = *row_bytes;
+        bool ended = false;
+        while (left > 0) {
+            const std::size_t want = std::size_t(std::min<std::uint64_t>(left, block.size()));
+            std::size_t filled = 0;
+            while (filled < want) {
+                const std::optional<std::size_t> got =
+                    inflater.Inflate(block.data() + filled, want - filled, ended);
+                if (!got || *got == 0)
+                    return std::nullopt;
+                filled += *got;
+            }
+            left -= want;
+            data += char(left == 0 ? 1 : 0);
+            data += char(want & 0xFF);
+            data += char(want >> 8);
+            data += char(~want & 0xFF);
+            data += char((~want >> 8) & 0xFF);
+            data.append(reinterpret_cast<const char*>(block.data()), want);
+            adler = adler32(adler, block.data(), uInt(want));
+        }
+    }
+    Put_Big_U32(data, std::uint32_t(adler));
+
+    std::string cut(b.substr(0, first));
+    for (std::size_t at = 0; at < data.size(); at += 0x40000000u) {
+        const std::string_view part =
+            std::string_view(data).substr(at, std::min<std::size_t>(0x40000000u, data.size() - at));
+        std::string chunk = "IDAT";
+        chunk.append(part);
+        Put_Big_U32(cut, std::uint32_t(part.size()));
+        cut += chunk;
+        Put_Big_U32(cut, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()),
+                                             uInt(chunk.size()))));
+    }
+    cut.append(b.substr(after));
+    return cut;
 }

@@ -86,3 +86,11 @@ struct Gif_First_Frame {
 /// Nothing when the file is no GIF or has something other than a block before its first
 /// image, which no reader can place.
 std::optional<Gif_First_Frame> Gif_First_Frame_Of(std::string_view file);
+
+/// A PNG whose compressed image data goes on past the picture's last row (libpng inflates all
+/// of it, however much, before it is done with the picture), with that data cut to the rows:
+/// the same chunks, the image data inflated up to its last row and stored again uncompressed
+/// in one stream that ends there. Nothing for a PNG whose data ends with its rows, or that
+/// cannot be measured (damaged data is left to the reader), or whose rows need more than
+/// `limit_bytes`.
+std::optional<std::string> Png_Cut_To_Its_Rows(std::string_view file, std::uint64_t limit_bytes);

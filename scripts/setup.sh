@@ -10,6 +10,8 @@ packages=(
     ninja-build
     g++
     qt6-base-dev
+    # zlib: a PNG's image data measured before Qt reads it (qt6-base-dev brings it as well).
+    zlib1g-dev
     libgl-dev
     libgtest-dev
     libgmock-dev

@@ -560,6 +560,16 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                     source = &whole_buffer;
                 }
             if (kind->name == "PNG")
+                if (std::optional<std::string> cut = Png_Cut_To_Its_Rows(bytes, Limit_Bytes)) {
+                    // libpng would inflate every byte past the last row, however many.
+                    whole = QByteArray(cut->data(), qsizetype(cut->size()));
+                    bytes = std::string_view(whole.constData(), std::size_t(whole.size()));
+                    whole_buffer.close();
+                    whole_buffer.setBuffer(&whole);
+                    whole_buffer.open(QIODevice::ReadOnly);
+                    source = &whole_buffer;
+                }
+            if (kind->name == "PNG")
                 if (std::optional<Png_Key_Colour> key = Png_Rgb16_Key(bytes)) {
                     notes.key_rgb16 = key->rgb;
                     whole = std::move(key->without_key);
