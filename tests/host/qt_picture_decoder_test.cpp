@@ -1011,3 +1011,23 @@ TEST_F(Qt_Picture_Decoder_Test, Image_Data_Past_The_Last_Row_Is_Not_Inflated) {
     // The first row: greys 0, 4, 8, ...
     EXPECT_EQ(out.substr(8, 20), "000000 040404 080808");
 }
+
+// An application or graphic control block whose first sub-block has length 0 ends there; the
+// image after it is the picture. One with something other than a block after it is damaged.
+TEST_F(Qt_Picture_Decoder_Test, A_Block_That_Ends_At_Once_Leaves_The_Image_After_It) {
+    const std::string plain = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 1, 1, 0}}});
+    const std::vector<Colour> expected = Load_Ok(Write("plain.gif", plain)).pixels;
+    ASSERT_EQ(expected, (std::vector<Colour>{From_Bgr_Value(0x0000FF), From_Bgr_Value(0xFF0000),
+                                             From_Bgr_Value(0xFF0000), From_Bgr_Value(0x0000FF)}));
+    const std::size_t after_table = 13 + 6;
+    for (const char* block : {"\x21\xFF", "\x21\xF9", "\x21\xFE"}) {
+        std::string gif = plain;
+        gif.insert(after_table, std::string(block, 2) + std::string(1, '\0'));
+        EXPECT_EQ(Load_Ok(Write("empty-block.gif", gif)).pixels, expected) << int(block[1] & 255);
+        gif.insert(after_table + 3, "\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 17);
+        const Result<Pixel_Image> junk = decoder.Load_Picture(Write("junk.gif", gif));
+        ASSERT_FALSE(junk.ok());
+        EXPECT_NE(junk.message().find("the picture is damaged"), std::string::npos)
+            << junk.message();
+    }
+}
