@@ -10,6 +10,8 @@ packages=(
     ninja-build
     g++
     qt6-base-dev
+    # zlib: a PNG's image data measured before Qt reads it (qt6-base-dev brings it as well).
+    zlib1g-dev
     libgl-dev
     libgtest-dev
     libgmock-dev
@@ -19,6 +21,8 @@ packages=(
     xvfb
     xdotool
     python3
+    # The memory checker run over the damaged pictures (ctest -L memcheck).
+    valgrind
     # The Debian package (cmake --build build --target package) and its test: dpkg-shlibdeps
     # and file find the libraries the programs need, groff checks the manual pages.
     dpkg-dev

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -80,20 +81,16 @@ std::optional<Claimed_Size> Bmp_Claim(const QByteArray& head) {
 struct Gif_Layout {
     Claimed_Size screen;
     std::optional<QRect> first_image;
-    bool first_image_has_own_colours = false;
-    // Bytes of the global colour table after the screen descriptor; 0 when there is none.
-    qsizetype global_table_bytes = 0;
 };
 
 std::optional<Gif_Layout> Gif_Layout_Of(const QByteArray& head) {
     if (head.size() < 13 || !head.startsWith("GIF8"))
         return std::nullopt;
-    Gif_Layout layout{{Read_U16(head, 6), Read_U16(head, 8)}, std::nullopt, false, 0};
+    Gif_Layout layout{{Read_U16(head, 6), Read_U16(head, 8)}, std::nullopt};
     const auto flags = std::uint8_t(head[10]);
     qsizetype at = 13;
     if (flags & 0x80)
-        layout.global_table_bytes = qsizetype(3) << ((flags & 7) + 1);
-    at += layout.global_table_bytes;
+        at += qsizetype(3) << ((flags & 7) + 1);
     while (at < head.size()) {
         const auto introducer = std::uint8_t(head[at]);
         if (introducer == 0x21) {
@@ -104,7 +101,6 @@ std::optional<Gif_Layout> Gif_Layout_Of(const QByteArray& head) {
         } else if (introducer == 0x2C && at + 10 <= head.size()) {
             layout.first_image = QRect(int(Read_U16(head, at + 1)), int(Read_U16(head, at + 3)),
                                        int(Read_U16(head, at + 5)), int(Read_U16(head, at + 7)));
-            layout.first_image_has_own_colours = (std::uint8_t(head[at + 9]) & 0x80) != 0;
             break;
         } else {
             break;
@@ -129,41 +125,20 @@ std::optional<Claimed_Size> Gif_Claim(const QByteArray& head) {
     return claim;
 }
 
-// Qt's GIF reader paints a first image smaller than the screen onto the screen's background
-// colour, which it looks up in the image's own colour table before it has read that table:
-// whatever the memory held shows wherever the image's data does not reach. Without the global
-// table there is no background colour to paint, the screen stays clear, and the clear pixels
-// show the window's background. The first image never uses the global table, and no later one
-// is read.
-std::optional<QByteArray> Gif_Without_Unused_Global_Table(const QByteArray& bytes) {
-    const std::optional<Gif_Layout> layout = Gif_Layout_Of(bytes);
-    if (!layout || !layout->first_image || !layout->first_image_has_own_colours ||
-        layout->global_table_bytes == 0)
-        return std::nullopt;
-    const QRect image = *layout->first_image;
-    if (image.x() == 0 && image.y() == 0 && image.width() >= layout->screen.width &&
-        image.height() >= layout->screen.height)
-        return std::nullopt;
-    QByteArray patched = bytes.left(13);
-    patched[10] = char(std::uint8_t(patched[10]) & 0x7F);
-    patched += bytes.mid(13 + layout->global_table_bytes);
-    return patched;
-}
-
-// Qt paints the screen outside the first image in the GIF's background colour; viewers leave
-// it transparent, and so it shows the window's background here too.
-void Clear_Outside_First_Image(Pixel_Image& picture, const QByteArray& head) {
-    const std::optional<Gif_Layout> layout = Gif_Layout_Of(head);
-    if (!layout || !layout->first_image)
-        return;
-    const QRect image = *layout->first_image & QRect(0, 0, picture.width, picture.height);
-    if (image == QRect(0, 0, picture.width, picture.height))
+// Qt paints the screen outside the images of the frame in the GIF's background colour;
+// viewers leave it transparent, and so it shows the window's background here too.
+void Clear_Outside_Images(Pixel_Image& picture, const std::vector<Gif_Image_Place>& images) {
+    std::vector<QRect> rects;
+    const QRect all(0, 0, picture.width, picture.height);
+    for (const Gif_Image_Place& place : images)
+        rects.push_back(QRect(place.left, place.top, place.width, place.height) & all);
+    if (std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return r == all; }))
         return;
     for (int y = 0; y < picture.height; ++y) {
         Colour* row = picture.Row(y);
-        const bool crossed = y >= image.top() && y <= image.bottom();
         for (int x = 0; x < picture.width; ++x)
-            if (!crossed || x < image.left() || x > image.right())
+            if (std::none_of(rects.begin(), rects.end(),
+                             [&](const QRect& r) { return r.contains(x, y); }))
                 row[x] = Background_Colour;
     }
 }
@@ -256,13 +231,16 @@ constexpr Colour Over_Background(QRgb p) {
     const unsigned alpha = qAlpha(p);
     if (alpha == 255)
         return p;
+    // A clear pixel's colour bytes may be ones the reader never wrote; they count for nothing.
+    if (alpha == 0)
+        return Background_Colour;
     const unsigned under = 0x40u * (255 - alpha) + 127;
     return Make_Colour(int((unsigned(qRed(p)) * alpha + under) / 255),
                        int((unsigned(qGreen(p)) * alpha + under) / 255),
                        int((unsigned(qBlue(p)) * alpha + under) / 255));
 }
 
-// Indices beyond a short table are the pixels the reader never wrote (see Blank_Bmp_Canvas):
+// Indices beyond a short table are the pixels the reader never wrote (see Blank_Canvas):
 // they show the background, as transparent ones do.
 std::array<Colour, 256> Palette_Of(const QImage& indexed) {
     std::array<Colour, 256> palette;
@@ -280,8 +258,8 @@ std::array<Colour, 256> Grey_Ramp() {
     return ramp;
 }
 
-template <class Pixel_Of> void Map_Rows(const QImage& image, int first_row, Pixel_Image& out,
-                                        Pixel_Of pixel_of) {
+template <class Pixel_Of>
+void Map_Rows(const QImage& image, int first_row, Pixel_Image& out, Pixel_Of pixel_of) {
     for (int y = 0; y < image.height(); ++y) {
         const uchar* src = image.constScanLine(y);
         Colour* dst = out.Row(first_row + y);
@@ -350,8 +328,8 @@ void Flatten_Into(const QImage& image, int first_row, Pixel_Image& out,
             const auto* p = reinterpret_cast<const quint16*>(row) + 4 * x;
             if (key && p[0] == (*key)[0] && p[1] == (*key)[1] && p[2] == (*key)[2])
                 return Background_Colour;
-            return Over_Background(qRgba(int(Narrow(p[0])), int(Narrow(p[1])),
-                                         int(Narrow(p[2])), int(Narrow(p[3]))));
+            return Over_Background(
+                qRgba(int(Narrow(p[0])), int(Narrow(p[1])), int(Narrow(p[2])), int(Narrow(p[3]))));
         });
         return;
     }
@@ -373,9 +351,22 @@ void Flatten_Into(const QImage& image, int first_row, Pixel_Image& out,
 
 // Marks the pixels whose alpha is below 128, for a conversion that treats them apart. Indices
 // past a short palette are the pixels a BMP does not give, transparent as in Palette_Of.
-void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
+void Mark_Transparent(Pixel_Image& picture, const QImage& image, const Flatten_Notes& notes) {
     if (image.width() != picture.width || image.height() != picture.height)
         return;
+    if (notes.key_rgb16 &&
+        (image.format() == QImage::Format_RGBA64 || image.format() == QImage::Format_RGBX64)) {
+        // The key was taken out of the file, so Qt's image has no alpha to tell it by.
+        const std::array<quint16, 3> key = *notes.key_rgb16;
+        for (int y = 0; y < picture.height; ++y) {
+            const auto* in = reinterpret_cast<const quint16*>(image.constScanLine(y));
+            Colour* out = picture.Row(y);
+            for (int x = 0; x < picture.width; ++x, in += 4)
+                if (in[0] == key[0] && in[1] == key[1] && in[2] == key[2])
+                    out[x] = Marked_Transparent(out[x]);
+        }
+        return;
+    }
     if (image.format() == QImage::Format_Indexed8) {
         std::array<bool, 256> clear;
         clear.fill(true);
@@ -407,7 +398,7 @@ void Mark_Transparent(Pixel_Image& picture, const QImage& image) {
 // an image of its own they would be whatever that memory held before. Handing it a cleared
 // image makes them transparent: an index past any short palette, or clear in full colour with
 // alpha. (Full colour without alpha decodes into a buffer filled with the background.)
-QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
+QImage Blank_Canvas(const QSize& size, QImage::Format format) {
     if (!size.isValid() || size.isEmpty())
         return QImage();
     QImage canvas(size, format);
@@ -421,9 +412,8 @@ QImage Blank_Bmp_Canvas(const QSize& size, QImage::Format format) {
 }
 
 std::int64_t Image_Bytes(QImage::Format format, const Claimed_Size& size) {
-    const int bits = format == QImage::Format_Invalid
-                         ? 32
-                         : int(QImage::toPixelFormat(format).bitsPerPixel());
+    const int bits =
+        format == QImage::Format_Invalid ? 32 : int(QImage::toPixelFormat(format).bitsPerPixel());
     return (size.width * bits + 31) / 32 * 4 * size.height;
 }
 
@@ -521,8 +511,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         whole = file.read(Limit_Bytes + 1);
         if (whole.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
-                return Refuse(path, "it cannot be read (" + file.errorString().toStdString() +
-                                        ").");
+                return Refuse(path,
+                              "it cannot be read (" + file.errorString().toStdString() + ").");
             return Refuse(path, "the file is empty.");
         }
         whole_buffer.setBuffer(&whole);
@@ -551,9 +541,9 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                                          std::size_t(file.size()));
         }
         if (!bytes.empty()) {
-            const Completeness completeness = kind->name == "JPEG" ? Jpeg_Completeness(bytes)
-                                              : kind->name == "PNG"  ? Png_Completeness(bytes)
-                                                                     : Bmp_Rle_Completeness(bytes);
+            const Completeness completeness = kind->name == "JPEG"  ? Jpeg_Completeness(bytes)
+                                              : kind->name == "PNG" ? Png_Completeness(bytes)
+                                                                    : Bmp_Rle_Completeness(bytes);
             if (completeness == Completeness::Ends_Early) {
                 if (mapped)
                     file.unmap(mapped);
@@ -565,6 +555,25 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                 return Refuse(path, "the picture is damaged, or is a kind of PNG that cannot be "
                                     "read.");
             }
+            if (kind->name == "BMP")
+                if (std::optional<std::string> moved = Bmp_With_Pixels_After_Table(bytes)) {
+                    // Qt's reader starts the pixels after the colour table, never back inside it.
+                    whole = QByteArray(moved->data(), qsizetype(moved->size()));
+                    whole_buffer.close();
+                    whole_buffer.setBuffer(&whole);
+                    whole_buffer.open(QIODevice::ReadOnly);
+                    source = &whole_buffer;
+                }
+            if (kind->name == "PNG")
+                if (std::optional<std::string> cut = Png_Cut_To_Its_Rows(bytes, Limit_Bytes)) {
+                    // libpng would inflate every byte past the last row, however many.
+                    whole = QByteArray(cut->data(), qsizetype(cut->size()));
+                    bytes = std::string_view(whole.constData(), std::size_t(whole.size()));
+                    whole_buffer.close();
+                    whole_buffer.setBuffer(&whole);
+                    whole_buffer.open(QIODevice::ReadOnly);
+                    source = &whole_buffer;
+                }
             if (kind->name == "PNG")
                 if (std::optional<Png_Key_Colour> key = Png_Rgb16_Key(bytes)) {
                     notes.key_rgb16 = key->rgb;
@@ -578,13 +587,19 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
                 file.unmap(mapped);
         }
     }
+    std::vector<Gif_Image_Place> gif_images;
     if (is_gif) {
         if (whole.isEmpty()) {
             whole = file.readAll();
             file.close();
         }
-        if (std::optional<QByteArray> patched = Gif_Without_Unused_Global_Table(whole))
-            whole = std::move(*patched);
+        std::optional<Gif_First_Frame> frame =
+            Gif_First_Frame_Of(std::string_view(whole.constData(), std::size_t(whole.size())));
+        if (!frame)
+            return Refuse(path, "the picture is damaged: something other than a block comes "
+                                "before its first image.");
+        whole = QByteArray(frame->stream.data(), qsizetype(frame->stream.size()));
+        gif_images = std::move(frame->images);
         whole_buffer.close();
         whole_buffer.setBuffer(&whole);
         whole_buffer.open(QIODevice::ReadOnly);
@@ -593,8 +608,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
 
     QImageReader::setAllocationLimit(Allocation_Limit_MiB);
     const Quiet_Decoding quiet;
-    QImageReader reader(source, QByteArray(kind->reader_format.data(),
-                                           qsizetype(kind->reader_format.size())));
+    QImageReader reader(
+        source, QByteArray(kind->reader_format.data(), qsizetype(kind->reader_format.size())));
     // Only the reader of the kind the content shows, never another that Qt would try.
     reader.setAutoDetectImageFormat(false);
     // The EXIF turn is applied below, with no more than two copies alive.
@@ -628,8 +643,8 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
     if (peak > Limit_Bytes)
         return Refuse(path, "the picture is too large to decode (" + known.Text() +
                                 " pixels need " + std::to_string((peak + (1 << 20) - 1) >> 20) +
-                                " MiB at once, more than " +
-                                std::to_string(Allocation_Limit_MiB) + " MiB).");
+                                " MiB at once, more than " + std::to_string(Allocation_Limit_MiB) +
+                                " MiB).");
 
     Pixel_Image picture;
     QImage image;
@@ -639,12 +654,21 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         picture = Pixel_Image(size.width(), size.height(), fill);
         image = QImage(reinterpret_cast<uchar*>(picture.pixels.data()), size.width(), size.height(),
                        qsizetype(size.width()) * 4, decoded_as);
-    } else if (kind->name == "BMP") {
-        image = Blank_Bmp_Canvas(size, decoded_as);
+    } else if (kind->name == "BMP" || kind->name == "PNG") {
+        // libpng writes an interlaced picture of under 8 bits a pixel pass by pass into bytes
+        // it never cleared; a canvas of defined bytes keeps every bit it leaves defined.
+        image = Blank_Canvas(size, decoded_as);
     }
     if (!reader.read(&image) || image.isNull())
         return Refuse(path, "the picture is damaged, or is a kind of " + std::string(kind->name) +
                                 " that cannot be read.");
+    // The later images of a GIF's first frame, each drawn over the screen so far.
+    for (std::size_t i = 1; i < gif_images.size(); ++i) {
+        QImage next;
+        if (!reader.read(&next) || next.size() != image.size())
+            break;
+        image = std::move(next);
+    }
     const bool in_place =
         !picture.Empty() && image.format() == decoded_as &&
         image.constBits() == reinterpret_cast<const uchar*>(picture.pixels.data());
@@ -665,15 +689,14 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         Pixel_Image flat(image.width(), image.height());
         Flatten_Into(image, 0, flat, notes);
         if (Marks_Transparent_Pixels())
-            Mark_Transparent(flat, image);
+            Mark_Transparent(flat, image, notes);
         image = QImage();
         picture = std::move(flat);
     }
     if (kind->name == "BMP")
-        if (const auto given = Bmp_Short_Rows(std::string_view(head.constData(),
-                                                               std::size_t(head.size())),
-                                              std::uint64_t(info.st_size ? info.st_size
-                                                                         : whole.size()))) {
+        if (const auto given =
+                Bmp_Short_Rows(std::string_view(head.constData(), std::size_t(head.size())),
+                               std::uint64_t(info.st_size ? info.st_size : whole.size()))) {
             // Rows are stored from the bottom up unless the height says otherwise.
             const int missing = picture.height - std::min(given->rows, picture.height);
             const int first = given->top_down ? picture.height - missing : 0;
@@ -682,6 +705,6 @@ Result<Pixel_Image> Qt_Picture_Decoder::Load_Picture(const std::string& path) {
         }
     Apply_Orientation(picture, turn);
     if (is_gif)
-        Clear_Outside_First_Image(picture, head);
+        Clear_Outside_Images(picture, gif_images);
     return picture;
 }

@@ -913,3 +913,121 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
 
 } // namespace
+
+namespace {
+
+// A PNG of 64 x 64 grey pixels whose image data goes on with `surplus` zero bytes after the
+// last row: the rows stored, then runs of 258 zeros, 13 bits each, in one fixed-code block.
+std::string Png_With_Surplus_Data(std::uint64_t surplus) {
+    const int side = 64;
+    std::string rows;
+    for (int y = 0; y < side; ++y) {
+        rows += '\0';
+        for (int x = 0; x < side; ++x)
+            rows += char(x * 4);
+    }
+    std::string data = std::string("\x78\x01\x00", 3);
+    data += char(rows.size() & 0xFF);
+    data += char(rows.size() >> 8);
+    data += char(~rows.size() & 0xFF);
+    data += char((~rows.size() >> 8) & 0xFF);
+    data += rows;
+    std::uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int length) { // least significant bit first
+        for (int i = 0; i < length; ++i) {
+            bits |= ((value >> i) & 1u) << count;
+            if (++count == 8) {
+                data += char(bits);
+                bits = 0;
+                count = 0;
+            }
+        }
+    };
+    const auto put_code = [&](std::uint32_t code, int length) { // most significant bit first
+        for (int i = length - 1; i >= 0; --i)
+            put((code >> i) & 1u, 1);
+    };
+    put(1, 1);         // the last block
+    put(1, 2);         // fixed codes
+    put_code(0x30, 8); // a literal 0
+    std::uint64_t zeros = 1;
+    for (; zeros + 258 <= surplus; zeros += 258) {
+        put_code(0xC5, 8); // length 258
+        put_code(0, 5);    // distance 1
+    }
+    put_code(0, 7); // end of block
+    if (count > 0)
+        data += char(bits);
+    // Adler-32 of the rows and the zeros: a zero leaves the first sum and adds it to the second.
+    std::uint64_t a = 1, b = 0;
+    for (const char c : rows) {
+        a = (a + std::uint8_t(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    b = (b + zeros % 65521 * a) % 65521;
+    const auto big = [](std::uint32_t v) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char((v >> shift) & 0xFF);
+        return out;
+    };
+    data += big(std::uint32_t(b << 16 | a));
+    std::string png = Png_Of(QImage(1, 1, QImage::Format_Grayscale8));
+    // The header of a 1 x 1 grey picture made to say 64 x 64, its checksum made again.
+    std::string header = png.substr(12, 17);
+    header.replace(4, 8, big(side) + big(side));
+    const auto crc_of = [](const std::string& bytes) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char c : bytes) {
+            crc ^= std::uint8_t(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    std::string out = png.substr(0, 8) + big(13) + header + big(crc_of(header));
+    const std::string idat = "IDAT" + data;
+    out += big(std::uint32_t(data.size())) + idat + big(crc_of(idat));
+    out += big(0) + "IEND" + big(crc_of("IEND"));
+    return out;
+}
+
+} // namespace
+
+// libpng inflates every byte of image data past the last row before it lets the picture go;
+// 4 GiB of zeros there take it many seconds. The decoder stops at the last row: the probe,
+// held to two seconds of processor time, shows the picture.
+TEST_F(Qt_Picture_Decoder_Test, Image_Data_Past_The_Last_Row_Is_Not_Inflated) {
+    const std::string path = Write("surplus.png", Png_With_Surplus_Data(std::uint64_t(4) << 30));
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("ulimit -t 2 && exec \"$0\" \"$1\""),
+                   QStringLiteral(TAVIMO_DECODE_PROBE), QString::fromStdString(path)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the processor limit";
+    const std::string out = process.readAllStandardOutput().toStdString();
+    ASSERT_EQ(out.substr(0, out.find('\n')), "64 x 64");
+    // The first row: greys 0, 4, 8, ...
+    EXPECT_EQ(out.substr(8, 20), "000000 040404 080808");
+}
+
+// An application or graphic control block whose first sub-block has length 0 ends there; the
+// image after it is the picture. One with something other than a block after it is damaged.
+TEST_F(Qt_Picture_Decoder_Test, A_Block_That_Ends_At_Once_Leaves_The_Image_After_It) {
+    const std::string plain = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 1, 1, 0}}});
+    const std::vector<Colour> expected = Load_Ok(Write("plain.gif", plain)).pixels;
+    ASSERT_EQ(expected, (std::vector<Colour>{From_Bgr_Value(0x0000FF), From_Bgr_Value(0xFF0000),
+                                             From_Bgr_Value(0xFF0000), From_Bgr_Value(0x0000FF)}));
+    const std::size_t after_table = 13 + 6;
+    for (const char* block : {"\x21\xFF", "\x21\xF9", "\x21\xFE"}) {
+        std::string gif = plain;
+        gif.insert(after_table, std::string(block, 2) + std::string(1, '\0'));
+        EXPECT_EQ(Load_Ok(Write("empty-block.gif", gif)).pixels, expected) << int(block[1] & 255);
+        gif.insert(after_table + 3, "\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 17);
+        const Result<Pixel_Image> junk = decoder.Load_Picture(Write("junk.gif", gif));
+        ASSERT_FALSE(junk.ok());
+        EXPECT_NE(junk.message().find("the picture is damaged"), std::string::npos)
+            << junk.message();
+    }
+}

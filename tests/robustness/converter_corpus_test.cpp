@@ -10,11 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <regex>
@@ -32,10 +36,17 @@ struct Converter_Run {
     std::string err;
 };
 
-Converter_Run Convert(const std::string& picture, const QString& sprite) {
+Converter_Run Convert(const std::string& picture, const QString& sprite,
+                      const QStringList& options = {}, int malloc_perturb = 0) {
     QProcess process;
+    if (malloc_perturb > 0) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MALLOC_PERTURB_"), QString::number(malloc_perturb));
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(TAVIMO_SPRITE_EXE),
-                  {QString::fromStdString(picture), QStringLiteral("--output"), sprite});
+                  QStringList{QString::fromStdString(picture), QStringLiteral("--output"), sprite}
+                      << options);
     Converter_Run run;
     run.finished = process.waitForFinished(30000);
     if (!run.finished) {
@@ -209,5 +220,145 @@ INSTANTIATE_TEST_SUITE_P(Testimages, Converter_Corpus, testing::ValuesIn(Corpus_
                          [](const testing::TestParamInfo<Corpus_File>& each) {
                              return Test_Name_Of(each.param);
                          });
+
+// Every PngSuite picture with a tRNS chunk, whatever its depth and colour type, converted with
+// --transparent N: the pixels its reference rendering shows clear become level N, the others
+// keep the level of their colour. The area is the picture's first 32 x 32 pixels at scale 1, so
+// that each sprite pixel is one picture pixel.
+std::vector<Corpus_File> Keyed_Png_Files() {
+    std::vector<Corpus_File> keyed;
+    for (const Corpus_File& file : Files_With_Reference()) {
+        if (file.relative.rfind("good/png/pngsuite/", 0) != 0)
+            continue;
+        QFile bytes(QString::fromStdString(file.path));
+        if (bytes.open(QIODevice::ReadOnly) && bytes.readAll().contains("tRNS"))
+            keyed.push_back(file);
+    }
+    return keyed;
+}
+
+class Converter_Keys : public testing::TestWithParam<Corpus_File> {};
+
+TEST_P(Converter_Keys, Key_Colour_Pixels_Take_The_Transparent_Level) {
+    const Corpus_File& file = GetParam();
+    const Reference reference = Reference_For(file).value();
+    const QImage rendering =
+        QImage(QString::fromStdString(std::string(TAVIMO_TEST_DATA) + "/testimages/" +
+                                      reference.renderings.front()))
+            .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(rendering.isNull());
+    const int side = 32;
+    int clear_pixels = 0;
+    for (const int level : {0, 3}) {
+        SCOPED_TRACE("--transparent " + std::to_string(level));
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString sprite = folder.filePath(QStringLiteral("out.Sprite"));
+        const Converter_Run run =
+            Convert(file.path, sprite,
+                    {"--left", "0", "--top", "0", "--width", QString::number(side), "--height",
+                     QString::number(side), "--transparent", QString::number(level)});
+        ASSERT_TRUE(run.finished && !run.crashed && run.exit_code == 0) << run.err;
+        Parsed_Sprite parsed;
+        ASSERT_TRUE(Parse_Sprite(Read_Bytes(sprite), file.path, sprite.toStdString(), parsed));
+        std::vector<std::string> clear(side, std::string(side, '.'));
+        std::vector<std::string> written_clear(side, std::string(side, '.'));
+        clear_pixels = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x < rendering.width() && y < rendering.height();
+                const QRgb p = inside ? rendering.pixel(x, y) : Background_Colour;
+                const int written = parsed.rows[std::size_t(y)][std::size_t(x)] - '0';
+                if (qAlpha(p) < 128) {
+                    ++clear_pixels;
+                    clear[std::size_t(y)][std::size_t(x)] = 'x';
+                    if (written == level)
+                        written_clear[std::size_t(y)][std::size_t(x)] = 'x';
+                    continue;
+                }
+                // 16-bit channels rounded another way may cross a cut, by one level at most.
+                const int grey = (qRed(p) + qGreen(p) + qBlue(p)) / 3;
+                EXPECT_LE(std::abs(written - (grey & 192) / 64),
+                          reference.channel_tolerance == 0 ? 0 : 1)
+                    << "opaque pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(written_clear, clear) << "x: the pixels of the key colour at level " << level;
+    }
+    EXPECT_GT(clear_pixels, 0) << "the reference shows no key colour, so nothing was tested";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pngsuite, Converter_Keys, testing::ValuesIn(Keyed_Png_Files()),
+                         [](const testing::TestParamInfo<Corpus_File>& each) {
+                             return Test_Name_Of(each.param);
+                         });
+
+// The pictures made for the faults they show (tests/data/fixtures), through the converter.
+const std::string Fixtures = std::string(TAVIMO_TEST_DATA) + "/fixtures/";
+
+Parsed_Sprite Convert_Whole(const std::string& picture, int width, int height,
+                            int malloc_perturb = 0) {
+    QTemporaryDir folder;
+    const QString sprite = folder.filePath(QStringLiteral("out.Sprite"));
+    const Converter_Run run = Convert(picture, sprite,
+                                      {"--left", "0", "--top", "0", "--width",
+                                       QString::number(width), "--height", QString::number(height)},
+                                      malloc_perturb);
+    Parsed_Sprite parsed;
+    EXPECT_TRUE(run.finished && !run.crashed && run.exit_code == 0) << run.err;
+    EXPECT_TRUE(Parse_Sprite(Read_Bytes(sprite), picture, sprite.toStdString(), parsed));
+    return parsed;
+}
+
+// Qt's reader misreads the damaged GIF's empty application block and paints a screen of its
+// own from memory it never wrote; the picture's own rows, then the window's background where
+// the damage starts, come out the same however the heap was left.
+TEST(Converter_Fixtures, Damaged_Gif_Gives_One_Sprite_Whatever_The_Heap_Held) {
+    const std::string gif = Fixtures + "damaged-application-block.gif";
+    const Parsed_Sprite first = Convert_Whole(gif, 96, 96);
+    ASSERT_EQ(first.rows.size(), 96u);
+    std::string seen;
+    for (const std::string& row : first.rows)
+        for (const char level : row)
+            if (seen.find(level) == std::string::npos)
+                seen += level;
+    std::sort(seen.begin(), seen.end());
+    // Black, the background and white: the two colours of the table and the window's grey.
+    EXPECT_EQ(seen, "013");
+    EXPECT_NE(first.rows[0].find_first_of("03"), std::string::npos) << "the first row is lost";
+    EXPECT_EQ(first.rows[95], std::string(96, '1')) << "the damaged rows are not the background";
+    for (const int perturb : {0, 1, 77, 165, 255})
+        EXPECT_EQ(Convert_Whole(gif, 96, 96, perturb).rows, first.rows)
+            << "MALLOC_PERTURB_=" << perturb;
+}
+
+// The layout of public test collections: 4 bits, the pixel data from byte 86, inside the
+// colour table. Every row, the top two too, has the levels of the bytes there.
+TEST(Converter_Fixtures, Bmp_Pixels_From_An_Offset_Inside_The_Colour_Table) {
+    const std::string path = Fixtures + "offset-in-colour-table.bmp";
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray b = file.readAll();
+    ASSERT_EQ(b.size(), 582);
+    const auto at = [&](qsizetype i) { return unsigned(std::uint8_t(b[i])); };
+    const int side = 31, stride = 16, offset = 86;
+    const Parsed_Sprite parsed = Convert_Whole(path, 32, side);
+    ASSERT_EQ(parsed.rows.size(), std::size_t(side));
+    for (int y = 0; y < side; ++y) {
+        std::string expected;
+        for (int x = 0; x < 32; ++x) {
+            if (x >= side) {
+                expected += '1'; // beyond the picture: the window's grey
+                continue;
+            }
+            const unsigned byte = at(offset + (side - 1 - y) * stride + x / 2);
+            const unsigned index = x % 2 ? byte & 15 : byte >> 4;
+            const qsizetype entry = 54 + 4 * qsizetype(index);
+            const int grey = int(at(entry) + at(entry + 1) + at(entry + 2)) / 3;
+            expected += char('0' + (grey & 192) / 64);
+        }
+        EXPECT_EQ(parsed.rows[std::size_t(y)], expected) << "row " << y;
+    }
+}
 
 } // namespace

@@ -258,50 +258,21 @@ std::vector<Pixel_Image> Load_Renderings(const Reference& reference) {
     return loaded;
 }
 
-// The PngSuite renderings were made by a decoder that cuts 16-bit grey at 255 instead of
-// scaling it, and that shows a grey picture's key colour (tRNS) opaque. Only grey files (colour
-// type 0) that are 16-bit or carry a key are let off, so the list cannot hide anything else.
-std::optional<std::string> Png_Reference_Fault(const Corpus_File& file) {
-    static const std::array faulty = {
-        "basi0g16", "basn0g16", "g03n0g16", "g04n0g16", "g05n0g16", "g07n0g16", "g10n0g16",
-        "g25n0g16", "oi1n0g16", "oi2n0g16", "oi4n0g16", "oi9n0g16", "tbbn0g04", "tbwn0g16",
-    };
-    const fs::path relative(file.relative);
-    if (relative.parent_path() != "good/png/pngsuite" ||
-        std::find(faulty.begin(), faulty.end(), relative.stem().string()) == faulty.end())
-        return std::nullopt;
-    const std::string bytes = Read_Text(file.path);
-    if (bytes.size() < 33 || bytes.compare(12, 4, "IHDR") != 0 || bytes[25] != 0)
-        return std::nullopt;
-    const bool sixteen_bit = std::uint8_t(bytes[24]) == 16;
-    const bool keyed = bytes.find("tRNS") != std::string::npos;
-    if (!sixteen_bit && !keyed)
-        return std::nullopt;
-    return std::string("its reference ") +
-           (sixteen_bit ? "cuts 16-bit grey at 255" : "shows the grey key colour opaque");
-}
-
 std::optional<std::string> Known_Mismatch(const Corpus_File& file) {
-    if (auto fault = Png_Reference_Fault(file))
-        return fault;
-    // The suite's first frame is the screen after every image block shown before the first
-    // delay; Qt's reader returns the first image block alone. These are the good GIFs with
-    // more image blocks than frames; the count is checked so the list cannot hide anything else.
-    static const std::array combined = {
-        "good/gif/pygif/dispose-restore-previous.gif",
-        "good/gif/pygif/high-color.gif",
-        "good/gif/pygif/images-combine.gif",
-        "good/gif/pygif/images-overlap.gif",
-    };
-    if (std::find(combined.begin(), combined.end(), file.relative) == combined.end())
+    // The suite's first frame here is two images, each covering the whole screen, drawn one
+    // over the other with no delay asked; the decoder takes an image that covers the whole
+    // screen as the start of a new frame, as players show such files and as the suite itself
+    // expects of gif87a-animation.gif, which is built the same way. The reference follows the
+    // format's letter, gif87a-animation's follows the players: both cannot be met.
+    if (file.relative != "good/gif/pygif/images-overlap.gif")
         return std::nullopt;
     const auto frames = std::ssize(Frames_Of(Read_Conf(
         Corpus_Root() / "reference/pygif" / (fs::path(file.relative).stem().string() + ".conf"))));
     const int images = Gif_Image_Count(Read_Text(file.path));
-    if (frames == 0 || images <= frames)
+    if (frames != 1 || images != 2)
         return std::nullopt;
-    return "its first frame combines " + std::to_string(images - frames + 1) +
-           " image blocks, and the decoder shows the first block alone";
+    return std::string("its one frame is two whole-screen images drawn one over the other, "
+                       "which the decoder shows as two frames");
 }
 
 Colour Over_Grey(unsigned argb) {
