@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Builds the Debian package from a finished build, looks into it and runs it unpacked.
 
-Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR
+Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|sanitized
 The package is written into a temporary folder of its own, so the build folder's package and
-the tests running beside this one are left alone.
+the tests running beside this one are left alone. The package of a sanitized build, which is
+never shipped, is not held to Debian's hardening: the sanitizers' checks take its place.
 """
 import datetime
 import email.utils
@@ -316,8 +317,9 @@ def check_changelog(root, source, version, env):
     plain = os.path.join(os.path.dirname(path), "changelog")
     with open(plain, "w", encoding="utf-8") as f:
         f.write(text)
-    versions = run(["dpkg-parsechangelog", "-l", plain, "--all", "-S", "Version"],
-                   env=env).stdout.split()
+    parsed = run(["dpkg-parsechangelog", "-l", plain, "--format", "rfc822", "--all"], env=env)
+    check(parsed.stderr == "", f"dpkg-parsechangelog warns:\n{parsed.stderr}")
+    versions = re.findall(r"^Version: (.*)$", parsed.stdout, re.M)
     os.remove(plain)
     with open(os.path.join(source, "CHANGELOG.md"), encoding="utf-8") as f:
         markdown = f.read()
@@ -401,12 +403,13 @@ def check_hardening(root):
         check(fortified, f"{program} calls no fortified libc function")
 
 
-def check_lintian(deb, env):
+def check_lintian(deb, env, hardened):
     """Debian's own package check at its most demanding: not a tag, of any level."""
     done = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental",
                            "--tag-display-limit", "0", deb],
                           capture_output=True, text=True, env=env)
-    tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPXO]: ", line)]
+    tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPXO]: ", line) and
+            (hardened or not re.match(r"[EWIPXO]: tavimo: hardening-", line))]
     check(done.returncode == 0 and not tags,
           f"lintian finds (exit {done.returncode}):\n{done.stdout}{done.stderr}")
 
@@ -441,10 +444,11 @@ def check_conversion(root, test_data, work, env):
 
 def main():
     global SANDBOX
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "sanitized"):
         print(__doc__, file=sys.stderr)
         return 2
-    build, version, cpack, test_data, source = sys.argv[1:]
+    build, version, cpack, test_data, source, kind = sys.argv[1:]
+    hardened = kind == "plain"
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
     for tool in ["dpkg-deb", "dpkg-shlibdeps", "dpkg-parsechangelog", "file", "groff", "man",
                  "readelf", "desktop-file-validate", "appstreamcli", "update-mime-database",
@@ -470,7 +474,7 @@ def main():
 
         check_control(deb, version, arch)
         check_file_list(deb)
-        check_lintian(deb, env)
+        check_lintian(deb, env, hardened)
 
         root = os.path.join(tmp, "root")
         run(["dpkg", "-x", deb, root])
@@ -482,7 +486,8 @@ def main():
         os.mkdir(work)
         check_conversion(root, test_data, work, env)
 
-        check_hardening(root)
+        if hardened:
+            check_hardening(root)
 
         options = help_options(sprite, env, {"--width", "--output"})
         check_man_page(root, "tavimo-sprite", options, env)
@@ -497,7 +502,9 @@ def main():
         check_changelog(root, source, version, env)
         check_copyright(root, source)
     print(f"tavimo_{version}_{arch}.deb: files, dependencies, pages, completion, metadata, "
-          "changelog, copyright, hardening and lintian as expected")
+          f"changelog, copyright, {'hardening ' if hardened else ''}and lintian as expected")
+    if not hardened:
+        print("(a sanitized build: Debian's hardening is not looked for)")
     return 0
 
 
