@@ -22,7 +22,7 @@ OPENED_TYPES = ["image/bmp", "image/jpeg", "image/gif", "image/png", SPRITE_TYPE
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
 APPSTREAM_ID = "org.example.tavimo"
 METAINFO = f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml"
-# The desktop menu specification's main categories; an entry belongs under exactly one.
+# freedesktop.org's main menu categories; an entry belongs under exactly one.
 MAIN_CATEGORIES = {"AudioVideo", "Audio", "Video", "Development", "Education", "Game",
                    "Graphics", "Network", "Office", "Science", "Settings", "System", "Utility"}
 DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
@@ -278,8 +278,8 @@ def check_metainfo(root, source, version, env):
     path = os.path.join(root, METAINFO)
     done = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", "--strict",
                            path], capture_output=True, text=True, env=env)
-    issues = [line for line in done.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
-    check(done.returncode == 0 and not issues,
+    findings = [line for line in done.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
+    check(done.returncode == 0 and not findings,
           f"appstreamcli validate finds (exit {done.returncode}):\n{done.stdout}{done.stderr}")
 
     component = ElementTree.parse(path).getroot()
