@@ -87,6 +87,8 @@ if(TAVIMO_HARDENING AND TAVIMO_DPKG_BUILDFLAGS AND NOT TAVIMO_SANITIZE)
         endforeach()
         message(STATUS "Hardening ${kind}: ${flags}")
     endforeach()
+elseif(TAVIMO_HARDENING AND NOT TAVIMO_SANITIZE)
+    message(STATUS "dpkg-buildflags not found: built without Debian's hardening flags")
 endif()
 
 include(CPack)
