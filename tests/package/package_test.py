@@ -276,11 +276,15 @@ def check_metainfo(root, source, version, env):
     """The AppStream metadata: valid without the network, for the packaged desktop entry,
     with a screenshot and every version of CHANGELOG.md as a release."""
     path = os.path.join(root, METAINFO)
-    done = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", "--strict",
-                           path], capture_output=True, text=True, env=env)
-    findings = [line for line in done.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
-    check(done.returncode == 0 and not findings,
-          f"appstreamcli validate finds (exit {done.returncode}):\n{done.stdout}{done.stderr}")
+    # The file alone, then the unpacked package, where the desktop entry it names must be.
+    for command, target in [("validate", path), ("validate-tree", root)]:
+        done = subprocess.run(["appstreamcli", command, "--no-net", "--pedantic", "--strict",
+                               target], capture_output=True, text=True, env=env)
+        findings = [line for line in done.stdout.splitlines()
+                    if re.match(r"\s*[EWIP]: ", line)]
+        check(done.returncode == 0 and not findings,
+              f"appstreamcli {command} finds (exit {done.returncode}):\n"
+              f"{done.stdout}{done.stderr}")
 
     component = ElementTree.parse(path).getroot()
     check(component.get("type") == "desktop-application" and
