@@ -57,6 +57,9 @@ string(REPLACE "]" "<tavimo-close>" text "${text}")
 string(REPLACE "`" "" text "${text}")
 string(REPLACE "\n" ";" lines "${text}")
 
+set(version_line
+    "^## ([0-9][0-9A-Za-z.+~-]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+
 # versions: the list of versions; for each, date_<v>, weekday_<v>, items_<v> (a count) and
 # item_<v>_<n> (its lines).
 set(versions "")
@@ -67,7 +70,7 @@ foreach(line IN LISTS lines)
     math(EXPR line_number "${line_number} + 1")
     Restore_List_Characters(shown "${line}")
     string(LENGTH "${shown}" length)
-    if(line MATCHES "^## ([0-9][0-9A-Za-z.+~-]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+    if(line MATCHES "${version_line}")
         set(version "${CMAKE_MATCH_1}")
         set(year "${CMAKE_MATCH_2}")
         math(EXPR month "${CMAKE_MATCH_3}")

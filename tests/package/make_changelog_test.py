@@ -22,7 +22,7 @@ MAINTAINER = "Some One <some.one@example.org>"
 TRICKY = """\
 # Changelog
 
-An introduction; with [brackets], `## not a version` and lines of any length, which is fine for an introduction.
+An introduction; with [brackets], `## not a version` and lines of any length: """ + "long " * 20 + """
 
 ## 1.2.0 (2000-02-29)
 
