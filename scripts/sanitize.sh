@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tavimo with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
 # every test under them, leak checking included. Exits non-zero on any finding or failure.
+# Usage: scripts/sanitize.sh [JUNIT_FILE]   (JUNIT_FILE receives ctest's results)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,4 +21,9 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTAVIMO_SANITIZE=ON -DTAVIMO_WERROR=ON -DTAVIMO_BUILD_BENCH=OFF
 cmake --build "$root/build-asan" --parallel "$jobs"
-ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
+junit=()
+if [[ $# -gt 0 ]]; then
+    junit=(--output-junit "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")")
+fi
+ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --no-tests=error \
+    "${junit[@]}"

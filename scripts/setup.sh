@@ -16,20 +16,33 @@ packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
-    # The window's text, and the end-to-end test on a real X server.
+    # The window's text, and the end-to-end test on a real X server: Xvfb, xdotool, and
+    # ImageMagick's import, which reads the screen there and takes scripts/screenshot.sh's
+    # picture.
     fonts-dejavu-core
     xvfb
     xdotool
+    imagemagick
     python3
     # The memory checker run over the damaged pictures (ctest -L memcheck).
     valgrind
+    # chattr: the write-failure test makes a folder immutable, which stops root too.
+    e2fsprogs
     # The Debian package (cmake --build build --target package) and its test: dpkg-shlibdeps
-    # and file find the libraries the programs need, groff checks the manual pages.
+    # and file find the libraries the programs need, dpkg-buildflags gives the hardening
+    # flags and dpkg-parsechangelog reads the changelog back; readelf (binutils) checks the
+    # programs' hardening; groff and man check the manual pages as lintian does;
+    # desktop-file-validate, appstreamcli and update-mime-database check the desktop entry,
+    # the AppStream metadata and the sprite file type; lintian checks the whole package.
     dpkg-dev
     file
     binutils
     groff-base
+    man-db
     desktop-file-utils
+    appstream
+    shared-mime-info
+    lintian
 )
 
 missing=()

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Builds the Debian package from a finished build, looks into it and runs it unpacked.
 
-Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA
+Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|sanitized
 The package is written into a temporary folder of its own, so the build folder's package and
-the tests running beside this one are left alone.
+the tests running beside this one are left alone. The package of a sanitized build, which is
+never shipped, is not held to Debian's hardening: the sanitizers' checks take its place.
 """
+import datetime
+import email.utils
 import gzip
 import os
 import re
@@ -12,9 +15,17 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
-PICTURE_TYPES = ["image/bmp", "image/jpeg", "image/gif", "image/png"]
+SPRITE_TYPE = "text/x-tavimo-sprite"
+OPENED_TYPES = ["image/bmp", "image/jpeg", "image/gif", "image/png", SPRITE_TYPE]
 ICON_SIZES = [16, 32, 48, 64, 128, 256]
+APPSTREAM_ID = "org.example.tavimo"
+METAINFO = f"usr/share/metainfo/{APPSTREAM_ID}.metainfo.xml"
+# freedesktop.org's main menu categories; an entry belongs under exactly one.
+MAIN_CATEGORIES = {"AudioVideo", "Audio", "Video", "Development", "Education", "Game",
+                   "Graphics", "Network", "Office", "Science", "Settings", "System", "Utility"}
+DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
 
 class Failure(Exception):
@@ -47,6 +58,10 @@ def expected_files():
         "usr/share/man/man1/tavimo.1.gz": "-rw-r--r--",
         "usr/share/man/man1/tavimo-sprite.1.gz": "-rw-r--r--",
         "usr/share/bash-completion/completions/tavimo-sprite": "-rw-r--r--",
+        "usr/share/doc/tavimo/copyright": "-rw-r--r--",
+        "usr/share/doc/tavimo/changelog.gz": "-rw-r--r--",
+        METAINFO: "-rw-r--r--",
+        "usr/share/mime/packages/tavimo.xml": "-rw-r--r--",
     }
     for size in ICON_SIZES:
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/tavimo.png"] = "-rw-r--r--"
@@ -129,12 +144,11 @@ def check_control(deb, version, arch):
                   f"{name} {installed} does not satisfy ({operator} {wanted})")
 
 
-def help_options(program, env):
-    """The long options the installed converter's own --help names."""
+def help_options(program, env, some):
+    """The long options the installed program's own --help names; `some` must be among them."""
     text = run([program, "--help"], env=env).stdout
     options = set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", text))
-    check("--width" in options and "--output" in options,
-          f"--help names no options:\n{text}")
+    check(some <= options, f"--help names no options:\n{text}")
     return options
 
 
@@ -159,11 +173,39 @@ def check_man_page(root, name, options, env):
                            capture_output=True, text=True, env=env)
     check(shown.returncode == 0 and shown.stderr == "",
           f"groff complains about {name}.1:\n{shown.stderr}")
+    # man as lintian runs it: its own preprocessors and a line width of 80.
+    read = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", path],
+                          capture_output=True, text=True, env=dict(env, MANWIDTH="80"))
+    check(read.returncode == 0 and read.stderr == "",
+          f"man -l complains about {name}.1:\n{read.stderr}")
     text = shown.stdout
     check(re.search(rf"^NAME\n\s+{re.escape(name)}\s+-\s", text, re.M) is not None,
           f"{name}.1 has no NAME line for {name}:\n{text[:400]}")
     undocumented = sorted(o for o in options if not re.search(rf"(?<![\w-]){o}(?![\w-])", text))
     check(not undocumented, f"{name}.1 does not describe {undocumented}")
+    return text
+
+
+def man_section(text, heading):
+    """The text of one section of a page as groff shows it, or None."""
+    match = re.search(rf"^{re.escape(heading)}\n(.*?)(?=^[A-Z][A-Z ]*\n|\Z)", text, re.M | re.S)
+    return " ".join(match.group(1).split()) if match else None
+
+
+def check_window_page(text):
+    """tavimo(1) says what a user of the window looks up."""
+    for heading, wanted in [
+            ("OPTIONS", ["-h, --help", "--version"]),
+            ("KEYS", ["Ctrl+O", "Ctrl+P", "Ctrl+S", "Ctrl+0", "Ctrl+1", "Alt+G"]),
+            ("EXIT STATUS", ["0", "1", "2"]),
+            ("ENVIRONMENT", ["DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
+                             "HOME", "LANG"]),
+            ("FILES", ["~/.config/Tavimo/Tavimo.conf", "name.Sprite"])]:
+        section = man_section(text, heading)
+        check(section is not None, f"tavimo.1 has no {heading} section")
+        missing = [w for w in wanted if not re.search(rf"(?<![\w/.~-]){re.escape(w)}(?![\w-])",
+                                                      section)]
+        check(not missing, f"tavimo.1's {heading} does not name {missing}: {section}")
 
 
 def completion_words(root, words, cword, env):
@@ -192,9 +234,188 @@ def check_desktop_entry(root, env):
     check(command[:1] == ["tavimo"] and os.access(os.path.join(root, "usr/bin/tavimo"), os.X_OK),
           f"the desktop entry starts '{entry.get('Exec')}', not the packaged tavimo")
     check(command[1:] == ["%f"], f"the desktop entry does not hand over a file: {command}")
+    check(entry.get("TryExec") == "tavimo",
+          f"the desktop entry's TryExec is '{entry.get('TryExec')}', not tavimo")
     types = entry.get("MimeType", "").rstrip(";").split(";")
-    check(types == PICTURE_TYPES, f"the desktop entry opens {types}, not {PICTURE_TYPES}")
+    check(types == OPENED_TYPES, f"the desktop entry opens {types}, not {OPENED_TYPES}")
     check(entry.get("Icon") == "tavimo", f"the desktop entry's icon is '{entry.get('Icon')}'")
+    categories = entry.get("Categories", "").rstrip(";").split(";")
+    main = [c for c in categories if c in MAIN_CATEGORIES]
+    check(main == ["Graphics"], f"the desktop entry's main categories are {main}, "
+                                f"not just Graphics: {categories}")
+
+
+def check_sprite_type(root, work, env):
+    """The sprite files' type, as the shared MIME database is built from it when the package
+    is installed: their names and their first line, a kind of text."""
+    source = os.path.join(root, "usr/share/mime/packages/tavimo.xml")
+    space = "{http://www.freedesktop.org/standards/shared-mime-info}"
+    types = ElementTree.parse(source).getroot().findall(f"{space}mime-type")
+    check([t.get("type") for t in types] == [SPRITE_TYPE],
+          f"tavimo.xml defines {[t.get('type') for t in types]}, not {SPRITE_TYPE}")
+    parents = [p.get("type") for p in types[0].findall(f"{space}sub-class-of")]
+    check(parents == ["text/plain"], f"{SPRITE_TYPE} is a kind of {parents}, not text/plain")
+
+    database = os.path.join(work, "mime")
+    os.makedirs(os.path.join(database, "packages"))
+    shutil.copy(source, os.path.join(database, "packages"))
+    built = run(["update-mime-database", "-V", database], env=env)
+    check("warning" not in (built.stdout + built.stderr).lower(),
+          f"update-mime-database warns about tavimo.xml:\n{built.stdout}{built.stderr}")
+    with open(os.path.join(database, "globs2"), encoding="utf-8") as f:
+        globs = [line.strip().split(":") for line in f if not line.startswith("#")]
+    check([g[1:3] for g in globs] == [[SPRITE_TYPE, "*.sprite"]],
+          f"the database's names are {globs}, not *.Sprite for {SPRITE_TYPE}")
+    with open(os.path.join(database, "magic"), "rb") as f:
+        magic = f.read()
+    check(b"[50:" + SPRITE_TYPE.encode() + b"]\n>0=\x00\x0a' Tavimo v\n" in magic,
+          f"the database does not know sprite files by their first line: {magic!r}")
+
+
+def check_metainfo(root, source, version, env):
+    """The AppStream metadata: valid without the network, for the packaged desktop entry,
+    with a screenshot and every version of CHANGELOG.md as a release."""
+    path = os.path.join(root, METAINFO)
+    # The file alone, then the unpacked package, where the desktop entry it names must be.
+    for command, target in [("validate", path), ("validate-tree", root)]:
+        done = subprocess.run(["appstreamcli", command, "--no-net", "--pedantic", "--strict",
+                               target], capture_output=True, text=True, env=env)
+        findings = [line for line in done.stdout.splitlines()
+                    if re.match(r"\s*[EWIP]: ", line)]
+        check(done.returncode == 0 and not findings,
+              f"appstreamcli {command} finds (exit {done.returncode}):\n"
+              f"{done.stdout}{done.stderr}")
+
+    component = ElementTree.parse(path).getroot()
+    check(component.get("type") == "desktop-application" and
+          component.findtext("id") == APPSTREAM_ID,
+          f"the metadata is for {component.get('type')} {component.findtext('id')}")
+    launchable = component.find("launchable[@type='desktop-id']")
+    check(launchable is not None and launchable.text == "tavimo.desktop" and
+          os.path.isfile(os.path.join(root, "usr/share/applications", launchable.text)),
+          "the metadata does not launch the packaged desktop entry")
+    check(component.findtext("project_license") == "MIT",
+          f"the metadata's licence is {component.findtext('project_license')}")
+    images = [i.text for i in component.findall("screenshots/screenshot/image")]
+    check(len(images) == 1 and re.fullmatch(r"https://\S+\.png", images[0] or ""),
+          f"the metadata's screenshots are {images}")
+    check(component.find("screenshots/screenshot[@type='default']/caption") is not None,
+          "the screenshot has no caption")
+
+    with open(os.path.join(source, "CHANGELOG.md"), encoding="utf-8") as f:
+        headings = re.findall(r"^## (\S+) \((\d{4}-\d\d-\d\d)\)$", f.read(), re.M)
+    releases = [(r.get("version"), r.get("date")) for r in component.findall("releases/release")]
+    check(releases == headings, f"the metadata's releases {releases} are not CHANGELOG.md's "
+                                f"{headings}")
+    check(releases[:1] and releases[0][0] == version,
+          f"the newest release is {releases[:1]}, not {version}")
+
+
+def check_changelog(root, source, version, env):
+    """The package's changelog: CHANGELOG.md's versions and items as a Debian changelog that
+    dpkg reads, each entry signed on its day of the week."""
+    path = os.path.join(root, "usr/share/doc/tavimo/changelog.gz")
+    check_gzip(path)
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        text = f.read()
+    plain = os.path.join(os.path.dirname(path), "changelog")
+    with open(plain, "w", encoding="utf-8") as f:
+        f.write(text)
+    parsed = run(["dpkg-parsechangelog", "-l", plain, "--format", "rfc822", "--all"], env=env)
+    check(parsed.stderr == "", f"dpkg-parsechangelog warns:\n{parsed.stderr}")
+    versions = re.findall(r"^Version: (.*)$", parsed.stdout, re.M)
+    os.remove(plain)
+    with open(os.path.join(source, "CHANGELOG.md"), encoding="utf-8") as f:
+        markdown = f.read()
+    headings = re.findall(r"^## (\S+) \((\d{4})-(\d\d)-(\d\d)\)$", markdown, re.M)
+    check(versions == [h[0] for h in headings],
+          f"the changelog holds {versions}, CHANGELOG.md {[h[0] for h in headings]}")
+    check(versions[:1] == [version], f"the changelog's newest version is {versions[:1]}")
+    trailers = re.findall(r"^ -- (.+ <[^<>]+>)  (.+)$", text, re.M)
+    check(len(trailers) == len(headings), f"the changelog's signatures are {trailers}")
+    for (_, year, month, day), (_, date) in zip(headings, trailers):
+        when = email.utils.parsedate_to_datetime(date)
+        check(when.date() == datetime.date(int(year), int(month), int(day)) and
+              date.startswith(when.strftime("%a, ")),
+              f"the entry of {year}-{month}-{day} is signed '{date}'")
+    for line in text.splitlines():
+        check(len(line) <= 80 or line.startswith(" -- "),
+              f"changelog line over 80 characters: '{line}'")
+    # Each item, with its lines joined, as the changelog gives it.
+    items = re.findall(r"^- (.*(?:\n  .*)*)", markdown.split("\n## ", 1)[1], re.M)
+    entries = " ".join(text.split())
+    for item in items:
+        wanted = "* " + " ".join(item.replace("`", "").split())
+        check(wanted in entries, f"the changelog lacks '{wanted}'")
+
+
+def check_copyright(root, source):
+    """/usr/share/doc/tavimo/copyright in Debian's machine-readable form, with LICENSE's
+    terms for every file of the package."""
+    with open(os.path.join(root, "usr/share/doc/tavimo/copyright"), encoding="utf-8") as f:
+        paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+    parsed = []
+    for paragraph in paragraphs:
+        fields = {}
+        name = None
+        for line in paragraph.splitlines():
+            if line.startswith(" "):
+                check(name is not None, "copyright: a continuation line opens a paragraph")
+                fields[name].append("" if line == " ." else line[1:])
+            else:
+                name, colon, value = line.partition(":")
+                check(colon and re.fullmatch(r"[A-Za-z][A-Za-z0-9-]*", name),
+                      f"copyright: not a field: '{line}'")
+                fields[name] = [value.strip()]
+        parsed.append(fields)
+    header, *files = parsed
+    check(header.get("Format") == [DEP5_FORMAT], f"copyright's Format is {header.get('Format')}")
+    check(header.get("Upstream-Name") == ["Tavimo"], "copyright names no Upstream-Name Tavimo")
+    check([f.get("Files") for f in files] == [["*"]],
+          f"copyright's Files paragraphs are {[f.get('Files') for f in files]}, not one for *")
+    check(files[0].get("Copyright") == ["2026 the Tavimo developers"],
+          f"copyright's Copyright is {files[0].get('Copyright')}")
+    license_field = files[0].get("License", [""])
+    check(license_field[0] == "Expat", f"copyright's License is '{license_field[0]}', not Expat")
+    with open(os.path.join(source, "LICENSE"), encoding="utf-8") as f:
+        licence = f.read()
+    check("Copyright (c) 2026 the Tavimo developers" in licence and licence.startswith("MIT"),
+          "LICENSE is not the MIT licence of the Tavimo developers")
+    terms = licence[licence.index("Permission is hereby granted"):].rstrip("\n").split("\n")
+    check(license_field[1:] == terms, "copyright's licence text is not LICENSE's")
+
+
+def check_hardening(root):
+    """Both programs as dpkg-buildflags' hardening makes them: fortified libc calls, stack
+    protector, relocations read-only after start and bound at once, position independent."""
+    for program in ["tavimo", "tavimo-sprite"]:
+        path = os.path.join(root, "usr/bin", program)
+        headers = run(["readelf", "--wide", "--program-headers", path]).stdout
+        dynamic = run(["readelf", "--wide", "--dynamic", path]).stdout
+        symbols = run(["readelf", "--wide", "--dyn-syms", path]).stdout
+        imported = set(re.findall(r" UND ([A-Za-z_]\w*)", symbols))
+        check(re.search(r"^\s*GNU_RELRO\s", headers, re.M) is not None,
+              f"{program} has no read-only relocations (relro)")
+        check(re.search(r"\(FLAGS\)\s.*\bBIND_NOW\b", dynamic) is not None or
+              re.search(r"\(FLAGS_1\)\s.*\bNOW\b", dynamic) is not None,
+              f"{program} binds its symbols lazily (no bindnow)")
+        check(re.search(r"\(FLAGS_1\)\s.*\bPIE\b", dynamic) is not None,
+              f"{program} is not position independent")
+        check("__stack_chk_fail" in imported, f"{program} has no stack protector")
+        fortified = sorted(s for s in imported if re.fullmatch(r"__\w+_chk", s) and
+                           s != "__stack_chk_fail")
+        check(fortified, f"{program} calls no fortified libc function")
+
+
+def check_lintian(deb, env, hardened):
+    """Debian's own package check at its most demanding: not a tag, of any level."""
+    done = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental",
+                           "--tag-display-limit", "0", deb],
+                          capture_output=True, text=True, env=env)
+    tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPXO]: ", line) and
+            (hardened or not re.match(r"[EWIPXO]: tavimo: hardening-", line))]
+    check(done.returncode == 0 and not tags,
+          f"lintian finds (exit {done.returncode}):\n{done.stdout}{done.stderr}")
 
 
 def check_no_search_path(root):
@@ -227,13 +448,15 @@ def check_conversion(root, test_data, work, env):
 
 def main():
     global SANDBOX
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "sanitized"):
         print(__doc__, file=sys.stderr)
         return 2
-    build, version, cpack, test_data = sys.argv[1:]
+    build, version, cpack, test_data, source, kind = sys.argv[1:]
+    hardened = kind == "plain"
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-    for tool in ["dpkg-deb", "dpkg-shlibdeps", "file", "groff", "readelf",
-                 "desktop-file-validate"]:
+    for tool in ["dpkg-deb", "dpkg-shlibdeps", "dpkg-parsechangelog", "file", "groff", "man",
+                 "readelf", "desktop-file-validate", "appstreamcli", "update-mime-database",
+                 "lintian"]:
         check(shutil.which(tool) is not None,
               f"{tool} is missing: scripts/setup.sh installs what the package test needs")
 
@@ -255,6 +478,7 @@ def main():
 
         check_control(deb, version, arch)
         check_file_list(deb)
+        check_lintian(deb, env, hardened)
 
         root = os.path.join(tmp, "root")
         run(["dpkg", "-x", deb, root])
@@ -266,14 +490,25 @@ def main():
         os.mkdir(work)
         check_conversion(root, test_data, work, env)
 
-        options = help_options(sprite, env)
+        if hardened:
+            check_hardening(root)
+
+        options = help_options(sprite, env, {"--width", "--output"})
         check_man_page(root, "tavimo-sprite", options, env)
-        check_man_page(root, "tavimo", set(), env)
+        window_options = help_options(os.path.join(root, "usr/bin/tavimo"), env, {"--version"})
+        check_window_page(check_man_page(root, "tavimo", window_options, env))
         offered = completion_words(root, ["tavimo-sprite", "--"], 1, env)
         check(options <= offered,
               f"the completion does not offer {sorted(options - offered)}")
         check_desktop_entry(root, env)
-    print(f"tavimo_{version}_{arch}.deb: files, dependencies, pages and completion as expected")
+        check_sprite_type(root, work, env)
+        check_metainfo(root, source, version, env)
+        check_changelog(root, source, version, env)
+        check_copyright(root, source)
+    print(f"tavimo_{version}_{arch}.deb: files, dependencies, pages, completion, metadata, "
+          f"changelog, copyright, {'hardening ' if hardened else ''}and lintian as expected")
+    if not hardened:
+        print("(a sanitized build: Debian's hardening is not looked for)")
     return 0
 
 
