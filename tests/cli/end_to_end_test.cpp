@@ -68,6 +68,7 @@ struct Run_Setup {
     int standard_output_descriptor = -1; // or an open descriptor of the test's, such as a pipe
     bool hangup_ignored = false;         // started as under nohup
     bool as_nobody = false;              // runs as the unprivileged user (the tests run as root)
+    std::string program = TAVIMO_SPRITE_EXE;                      // the converter's binary
     std::vector<std::pair<std::string, std::string>> environment; // variables added
 };
 
@@ -99,11 +100,11 @@ pid_t Start_Converter(const std::string& folder, const std::vector<std::string>&
         if (setup.hangup_ignored)
             std::signal(SIGHUP, SIG_IGN);
         alarm(60);
-        std::vector<char*> argv{const_cast<char*>(TAVIMO_SPRITE_EXE)};
+        std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(TAVIMO_SPRITE_EXE, argv.data());
+        execv(setup.program.c_str(), argv.data());
         _exit(127);
     }
     return child;
@@ -119,9 +120,16 @@ Run_Result Run_Converter_With(const std::string& folder, const std::vector<std::
                                      ? capture.filePath("out").toStdString()
                                      : setup.standard_output;
     const std::string err_path = capture.filePath("err").toStdString();
-    if (setup.as_nobody)
+    Run_Setup run = setup;
+    if (setup.as_nobody) {
         chmod(capture.path().toLocal8Bit().constData(), 0777);
-    const pid_t child = Start_Converter(folder, arguments, setup, out_path, err_path);
+        // The build folder may lie where the unprivileged user cannot reach (under /root), so
+        // that user runs a copy of the converter from the capture folder.
+        run.program = capture.filePath("tavimo-sprite").toStdString();
+        std::filesystem::copy_file(setup.program, run.program);
+        chmod(run.program.c_str(), 0755);
+    }
+    const pid_t child = Start_Converter(folder, arguments, run, out_path, err_path);
     Run_Result result;
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
