@@ -1,5 +1,6 @@
 #include "core/convert_area.h"
 #include "preview_support.h"
+#include "reference_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -19,123 +20,6 @@ std::shared_ptr<Pixel_Image> Picture_With_Holes(int w, int h) {
             if ((x >= 5 && x < 17 && y >= 3 && y < 11) || (x * 7 + y * 3) % 5 == 0)
                 picture->At(x, y) = Marked_Transparent(picture->At(x, y));
     return picture;
-}
-
-// The whole rule, written out the slow way, one block and one pixel at a time, straight from
-// the README's description.
-std::vector<int> Reference_Levels(const Pixel_Image& picture, int left, int top,
-                                  const Conversion_Settings& c) {
-    const Conversion_Options& o = c.options;
-    const int s = c.scale;
-    const int n = c.width * c.height;
-    std::vector<int> mean(static_cast<std::size_t>(n));
-    std::vector<bool> clear(static_cast<std::size_t>(n));
-    for (int by = 0; by < c.height; ++by)
-        for (int bx = 0; bx < c.width; ++bx) {
-            int sum = 0;
-            int opaque = 0;
-            for (int j = 0; j < s; ++j)
-                for (int i = 0; i < s; ++i) {
-                    const int x = left + bx * s + i;
-                    const int y = top + by * s + j;
-                    const bool on = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
-                    const Colour colour = on ? picture.At(x, y) : Background_Colour;
-                    if (o.Transparent_Level && (colour >> 24) < 128)
-                        continue;
-                    sum += (Red_Of(colour) + Green_Of(colour) + Blue_Of(colour)) / 3;
-                    ++opaque;
-                }
-            const std::size_t k = static_cast<std::size_t>(by * c.width + bx);
-            clear[k] = o.Transparent_Level && 2 * (s * s - opaque) >= s * s;
-            mean[k] = clear[k] ? 0 : sum / opaque;
-        }
-    if (o.Auto_Levels) {
-        int lo = 256;
-        int hi = -1;
-        for (int k = 0; k < n; ++k)
-            if (!clear[static_cast<std::size_t>(k)]) {
-                lo = std::min(lo, mean[static_cast<std::size_t>(k)]);
-                hi = std::max(hi, mean[static_cast<std::size_t>(k)]);
-            }
-        if (hi > lo)
-            for (int k = 0; k < n; ++k)
-                if (!clear[static_cast<std::size_t>(k)])
-                    mean[static_cast<std::size_t>(k)] =
-                        (mean[static_cast<std::size_t>(k)] - lo) * 255 / (hi - lo);
-    }
-    if (o.Invert)
-        for (int& m : mean)
-            m = 255 - m;
-
-    static const int bayer[8][8] = {
-        {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
-        {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
-        {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-        {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
-    std::vector<int> level(static_cast<std::size_t>(n));
-    // Error in 255ths of a level, one cell per sprite pixel; nothing leaves the sprite.
-    std::vector<std::vector<int>> error(static_cast<std::size_t>(c.height),
-                                        std::vector<int>(static_cast<std::size_t>(c.width)));
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) {
-            const std::size_t k = static_cast<std::size_t>(y * c.width + x);
-            const int m = mean[k];
-            if (clear[k]) {
-                level[k] = *o.Transparent_Level;
-                continue;
-            }
-            switch (o.Dithering) {
-            case Dither::None:
-                level[k] =
-                    (m >= o.Cuts[0] ? 1 : 0) + (m >= o.Cuts[1] ? 1 : 0) + (m >= o.Cuts[2] ? 1 : 0);
-                break;
-            case Dither::Ordered: {
-                const int whole = 3 * m / 255;
-                const int rest = 3 * m % 255; // the fraction rest / 255 of a level
-                // Up one level where the fraction passes the threshold (2b + 1) / 128.
-                level[k] = whole + (rest * 128 > (2 * bayer[y % 8][x % 8] + 1) * 255 ? 1 : 0);
-                break;
-            }
-            case Dither::Floyd_Steinberg:
-            case Dither::Atkinson: {
-                const int value =
-                    3 * m + error[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-                int best = 0;
-                for (int l = 1; l <= 3; ++l)
-                    if (std::abs(value - 255 * l) < std::abs(value - 255 * best))
-                        best = l;
-                level[k] = best;
-                const int e = value - 255 * best;
-                struct Target {
-                    int dx, dy, part;
-                };
-                std::vector<Target> targets;
-                if (o.Dithering == Dither::Floyd_Steinberg) {
-                    const int right = e * 7 / 16;
-                    const int below_left = e * 3 / 16;
-                    const int below = e * 5 / 16;
-                    targets = {{1, 0, right},
-                               {-1, 1, below_left},
-                               {0, 1, below},
-                               {1, 1, e - right - below_left - below}};
-                } else {
-                    targets = {{1, 0, e / 8}, {2, 0, e / 8}, {-1, 1, e / 8},
-                               {0, 1, e / 8}, {1, 1, e / 8}, {0, 2, e / 8}};
-                }
-                for (const Target& t : targets) {
-                    const int tx = x + t.dx;
-                    const int ty = y + t.dy;
-                    if (tx < 0 || tx >= c.width || ty >= c.height)
-                        continue;
-                    if (clear[static_cast<std::size_t>(ty * c.width + tx)])
-                        continue;
-                    error[static_cast<std::size_t>(ty)][static_cast<std::size_t>(tx)] += t.part;
-                }
-                break;
-            }
-            }
-        }
-    return level;
 }
 
 struct Named_Options {
@@ -186,6 +70,34 @@ const std::vector<Named_Options>& Option_Sets() {
              o.Auto_Levels = true;
              o.Cuts = {50, 51, 52};
          })},
+        {"serpentine_floyd", With([](auto& o) {
+             o.Dithering = Dither::Floyd_Steinberg;
+             o.Serpentine = true;
+         })},
+        {"serpentine_atkinson_transparent", With([](auto& o) {
+             o.Dithering = Dither::Atkinson;
+             o.Serpentine = true;
+             o.Transparent_Level = 1;
+         })},
+        {"serpentine_without_diffusion", With([](auto& o) { o.Serpentine = true; })},
+        {"luma", With([](auto& o) { o.Grey = Grey_Rule::Luma; })},
+        {"luma_transparent_auto", With([](auto& o) {
+             o.Grey = Grey_Rule::Luma;
+             o.Transparent_Level = 3;
+             o.Auto_Levels = true;
+         })},
+        {"linear", With([](auto& o) { o.Linear = true; })},
+        {"linear_luma_floyd", With([](auto& o) {
+             o.Linear = true;
+             o.Grey = Grey_Rule::Luma;
+             o.Dithering = Dither::Floyd_Steinberg;
+         })},
+        {"linear_transparent_invert_ordered", With([](auto& o) {
+             o.Linear = true;
+             o.Transparent_Level = 0;
+             o.Invert = true;
+             o.Dithering = Dither::Ordered;
+         })},
     };
     return sets;
 }
@@ -228,7 +140,7 @@ TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
                 ASSERT_EQ(actual, expected);
                 ++cases;
             }
-    EXPECT_EQ(cases, 14 * 4 * 6);
+    EXPECT_EQ(cases, static_cast<int>(Option_Sets().size()) * 4 * 6);
 }
 
 TEST(Convert_Area, A_Decoded_Part_Gives_The_Same_Levels_As_The_Whole_Picture) {
@@ -367,6 +279,135 @@ TEST(Convert_Area, A_Mostly_Transparent_Block_Takes_The_Chosen_Level) {
     // last three blocks lie on the background.
     EXPECT_EQ(std::vector<int>(levels.levels.begin(), levels.levels.end()),
               (std::vector<int>{3, 3, 1, 1, 1, 1, 1, 1}));
+}
+
+} // namespace
+
+namespace {
+
+// How strongly the residual (level minus the grey's level value 3m / 255) at a pixel goes with
+// the residual at the pixel (dx, dy) away: the correlation coefficient over every such pair.
+double Residual_Correlation(const Sprite_Levels& levels, const std::vector<double>& target, int dx,
+                            int dy) {
+    std::vector<double> residual(levels.levels.size());
+    double mean = 0;
+    for (std::size_t i = 0; i < residual.size(); ++i) {
+        residual[i] = levels.levels[i] - target[i];
+        mean += residual[i];
+    }
+    mean /= double(residual.size());
+    double pairs = 0;
+    double spread = 0;
+    for (int y = 0; y < levels.height; ++y)
+        for (int x = 0; x < levels.width; ++x) {
+            const double r = residual[static_cast<std::size_t>(y * levels.width + x)] - mean;
+            spread += r * r;
+            const int tx = x + dx;
+            const int ty = y + dy;
+            if (tx < 0 || tx >= levels.width || ty >= levels.height)
+                continue;
+            pairs += r * (residual[static_cast<std::size_t>(ty * levels.width + tx)] - mean);
+        }
+    return pairs / spread;
+}
+
+enum class Ramp { Along_Rows, Down_Columns, Diagonal };
+
+struct Ramp_Case {
+    const char* name;
+    Ramp ramp;
+    Dither dither;
+};
+
+TEST(Convert_Area, Serpentine_Scanning_Takes_The_Diagonal_Lean_Out_Of_Error_Diffusion) {
+    // Grey ramps from black to white over the largest sprite at scale 1. Scanned left to right
+    // only, the residual goes with its down-right neighbour otherwise than with its down-left
+    // one; serpentine scanning mirrors every other row and so evens the two out.
+    constexpr int W = 128;
+    constexpr int H = 96;
+    const Ramp_Case cases[] = {
+        {"floyd-steinberg along rows", Ramp::Along_Rows, Dither::Floyd_Steinberg},
+        {"floyd-steinberg diagonal", Ramp::Diagonal, Dither::Floyd_Steinberg},
+        {"atkinson down columns", Ramp::Down_Columns, Dither::Atkinson},
+        {"atkinson diagonal", Ramp::Diagonal, Dither::Atkinson},
+    };
+    for (const Ramp_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ramp = std::make_shared<Pixel_Image>(W, H);
+        std::vector<double> target(static_cast<std::size_t>(W * H));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int m = c.ramp == Ramp::Along_Rows     ? x * 255 / (W - 1)
+                              : c.ramp == Ramp::Down_Columns ? y * 255 / (H - 1)
+                                                             : (x + y) * 255 / (W + H - 2);
+                ramp->At(x, y) = Grey(m);
+                target[static_cast<std::size_t>(y * W + x)] = 3.0 * m / 255.0;
+            }
+        const Scene scene = Scene_With(ramp, 0, 0);
+        double lean[2] = {};
+        for (const bool serpentine : {false, true}) {
+            Conversion_Settings settings{W, H, 1, {}};
+            settings.options.Dithering = c.dither;
+            settings.options.Serpentine = serpentine;
+            const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings).value();
+            lean[serpentine] = Residual_Correlation(levels, target, 1, 1) -
+                               Residual_Correlation(levels, target, -1, 1);
+        }
+        EXPECT_GT(std::abs(lean[0]), 0.1);
+        EXPECT_LT(std::abs(lean[1]), 0.05);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Grey_Case {
+    const char* name;
+    Colour first;  // the block's left column
+    Colour second; // its right column
+    Grey_Rule grey;
+    bool linear;
+    int mean; // worked out by hand
+};
+
+TEST(Convert_Area, Block_Means_By_The_Grey_Rule) {
+    const Grey_Case cases[] = {
+        {"red, plain", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Mean, false, 85},
+        // 0.299 x 255 = 76.245, rounded.
+        {"red, luma", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Luma, false, 76},
+        // 149.685 and 29.07, rounded.
+        {"green, luma", Make_Colour(0, 255, 0), Make_Colour(0, 255, 0), Grey_Rule::Luma, false,
+         150},
+        {"blue, luma", Make_Colour(0, 0, 255), Make_Colour(0, 0, 255), Grey_Rule::Luma, false, 29},
+        // (299 + 587 + 114) x 3 / 2 = 1500 thousandths: exactly halfway, rounded up to 2.
+        {"a half rounds up", Make_Colour(3, 3, 3), Make_Colour(0, 0, 0), Grey_Rule::Luma, false, 2},
+        // Black and white: 0.5 in linear light, 1.055 x 0.5^(1/2.4) - 0.055 = 0.73536 of 255.
+        {"black and white, plain", Grey(0), Grey(255), Grey_Rule::Mean, false, 127},
+        {"black and white, linear", Grey(0), Grey(255), Grey_Rule::Mean, true, 188},
+        // Red's linear light is 1, green's and blue's 0: a third, 0.6133 of 255 encoded.
+        {"red, linear", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Mean, true, 156},
+        // Luma in linear light: 0.299, encoded 0.5837 of 255.
+        {"red, linear luma", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Luma, true,
+         149},
+        // A flat grey comes back as itself.
+        {"grey 100, linear", Grey(100), Grey(100), Grey_Rule::Mean, true, 100},
+        {"grey 1, linear luma", Grey(1), Grey(1), Grey_Rule::Luma, true, 1},
+    };
+    for (const Grey_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = std::make_shared<Pixel_Image>(16, 2, c.first);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 1; x < 16; x += 2)
+                picture->At(x, y) = c.second;
+        Conversion_Settings settings{8, 1, 2, {}};
+        settings.options.Grey = c.grey;
+        settings.options.Linear = c.linear;
+        const Result<Area_Conversion> converted =
+            Convert_Area_With_Means(Scene_With(picture, 0, 0), 0, 0, settings);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted.value().means, std::vector<int>(8, c.mean));
+    }
 }
 
 } // namespace
