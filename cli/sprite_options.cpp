@@ -66,7 +66,7 @@ std::string Read_Dither(Sprite_Options& o, const Option_Value& v) {
     const std::optional<Dither> dither = Dither_Named(v.text);
     if (!dither)
         return "unknown dither " + Quoted(v.text) +
-               "; it is none, ordered, floyd-steinberg or atkinson";
+               "; it is none, ordered, floyd-steinberg, atkinson or blue-noise";
     o.conversion.Dithering = *dither;
     return {};
 }
@@ -310,7 +310,8 @@ std::string Sprite_Usage_Text() {
            "  --invert         turn each block mean m into 255 - m\n"
            "  --cuts A,B,C     a mean's level is the number of cuts it reaches\n"
            "                   (1 <= A < B < C <= 255; default 64,128,192)\n"
-           "  --dither KIND    none, ordered, floyd-steinberg or atkinson (default none)\n"
+           "  --dither KIND    none, ordered, floyd-steinberg, atkinson or blue-noise\n"
+           "                   (default none)\n"
            "  --serpentine     error diffusion scans every other row right to left\n"
            "  --grey RULE      a pixel's grey: mean of red, green and blue, or luma\n"
            "                   (0.299 R + 0.587 G + 0.114 B) (default mean)\n"

@@ -14,6 +14,7 @@ constexpr Dither_Entry Dither_Names[] = {
     {Dither::Ordered, "ordered"},
     {Dither::Floyd_Steinberg, "floyd-steinberg"},
     {Dither::Atkinson, "atkinson"},
+    {Dither::Blue_Noise, "blue-noise"},
 };
 
 struct Grey_Entry {

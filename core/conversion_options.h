@@ -8,7 +8,7 @@
 #include <string_view>
 
 /// How level choice spreads the difference between a block's mean and its level.
-enum class Dither { None, Ordered, Floyd_Steinberg, Atkinson };
+enum class Dither { None, Ordered, Floyd_Steinberg, Atkinson, Blue_Noise };
 
 /// How a pixel's red, green and blue make its grey: their plain mean, or Rec. 601's weights.
 enum class Grey_Rule { Mean, Luma };
@@ -43,7 +43,8 @@ struct Conversion_Options {
     bool operator==(const Conversion_Options&) const = default;
 };
 
-/// The command-line name of a dither ("none", "ordered", "floyd-steinberg", "atkinson").
+/// The command-line name of a dither ("none", "ordered", "floyd-steinberg", "atkinson",
+/// "blue-noise").
 std::string_view Dither_Name(Dither dither);
 /// The dither a name stands for, or none for an unknown name.
 std::optional<Dither> Dither_Named(std::string_view name);

@@ -1,5 +1,7 @@
 #include "convert_area.h"
 
+#include "blue_noise.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -383,6 +385,20 @@ Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, 
             levels[i] = static_cast<std::uint8_t>(base + (rest * 128 > threshold * 255 ? 1 : 0));
         }
         break;
+    case Dither::Blue_Noise: {
+        // As ordered, with the finer thresholds (2b + 1) / 8192 of the tiled matrix.
+        const auto& matrix = Blue_Noise_Matrix();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const int x = static_cast<int>(i) % w % Blue_Noise_Size;
+            const int y = static_cast<int>(i) / w % Blue_Noise_Size;
+            const int value = 3 * means.mean[i];
+            const int base = value / 255;
+            const int rest = value - 255 * base;
+            const int threshold = 2 * matrix[static_cast<std::size_t>(y * Blue_Noise_Size + x)] + 1;
+            levels[i] = static_cast<std::uint8_t>(base + (rest * 8192 > threshold * 255 ? 1 : 0));
+        }
+        break;
+    }
     case Dither::Floyd_Steinberg:
         Diffuse(means, w, settings.height, Floyd_Steinberg_Shares, true, options.Serpentine,
                 levels);

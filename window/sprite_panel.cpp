@@ -39,6 +39,7 @@ constexpr Dither_Caption Dither_Captions[] = {
     {Dither::Ordered, "Ordered"},
     {Dither::Floyd_Steinberg, "Floyd\u2013Steinberg"},
     {Dither::Atkinson, "Atkinson"},
+    {Dither::Blue_Noise, "Blue noise"},
 };
 
 struct Grey_Caption {

@@ -740,7 +740,10 @@ TEST_P(Converter_Options, Writes_The_Levels_Of_The_Rule) {
     // The option changes the sprite here, or the comparison would prove nothing about it.
     Conversion_Settings without = settings;
     without.options = {};
-    without.options.Dithering = settings.options.Dithering;
+    // Blue noise is set against the Bayer matrix, the others against their plain dither.
+    without.options.Dithering = settings.options.Dithering == Dither::Blue_Noise
+                                    ? Dither::Ordered
+                                    : settings.options.Dithering;
     EXPECT_NE(Reference_Levels(picture, -7, -5, without), expected);
 }
 
@@ -768,6 +771,8 @@ INSTANTIATE_TEST_SUITE_P(
                          o.Cuts = {40, 90, 200};
                      }),
         With_Options("linear", {"--linear"}, [](Conversion_Options& o) { o.Linear = true; }),
+        With_Options("blue_noise", {"--dither", "blue-noise"},
+                     [](Conversion_Options& o) { o.Dithering = Dither::Blue_Noise; }),
         With_Options("linear_luma_ordered", {"--linear", "--grey", "luma", "--dither", "ordered"},
                      [](Conversion_Options& o) {
                          o.Linear = true;

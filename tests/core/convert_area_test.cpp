@@ -47,6 +47,13 @@ const std::vector<Named_Options>& Option_Sets() {
              o.Cuts = {1, 2, 255};
          })},
         {"ordered", With([](auto& o) { o.Dithering = Dither::Ordered; })},
+        {"blue_noise", With([](auto& o) { o.Dithering = Dither::Blue_Noise; })},
+        {"blue_noise_transparent_invert_luma", With([](auto& o) {
+             o.Dithering = Dither::Blue_Noise;
+             o.Transparent_Level = 2;
+             o.Invert = true;
+             o.Grey = Grey_Rule::Luma;
+         })},
         {"floyd", With([](auto& o) { o.Dithering = Dither::Floyd_Steinberg; })},
         {"atkinson", With([](auto& o) { o.Dithering = Dither::Atkinson; })},
         {"all_floyd", With([](auto& o) {
@@ -249,7 +256,8 @@ TEST_P(Flat_Patch, Mean_Level_Stands_For_The_Grey) {
 INSTANTIATE_TEST_SUITE_P(Dithers, Flat_Patch,
                          testing::Values(Dither_Case{Dither::Ordered, 0.08},
                                          Dither_Case{Dither::Floyd_Steinberg, 0.08},
-                                         Dither_Case{Dither::Atkinson, 0.3}));
+                                         Dither_Case{Dither::Atkinson, 0.3},
+                                         Dither_Case{Dither::Blue_Noise, 0.01}));
 
 TEST(Convert_Area, Ordered_Dither_Mixes_Two_Neighbouring_Levels_Only) {
     // Grey 100 stands for 1.18 levels: every pixel is level 1 or 2, about one in five a 2.

@@ -4,6 +4,7 @@
 // straight from the README's description, for the tests of the conversion, the converter and
 // the panel to compare against. It shares no code with the conversion.
 
+#include "core/blue_noise.h"
 #include "core/convert_area.h"
 #include "host/pixel_image.h"
 
@@ -137,6 +138,14 @@ inline std::vector<int> Reference_Levels_Of(const Reference_Means& means,
                 const int rest = 3 * m % 255; // the fraction rest / 255 of a level
                 // Up one level where the fraction passes the threshold (2b + 1) / 128.
                 level[k] = whole + (rest * 128 > (2 * bayer[y % 8][x % 8] + 1) * 255 ? 1 : 0);
+                break;
+            }
+            case Dither::Blue_Noise: {
+                const int whole = 3 * m / 255;
+                const int rest = 3 * m % 255;
+                // The matrix laid from the sprite's top-left pixel, repeated every 64 pixels.
+                const int b = Blue_Noise_Matrix()[static_cast<std::size_t>((y % 64) * 64 + x % 64)];
+                level[k] = whole + (rest * 8192 > (2 * b + 1) * 255 ? 1 : 0);
                 break;
             }
             case Dither::Floyd_Steinberg:

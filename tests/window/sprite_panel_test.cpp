@@ -201,7 +201,7 @@ private slots:
         };
         for (int round = 0; round < 12; ++round) {
             Conversion_Options options;
-            options.Dithering = static_cast<Dither>(pick(0, 3));
+            options.Dithering = static_cast<Dither>(pick(0, 4));
             const int a = pick(1, 200);
             const int b = pick(a + 1, 240);
             options.Cuts = {a, b, pick(b + 1, 255)};
@@ -495,6 +495,9 @@ private slots:
             << atkinson << true << luma << false
             << QStringList{"--dither", "atkinson", "--serpentine", "--grey", "luma"};
         QTest::newRow("luma") << none << false << luma << false << QStringList{"--grey", "luma"};
+        QTest::newRow("blue noise, luma")
+            << static_cast<int>(Dither::Blue_Noise) << false << luma << false
+            << QStringList{"--dither", "blue-noise", "--grey", "luma"};
         QTest::newRow("linear") << none << false << mean << true << QStringList{"--linear"};
         QTest::newRow("linear luma, floyd-steinberg")
             << floyd << false << luma << true
@@ -565,7 +568,8 @@ private slots:
         auto* serpentine = Child<QCheckBox>("Serpentine_Choice");
         auto* dither = Child<QComboBox>("Dither_Choice");
         for (const Dither d :
-             {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson}) {
+             {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
+              Dither::Blue_Noise}) {
             dither->setCurrentIndex(dither->findData(static_cast<int>(d)));
             QCOMPARE(serpentine->isEnabled(),
                      d == Dither::Floyd_Steinberg || d == Dither::Atkinson);
