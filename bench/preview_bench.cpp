@@ -1,6 +1,7 @@
 // The preview and the conversion at their largest: 128 x 96 sprite pixels at scale 20 on a
 // surface showing a 4000 x 3000 picture, against one plain copy of the same (W + 1) x (H + 1)
-// pixels; and the live sprite panel against the same copy.
+// pixels; and the live sprite panel against the same copy. Times are wall-clock: the largest
+// conversions are shared out over threads, whose work the calling thread's time leaves out.
 
 #include "core/convert_area.h"
 #include "core/editor_state.h"
@@ -66,7 +67,7 @@ void BM_Render_Preview_Max(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
-BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The conversion alone, from the clean scene in picture pixels, as the converter runs it.
 void Convert_Area_Max(benchmark::State& bench, Dither dither) {
@@ -86,12 +87,12 @@ void Convert_Area_Max(benchmark::State& bench, Dither dither) {
 }
 
 void BM_Convert_Area_Max(benchmark::State& bench) { Convert_Area_Max(bench, Dither::None); }
-BENCHMARK(BM_Convert_Area_Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert_Area_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Convert_Area_Max_Dither(benchmark::State& bench) {
     Convert_Area_Max(bench, Dither::Floyd_Steinberg);
 }
-BENCHMARK(BM_Convert_Area_Max_Dither)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert_Area_Max_Dither)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least any preview must do: read the area once and write it once.
 void BM_Copy_Sprite_Area(benchmark::State& bench) {
@@ -110,7 +111,7 @@ void BM_Copy_Sprite_Area(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * area.width * area.height);
 }
-BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -139,6 +140,6 @@ void BM_Live_Panel_Update_Max(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
-BENCHMARK(BM_Live_Panel_Update_Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Live_Panel_Update_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -7,73 +7,79 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+// The loops over a row's pixels are plain code that the compiler vectorises; where the
+// system can choose a function's form by the processor it runs on, they are also built for
+// AVX2 and AVX-512, which take 16 and 32 pixels a step instead of 8.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(TAVIMO_SANITIZE)
+#define TAVIMO_ROW_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define TAVIMO_ROW_LOOP
 #endif
 
 namespace {
 
 // The grey of a colour: the truncated mean of its three components. The sum is at most 765,
-// where (v * 21846) >> 16 equals v / 3 exactly; in 16-bit lanes that keeps the loops over a
-// row vectorised.
+// where (v * 21846) >> 16 equals v / 3 exactly; in 16-bit lanes that is one multiply-high.
 inline std::uint16_t Grey_Of(Colour c) {
     const auto sum =
         static_cast<std::uint16_t>((c & 255u) + ((c >> 8) & 255u) + ((c >> 16) & 255u));
     return static_cast<std::uint16_t>((static_cast<std::uint32_t>(sum) * 21846u) >> 16);
 }
 
-// Adds the grey of each of `count` pixels to the sum of its column.
-void Add_Greys(const Colour* pixels, std::uint16_t* sums, std::size_t count) {
-    std::size_t x = 0;
-#if defined(__SSE2__)
-    // Eight pixels at a time, exactly as Grey_Of: red + blue by a multiply-add of the 16-bit
-    // halves, then green, packed to 16 bits and divided by 3 with the same multiply-high. This
-    // loop is most of the conversion's work.
-    const __m128i red_and_blue = _mm_set1_epi32(0x00FF00FF);
-    const __m128i low_byte = _mm_set1_epi32(0xFF);
-    const __m128i ones = _mm_set1_epi16(1);
-    const __m128i third = _mm_set1_epi16(21846);
-    const auto channel_sums = [&](__m128i four) {
-        return _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(four, red_and_blue), ones),
-                             _mm_and_si128(_mm_srli_epi32(four, 8), low_byte));
-    };
-    for (; x + 8 <= count; x += 8) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x + 4));
-        const __m128i greys =
-            _mm_mulhi_epu16(_mm_packs_epi32(channel_sums(first), channel_sums(second)), third);
-        auto* column = reinterpret_cast<__m128i*>(sums + x);
-        _mm_storeu_si128(column, _mm_add_epi16(_mm_loadu_si128(column), greys));
-    }
-#endif
-    for (; x < count; ++x)
+// Adds the grey of each of `count` pixels to the sum of its column. This loop is most of the
+// conversion's work.
+TAVIMO_ROW_LOOP
+void Add_Greys(const Colour* __restrict pixels, std::uint16_t* __restrict sums, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x)
         sums[x] = static_cast<std::uint16_t>(sums[x] + Grey_Of(pixels[x]));
 }
 
-// As Add_Greys, but a marked pixel is counted instead of summed.
-void Add_Opaque_Greys(const Colour* pixels, std::uint16_t* sums, std::uint16_t* clear,
-                      std::size_t count) {
+// As Add_Greys, but a marked pixel is counted instead of summed; without a branch, so that
+// it vectorises as well.
+TAVIMO_ROW_LOOP
+void Add_Opaque_Greys(const Colour* __restrict pixels, std::uint16_t* __restrict sums,
+                      std::uint16_t* __restrict clear, std::size_t count) {
     for (std::size_t x = 0; x < count; ++x) {
-        if (Is_Marked_Transparent(pixels[x]))
-            ++clear[x];
-        else
-            sums[x] = static_cast<std::uint16_t>(sums[x] + Grey_Of(pixels[x]));
+        const Colour c = pixels[x];
+        const auto marked = static_cast<std::uint16_t>(Is_Marked_Transparent(c));
+        clear[x] = static_cast<std::uint16_t>(clear[x] + marked);
+        sums[x] = static_cast<std::uint16_t>(sums[x] + (marked ? 0 : Grey_Of(c)));
     }
 }
 
-// Adds each pixel's red, green and blue to its column's sums; with `clear`, a marked pixel
-// is counted there instead.
-void Add_Channels(const Colour* pixels, std::uint16_t* red, std::uint16_t* green,
-                  std::uint16_t* blue, std::uint16_t* clear, std::size_t count) {
+// Adds each pixel's red, green and blue to its column's sums.
+TAVIMO_ROW_LOOP
+void Add_Channels(const Colour* __restrict pixels, std::uint16_t* __restrict red,
+                  std::uint16_t* __restrict green, std::uint16_t* __restrict blue,
+                  std::size_t count) {
     for (std::size_t x = 0; x < count; ++x) {
         const Colour c = pixels[x];
-        if (clear && Is_Marked_Transparent(c)) {
-            ++clear[x];
-            continue;
-        }
         red[x] = static_cast<std::uint16_t>(red[x] + Red_Of(c));
         green[x] = static_cast<std::uint16_t>(green[x] + Green_Of(c));
         blue[x] = static_cast<std::uint16_t>(blue[x] + Blue_Of(c));
+    }
+}
+
+// As Add_Channels, but a marked pixel is counted instead of summed.
+TAVIMO_ROW_LOOP
+void Add_Opaque_Channels(const Colour* __restrict pixels, std::uint16_t* __restrict red,
+                         std::uint16_t* __restrict green, std::uint16_t* __restrict blue,
+                         std::uint16_t* __restrict clear, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) {
+        const Colour c = pixels[x];
+        const bool marked = Is_Marked_Transparent(c);
+        clear[x] = static_cast<std::uint16_t>(clear[x] + (marked ? 1 : 0));
+        red[x] = static_cast<std::uint16_t>(red[x] + (marked ? 0 : Red_Of(c)));
+        green[x] = static_cast<std::uint16_t>(green[x] + (marked ? 0 : Green_Of(c)));
+        blue[x] = static_cast<std::uint16_t>(blue[x] + (marked ? 0 : Blue_Of(c)));
     }
 }
 
@@ -198,8 +204,11 @@ void Block_Row_Means(const Area_Rows& rows, int top, const Conversion_Settings& 
             const Colour* pixels = rows.Row(top + by * s + yy, row.data());
             if (linear)
                 Add_Linear_Greys(pixels, light.data(), clear_sums, luma, columns);
+            else if (luma && transparency)
+                Add_Opaque_Channels(pixels, red.data(), green.data(), blue.data(), clear_sums,
+                                    columns);
             else if (luma)
-                Add_Channels(pixels, red.data(), green.data(), blue.data(), clear_sums, columns);
+                Add_Channels(pixels, red.data(), green.data(), blue.data(), columns);
             else if (transparency)
                 Add_Opaque_Greys(pixels, column_sums.data(), clear_sums, columns);
             else
@@ -244,12 +253,135 @@ void Block_Row_Means(const Area_Rows& rows, int top, const Conversion_Settings& 
     }
 }
 
+// A few threads that wait for work, started with the first large area. Each run is cut into
+// more pieces than there are threads, and the caller takes pieces too: a helper that the
+// system does not run in time (the machine busy with other work) takes none, and the run does
+// not wait for it.
+class Work_Pool {
+public:
+    static Work_Pool& Shared() {
+        static Work_Pool pool(std::min(
+            Most_Helpers, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1));
+        return pool;
+    }
+
+    // Runs task(i) for each i in [0, count) and returns when all have run.
+    void Run(int count, const std::function<void(int)>& task) {
+        const std::lock_guard<std::mutex> one_run(run_mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        task_ = &task;
+        count_ = count;
+        next_ = 0;
+        finished_ = 0;
+        failure_ = nullptr;
+        ++generation_;
+        wake_.notify_all();
+        Take_Pieces(lock);
+        done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
+        task_ = nullptr;
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+    Work_Pool(const Work_Pool&) = delete;
+    Work_Pool& operator=(const Work_Pool&) = delete;
+
+    ~Work_Pool() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& helper : helpers_)
+            helper.join();
+    }
+
+private:
+    static constexpr int Most_Helpers = 7;
+
+    explicit Work_Pool(int helpers) {
+        for (int i = 0; i < helpers; ++i) {
+            try {
+                helpers_.emplace_back([this] { Help(); });
+            } catch (const std::system_error&) {
+                break; // fewer helpers, or none: the caller does the rest
+            }
+        }
+    }
+
+    // Takes pieces until none is left; called and returns with the lock held.
+    void Take_Pieces(std::unique_lock<std::mutex>& lock) {
+        const std::function<void(int)>& task = *task_;
+        while (next_ < count_) {
+            const int piece = next_++;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                task(piece);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            if (failed)
+                failure_ = failed;
+            ++finished_;
+        }
+    }
+
+    void Help() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::uint64_t seen = 0;
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != seen); });
+            if (stopping_)
+                return;
+            seen = generation_;
+            ++busy_;
+            Take_Pieces(lock);
+            --busy_;
+            if (finished_ == count_ && busy_ == 0)
+                done_.notify_all();
+        }
+    }
+
+    std::mutex run_mutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> helpers_;
+    const std::function<void(int)>* task_ = nullptr;
+    int count_ = 0;
+    int next_ = 0;
+    int finished_ = 0;
+    int busy_ = 0;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+};
+
+// About this many pixels make one piece of a shared run; below two pieces an area is
+// converted on the calling thread alone, where handing it out would cost more than it saves.
+constexpr long long Pixels_Per_Piece = 1 << 17;
+
 Block_Means Means_Of(const Scene& scene, int left, int top, const Conversion_Settings& settings) {
     const std::size_t blocks =
         static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
     Block_Means means{std::vector<int>(blocks), std::vector<std::uint8_t>(blocks)};
     const Area_Rows rows(scene, left, settings.width * settings.scale);
-    Block_Row_Means(rows, top, settings, 0, settings.height, means);
+    const long long pixels =
+        static_cast<long long>(settings.width) * settings.height * settings.scale * settings.scale;
+    const int pieces =
+        static_cast<int>(std::min<long long>(pixels / Pixels_Per_Piece, settings.height));
+    if (pieces < 2) {
+        Block_Row_Means(rows, top, settings, 0, settings.height, means);
+        return means;
+    }
+    // Each piece is a run of block rows and writes only their means, so the result is the
+    // same however the pieces are shared out.
+    Work_Pool::Shared().Run(pieces, [&](int piece) {
+        Block_Row_Means(rows, top, settings, settings.height * piece / pieces,
+                        settings.height * (piece + 1) / pieces, means);
+    });
     return means;
 }
 

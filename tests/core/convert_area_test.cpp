@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,96 @@ TEST(Convert_Area, Block_Means_By_The_Grey_Rule) {
         ASSERT_TRUE(converted);
         EXPECT_EQ(converted.value().means, std::vector<int>(8, c.mean));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Random pictures (with transparent marks), areas anywhere around them, a part of the picture
+// decoded or the whole, every option and sizes up to the largest: the conversion, whose large
+// areas are shared out over threads, gives the levels and block means of the slow reference
+// exactly.
+TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
+    std::mt19937 random(20261224);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    int shared_out = 0;
+    for (int round = 0; round < 80; ++round) {
+        const int pw = pick(1, 900);
+        const int ph = pick(1, 700);
+        auto picture = std::make_shared<Pixel_Image>(pw, ph);
+        const bool holes = pick(0, 1) == 1;
+        for (Colour& c : picture->pixels) {
+            c = Make_Colour(pick(0, 255), pick(0, 255), pick(0, 255));
+            if (holes && pick(0, 3) == 0)
+                c = Marked_Transparent(c);
+        }
+        Conversion_Settings settings{8 * pick(1, 16), pick(1, 96), pick(1, 20), {}};
+        // Half the rounds take sizes near the largest, which are shared out over threads.
+        if (round % 2 == 0) {
+            settings.width = 8 * pick(8, 16);
+            settings.height = pick(48, 96);
+            settings.scale = pick(8, 20);
+        }
+        Conversion_Options& o = settings.options;
+        o.Dithering = static_cast<Dither>(pick(0, 4));
+        o.Serpentine = pick(0, 1) == 1;
+        o.Grey = static_cast<Grey_Rule>(pick(0, 1));
+        o.Linear = pick(0, 3) == 0;
+        o.Invert = pick(0, 1) == 1;
+        o.Auto_Levels = pick(0, 1) == 1;
+        if (pick(0, 1) == 1)
+            o.Transparent_Level = pick(0, 3);
+        const int a = pick(1, 200);
+        const int b = pick(a + 1, 240);
+        o.Cuts = {a, b, pick(b + 1, 255)};
+        const int area_w = settings.width * settings.scale;
+        const int area_h = settings.height * settings.scale;
+        const int left = pick(-area_w, pw);
+        const int top = pick(-area_h, ph);
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ": picture " << pw << " x " << ph << ", area " << left
+                     << "," << top << " " << area_w << " x " << area_h);
+
+        // The scene holds the whole picture, or only a part of it at its place, as the
+        // converter's partial decode gives it.
+        Scene scene = Scene_With(picture, 0, 0);
+        if (pick(0, 1) == 1) {
+            const int x0 = pick(0, pw - 1);
+            const int y0 = pick(0, ph - 1);
+            const int x1 = pick(x0 + 1, pw);
+            const int y1 = pick(y0 + 1, ph);
+            auto part = std::make_shared<Pixel_Image>(x1 - x0, y1 - y0);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    part->At(x - x0, y - y0) = picture->At(x, y);
+            scene = Scene_With(part, x0, y0);
+            // Beyond the part the reference sees the background, as the scene does.
+            auto seen = std::make_shared<Pixel_Image>(pw, ph, Background_Colour);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    seen->At(x, y) = picture->At(x, y);
+            picture = seen;
+        }
+        const Result<Area_Conversion> converted =
+            Convert_Area_With_Means(scene, left, top, settings);
+        ASSERT_TRUE(converted) << converted.message();
+        const Reference_Means expected = Reference_Block_Means(*picture, left, top, settings);
+        const Area_Conversion& c = converted.value();
+        for (std::size_t i = 0; i < expected.mean.size(); ++i) {
+            ASSERT_EQ(c.clear[i] != 0, expected.clear[i]) << "block " << i;
+            if (!expected.clear[i]) {
+                ASSERT_EQ(c.means[i], expected.mean[i]) << "block " << i;
+            }
+        }
+        const std::vector<int> levels(c.levels.levels.begin(), c.levels.levels.end());
+        ASSERT_EQ(levels, Reference_Levels_Of(expected, settings));
+        shared_out += area_w * area_h >= 4 << 17;
+    }
+    // Enough rounds were large enough to be shared out, or the test would not reach it.
+    EXPECT_GE(shared_out, 20);
 }
 
 } // namespace
