@@ -70,12 +70,12 @@ void BM_Render_Preview_Max(benchmark::State& bench) {
 BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The conversion alone, from the clean scene in picture pixels, as the converter runs it.
-void Convert_Area_Max(benchmark::State& bench, Dither dither) {
+void Convert_Area_Max(benchmark::State& bench, const Conversion_Options& options) {
     Largest_Preview& setup = Setup();
     Scene picture = setup.surface.Clean_Scene();
     picture.picture_area.top = 0;
-    Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
-    settings.options.Dithering = dither;
+    const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale,
+                                       options};
     const int left = setup.state.Sprite_Left;
     const int top = setup.state.Sprite_Top - Toolbar_Height;
     for (auto _ : bench) {
@@ -86,13 +86,45 @@ void Convert_Area_Max(benchmark::State& bench, Dither dither) {
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
 
-void BM_Convert_Area_Max(benchmark::State& bench) { Convert_Area_Max(bench, Dither::None); }
+void BM_Convert_Area_Max(benchmark::State& bench) { Convert_Area_Max(bench, {}); }
 BENCHMARK(BM_Convert_Area_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Convert_Area_Max_Dither(benchmark::State& bench) {
-    Convert_Area_Max(bench, Dither::Floyd_Steinberg);
+    Conversion_Options options;
+    options.Dithering = Dither::Floyd_Steinberg;
+    Convert_Area_Max(bench, options);
 }
 BENCHMARK(BM_Convert_Area_Max_Dither)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The other ways to a grey and a level, at the same size: what each option costs.
+void BM_Convert_Area_Max_Luma(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Grey = Grey_Rule::Luma;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Luma)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert_Area_Max_Linear(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Linear = true;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert_Area_Max_Blue_Noise(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Dithering = Dither::Blue_Noise;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Blue_Noise)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert_Area_Max_Serpentine(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Dithering = Dither::Floyd_Steinberg;
+    options.Serpentine = true;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Serpentine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least any preview must do: read the area once and write it once.
 void BM_Copy_Sprite_Area(benchmark::State& bench) {

@@ -576,6 +576,32 @@ private slots:
         }
     }
 
+    void storedGreyAndScanningOptionsAreReadBackOrRefused() {
+        const QString path = In_Folder("stored.conf");
+        {
+            QSettings store(path, QSettings::IniFormat);
+            store.setValue(QStringLiteral("options/grey"), QStringLiteral("luma"));
+            store.setValue(QStringLiteral("options/serpentine"), true);
+            store.setValue(QStringLiteral("options/linear"), true);
+            store.setValue(QStringLiteral("options/dither"), QStringLiteral("blue-noise"));
+        }
+        {
+            const QSettings store(path, QSettings::IniFormat);
+            const Conversion_Options read = Read_Window_Settings(store).options;
+            QCOMPARE(read.Grey, Grey_Rule::Luma);
+            QVERIFY(read.Serpentine);
+            QVERIFY(read.Linear);
+            QCOMPARE(read.Dithering, Dither::Blue_Noise);
+        }
+        {
+            // A grey rule the converter does not know gives the plain rule's options.
+            QSettings store(path, QSettings::IniFormat);
+            store.setValue(QStringLiteral("options/grey"), QStringLiteral("bright"));
+        }
+        const QSettings store(path, QSettings::IniFormat);
+        QCOMPARE(Read_Window_Settings(store).options, Conversion_Options{});
+    }
+
     void badLabelIsRefusedWithAReason() {
         Open_Form();
         auto* label = Child<QLineEdit>("Label_Box");
