@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
-
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -275,7 +274,10 @@ public:
         finished_ = 0;
         failure_ = nullptr;
         ++generation_;
+        // Woken after the lock is let go, the helpers need not wait for it first.
+        lock.unlock();
         wake_.notify_all();
+        lock.lock();
         Take_Pieces(lock);
         done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
         task_ = nullptr;
