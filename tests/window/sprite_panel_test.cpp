@@ -602,6 +602,25 @@ private slots:
         QCOMPARE(Read_Window_Settings(store).options, Conversion_Options{});
     }
 
+    void newControlsAreReachedByTheirAltKeys() {
+        Open_With_Picture();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        auto* dither = Child<QComboBox>("Dither_Choice");
+        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Floyd_Steinberg)));
+        QTest::keyClick(form_.get(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(form_->State().Options.Serpentine);
+        QTest::keyClick(form_.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(form_->State().Options.Linear);
+        QTest::keyClick(form_.get(), Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Child("Grey_Choice"));
+        // Down in the grey box picks luma, and does not move the frame.
+        const int top = form_->State().Sprite_Top;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form_->State().Options.Grey, Grey_Rule::Luma);
+        QCOMPARE(form_->State().Sprite_Top, top);
+    }
+
     void badLabelIsRefusedWithAReason() {
         Open_Form();
         auto* label = Child<QLineEdit>("Label_Box");
