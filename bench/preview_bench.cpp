@@ -1,6 +1,7 @@
 // The preview and the conversion at their largest: 128 x 96 sprite pixels at scale 20 on a
 // surface showing a 4000 x 3000 picture, against one plain copy of the same (W + 1) x (H + 1)
-// pixels; and the live sprite panel against the same copy.
+// pixels; and the live sprite panel against the same copy. Times are wall-clock: the largest
+// conversions are shared out over threads, whose work the calling thread's time leaves out.
 
 #include "core/convert_area.h"
 #include "core/editor_state.h"
@@ -66,15 +67,15 @@ void BM_Render_Preview_Max(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
-BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The conversion alone, from the clean scene in picture pixels, as the converter runs it.
-void Convert_Area_Max(benchmark::State& bench, Dither dither) {
+void Convert_Area_Max(benchmark::State& bench, const Conversion_Options& options) {
     Largest_Preview& setup = Setup();
     Scene picture = setup.surface.Clean_Scene();
     picture.picture_area.top = 0;
-    Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
-    settings.options.Dithering = dither;
+    const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale,
+                                       options};
     const int left = setup.state.Sprite_Left;
     const int top = setup.state.Sprite_Top - Toolbar_Height;
     for (auto _ : bench) {
@@ -85,13 +86,45 @@ void Convert_Area_Max(benchmark::State& bench, Dither dither) {
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
 
-void BM_Convert_Area_Max(benchmark::State& bench) { Convert_Area_Max(bench, Dither::None); }
-BENCHMARK(BM_Convert_Area_Max)->Unit(benchmark::kMillisecond);
+void BM_Convert_Area_Max(benchmark::State& bench) { Convert_Area_Max(bench, {}); }
+BENCHMARK(BM_Convert_Area_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Convert_Area_Max_Dither(benchmark::State& bench) {
-    Convert_Area_Max(bench, Dither::Floyd_Steinberg);
+    Conversion_Options options;
+    options.Dithering = Dither::Floyd_Steinberg;
+    Convert_Area_Max(bench, options);
 }
-BENCHMARK(BM_Convert_Area_Max_Dither)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert_Area_Max_Dither)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The other ways to a grey and a level, at the same size: what each option costs.
+void BM_Convert_Area_Max_Luma(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Grey = Grey_Rule::Luma;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Luma)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert_Area_Max_Linear(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Linear = true;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Linear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert_Area_Max_Blue_Noise(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Dithering = Dither::Blue_Noise;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Blue_Noise)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Convert_Area_Max_Serpentine(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Dithering = Dither::Floyd_Steinberg;
+    options.Serpentine = true;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Serpentine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least any preview must do: read the area once and write it once.
 void BM_Copy_Sprite_Area(benchmark::State& bench) {
@@ -110,7 +143,7 @@ void BM_Copy_Sprite_Area(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * area.width * area.height);
 }
-BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -139,6 +172,6 @@ void BM_Live_Panel_Update_Max(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * setup.area.width * setup.area.height);
 }
-BENCHMARK(BM_Live_Panel_Update_Max)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Live_Panel_Update_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

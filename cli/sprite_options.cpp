@@ -93,8 +93,16 @@ std::string Read_Dither(Sprite_Options& o, const Option_Value& v) {
     const std::optional<Dither> dither = Dither_Named(v.text);
     if (!dither)
         return "unknown dither " + Quoted(v.text) +
-               "; it is none, ordered, floyd-steinberg or atkinson";
+               "; it is none, ordered, floyd-steinberg, atkinson or blue-noise";
     o.conversion.Dithering = *dither;
+    return {};
+}
+
+std::string Read_Grey(Sprite_Options& o, const Option_Value& v) {
+    const std::optional<Grey_Rule> grey = Grey_Named(v.text);
+    if (!grey)
+        return "unknown grey " + Quoted(v.text) + "; it is mean or luma";
+    o.conversion.Grey = *grey;
     return {};
 }
 
@@ -149,6 +157,17 @@ constexpr Option_Entry Options[] = {
      }},
     {"--cuts", Takes::Text, Applies::Convert, Read_Cuts},
     {"--dither", Takes::Text, Applies::Convert, Read_Dither},
+    {"--serpentine", Takes::Nothing, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.conversion.Serpentine = true;
+         return {};
+     }},
+    {"--grey", Takes::Text, Applies::Convert, Read_Grey},
+    {"--linear", Takes::Nothing, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.conversion.Linear = true;
+         return {};
+     }},
     {"--label", Takes::Text, Applies::Convert,
      [](Sprite_Options& o, const Option_Value& v) -> std::string {
          o.conversion.Label = std::string(v.text);
@@ -302,7 +321,8 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
 std::string Sprite_Usage_Text() {
     return "Usage: tavimo-sprite PICTURE... [--left N] [--top N] [--width N] [--height N]\n"
            "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
-           "                     [--cuts A,B,C] [--dither KIND] [--label NAME] [--output FILE]\n"
+           "                     [--cuts A,B,C] [--dither KIND] [--serpentine] [--grey RULE]\n"
+           "                     [--linear] [--label NAME] [--output FILE]\n"
            "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE]\n"
            "Turns an area of each " +
            Picture_Kinds_Text() +
@@ -320,7 +340,12 @@ std::string Sprite_Usage_Text() {
            "  --invert         turn each block mean m into 255 - m\n"
            "  --cuts A,B,C     a mean's level is the number of cuts it reaches\n"
            "                   (1 <= A < B < C <= 255; default 64,128,192)\n"
-           "  --dither KIND    none, ordered, floyd-steinberg or atkinson (default none)\n"
+           "  --dither KIND    none, ordered, floyd-steinberg, atkinson or blue-noise\n"
+           "                   (default none)\n"
+           "  --serpentine     error diffusion scans every other row right to left\n"
+           "  --grey RULE      a pixel's grey: mean of red, green and blue, or luma\n"
+           "                   (0.299 R + 0.587 G + 0.114 B) (default mean)\n"
+           "  --linear         average the greys in linear light, not in sRGB values\n"
            "  --label NAME     the sprite's label: a letter or _, then letters, digits or _,\n"
            "                   at most 17 characters (default Sprite_pixdef)\n"
            "  --output FILE    where to write, with one picture or sprite file only; - is\n"

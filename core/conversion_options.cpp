@@ -14,6 +14,17 @@ constexpr Dither_Entry Dither_Names[] = {
     {Dither::Ordered, "ordered"},
     {Dither::Floyd_Steinberg, "floyd-steinberg"},
     {Dither::Atkinson, "atkinson"},
+    {Dither::Blue_Noise, "blue-noise"},
+};
+
+struct Grey_Entry {
+    Grey_Rule grey;
+    std::string_view name;
+};
+
+constexpr Grey_Entry Grey_Names[] = {
+    {Grey_Rule::Mean, "mean"},
+    {Grey_Rule::Luma, "luma"},
 };
 
 bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -32,6 +43,20 @@ std::optional<Dither> Dither_Named(std::string_view name) {
     for (const Dither_Entry& entry : Dither_Names)
         if (entry.name == name)
             return entry.dither;
+    return std::nullopt;
+}
+
+std::string_view Grey_Name(Grey_Rule grey) {
+    for (const Grey_Entry& entry : Grey_Names)
+        if (entry.grey == grey)
+            return entry.name;
+    return "mean";
+}
+
+std::optional<Grey_Rule> Grey_Named(std::string_view name) {
+    for (const Grey_Entry& entry : Grey_Names)
+        if (entry.name == name)
+            return entry.grey;
     return std::nullopt;
 }
 

@@ -8,7 +8,10 @@
 #include <string_view>
 
 /// How level choice spreads the difference between a block's mean and its level.
-enum class Dither { None, Ordered, Floyd_Steinberg, Atkinson };
+enum class Dither { None, Ordered, Floyd_Steinberg, Atkinson, Blue_Noise };
+
+/// How a pixel's red, green and blue make its grey: their plain mean, or Rec. 601's weights.
+enum class Grey_Rule { Mean, Luma };
 
 /// The label a sprite file defines when none is chosen.
 inline constexpr std::string_view Default_Sprite_Label = "Sprite_pixdef";
@@ -27,16 +30,29 @@ struct Conversion_Options {
     /// A level is the number of cuts its mean reaches.
     std::array<int, 3> Cuts{64, 128, 192};
     Dither Dithering = Dither::None;
+    /// Error diffusion scans every other row right to left, the kernel mirrored, so that its
+    /// error does not lean one way.
+    bool Serpentine = false;
+    Grey_Rule Grey = Grey_Rule::Mean;
+    /// Average the greys in linear light: each channel decoded from sRGB, the block's mean
+    /// encoded back to 0..255.
+    bool Linear = false;
     /// The label in column 1 of the sprite file's label line.
     std::string Label{Default_Sprite_Label};
 
     bool operator==(const Conversion_Options&) const = default;
 };
 
-/// The command-line name of a dither ("none", "ordered", "floyd-steinberg", "atkinson").
+/// The command-line name of a dither ("none", "ordered", "floyd-steinberg", "atkinson",
+/// "blue-noise").
 std::string_view Dither_Name(Dither dither);
 /// The dither a name stands for, or none for an unknown name.
 std::optional<Dither> Dither_Named(std::string_view name);
+
+/// The command-line name of a grey rule ("mean", "luma").
+std::string_view Grey_Name(Grey_Rule grey);
+/// The grey rule a name stands for, or none for an unknown name.
+std::optional<Grey_Rule> Grey_Named(std::string_view name);
 
 /// True for a letter or '_' followed by letters, digits or '_', at most 17 characters in all.
 bool Label_Valid(std::string_view label);

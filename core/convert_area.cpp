@@ -1,129 +1,389 @@
 #include "convert_area.h"
 
+#include "blue_noise.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+// The loops over a row's pixels are plain code that the compiler vectorises; where the
+// system can choose a function's form by the processor it runs on, they are also built for
+// AVX2 and AVX-512, which take 16 and 32 pixels a step instead of 8.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(TAVIMO_SANITIZE)
+#define TAVIMO_ROW_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define TAVIMO_ROW_LOOP
 #endif
 
 namespace {
 
 // The grey of a colour: the truncated mean of its three components. The sum is at most 765,
-// where (v * 21846) >> 16 equals v / 3 exactly; in 16-bit lanes that keeps the loops over a
-// row vectorised.
+// where (v * 21846) >> 16 equals v / 3 exactly; in 16-bit lanes that is one multiply-high.
 inline std::uint16_t Grey_Of(Colour c) {
     const auto sum =
         static_cast<std::uint16_t>((c & 255u) + ((c >> 8) & 255u) + ((c >> 16) & 255u));
     return static_cast<std::uint16_t>((static_cast<std::uint32_t>(sum) * 21846u) >> 16);
 }
 
-// Adds the grey of each of `count` pixels to the sum of its column.
-void Add_Greys(const Colour* pixels, std::uint16_t* sums, std::size_t count) {
-    std::size_t x = 0;
-#if defined(__SSE2__)
-    // Eight pixels at a time, exactly as Grey_Of: red + blue by a multiply-add of the 16-bit
-    // halves, then green, packed to 16 bits and divided by 3 with the same multiply-high. This
-    // loop is most of the conversion's work.
-    const __m128i red_and_blue = _mm_set1_epi32(0x00FF00FF);
-    const __m128i low_byte = _mm_set1_epi32(0xFF);
-    const __m128i ones = _mm_set1_epi16(1);
-    const __m128i third = _mm_set1_epi16(21846);
-    const auto channel_sums = [&](__m128i four) {
-        return _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(four, red_and_blue), ones),
-                             _mm_and_si128(_mm_srli_epi32(four, 8), low_byte));
-    };
-    for (; x + 8 <= count; x += 8) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x + 4));
-        const __m128i greys =
-            _mm_mulhi_epu16(_mm_packs_epi32(channel_sums(first), channel_sums(second)), third);
-        auto* column = reinterpret_cast<__m128i*>(sums + x);
-        _mm_storeu_si128(column, _mm_add_epi16(_mm_loadu_si128(column), greys));
-    }
-#endif
-    for (; x < count; ++x)
+// Adds the grey of each of `count` pixels to the sum of its column. This loop is most of the
+// conversion's work.
+TAVIMO_ROW_LOOP
+void Add_Greys(const Colour* __restrict pixels, std::uint16_t* __restrict sums, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x)
         sums[x] = static_cast<std::uint16_t>(sums[x] + Grey_Of(pixels[x]));
 }
 
-// As Add_Greys, but a marked pixel is counted instead of summed.
-void Add_Opaque_Greys(const Colour* pixels, std::uint16_t* sums, std::uint16_t* clear,
-                      std::size_t count) {
+// As Add_Greys, but a marked pixel is counted instead of summed; without a branch, so that
+// it vectorises as well.
+TAVIMO_ROW_LOOP
+void Add_Opaque_Greys(const Colour* __restrict pixels, std::uint16_t* __restrict sums,
+                      std::uint16_t* __restrict clear, std::size_t count) {
     for (std::size_t x = 0; x < count; ++x) {
-        if (Is_Marked_Transparent(pixels[x]))
-            ++clear[x];
-        else
-            sums[x] = static_cast<std::uint16_t>(sums[x] + Grey_Of(pixels[x]));
+        const Colour c = pixels[x];
+        const auto marked = static_cast<std::uint16_t>(Is_Marked_Transparent(c));
+        clear[x] = static_cast<std::uint16_t>(clear[x] + marked);
+        sums[x] = static_cast<std::uint16_t>(sums[x] + (marked ? 0 : Grey_Of(c)));
     }
 }
 
-// Each block's truncated mean grey, and whether at least half of its pixels are transparent
+// Adds each pixel's red, green and blue to its column's sums.
+TAVIMO_ROW_LOOP
+void Add_Channels(const Colour* __restrict pixels, std::uint16_t* __restrict red,
+                  std::uint16_t* __restrict green, std::uint16_t* __restrict blue,
+                  std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) {
+        const Colour c = pixels[x];
+        red[x] = static_cast<std::uint16_t>(red[x] + Red_Of(c));
+        green[x] = static_cast<std::uint16_t>(green[x] + Green_Of(c));
+        blue[x] = static_cast<std::uint16_t>(blue[x] + Blue_Of(c));
+    }
+}
+
+// As Add_Channels, but a marked pixel is counted instead of summed.
+TAVIMO_ROW_LOOP
+void Add_Opaque_Channels(const Colour* __restrict pixels, std::uint16_t* __restrict red,
+                         std::uint16_t* __restrict green, std::uint16_t* __restrict blue,
+                         std::uint16_t* __restrict clear, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) {
+        const Colour c = pixels[x];
+        const bool marked = Is_Marked_Transparent(c);
+        clear[x] = static_cast<std::uint16_t>(clear[x] + (marked ? 1 : 0));
+        red[x] = static_cast<std::uint16_t>(red[x] + (marked ? 0 : Red_Of(c)));
+        green[x] = static_cast<std::uint16_t>(green[x] + (marked ? 0 : Green_Of(c)));
+        blue[x] = static_cast<std::uint16_t>(blue[x] + (marked ? 0 : Blue_Of(c)));
+    }
+}
+
+// The sRGB curve's decoding of each byte to linear light, 0 to 1.
+const std::array<double, 256>& Linear_Light() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (std::size_t v = 0; v < t.size(); ++v) {
+            const double c = static_cast<double>(v) / 255.0;
+            t[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The linear light at which the encoded value reaches v - 0.5 of 255, for v = 1..255: the
+// number of these a mean reaches is its sRGB value rounded to the nearest (halves up), and
+// comparing against them keeps the curve's powers out of the per-block work.
+const std::array<double, 255>& Encoding_Steps() {
+    static const std::array<double, 255> table = [] {
+        std::array<double, 255> t{};
+        for (std::size_t v = 1; v <= t.size(); ++v) {
+            const double c = (static_cast<double>(v) - 0.5) / 255.0;
+            t[v - 1] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int Encoded_Grey(double light) {
+    const std::array<double, 255>& steps = Encoding_Steps();
+    return static_cast<int>(std::upper_bound(steps.begin(), steps.end(), light) - steps.begin());
+}
+
+// Adds each pixel's grey in linear light to its column's sum; with `clear`, a marked pixel is
+// counted there instead.
+void Add_Linear_Greys(const Colour* pixels, double* sums, std::uint16_t* clear, bool luma,
+                      std::size_t count) {
+    const std::array<double, 256>& light = Linear_Light();
+    for (std::size_t x = 0; x < count; ++x) {
+        const Colour c = pixels[x];
+        if (clear && Is_Marked_Transparent(c)) {
+            ++clear[x];
+            continue;
+        }
+        const double r = light[static_cast<std::size_t>(Red_Of(c))];
+        const double g = light[static_cast<std::size_t>(Green_Of(c))];
+        const double b = light[static_cast<std::size_t>(Blue_Of(c))];
+        sums[x] += luma ? 0.299 * r + 0.587 * g + 0.114 * b : (r + g + b) / 3.0;
+    }
+}
+
+// Each block's mean grey 0..255, and whether at least half of its pixels are transparent
 // (only when transparency counts).
 struct Block_Means {
     std::vector<int> mean;
     std::vector<std::uint8_t> clear;
 };
 
-Block_Means Means_Of(const Scene& scene, int left, int top, const Conversion_Settings& settings) {
+// The area's rows, `columns` pixels from `left` each: a row that lies wholly on the picture is
+// read where it is, without a copy, any other filled from the scene with its background.
+class Area_Rows {
+public:
+    Area_Rows(const Scene& scene, int left, int columns)
+        : scene_(scene), left_(left), columns_(columns) {
+        if (scene.picture)
+            on_picture_ =
+                scene.picture_area.Intersected({scene.picture_area.left, scene.picture_area.top,
+                                                scene.picture->width, scene.picture->height});
+        columns_on_picture_ = left >= on_picture_.left && left + columns <= on_picture_.Right();
+    }
+
+    // Row y, in `buffer` (of `columns` pixels) where it needs a copy.
+    const Colour* Row(int y, Colour* buffer) const {
+        if (columns_on_picture_ && y >= on_picture_.top && y < on_picture_.Bottom())
+            return scene_.picture->Row(y - scene_.picture_area.top) +
+                   (left_ - scene_.picture_area.left);
+        scene_.Fill_Row(left_, y, columns_, buffer);
+        return buffer;
+    }
+
+private:
+    const Scene& scene_;
+    int left_;
+    int columns_;
+    Rect on_picture_;
+    bool columns_on_picture_ = false;
+};
+
+// The means of block rows [first, last), one block row at a time: each pixel's grey (or
+// channels) summed per column over the block row's s rows, then per block. At most 20 rows of
+// 255: a column's sum fits 16 bits.
+void Block_Row_Means(const Area_Rows& rows, int top, const Conversion_Settings& settings, int first,
+                     int last, Block_Means& means) {
     const int s = settings.scale;
-    const bool transparency = settings.options.Transparent_Level.has_value();
+    const Conversion_Options& options = settings.options;
+    const bool transparency = options.Transparent_Level.has_value();
+    const bool luma = options.Grey == Grey_Rule::Luma;
+    const bool linear = options.Linear;
     const std::size_t columns = static_cast<std::size_t>(settings.width * s);
-    const std::size_t blocks =
-        static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
-    Block_Means means{std::vector<int>(blocks), std::vector<std::uint8_t>(blocks)};
-
-    // A row that lies wholly on the picture is read where it is, without a copy.
-    Rect on_picture;
-    if (scene.picture)
-        on_picture =
-            scene.picture_area.Intersected({scene.picture_area.left, scene.picture_area.top,
-                                            scene.picture->width, scene.picture->height});
-    const int area_width = static_cast<int>(columns);
-    const bool columns_on_picture =
-        left >= on_picture.left && left + area_width <= on_picture.Right();
+    const std::size_t step = static_cast<std::size_t>(s);
     std::vector<Colour> row(columns);
-    const auto read_row = [&](int y) -> const Colour* {
-        if (columns_on_picture && y >= on_picture.top && y < on_picture.Bottom())
-            return scene.picture->Row(y - scene.picture_area.top) +
-                   (left - scene.picture_area.left);
-        scene.Fill_Row(left, y, area_width, row.data());
-        return row.data();
-    };
-
-    // One block row at a time: the grey of each pixel is summed per column over the block
-    // row's s rows, then per block. At most 20 rows of 255: a column's sum fits 16 bits.
-    std::vector<std::uint16_t> column_sums(columns);
+    // Only the sums the grey rule needs are kept.
+    const std::size_t plain = !linear && !luma ? columns : 0;
+    const std::size_t channels = !linear && luma ? columns : 0;
+    std::vector<std::uint16_t> column_sums(plain);
+    std::vector<std::uint16_t> red(channels), green(channels), blue(channels);
+    std::vector<double> light(linear ? columns : 0);
     std::vector<std::uint16_t> column_clear(transparency ? columns : 0);
+    std::uint16_t* clear_sums = transparency ? column_clear.data() : nullptr;
     const int count = s * s;
-    for (int by = 0; by < settings.height; ++by) {
+    for (int by = first; by < last; ++by) {
         std::fill(column_sums.begin(), column_sums.end(), std::uint16_t{0});
+        std::fill(red.begin(), red.end(), std::uint16_t{0});
+        std::fill(green.begin(), green.end(), std::uint16_t{0});
+        std::fill(blue.begin(), blue.end(), std::uint16_t{0});
+        std::fill(light.begin(), light.end(), 0.0);
         std::fill(column_clear.begin(), column_clear.end(), std::uint16_t{0});
         for (int yy = 0; yy < s; ++yy) {
-            const Colour* pixels = read_row(top + by * s + yy);
-            if (transparency)
-                Add_Opaque_Greys(pixels, column_sums.data(), column_clear.data(), columns);
+            const Colour* pixels = rows.Row(top + by * s + yy, row.data());
+            if (linear)
+                Add_Linear_Greys(pixels, light.data(), clear_sums, luma, columns);
+            else if (luma && transparency)
+                Add_Opaque_Channels(pixels, red.data(), green.data(), blue.data(), clear_sums,
+                                    columns);
+            else if (luma)
+                Add_Channels(pixels, red.data(), green.data(), blue.data(), columns);
+            else if (transparency)
+                Add_Opaque_Greys(pixels, column_sums.data(), clear_sums, columns);
             else
                 Add_Greys(pixels, column_sums.data(), columns);
         }
         const std::size_t first_block = static_cast<std::size_t>(by * settings.width);
         for (int bx = 0; bx < settings.width; ++bx) {
-            const std::size_t first = static_cast<std::size_t>(bx * s);
-            int sum = 0;
+            const std::size_t begin = static_cast<std::size_t>(bx) * step;
+            const std::size_t end = begin + step;
             int clear = 0;
-            for (std::size_t x = first; x < first + static_cast<std::size_t>(s); ++x)
-                sum += column_sums[x];
             if (transparency)
-                for (std::size_t x = first; x < first + static_cast<std::size_t>(s); ++x)
+                for (std::size_t x = begin; x < end; ++x)
                     clear += column_clear[x];
             const std::size_t block = first_block + static_cast<std::size_t>(bx);
             if (2 * clear >= count) {
                 means.clear[block] = 1;
                 continue;
             }
-            means.mean[block] = sum / (count - clear);
+            const int opaque = count - clear;
+            if (linear) {
+                double sum = 0;
+                for (std::size_t x = begin; x < end; ++x)
+                    sum += light[x];
+                means.mean[block] = Encoded_Grey(sum / opaque);
+            } else if (luma) {
+                // Rec. 601 in thousandths, the block's weighted mean rounded to the nearest
+                // (halves up): (299 R + 587 G + 114 B + 500 n) / (1000 n) over its n pixels.
+                int r = 0, g = 0, b = 0;
+                for (std::size_t x = begin; x < end; ++x) {
+                    r += red[x];
+                    g += green[x];
+                    b += blue[x];
+                }
+                means.mean[block] = (299 * r + 587 * g + 114 * b + 500 * opaque) / (1000 * opaque);
+            } else {
+                int sum = 0;
+                for (std::size_t x = begin; x < end; ++x)
+                    sum += column_sums[x];
+                means.mean[block] = sum / opaque;
+            }
         }
     }
+}
+
+// A few threads that wait for work, started with the first large area. Each run is cut into
+// more pieces than there are threads, and the caller takes pieces too: a helper that the
+// system does not run in time (the machine busy with other work) takes none, and the run does
+// not wait for it.
+class Work_Pool {
+public:
+    static Work_Pool& Shared() {
+        static Work_Pool pool(std::min(
+            Most_Helpers, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1));
+        return pool;
+    }
+
+    // Runs task(i) for each i in [0, count) and returns when all have run.
+    void Run(int count, const std::function<void(int)>& task) {
+        const std::lock_guard<std::mutex> one_run(run_mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        task_ = &task;
+        count_ = count;
+        next_ = 0;
+        finished_ = 0;
+        failure_ = nullptr;
+        ++generation_;
+        // Woken after the lock is let go, the helpers need not wait for it first.
+        lock.unlock();
+        wake_.notify_all();
+        lock.lock();
+        Take_Pieces(lock);
+        done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
+        task_ = nullptr;
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+    Work_Pool(const Work_Pool&) = delete;
+    Work_Pool& operator=(const Work_Pool&) = delete;
+
+    ~Work_Pool() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& helper : helpers_)
+            helper.join();
+    }
+
+private:
+    static constexpr int Most_Helpers = 7;
+
+    explicit Work_Pool(int helpers) {
+        for (int i = 0; i < helpers; ++i) {
+            try {
+                helpers_.emplace_back([this] { Help(); });
+            } catch (const std::system_error&) {
+                break; // fewer helpers, or none: the caller does the rest
+            }
+        }
+    }
+
+    // Takes pieces until none is left; called and returns with the lock held.
+    void Take_Pieces(std::unique_lock<std::mutex>& lock) {
+        const std::function<void(int)>& task = *task_;
+        while (next_ < count_) {
+            const int piece = next_++;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                task(piece);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            lock.lock();
+            if (failed)
+                failure_ = failed;
+            ++finished_;
+        }
+    }
+
+    void Help() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::uint64_t seen = 0;
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != seen); });
+            if (stopping_)
+                return;
+            seen = generation_;
+            ++busy_;
+            Take_Pieces(lock);
+            --busy_;
+            if (finished_ == count_ && busy_ == 0)
+                done_.notify_all();
+        }
+    }
+
+    std::mutex run_mutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> helpers_;
+    const std::function<void(int)>* task_ = nullptr;
+    int count_ = 0;
+    int next_ = 0;
+    int finished_ = 0;
+    int busy_ = 0;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+};
+
+// About this many pixels make one piece of a shared run; below two pieces an area is
+// converted on the calling thread alone, where handing it out would cost more than it saves.
+constexpr long long Pixels_Per_Piece = 1 << 17;
+
+Block_Means Means_Of(const Scene& scene, int left, int top, const Conversion_Settings& settings) {
+    const std::size_t blocks =
+        static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
+    Block_Means means{std::vector<int>(blocks), std::vector<std::uint8_t>(blocks)};
+    const Area_Rows rows(scene, left, settings.width * settings.scale);
+    const long long pixels =
+        static_cast<long long>(settings.width) * settings.height * settings.scale * settings.scale;
+    const int pieces =
+        static_cast<int>(std::min<long long>(pixels / Pixels_Per_Piece, settings.height));
+    if (pieces < 2) {
+        Block_Row_Means(rows, top, settings, 0, settings.height, means);
+        return means;
+    }
+    // Each piece is a run of block rows and writes only their means, so the result is the
+    // same however the pieces are shared out.
+    Work_Pool::Shared().Run(pieces, [&](int piece) {
+        Block_Row_Means(rows, top, settings, settings.height * piece / pieces,
+                        settings.height * (piece + 1) / pieces, means);
+    });
     return means;
 }
 
@@ -168,13 +428,14 @@ struct Share {
     int sixteenths;
 };
 
-// Error diffusion left to right along every row, top row first. Each share is truncated and,
-// for Floyd-Steinberg, the last neighbour takes what is left, so no error is lost inside the
+// Error diffusion along every row, top row first: left to right, or with `serpentine` every
+// second row right to left with the shares mirrored. Each share is truncated and, for
+// Floyd-Steinberg, the last neighbour takes what is left, so no error is lost inside the
 // sprite; Atkinson passes six eighths and drops the rest by design. A transparent block
 // neither takes nor passes error.
 template <std::size_t N>
 void Diffuse(const Block_Means& means, int width, int height, const std::array<Share, N>& shares,
-             bool keep_remainder, std::vector<std::uint8_t>& levels) {
+             bool keep_remainder, bool serpentine, std::vector<std::uint8_t>& levels) {
     constexpr int Margin = 2;
     const int stride = width + 2 * Margin;
     std::vector<int> error(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 2));
@@ -182,8 +443,11 @@ void Diffuse(const Block_Means& means, int width, int height, const std::array<S
         return error[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
                      static_cast<std::size_t>(x + Margin)];
     };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < height; ++y) {
+        const bool backwards = serpentine && y % 2 == 1;
+        const int ahead = backwards ? -1 : 1;
+        for (int n = 0; n < width; ++n) {
+            const int x = backwards ? width - 1 - n : n;
             const std::size_t i = static_cast<std::size_t>(y * width + x);
             if (means.clear[i])
                 continue;
@@ -197,7 +461,7 @@ void Diffuse(const Block_Means& means, int width, int height, const std::array<S
                 if (keep_remainder && k + 1 == N)
                     part = left_over - passed;
                 passed += part;
-                const int tx = x + shares[k].dx;
+                const int tx = x + ahead * shares[k].dx;
                 const int ty = y + shares[k].dy;
                 if (tx < 0 || tx >= width || ty >= height)
                     continue;
@@ -206,6 +470,7 @@ void Diffuse(const Block_Means& means, int width, int height, const std::array<S
                 at(tx, ty) += part;
             }
         }
+    }
 }
 
 constexpr std::array<Share, 4> Floyd_Steinberg_Shares = {
@@ -254,11 +519,26 @@ Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, 
             levels[i] = static_cast<std::uint8_t>(base + (rest * 128 > threshold * 255 ? 1 : 0));
         }
         break;
+    case Dither::Blue_Noise: {
+        // As ordered, with the finer thresholds (2b + 1) / 8192 of the tiled matrix.
+        const auto& matrix = Blue_Noise_Matrix();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const int x = static_cast<int>(i) % w % Blue_Noise_Size;
+            const int y = static_cast<int>(i) / w % Blue_Noise_Size;
+            const int value = 3 * means.mean[i];
+            const int base = value / 255;
+            const int rest = value - 255 * base;
+            const int threshold = 2 * matrix[static_cast<std::size_t>(y * Blue_Noise_Size + x)] + 1;
+            levels[i] = static_cast<std::uint8_t>(base + (rest * 8192 > threshold * 255 ? 1 : 0));
+        }
+        break;
+    }
     case Dither::Floyd_Steinberg:
-        Diffuse(means, w, settings.height, Floyd_Steinberg_Shares, true, levels);
+        Diffuse(means, w, settings.height, Floyd_Steinberg_Shares, true, options.Serpentine,
+                levels);
         break;
     case Dither::Atkinson:
-        Diffuse(means, w, settings.height, Atkinson_Shares, false, levels);
+        Diffuse(means, w, settings.height, Atkinson_Shares, false, options.Serpentine, levels);
         break;
     }
     if (options.Transparent_Level)

@@ -28,8 +28,10 @@ struct Conversion_Settings {
 /// Converts the area whose top-left corner is (left, top): width x scale by height x scale
 /// pixels of `picture`, a scene in picture pixels (its picture_area says where its pixels lie in
 /// the picture; beyond them the background is converted). Each pixel's grey is (r + g + b) / 3,
-/// each scale x scale block's truncated mean becomes a level by the options. Refuses sizes and
-/// options that Check_Sprite_Settings refuses.
+/// each scale x scale block's truncated mean becomes a level by the options (which may weigh
+/// the channels as luma or average in linear light instead). Large areas are shared out over
+/// a few threads; the levels are the same. Refuses sizes and options that
+/// Check_Sprite_Settings refuses.
 Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
                                    const Conversion_Settings& settings);
 

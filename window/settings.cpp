@@ -96,6 +96,15 @@ std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
             return std::nullopt;
         options.Cuts[static_cast<std::size_t>(i)] = *cut;
     }
+    const std::optional<Grey_Rule> grey =
+        Grey_Named(store.value(QStringLiteral("options/grey"), QStringLiteral("mean"))
+                       .toString()
+                       .toStdString());
+    if (!grey)
+        return std::nullopt;
+    options.Grey = *grey;
+    options.Serpentine = store.value(QStringLiteral("options/serpentine"), false).toBool();
+    options.Linear = store.value(QStringLiteral("options/linear"), false).toBool();
     options.Invert = store.value(QStringLiteral("options/invert"), false).toBool();
     options.Auto_Levels = store.value(QStringLiteral("options/auto_levels"), false).toBool();
     const std::optional<int> transparent =
@@ -146,6 +155,11 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(
         QStringLiteral("options/cuts"),
         QStringLiteral("%1,%2,%3").arg(options.Cuts[0]).arg(options.Cuts[1]).arg(options.Cuts[2]));
+    store.setValue(QStringLiteral("options/serpentine"), options.Serpentine);
+    store.setValue(QStringLiteral("options/grey"),
+                   QString::fromLatin1(Grey_Name(options.Grey).data(),
+                                       qsizetype(Grey_Name(options.Grey).size())));
+    store.setValue(QStringLiteral("options/linear"), options.Linear);
     store.setValue(QStringLiteral("options/invert"), options.Invert);
     store.setValue(QStringLiteral("options/auto_levels"), options.Auto_Levels);
     store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));

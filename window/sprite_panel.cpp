@@ -39,7 +39,22 @@ constexpr Dither_Caption Dither_Captions[] = {
     {Dither::Ordered, "Ordered"},
     {Dither::Floyd_Steinberg, "Floyd\u2013Steinberg"},
     {Dither::Atkinson, "Atkinson"},
+    {Dither::Blue_Noise, "Blue noise"},
 };
+
+struct Grey_Caption {
+    Grey_Rule grey;
+    const char* caption;
+};
+
+constexpr Grey_Caption Grey_Captions[] = {
+    {Grey_Rule::Mean, "Mean of red, green, blue"},
+    {Grey_Rule::Luma, "Luma (Rec. 601)"},
+};
+
+bool Diffuses(Dither dither) {
+    return dither == Dither::Floyd_Steinberg || dither == Dither::Atkinson;
+}
 
 } // namespace
 
@@ -216,6 +231,27 @@ void Sprite_Panel::Build() {
         Dither_Choice_->addItem(QString::fromUtf8(d.caption), static_cast<int>(d.dither));
     Dither_Choice_->setToolTip(QStringLiteral("Chooses levels by dithering instead of the cuts"));
     form->addRow(QStringLiteral("&Dither"), Dither_Choice_);
+    Serpentine_Choice_ = new QCheckBox(QStringLiteral("&Serpentine"), Body_);
+    Serpentine_Choice_->setObjectName(QStringLiteral("Serpentine_Choice"));
+    Serpentine_Choice_->setToolTip(
+        QStringLiteral("Error diffusion scans every other row right to left, so that its "
+                       "pattern leans to neither diagonal"));
+    form->addRow(Serpentine_Choice_);
+
+    Grey_Choice_ = new QComboBox(Body_);
+    Grey_Choice_->setObjectName(QStringLiteral("Grey_Choice"));
+    for (const Grey_Caption& g : Grey_Captions)
+        Grey_Choice_->addItem(QString::fromUtf8(g.caption), static_cast<int>(g.grey));
+    Grey_Choice_->setToolTip(
+        QStringLiteral("How a pixel's red, green and blue make its grey: their mean, or "
+                       "0.299 R + 0.587 G + 0.114 B"));
+    form->addRow(QStringLiteral("G&rey"), Grey_Choice_);
+    Linear_Choice_ = new QCheckBox(QStringLiteral("Lin&ear light"), Body_);
+    Linear_Choice_->setObjectName(QStringLiteral("Linear_Choice"));
+    Linear_Choice_->setToolTip(
+        QStringLiteral("Averages the greys in linear light, decoded from sRGB, and encodes the "
+                       "block's mean back"));
+    form->addRow(Linear_Choice_);
 
     auto* cuts = new QHBoxLayout();
     for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i) {
@@ -265,13 +301,15 @@ void Sprite_Panel::Build() {
     // The boxes take the arrow keys, so the focus that the arrow keys move along the toolbar's
     // buttons must not land in them: a click or the label's Alt key reaches them.
     for (QWidget* box :
-         {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
-          static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
-          static_cast<QWidget*>(Transparent_Choice_), static_cast<QWidget*>(Label_Box_)})
+         {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Grey_Choice_),
+          static_cast<QWidget*>(Cut_Boxes_[0]), static_cast<QWidget*>(Cut_Boxes_[1]),
+          static_cast<QWidget*>(Cut_Boxes_[2]), static_cast<QWidget*>(Transparent_Choice_),
+          static_cast<QWidget*>(Label_Box_)})
         box->setFocusPolicy(Qt::ClickFocus);
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
+    connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
-    for (QCheckBox* box : {Invert_Choice_, Auto_Levels_Choice_})
+    for (QCheckBox* box : {Invert_Choice_, Auto_Levels_Choice_, Serpentine_Choice_, Linear_Choice_})
         connect(box, &QCheckBox::toggled, this, [this] { Take_Options(); });
     for (QSpinBox* box : Cut_Boxes_)
         connect(box, &QSpinBox::valueChanged, this, [this] { Take_Options(); });
@@ -283,6 +321,9 @@ void Sprite_Panel::Set_Options(const Conversion_Options& options) {
     options_ = options;
     setting_ = true;
     Dither_Choice_->setCurrentIndex(Dither_Choice_->findData(static_cast<int>(options.Dithering)));
+    Serpentine_Choice_->setChecked(options.Serpentine);
+    Grey_Choice_->setCurrentIndex(Grey_Choice_->findData(static_cast<int>(options.Grey)));
+    Linear_Choice_->setChecked(options.Linear);
     // Widened first, so that no value is clamped on its way to the stored one.
     for (QSpinBox* box : Cut_Boxes_)
         box->setRange(1, 255);
@@ -296,6 +337,7 @@ void Sprite_Panel::Set_Options(const Conversion_Options& options) {
     Label_Box_->setText(QString::fromStdString(options.Label));
     setting_ = false;
     Near_Choice_->setEnabled(options.Dithering == Dither::None);
+    Serpentine_Choice_->setEnabled(Diffuses(options.Dithering));
 }
 
 void Sprite_Panel::Hold_Cut_Ranges() {
@@ -314,6 +356,9 @@ void Sprite_Panel::Take_Options() {
     Hold_Cut_Ranges();
     Conversion_Options options = options_;
     options.Dithering = static_cast<Dither>(Dither_Choice_->currentData().toInt());
+    options.Serpentine = Serpentine_Choice_->isChecked();
+    options.Grey = static_cast<Grey_Rule>(Grey_Choice_->currentData().toInt());
+    options.Linear = Linear_Choice_->isChecked();
     for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i)
         options.Cuts[i] = Cut_Boxes_[i]->value();
     options.Invert = Invert_Choice_->isChecked();
@@ -321,6 +366,7 @@ void Sprite_Panel::Take_Options() {
     const int transparent = Transparent_Choice_->currentData().toInt();
     options.Transparent_Level = transparent < 0 ? std::nullopt : std::optional<int>(transparent);
     Near_Choice_->setEnabled(options.Dithering == Dither::None);
+    Serpentine_Choice_->setEnabled(Diffuses(options.Dithering));
     options_ = options;
     if (On_Options_Changed)
         On_Options_Changed();

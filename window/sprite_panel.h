@@ -108,6 +108,9 @@ private:
     QCheckBox* Near_Choice_ = nullptr;
     QLabel* Near_Count_ = nullptr;
     QComboBox* Dither_Choice_ = nullptr;
+    QCheckBox* Serpentine_Choice_ = nullptr;
+    QComboBox* Grey_Choice_ = nullptr;
+    QCheckBox* Linear_Choice_ = nullptr;
     std::array<QSpinBox*, 3> Cut_Boxes_{};
     QCheckBox* Invert_Choice_ = nullptr;
     QCheckBox* Auto_Levels_Choice_ = nullptr;

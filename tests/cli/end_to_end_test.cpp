@@ -3,6 +3,7 @@
 // {dir}; line 3 holds the time of writing and is only checked for its form.
 
 #include "core/sprite_file.h"
+#include "reference_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<const char*>{"hopper.bmp", "--cuts=64,128,192,200"},
                     std::vector<const char*>{"hopper.bmp", "--dither", "random"},
                     std::vector<const char*>{"hopper.bmp", "--dither"},
+                    std::vector<const char*>{"hopper.bmp", "--grey", "bright"},
+                    std::vector<const char*>{"hopper.bmp", "--grey"},
+                    std::vector<const char*>{"hopper.bmp", "--serpentine=1"},
+                    std::vector<const char*>{"hopper.bmp", "--linear=on"},
                     std::vector<const char*>{"hopper.bmp", "--label", "2ship"},
                     std::vector<const char*>{"hopper.bmp", "--label", "a_label_of_18_char"},
                     std::vector<const char*>{"hopper.bmp", "--label", "ship-2"},
@@ -1117,5 +1122,91 @@ TEST(Converter, A_Folder_That_May_Not_Be_Opened_Is_Named) {
                              "/x.Sprite\": there is no permission to open the folder \"" + shown +
                              "\".\n");
 }
+
+struct Option_Case {
+    const char* name;
+    std::vector<const char*> arguments;
+    Conversion_Options options;
+};
+
+void PrintTo(const Option_Case& c, std::ostream* os) { *os << c.name; }
+
+Option_Case With_Options(const char* name, std::vector<const char*> arguments, auto change) {
+    Conversion_Options options;
+    change(options);
+    return {name, std::move(arguments), options};
+}
+
+class Converter_Options : public testing::TestWithParam<Option_Case> {};
+
+// The converter's sprite for a real picture, against the rule worked out in the test from
+// Qt's own decode of it; the area reaches beyond the picture's top-left corner.
+TEST_P(Converter_Options, Writes_The_Levels_Of_The_Rule) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bmp = Copy_In(dir, "good/bmp/pillow/hopper.bmp");
+    const QImage image(dir.filePath(bmp));
+    ASSERT_FALSE(image.isNull());
+    Pixel_Image picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            picture.At(x, y) = Opaque | (image.pixel(x, y) & 0xffffff);
+    QStringList arguments{bmp, "--width", "64", "--height", "40", "--scale",
+                          "3", "--left",  "-7", "--top",    "-5"};
+    for (const char* argument : GetParam().arguments)
+        arguments << QString::fromUtf8(argument);
+    const Run_Result run = Run_Converter(dir.path(), arguments);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const Result<Sprite_File> read =
+        Read_Sprite_File_Text(Read_Bytes(dir.filePath("hopper.Sprite")));
+    ASSERT_TRUE(read) << read.message();
+    const Conversion_Settings settings{64, 40, 3, GetParam().options};
+    const std::vector<int> expected = Reference_Levels(picture, -7, -5, settings);
+    const std::vector<int> written(read.value().levels.levels.begin(),
+                                   read.value().levels.levels.end());
+    EXPECT_EQ(written, expected);
+    // The option changes the sprite here, or the comparison would prove nothing about it.
+    Conversion_Settings without = settings;
+    without.options = {};
+    // Blue noise is set against the Bayer matrix, the others against their plain dither.
+    without.options.Dithering = settings.options.Dithering == Dither::Blue_Noise
+                                    ? Dither::Ordered
+                                    : settings.options.Dithering;
+    EXPECT_NE(Reference_Levels(picture, -7, -5, without), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grey_And_Scanning, Converter_Options,
+    testing::Values(
+        With_Options("serpentine_floyd", {"--serpentine", "--dither", "floyd-steinberg"},
+                     [](Conversion_Options& o) {
+                         o.Serpentine = true;
+                         o.Dithering = Dither::Floyd_Steinberg;
+                     }),
+        With_Options("serpentine_atkinson_invert",
+                     {"--dither=atkinson", "--serpentine", "--invert"},
+                     [](Conversion_Options& o) {
+                         o.Serpentine = true;
+                         o.Invert = true;
+                         o.Dithering = Dither::Atkinson;
+                     }),
+        With_Options("luma", {"--grey", "luma"},
+                     [](Conversion_Options& o) { o.Grey = Grey_Rule::Luma; }),
+        With_Options("luma_auto_cuts", {"--grey=luma", "--auto-levels", "--cuts", "40,90,200"},
+                     [](Conversion_Options& o) {
+                         o.Grey = Grey_Rule::Luma;
+                         o.Auto_Levels = true;
+                         o.Cuts = {40, 90, 200};
+                     }),
+        With_Options("linear", {"--linear"}, [](Conversion_Options& o) { o.Linear = true; }),
+        With_Options("blue_noise", {"--dither", "blue-noise"},
+                     [](Conversion_Options& o) { o.Dithering = Dither::Blue_Noise; }),
+        With_Options("linear_luma_ordered", {"--linear", "--grey", "luma", "--dither", "ordered"},
+                     [](Conversion_Options& o) {
+                         o.Linear = true;
+                         o.Grey = Grey_Rule::Luma;
+                         o.Dithering = Dither::Ordered;
+                     })),
+    [](const testing::TestParamInfo<Option_Case>& c) { return std::string(c.param.name); });
 
 } // namespace

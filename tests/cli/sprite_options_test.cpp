@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--cuts"}, "--cuts needs a value"},
         Refusal_Case{{"a.bmp", "--dither", "random"}, "unknown dither \"random\""},
         Refusal_Case{{"a.bmp", "--dither", "Ordered"}, "unknown dither"},
+        Refusal_Case{{"a.bmp", "--grey", "bright"}, "unknown grey \"bright\"; it is mean or luma"},
+        Refusal_Case{{"a.bmp", "--grey", "Luma"}, "unknown grey"},
+        Refusal_Case{{"a.bmp", "--grey"}, "--grey needs a value"},
+        Refusal_Case{{"a.bmp", "--serpentine=yes"}, "--serpentine takes no value"},
+        Refusal_Case{{"a.bmp", "--linear=1"}, "--linear takes no value"},
+        Refusal_Case{{"--render", "a.Sprite", "--linear"}, "--linear does not apply"},
         Refusal_Case{{"a.bmp", "--label", "2ship"}, "label"},
         Refusal_Case{{"a.bmp", "--label", "abcdefghijklmnopqr"}, "at most 17"},
         Refusal_Case{{"a.bmp", "--label", "ship-2"}, "\"ship-2\""},
@@ -148,6 +154,19 @@ TEST(Parse_Sprite_Options, Reads_The_Conversion_Options) {
     EXPECT_EQ(c.Label, "_Ship_17");
 }
 
+TEST(Parse_Sprite_Options, Reads_The_Scanning_And_Grey_Options) {
+    const Parsed_Command parsed =
+        Parse_Sprite_Options({"a.png", "--serpentine", "--grey=luma", "--linear"});
+    ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
+    const Conversion_Options& c = parsed.options.conversion;
+    EXPECT_TRUE(c.Serpentine);
+    EXPECT_EQ(c.Grey, Grey_Rule::Luma);
+    EXPECT_TRUE(c.Linear);
+    EXPECT_EQ(
+        Parse_Sprite_Options({"a.png", "--grey", "luma", "--grey", "mean"}).options.conversion.Grey,
+        Grey_Rule::Mean);
+}
+
 TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
     const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.conversion;
     EXPECT_FALSE(c.Transparent_Level.has_value());
@@ -155,12 +174,17 @@ TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
     EXPECT_FALSE(c.Invert);
     EXPECT_EQ(c.Cuts, (std::array<int, 3>{64, 128, 192}));
     EXPECT_EQ(c.Dithering, Dither::None);
+    EXPECT_FALSE(c.Serpentine);
+    EXPECT_EQ(c.Grey, Grey_Rule::Mean);
+    EXPECT_FALSE(c.Linear);
     EXPECT_EQ(c.Label, "Sprite_pixdef");
+    EXPECT_EQ(c, Conversion_Options{});
 }
 
 TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
     for (const Dither d :
-         {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson}) {
+         {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
+          Dither::Blue_Noise}) {
         const Parsed_Command parsed =
             Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
         ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
@@ -182,8 +206,9 @@ TEST(Parse_Sprite_Options, Usage_Lists_Every_Option) {
     const std::string usage = Sprite_Usage_Text();
     for (const char* option :
          {"--left", "--top", "--width", "--height", "--scale", "--transparent", "--auto-levels",
-          "--invert", "--cuts", "--dither", "--label", "--output", "--render", "--zoom", "--help",
-          "--version", "floyd-steinberg", "atkinson", "ordered"})
+          "--invert", "--cuts", "--dither", "--serpentine", "--grey", "luma", "--linear",
+          "--label", "--output", "--render", "--zoom", "--help", "--version", "floyd-steinberg",
+          "atkinson", "ordered", "blue-noise"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

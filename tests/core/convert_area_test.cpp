@@ -1,10 +1,12 @@
 #include "core/convert_area.h"
 #include "preview_support.h"
+#include "reference_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,123 +21,6 @@ std::shared_ptr<Pixel_Image> Picture_With_Holes(int w, int h) {
             if ((x >= 5 && x < 17 && y >= 3 && y < 11) || (x * 7 + y * 3) % 5 == 0)
                 picture->At(x, y) = Marked_Transparent(picture->At(x, y));
     return picture;
-}
-
-// The whole rule, written out the slow way, one block and one pixel at a time, straight from
-// the README's description.
-std::vector<int> Reference_Levels(const Pixel_Image& picture, int left, int top,
-                                  const Conversion_Settings& c) {
-    const Conversion_Options& o = c.options;
-    const int s = c.scale;
-    const int n = c.width * c.height;
-    std::vector<int> mean(static_cast<std::size_t>(n));
-    std::vector<bool> clear(static_cast<std::size_t>(n));
-    for (int by = 0; by < c.height; ++by)
-        for (int bx = 0; bx < c.width; ++bx) {
-            int sum = 0;
-            int opaque = 0;
-            for (int j = 0; j < s; ++j)
-                for (int i = 0; i < s; ++i) {
-                    const int x = left + bx * s + i;
-                    const int y = top + by * s + j;
-                    const bool on = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
-                    const Colour colour = on ? picture.At(x, y) : Background_Colour;
-                    if (o.Transparent_Level && (colour >> 24) < 128)
-                        continue;
-                    sum += (Red_Of(colour) + Green_Of(colour) + Blue_Of(colour)) / 3;
-                    ++opaque;
-                }
-            const std::size_t k = static_cast<std::size_t>(by * c.width + bx);
-            clear[k] = o.Transparent_Level && 2 * (s * s - opaque) >= s * s;
-            mean[k] = clear[k] ? 0 : sum / opaque;
-        }
-    if (o.Auto_Levels) {
-        int lo = 256;
-        int hi = -1;
-        for (int k = 0; k < n; ++k)
-            if (!clear[static_cast<std::size_t>(k)]) {
-                lo = std::min(lo, mean[static_cast<std::size_t>(k)]);
-                hi = std::max(hi, mean[static_cast<std::size_t>(k)]);
-            }
-        if (hi > lo)
-            for (int k = 0; k < n; ++k)
-                if (!clear[static_cast<std::size_t>(k)])
-                    mean[static_cast<std::size_t>(k)] =
-                        (mean[static_cast<std::size_t>(k)] - lo) * 255 / (hi - lo);
-    }
-    if (o.Invert)
-        for (int& m : mean)
-            m = 255 - m;
-
-    static const int bayer[8][8] = {
-        {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
-        {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
-        {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-        {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
-    std::vector<int> level(static_cast<std::size_t>(n));
-    // Error in 255ths of a level, one cell per sprite pixel; nothing leaves the sprite.
-    std::vector<std::vector<int>> error(static_cast<std::size_t>(c.height),
-                                        std::vector<int>(static_cast<std::size_t>(c.width)));
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) {
-            const std::size_t k = static_cast<std::size_t>(y * c.width + x);
-            const int m = mean[k];
-            if (clear[k]) {
-                level[k] = *o.Transparent_Level;
-                continue;
-            }
-            switch (o.Dithering) {
-            case Dither::None:
-                level[k] =
-                    (m >= o.Cuts[0] ? 1 : 0) + (m >= o.Cuts[1] ? 1 : 0) + (m >= o.Cuts[2] ? 1 : 0);
-                break;
-            case Dither::Ordered: {
-                const int whole = 3 * m / 255;
-                const int rest = 3 * m % 255; // the fraction rest / 255 of a level
-                // Up one level where the fraction passes the threshold (2b + 1) / 128.
-                level[k] = whole + (rest * 128 > (2 * bayer[y % 8][x % 8] + 1) * 255 ? 1 : 0);
-                break;
-            }
-            case Dither::Floyd_Steinberg:
-            case Dither::Atkinson: {
-                const int value =
-                    3 * m + error[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-                int best = 0;
-                for (int l = 1; l <= 3; ++l)
-                    if (std::abs(value - 255 * l) < std::abs(value - 255 * best))
-                        best = l;
-                level[k] = best;
-                const int e = value - 255 * best;
-                struct Target {
-                    int dx, dy, part;
-                };
-                std::vector<Target> targets;
-                if (o.Dithering == Dither::Floyd_Steinberg) {
-                    const int right = e * 7 / 16;
-                    const int below_left = e * 3 / 16;
-                    const int below = e * 5 / 16;
-                    targets = {{1, 0, right},
-                               {-1, 1, below_left},
-                               {0, 1, below},
-                               {1, 1, e - right - below_left - below}};
-                } else {
-                    targets = {{1, 0, e / 8}, {2, 0, e / 8}, {-1, 1, e / 8},
-                               {0, 1, e / 8}, {1, 1, e / 8}, {0, 2, e / 8}};
-                }
-                for (const Target& t : targets) {
-                    const int tx = x + t.dx;
-                    const int ty = y + t.dy;
-                    if (tx < 0 || tx >= c.width || ty >= c.height)
-                        continue;
-                    if (clear[static_cast<std::size_t>(ty * c.width + tx)])
-                        continue;
-                    error[static_cast<std::size_t>(ty)][static_cast<std::size_t>(tx)] += t.part;
-                }
-                break;
-            }
-            }
-        }
-    return level;
 }
 
 struct Named_Options {
@@ -163,6 +48,13 @@ const std::vector<Named_Options>& Option_Sets() {
              o.Cuts = {1, 2, 255};
          })},
         {"ordered", With([](auto& o) { o.Dithering = Dither::Ordered; })},
+        {"blue_noise", With([](auto& o) { o.Dithering = Dither::Blue_Noise; })},
+        {"blue_noise_transparent_invert_luma", With([](auto& o) {
+             o.Dithering = Dither::Blue_Noise;
+             o.Transparent_Level = 2;
+             o.Invert = true;
+             o.Grey = Grey_Rule::Luma;
+         })},
         {"floyd", With([](auto& o) { o.Dithering = Dither::Floyd_Steinberg; })},
         {"atkinson", With([](auto& o) { o.Dithering = Dither::Atkinson; })},
         {"all_floyd", With([](auto& o) {
@@ -185,6 +77,34 @@ const std::vector<Named_Options>& Option_Sets() {
              o.Transparent_Level = 0;
              o.Auto_Levels = true;
              o.Cuts = {50, 51, 52};
+         })},
+        {"serpentine_floyd", With([](auto& o) {
+             o.Dithering = Dither::Floyd_Steinberg;
+             o.Serpentine = true;
+         })},
+        {"serpentine_atkinson_transparent", With([](auto& o) {
+             o.Dithering = Dither::Atkinson;
+             o.Serpentine = true;
+             o.Transparent_Level = 1;
+         })},
+        {"serpentine_without_diffusion", With([](auto& o) { o.Serpentine = true; })},
+        {"luma", With([](auto& o) { o.Grey = Grey_Rule::Luma; })},
+        {"luma_transparent_auto", With([](auto& o) {
+             o.Grey = Grey_Rule::Luma;
+             o.Transparent_Level = 3;
+             o.Auto_Levels = true;
+         })},
+        {"linear", With([](auto& o) { o.Linear = true; })},
+        {"linear_luma_floyd", With([](auto& o) {
+             o.Linear = true;
+             o.Grey = Grey_Rule::Luma;
+             o.Dithering = Dither::Floyd_Steinberg;
+         })},
+        {"linear_transparent_invert_ordered", With([](auto& o) {
+             o.Linear = true;
+             o.Transparent_Level = 0;
+             o.Invert = true;
+             o.Dithering = Dither::Ordered;
          })},
     };
     return sets;
@@ -228,7 +148,7 @@ TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
                 ASSERT_EQ(actual, expected);
                 ++cases;
             }
-    EXPECT_EQ(cases, 14 * 4 * 6);
+    EXPECT_EQ(cases, static_cast<int>(Option_Sets().size()) * 4 * 6);
 }
 
 TEST(Convert_Area, A_Decoded_Part_Gives_The_Same_Levels_As_The_Whole_Picture) {
@@ -337,7 +257,8 @@ TEST_P(Flat_Patch, Mean_Level_Stands_For_The_Grey) {
 INSTANTIATE_TEST_SUITE_P(Dithers, Flat_Patch,
                          testing::Values(Dither_Case{Dither::Ordered, 0.08},
                                          Dither_Case{Dither::Floyd_Steinberg, 0.08},
-                                         Dither_Case{Dither::Atkinson, 0.3}));
+                                         Dither_Case{Dither::Atkinson, 0.3},
+                                         Dither_Case{Dither::Blue_Noise, 0.01}));
 
 TEST(Convert_Area, Ordered_Dither_Mixes_Two_Neighbouring_Levels_Only) {
     // Grey 100 stands for 1.18 levels: every pixel is level 1 or 2, about one in five a 2.
@@ -367,6 +288,225 @@ TEST(Convert_Area, A_Mostly_Transparent_Block_Takes_The_Chosen_Level) {
     // last three blocks lie on the background.
     EXPECT_EQ(std::vector<int>(levels.levels.begin(), levels.levels.end()),
               (std::vector<int>{3, 3, 1, 1, 1, 1, 1, 1}));
+}
+
+} // namespace
+
+namespace {
+
+// How strongly the residual (level minus the grey's level value 3m / 255) at a pixel goes with
+// the residual at the pixel (dx, dy) away: the correlation coefficient over every such pair.
+double Residual_Correlation(const Sprite_Levels& levels, const std::vector<double>& target, int dx,
+                            int dy) {
+    std::vector<double> residual(levels.levels.size());
+    double mean = 0;
+    for (std::size_t i = 0; i < residual.size(); ++i) {
+        residual[i] = levels.levels[i] - target[i];
+        mean += residual[i];
+    }
+    mean /= double(residual.size());
+    double pairs = 0;
+    double spread = 0;
+    for (int y = 0; y < levels.height; ++y)
+        for (int x = 0; x < levels.width; ++x) {
+            const double r = residual[static_cast<std::size_t>(y * levels.width + x)] - mean;
+            spread += r * r;
+            const int tx = x + dx;
+            const int ty = y + dy;
+            if (tx < 0 || tx >= levels.width || ty >= levels.height)
+                continue;
+            pairs += r * (residual[static_cast<std::size_t>(ty * levels.width + tx)] - mean);
+        }
+    return pairs / spread;
+}
+
+enum class Ramp { Along_Rows, Down_Columns, Diagonal };
+
+struct Ramp_Case {
+    const char* name;
+    Ramp ramp;
+    Dither dither;
+};
+
+TEST(Convert_Area, Serpentine_Scanning_Takes_The_Diagonal_Lean_Out_Of_Error_Diffusion) {
+    // Grey ramps from black to white over the largest sprite at scale 1. Scanned left to right
+    // only, the residual goes with its down-right neighbour otherwise than with its down-left
+    // one; serpentine scanning mirrors every other row and so evens the two out.
+    constexpr int W = 128;
+    constexpr int H = 96;
+    const Ramp_Case cases[] = {
+        {"floyd-steinberg along rows", Ramp::Along_Rows, Dither::Floyd_Steinberg},
+        {"floyd-steinberg diagonal", Ramp::Diagonal, Dither::Floyd_Steinberg},
+        {"atkinson down columns", Ramp::Down_Columns, Dither::Atkinson},
+        {"atkinson diagonal", Ramp::Diagonal, Dither::Atkinson},
+    };
+    for (const Ramp_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ramp = std::make_shared<Pixel_Image>(W, H);
+        std::vector<double> target(static_cast<std::size_t>(W * H));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int m = c.ramp == Ramp::Along_Rows     ? x * 255 / (W - 1)
+                              : c.ramp == Ramp::Down_Columns ? y * 255 / (H - 1)
+                                                             : (x + y) * 255 / (W + H - 2);
+                ramp->At(x, y) = Grey(m);
+                target[static_cast<std::size_t>(y * W + x)] = 3.0 * m / 255.0;
+            }
+        const Scene scene = Scene_With(ramp, 0, 0);
+        double lean[2] = {};
+        for (const bool serpentine : {false, true}) {
+            Conversion_Settings settings{W, H, 1, {}};
+            settings.options.Dithering = c.dither;
+            settings.options.Serpentine = serpentine;
+            const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings).value();
+            lean[serpentine] = Residual_Correlation(levels, target, 1, 1) -
+                               Residual_Correlation(levels, target, -1, 1);
+        }
+        EXPECT_GT(std::abs(lean[0]), 0.1);
+        EXPECT_LT(std::abs(lean[1]), 0.05);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct Grey_Case {
+    const char* name;
+    Colour first;  // the block's left column
+    Colour second; // its right column
+    Grey_Rule grey;
+    bool linear;
+    int mean; // worked out by hand
+};
+
+TEST(Convert_Area, Block_Means_By_The_Grey_Rule) {
+    const Grey_Case cases[] = {
+        {"red, plain", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Mean, false, 85},
+        // 0.299 x 255 = 76.245, rounded.
+        {"red, luma", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Luma, false, 76},
+        // 149.685 and 29.07, rounded.
+        {"green, luma", Make_Colour(0, 255, 0), Make_Colour(0, 255, 0), Grey_Rule::Luma, false,
+         150},
+        {"blue, luma", Make_Colour(0, 0, 255), Make_Colour(0, 0, 255), Grey_Rule::Luma, false, 29},
+        // (299 + 587 + 114) x 3 / 2 = 1500 thousandths: exactly halfway, rounded up to 2.
+        {"a half rounds up", Make_Colour(3, 3, 3), Make_Colour(0, 0, 0), Grey_Rule::Luma, false, 2},
+        // Black and white: 0.5 in linear light, 1.055 x 0.5^(1/2.4) - 0.055 = 0.73536 of 255.
+        {"black and white, plain", Grey(0), Grey(255), Grey_Rule::Mean, false, 127},
+        {"black and white, linear", Grey(0), Grey(255), Grey_Rule::Mean, true, 188},
+        // Red's linear light is 1, green's and blue's 0: a third, 0.6133 of 255 encoded.
+        {"red, linear", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Mean, true, 156},
+        // Luma in linear light: 0.299, encoded 0.5837 of 255.
+        {"red, linear luma", Make_Colour(255, 0, 0), Make_Colour(255, 0, 0), Grey_Rule::Luma, true,
+         149},
+        // A flat grey comes back as itself.
+        {"grey 100, linear", Grey(100), Grey(100), Grey_Rule::Mean, true, 100},
+        {"grey 1, linear luma", Grey(1), Grey(1), Grey_Rule::Luma, true, 1},
+    };
+    for (const Grey_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = std::make_shared<Pixel_Image>(16, 2, c.first);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 1; x < 16; x += 2)
+                picture->At(x, y) = c.second;
+        Conversion_Settings settings{8, 1, 2, {}};
+        settings.options.Grey = c.grey;
+        settings.options.Linear = c.linear;
+        const Result<Area_Conversion> converted =
+            Convert_Area_With_Means(Scene_With(picture, 0, 0), 0, 0, settings);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted.value().means, std::vector<int>(8, c.mean));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Random pictures (with transparent marks), areas anywhere around them, a part of the picture
+// decoded or the whole, every option and sizes up to the largest: the conversion, whose large
+// areas are shared out over threads, gives the levels and block means of the slow reference
+// exactly.
+TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
+    std::mt19937 random(20261224);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    int shared_out = 0;
+    for (int round = 0; round < 80; ++round) {
+        const int pw = pick(1, 900);
+        const int ph = pick(1, 700);
+        auto picture = std::make_shared<Pixel_Image>(pw, ph);
+        const bool holes = pick(0, 1) == 1;
+        for (Colour& c : picture->pixels) {
+            c = Make_Colour(pick(0, 255), pick(0, 255), pick(0, 255));
+            if (holes && pick(0, 3) == 0)
+                c = Marked_Transparent(c);
+        }
+        Conversion_Settings settings{8 * pick(1, 16), pick(1, 96), pick(1, 20), {}};
+        // Half the rounds take sizes near the largest, which are shared out over threads.
+        if (round % 2 == 0) {
+            settings.width = 8 * pick(8, 16);
+            settings.height = pick(48, 96);
+            settings.scale = pick(8, 20);
+        }
+        Conversion_Options& o = settings.options;
+        o.Dithering = static_cast<Dither>(pick(0, 4));
+        o.Serpentine = pick(0, 1) == 1;
+        o.Grey = static_cast<Grey_Rule>(pick(0, 1));
+        o.Linear = pick(0, 3) == 0;
+        o.Invert = pick(0, 1) == 1;
+        o.Auto_Levels = pick(0, 1) == 1;
+        if (pick(0, 1) == 1)
+            o.Transparent_Level = pick(0, 3);
+        const int a = pick(1, 200);
+        const int b = pick(a + 1, 240);
+        o.Cuts = {a, b, pick(b + 1, 255)};
+        const int area_w = settings.width * settings.scale;
+        const int area_h = settings.height * settings.scale;
+        const int left = pick(-area_w, pw);
+        const int top = pick(-area_h, ph);
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << ": picture " << pw << " x " << ph << ", area " << left
+                     << "," << top << " " << area_w << " x " << area_h);
+
+        // The scene holds the whole picture, or only a part of it at its place, as the
+        // converter's partial decode gives it.
+        Scene scene = Scene_With(picture, 0, 0);
+        if (pick(0, 1) == 1) {
+            const int x0 = pick(0, pw - 1);
+            const int y0 = pick(0, ph - 1);
+            const int x1 = pick(x0 + 1, pw);
+            const int y1 = pick(y0 + 1, ph);
+            auto part = std::make_shared<Pixel_Image>(x1 - x0, y1 - y0);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    part->At(x - x0, y - y0) = picture->At(x, y);
+            scene = Scene_With(part, x0, y0);
+            // Beyond the part the reference sees the background, as the scene does.
+            auto seen = std::make_shared<Pixel_Image>(pw, ph, Background_Colour);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    seen->At(x, y) = picture->At(x, y);
+            picture = seen;
+        }
+        const Result<Area_Conversion> converted =
+            Convert_Area_With_Means(scene, left, top, settings);
+        ASSERT_TRUE(converted) << converted.message();
+        const Reference_Means expected = Reference_Block_Means(*picture, left, top, settings);
+        const Area_Conversion& c = converted.value();
+        for (std::size_t i = 0; i < expected.mean.size(); ++i) {
+            ASSERT_EQ(c.clear[i] != 0, expected.clear[i]) << "block " << i;
+            if (!expected.clear[i]) {
+                ASSERT_EQ(c.means[i], expected.mean[i]) << "block " << i;
+            }
+        }
+        const std::vector<int> levels(c.levels.levels.begin(), c.levels.levels.end());
+        ASSERT_EQ(levels, Reference_Levels_Of(expected, settings));
+        shared_out += area_w * area_h >= 4 << 17;
+    }
+    // Enough rounds were large enough to be shared out, or the test would not reach it.
+    EXPECT_GE(shared_out, 20);
 }
 
 } // namespace

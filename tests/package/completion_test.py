@@ -53,7 +53,7 @@ def main():
     pictures = set(PICTURES) | {FOLDER}
     sprites = set(SPRITES) | {FOLDER}
     everything = set(PICTURES + SPRITES + OTHERS) | {FOLDER}
-    dithers = {"none", "ordered", "floyd-steinberg", "atkinson"}
+    dithers = {"none", "ordered", "floyd-steinberg", "atkinson", "blue-noise"}
 
     cases = [
         # The picture argument: every picture kind in any case, and folders to reach more.

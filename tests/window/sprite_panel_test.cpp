@@ -8,6 +8,7 @@
 
 #include "core/sprite_file.h"
 #include "host/clock.h"
+#include "reference_conversion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,6 +155,10 @@ private:
         Child<QSpinBox>("Cut_3")->setValue(options.Cuts[2]);
         Child<QCheckBox>("Invert_Choice")->setChecked(options.Invert);
         Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
+        Child<QCheckBox>("Serpentine_Choice")->setChecked(options.Serpentine);
+        auto* grey = Child<QComboBox>("Grey_Choice");
+        grey->setCurrentIndex(grey->findData(static_cast<int>(options.Grey)));
+        Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
         auto* transparent = Child<QComboBox>("Transparent_Choice");
         transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
         auto* label = Child<QLineEdit>("Label_Box");
@@ -196,7 +201,7 @@ private slots:
         };
         for (int round = 0; round < 12; ++round) {
             Conversion_Options options;
-            options.Dithering = static_cast<Dither>(pick(0, 3));
+            options.Dithering = static_cast<Dither>(pick(0, 4));
             const int a = pick(1, 200);
             const int b = pick(a + 1, 240);
             options.Cuts = {a, b, pick(b + 1, 255)};
@@ -204,6 +209,9 @@ private slots:
             options.Auto_Levels = pick(0, 1) == 1;
             if (pick(0, 1) == 1)
                 options.Transparent_Level = pick(0, 3);
+            options.Serpentine = pick(0, 1) == 1;
+            options.Grey = static_cast<Grey_Rule>(pick(0, 1));
+            options.Linear = pick(0, 1) == 1;
             Set_Options(options);
             for (int i = pick(0, 3); i > 0; --i)
                 Click("Up1");
@@ -430,6 +438,9 @@ private slots:
         options.Cuts = {10, 20, 30};
         options.Invert = true;
         options.Transparent_Level = 2;
+        options.Serpentine = true;
+        options.Grey = Grey_Rule::Luma;
+        options.Linear = true;
         options.Label = "Kept";
         {
             QSettings store(store_path, QSettings::IniFormat);
@@ -464,6 +475,150 @@ private slots:
         // A check box's Alt key clicks it a moment later, as a click shows.
         QTest::keyClick(form_.get(), Qt::Key_I, Qt::AltModifier);
         QTRY_VERIFY(form_->State().Options.Invert);
+    }
+
+    void createWritesTheRuleOfTheGreyAndScanningOptions_data() {
+        QTest::addColumn<int>("dither");
+        QTest::addColumn<bool>("serpentine");
+        QTest::addColumn<int>("grey");
+        QTest::addColumn<bool>("linear");
+        QTest::addColumn<QStringList>("arguments");
+        const int floyd = static_cast<int>(Dither::Floyd_Steinberg);
+        const int atkinson = static_cast<int>(Dither::Atkinson);
+        const int none = static_cast<int>(Dither::None);
+        const int luma = static_cast<int>(Grey_Rule::Luma);
+        const int mean = static_cast<int>(Grey_Rule::Mean);
+        QTest::newRow("serpentine floyd-steinberg")
+            << floyd << true << mean << false
+            << QStringList{"--dither", "floyd-steinberg", "--serpentine"};
+        QTest::newRow("serpentine atkinson, luma")
+            << atkinson << true << luma << false
+            << QStringList{"--dither", "atkinson", "--serpentine", "--grey", "luma"};
+        QTest::newRow("luma") << none << false << luma << false << QStringList{"--grey", "luma"};
+        QTest::newRow("blue noise, luma")
+            << static_cast<int>(Dither::Blue_Noise) << false << luma << false
+            << QStringList{"--dither", "blue-noise", "--grey", "luma"};
+        QTest::newRow("linear") << none << false << mean << true << QStringList{"--linear"};
+        QTest::newRow("linear luma, floyd-steinberg")
+            << floyd << false << luma << true
+            << QStringList{"--linear", "--grey", "luma", "--dither", "floyd-steinberg"};
+    }
+
+    // The panel's new controls: Create writes the levels of the rule worked out here from the
+    // picture's pixels, and the same file as tavimo-sprite with the same options.
+    void createWritesTheRuleOfTheGreyAndScanningOptions() {
+        QFETCH(int, dither);
+        QFETCH(bool, serpentine);
+        QFETCH(int, grey);
+        QFETCH(bool, linear);
+        QFETCH(QStringList, arguments);
+        // Opaque colours, so that the picture's pixels are the ones converted.
+        QImage image(260, 190, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(
+                    x, y,
+                    qRgb((x * 5 + y * 3) % 256, (x * 2 + y * 7) % 256, (x * y / 3 + x) % 256));
+        QVERIFY(image.save(In_Folder("picture.png"), "PNG"));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder("picture.png")));
+        Conversion_Options options;
+        options.Dithering = static_cast<Dither>(dither);
+        options.Serpentine = serpentine;
+        options.Grey = static_cast<Grey_Rule>(grey);
+        options.Linear = linear;
+        Set_Options(options);
+        Click("Up3");
+        Click("Up3");
+        const Sprite_Levels written = Create_And_Read();
+        const QByteArray window_file = Read_Bytes(In_Folder("picture.Sprite"));
+
+        Pixel_Image picture(image.width(), image.height());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                picture.At(x, y) = Opaque | (image.pixel(x, y) & 0xffffff);
+        const Editor_State& state = form_->State();
+        const Conversion_Settings settings{state.Sprite_Width, state.Sprite_Height,
+                                           state.Sprite_Scale, options};
+        const std::vector<int> expected =
+            Reference_Levels(picture, state.Sprite_Left, state.Sprite_Top, settings);
+        QCOMPARE(std::vector<int>(written.levels.begin(), written.levels.end()), expected);
+        QCOMPARE(Shown_Levels().levels, written.levels);
+        Conversion_Settings plain = settings;
+        plain.options = {};
+        plain.options.Dithering = options.Dithering;
+        QVERIFY(Reference_Levels(picture, state.Sprite_Left, state.Sprite_Top, plain) != expected);
+
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
+        QProcess converter;
+        converter.setWorkingDirectory(folder_->path());
+        converter.start(QStringLiteral(TAVIMO_CONVERTER),
+                        QStringList{In_Folder("picture.png"), "--left",
+                                    QString::number(state.Sprite_Left), "--top",
+                                    QString::number(state.Sprite_Top), "--scale",
+                                    QString::number(state.Sprite_Scale)}
+                            << arguments);
+        QVERIFY(converter.waitForFinished(30000));
+        QCOMPARE(converter.exitCode(), 0);
+        QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
+    }
+
+    void serpentineIsOfferedWithErrorDiffusionOnly() {
+        Open_Form();
+        auto* serpentine = Child<QCheckBox>("Serpentine_Choice");
+        auto* dither = Child<QComboBox>("Dither_Choice");
+        for (const Dither d :
+             {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
+              Dither::Blue_Noise}) {
+            dither->setCurrentIndex(dither->findData(static_cast<int>(d)));
+            QCOMPARE(serpentine->isEnabled(),
+                     d == Dither::Floyd_Steinberg || d == Dither::Atkinson);
+        }
+    }
+
+    void storedGreyAndScanningOptionsAreReadBackOrRefused() {
+        const QString path = In_Folder("stored.conf");
+        {
+            QSettings store(path, QSettings::IniFormat);
+            store.setValue(QStringLiteral("options/grey"), QStringLiteral("luma"));
+            store.setValue(QStringLiteral("options/serpentine"), true);
+            store.setValue(QStringLiteral("options/linear"), true);
+            store.setValue(QStringLiteral("options/dither"), QStringLiteral("blue-noise"));
+        }
+        {
+            const QSettings store(path, QSettings::IniFormat);
+            const Conversion_Options read = Read_Window_Settings(store).options;
+            QCOMPARE(read.Grey, Grey_Rule::Luma);
+            QVERIFY(read.Serpentine);
+            QVERIFY(read.Linear);
+            QCOMPARE(read.Dithering, Dither::Blue_Noise);
+        }
+        {
+            // A grey rule the converter does not know gives the plain rule's options.
+            QSettings store(path, QSettings::IniFormat);
+            store.setValue(QStringLiteral("options/grey"), QStringLiteral("bright"));
+        }
+        const QSettings store(path, QSettings::IniFormat);
+        QCOMPARE(Read_Window_Settings(store).options, Conversion_Options{});
+    }
+
+    void newControlsAreReachedByTheirAltKeys() {
+        Open_With_Picture();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        auto* dither = Child<QComboBox>("Dither_Choice");
+        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Floyd_Steinberg)));
+        QTest::keyClick(form_.get(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(form_->State().Options.Serpentine);
+        QTest::keyClick(form_.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(form_->State().Options.Linear);
+        QTest::keyClick(form_.get(), Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Child("Grey_Choice"));
+        // Down in the grey box picks luma, and does not move the frame.
+        const int top = form_->State().Sprite_Top;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(form_->State().Options.Grey, Grey_Rule::Luma);
+        QCOMPARE(form_->State().Sprite_Top, top);
     }
 
     void badLabelIsRefusedWithAReason() {
