@@ -1,8 +1,8 @@
 #include "sprite_converter.h"
 
 #include "host/clock.h"
+#include "host/picture_file_decoder.h"
 #include "host/qt/library_messages.h"
-#include "host/qt/qt_picture_decoder.h"
 #include "host/qt/qt_png_output.h"
 #include "host/qt/qt_text_file_output.h"
 
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     Keep_Library_Messages_Quiet();
     // Qt finds its JPEG and GIF readers as plugins, through the application object.
     QCoreApplication application(argc, argv);
-    Qt_Picture_Decoder decoder;
+    Picture_File_Decoder decoder;
     Qt_Text_File_Output output;
     const System_Clock clock;
     Qt_Png_Output pictures;

@@ -41,21 +41,9 @@ bool Chunks_End_Early(std::string_view b) {
 // What libpng's callbacks share with the code around them. Only plain data: libpng leaves
 // by longjmp, past anything that would need destroying.
 struct Png_Job {
-    std::string_view bytes;
-    std::size_t at = 0;
     bool ended_early = false;
     std::jmp_buf jump;
 };
-
-void Read_Bytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* job = static_cast<Png_Job*>(png_get_io_ptr(png));
-    if (job->bytes.size() - job->at < count) {
-        job->ended_early = true;
-        png_error(png, "ends early");
-    }
-    std::memcpy(out, job->bytes.data() + job->at, count);
-    job->at += count;
-}
 
 [[noreturn]] void On_Error(png_structp png, png_const_charp) {
     auto* job = static_cast<Png_Job*>(png_get_error_ptr(png));
@@ -139,50 +127,46 @@ void Convert_Row(const Row_Rules& rules, const png_byte* in, int first, int coun
     }
 }
 
-enum class Png_Outcome { Decoded, Damaged, Ends_Early, Refused_Size };
-
-// The plain-data side of a decode: libpng's structures, the header, and where the rows go.
+// Everything the progressive reader's callbacks work on: plain data only, set up before the
+// first byte is fed, since libpng leaves by longjmp past anything that would need destroying.
 struct Png_Decode {
     Png_Job job;
     png_structp png = nullptr;
     png_infop info = nullptr;
-    // Filled once the header is read.
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool interlaced = false;
-    std::size_t row_bytes = 0;
     Row_Rules rules;
+    bool interlaced = false;
+    std::size_t row_bytes = 0; // as the header says, checked against libpng's
+    bool header_read = false;
+    bool rows_match = true;
+    Rect area;
+    Pixel_Image* out = nullptr;
+    png_bytep stored = nullptr; // an interlaced picture's rows, all of them
+    int rows_done = 0;
+    bool done = false;
 };
 
-// Reads the header and sets the transformations; false when libpng refused the file.
-bool Read_Header(Png_Decode& d) {
-    if (setjmp(d.job.jump))
-        return false;
-    png_set_read_fn(d.png, &d.job, Read_Bytes);
-#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_MAXIMUM_INFLATE_WINDOW)
-    // Files whose compressed stream states too small a window still read, as viewers read them.
-    png_set_option(d.png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
-#endif
-    png_read_info(d.png, d.info);
-    int depth = 0, colour_type = 0, interlace = 0;
-    png_get_IHDR(d.png, d.info, &d.width, &d.height, &depth, &colour_type, &interlace, nullptr,
-                 nullptr);
-    d.rules.colour_type = colour_type;
-    d.rules.depth = depth;
-    d.interlaced = interlace != PNG_INTERLACE_NONE;
-    if (depth < 8)
-        png_set_packing(d.png);
-    if (d.interlaced)
-        png_set_interlace_handling(d.png);
+Png_Decode* Decode_Of(png_structp png) {
+    return static_cast<Png_Decode*>(png_get_progressive_ptr(png));
+}
 
+// The chunks before the image data are read: the transformations are set.
+void On_Header(png_structp png, png_infop info) {
+    Png_Decode& d = *Decode_Of(png);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour_type = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour_type, &interlace, nullptr, nullptr);
+    if (depth < 8)
+        png_set_packing(png);
+    if (d.interlaced)
+        png_set_interlace_handling(png);
     png_bytep alphas = nullptr;
     int alpha_count = 0;
     png_color_16p key = nullptr;
-    const bool has_trns = png_get_tRNS(d.png, d.info, &alphas, &alpha_count, &key) != 0;
+    const bool has_trns = png_get_tRNS(png, info, &alphas, &alpha_count, &key) != 0;
     if (colour_type == PNG_COLOR_TYPE_PALETTE) {
         png_colorp entries = nullptr;
         int entry_count = 0;
-        png_get_PLTE(d.png, d.info, &entries, &entry_count);
+        png_get_PLTE(png, info, &entries, &entry_count);
         // Indices past the table are pixels the file does not give: the background.
         d.rules.palette.fill(d.rules.mark ? Marked_Transparent(Background_Colour)
                                           : Background_Colour);
@@ -198,28 +182,47 @@ bool Read_Header(Png_Decode& d) {
         else
             d.rules.key = {key->red, key->green, key->blue};
     }
-    png_read_update_info(d.png, d.info);
-    d.row_bytes = png_get_rowbytes(d.png, d.info);
-    return true;
+    png_read_update_info(png, info);
+    d.rows_match = png_get_rowbytes(png, info) == d.row_bytes;
+    if (!d.rows_match)
+        png_error(png, "unexpected row size");
 }
 
-// Reads the rows [0, last) of a picture stored in one pass, keeping those of `area`.
-bool Read_Rows(Png_Decode& d, png_bytep row, Rect area, Pixel_Image* out) {
-    if (setjmp(d.job.jump))
-        return false;
-    for (int y = 0; y < area.Bottom(); ++y) {
-        png_read_row(d.png, row, nullptr);
-        if (y >= area.top)
-            Convert_Row(d.rules, row, area.left, area.width, out->Row(y - area.top));
+void On_Row(png_structp png, png_bytep row, png_uint_32 number, int) {
+    Png_Decode& d = *Decode_Of(png);
+    if (!row || d.done)
+        return;
+    const int y = int(number);
+    if (d.interlaced) {
+        png_progressive_combine_row(png, d.stored + std::size_t(y) * d.row_bytes, row);
+        return;
     }
+    if (y >= d.area.top && y < d.area.Bottom())
+        Convert_Row(d.rules, row, d.area.left, d.area.width, d.out->Row(y - d.area.top));
+    // Rows below the area are never read: the data after them is not even inflated.
+    if (y + 1 >= d.area.Bottom())
+        d.done = true;
+}
+
+void On_End(png_structp png, png_infop) { Decode_Of(png)->done = true; }
+
+// Feeds bytes to the reader; false when libpng refused them.
+bool Feed(Png_Decode& d, std::string_view bytes) {
+    if (setjmp(d.job.jump))
+        return false;
+    png_process_data(d.png, d.info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data())),
+                     bytes.size());
     return true;
 }
 
-// An interlaced picture's passes all reach every row, so it is read whole into `rows`.
-bool Read_Interlaced(Png_Decode& d, png_bytepp rows) {
+bool Start(Png_Decode& d) {
     if (setjmp(d.job.jump))
         return false;
-    png_read_image(d.png, rows);
+    png_set_progressive_read_fn(d.png, &d, On_Header, On_Row, On_End);
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_MAXIMUM_INFLATE_WINDOW)
+    // Files whose compressed stream states too small a window still read, as viewers read them.
+    png_set_option(d.png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+#endif
     return true;
 }
 
@@ -233,7 +236,6 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     const auto damaged = [&] { return Refuse_Picture(path, Damaged_Or_Unreadable("PNG")); };
 
     Png_Decode d;
-    d.job.bytes = bytes;
     d.rules.mark = request.mark_transparent;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.job, On_Error, On_Warning);
     if (!d.png)
@@ -243,12 +245,24 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
         Png_Decode& d;
         ~Release() { png_destroy_read_struct(&d.png, d.info ? &d.info : nullptr, nullptr); }
     } release{d};
-    if (!d.info)
+    if (!d.info || !Start(d))
         return damaged();
-    if (!Read_Header(d))
-        return d.job.ended_early ? Refuse_Picture(path, Ends_Early()) : damaged();
+    // The signature and the header chunk first: libpng checks the header before anything
+    // trusts its size.
+    constexpr std::size_t header_end = 33;
+    if (bytes.size() < header_end || !Feed(d, bytes.substr(0, header_end)))
+        return damaged();
+    const std::int64_t width = Big_32(bytes, 16), height = Big_32(bytes, 20);
+    const int depth = std::uint8_t(bytes[24]), colour_type = std::uint8_t(bytes[25]);
+    d.rules.colour_type = colour_type;
+    d.rules.depth = depth;
+    d.interlaced = bytes[28] != 0;
+    const int channels = colour_type == PNG_COLOR_TYPE_RGB          ? 3
+                         : colour_type == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                         : colour_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                    : 1;
+    d.row_bytes = std::size_t(width) * std::size_t(channels) * (depth == 16 ? 2 : 1);
 
-    const std::int64_t width = d.width, height = d.height;
     if (Status size = Check_Stated_Size(path, width, height); !size)
         return size;
     Picture_Part part;
@@ -265,20 +279,20 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
         return fits;
 
     part.pixels = Pixel_Image(part.placed.width, part.placed.height);
-    if (!d.interlaced) {
-        std::vector<png_byte> row(d.row_bytes);
-        if (!Read_Rows(d, row.data(), part.placed, &part.pixels))
+    std::vector<png_byte> all(d.interlaced ? static_cast<std::size_t>(stored) : 0);
+    d.area = part.placed;
+    d.out = &part.pixels;
+    d.stored = all.data();
+    // Fed a little at a time, so that once the area's rows are in, little more is inflated.
+    constexpr std::size_t step = 16 * 1024;
+    for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step)
+        if (!Feed(d, bytes.substr(at, step)))
             return d.job.ended_early ? Refuse_Picture(path, Ends_Early()) : damaged();
-        return part;
-    }
-    std::vector<png_byte> all(static_cast<std::size_t>(stored));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = all.data() + y * d.row_bytes;
-    if (!Read_Interlaced(d, rows.data()))
-        return d.job.ended_early ? Refuse_Picture(path, Ends_Early()) : damaged();
-    for (int y = 0; y < part.placed.height; ++y)
-        Convert_Row(d.rules, rows[std::size_t(part.placed.top + y)], part.placed.left,
-                    part.placed.width, part.pixels.Row(y));
+    if (!d.done)
+        return damaged(); // the image data gave fewer rows than the header promised
+    if (d.interlaced)
+        for (int y = 0; y < part.placed.height; ++y)
+            Convert_Row(d.rules, d.stored + std::size_t(part.placed.top + y) * d.row_bytes,
+                        part.placed.left, part.placed.width, part.pixels.Row(y));
     return part;
 }
