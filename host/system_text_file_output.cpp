@@ -1,21 +1,14 @@
-#include "qt_text_file_output.h"
+#include "system_text_file_output.h"
 
-#include "host/system_error_text.h"
+#include "system_error_text.h"
 
-#include <QtGlobal>
-
+#include <algorithm>
 #include <cerrno>
-
-#if defined(Q_OS_UNIX)
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QFileInfo>
-#include <QSaveFile>
-#endif
 
 namespace {
 
@@ -25,12 +18,9 @@ Status Refuse(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-#if defined(Q_OS_UNIX)
-
-// Qt's QSaveFile keeps small writes in a buffer whose failed flush commit() does not report, so
-// a short write on a full disk or under a file-size limit would replace the earlier file with a
-// truncated one and count as success. Here every step's result is checked, on the path's own
-// bytes (no round trip through text that could name another file).
+// Every step's result is checked (a short write on a full disk or under a file-size limit
+// fails rather than replacing the earlier file with a truncated one), on the path's own bytes,
+// with no round trip through text that could name another file.
 namespace {
 
 std::string Folder_Of(const std::string& path) {
@@ -85,7 +75,7 @@ bool Write_All(int fd, std::string_view content, long long full_after) {
 
 } // namespace
 
-Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
+Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
         return Refuse(path, "no file name was given");
     std::string target = path;
@@ -155,52 +145,10 @@ Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string
     return Status::Ok();
 }
 
-bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
+bool System_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
     struct stat first {};
     struct stat second {};
     if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
-
-#else
-
-Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
-    const QString name = QFile::decodeName(path.c_str());
-    const QFileInfo info(name);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists())
-        return Refuse(path, "the folder does not exist");
-    if (info.isDir())
-        return Refuse(path, "a folder of that name is in the way");
-    if (info.exists() && !info.isFile())
-        return Refuse(path, "it is not a regular file, and is left alone");
-
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (!folder.isWritable() || file.error() == QFileDevice::PermissionsError)
-            return Refuse(path, "there is no permission to write in that folder");
-        return Refuse(path, file.errorString().toStdString());
-    }
-    qint64 length = static_cast<qint64>(content.size());
-    const bool full = full_after_ >= 0 && full_after_ < length;
-    if (full)
-        length = full_after_;
-    // Unbuffered, so a short write shows here rather than in a flush that commit() ignores.
-    if (file.write(content.data(), length) != length || full || !file.flush()) {
-        file.cancelWriting();
-        return Refuse(path, full ? System_Error_Text(ENOSPC) : file.errorString().toStdString());
-    }
-    if (!file.commit())
-        return Refuse(path, file.errorString().toStdString());
-    return Status::Ok();
-}
-
-bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
-    const QFileInfo first(QFile::decodeName(a.c_str()));
-    const QFileInfo second(QFile::decodeName(b.c_str()));
-    return first.exists() && second.exists() &&
-           first.canonicalFilePath() == second.canonicalFilePath();
-}
-
-#endif
