@@ -3,7 +3,7 @@
 #include "core/editor_state.h"
 #include "host/clock.h"
 #include "host/picture_cache.h"
-#include "host/qt/qt_picture_decoder.h"
+#include "host/picture_file_decoder.h"
 #include "host/qt/qt_text_file_output.h"
 #include "host/qt/qt_text_renderer.h"
 #include "host/window_surface.h"
@@ -91,7 +91,7 @@ private:
     Editor_State state_;
     Window_Surface surface_;
     Picture_Cache cache_;
-    Qt_Picture_Decoder decoder_;
+    Picture_File_Decoder decoder_;
     Qt_Text_Renderer text_renderer_;
     Qt_Text_File_Output file_output_;
     Text_File_Output* file_output_in_use_ = &file_output_;
