@@ -141,7 +141,7 @@ struct Png_Decode {
     Rect area;
     Pixel_Image* out = nullptr;
     png_bytep stored = nullptr; // an interlaced picture's rows, all of them
-    int rows_done = 0;
+    int height = 0;
     bool done = false;
 };
 
@@ -188,23 +188,27 @@ void On_Header(png_structp png, png_infop info) {
         png_error(png, "unexpected row size");
 }
 
-void On_Row(png_structp png, png_bytep row, png_uint_32 number, int) {
+void On_Row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
     Png_Decode& d = *Decode_Of(png);
-    if (!row || d.done)
+    if (d.done)
         return;
     const int y = int(number);
     if (d.interlaced) {
-        png_progressive_combine_row(png, d.stored + std::size_t(y) * d.row_bytes, row);
+        // Every pass calls for every row of the picture (without pixels where the pass has
+        // none), so the last pass's last row is the end.
+        if (row)
+            png_progressive_combine_row(png, d.stored + std::size_t(y) * d.row_bytes, row);
+        d.done = pass == 6 && y + 1 == d.height;
         return;
     }
+    if (!row)
+        return;
     if (y >= d.area.top && y < d.area.Bottom())
         Convert_Row(d.rules, row, d.area.left, d.area.width, d.out->Row(y - d.area.top));
     // Rows below the area are never read: the data after them is not even inflated.
     if (y + 1 >= d.area.Bottom())
         d.done = true;
 }
-
-void On_End(png_structp png, png_infop) { Decode_Of(png)->done = true; }
 
 // Feeds bytes to the reader; false when libpng refused them.
 bool Feed(Png_Decode& d, std::string_view bytes) {
@@ -218,7 +222,7 @@ bool Feed(Png_Decode& d, std::string_view bytes) {
 bool Start(Png_Decode& d) {
     if (setjmp(d.job.jump))
         return false;
-    png_set_progressive_read_fn(d.png, &d, On_Header, On_Row, On_End);
+    png_set_progressive_read_fn(d.png, &d, On_Header, On_Row, nullptr);
 #if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_MAXIMUM_INFLATE_WINDOW)
     // Files whose compressed stream states too small a window still read, as viewers read them.
     png_set_option(d.png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
@@ -283,13 +287,16 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     d.area = part.placed;
     d.out = &part.pixels;
     d.stored = all.data();
+    d.height = int(height);
     // Fed a little at a time, so that once the area's rows are in, little more is inflated.
     constexpr std::size_t step = 16 * 1024;
     for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step)
         if (!Feed(d, bytes.substr(at, step)))
             return d.job.ended_early ? Refuse_Picture(path, Ends_Early()) : damaged();
+    // Damaged data may end the image early with no more than a warning from libpng: every row
+    // the area needs must have come.
     if (!d.done)
-        return damaged(); // the image data gave fewer rows than the header promised
+        return damaged();
     if (d.interlaced)
         for (int y = 0; y < part.placed.height; ++y)
             Convert_Row(d.rules, d.stored + std::size_t(part.placed.top + y) * d.row_bytes,
