@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 
 #include <csetjmp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,8 @@ struct Quiet_Jpeg_Errors {
     std::longjmp(reinterpret_cast<Quiet_Jpeg_Errors*>(info->err)->jump, 1);
 }
 
-// libjpeg-turbo alone: the 48 x 48 area in the middle, the rows above skipped.
+// libjpeg-turbo alone: the 48 x 48 area in the middle, the rows above skipped; or the whole
+// picture, into memory of its own as any decode that keeps the picture needs.
 bool Bare_Jpeg(const std::string& path, bool crop, std::vector<JSAMPLE>& row) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -176,10 +178,13 @@ bool Bare_Jpeg(const std::string& path, bool crop, std::vector<JSAMPLE>& row) {
         jpeg_skip_scanlines(&info, (info.output_height - 48) / 2);
         rows = 48;
     }
+    const std::size_t stride = std::size_t(info.output_width) * 4;
+    std::unique_ptr<JSAMPLE[]> picture(crop ? nullptr : new JSAMPLE[stride * rows]);
     for (JDIMENSION y = 0; y < rows; ++y) {
-        JSAMPROW target = row.data();
+        JSAMPROW target = crop ? row.data() : picture.get() + y * stride;
         jpeg_read_scanlines(&info, &target, 1);
     }
+    benchmark::DoNotOptimize(picture.get());
     if (crop)
         jpeg_abort_decompress(&info);
     else

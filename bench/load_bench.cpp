@@ -98,6 +98,8 @@ void Decode_Picture(benchmark::State& bench, Large_Picture& picture) {
         bench.SkipWithError("could not write the test picture");
         return;
     }
+    // The program's own limit, not Qt's smaller default, as the decoder ran before.
+    QImageReader::setAllocationLimit(512);
     for (auto _ : bench) {
         QImageReader reader(picture.path);
         QImage image = reader.read();
