@@ -21,6 +21,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <memory>
@@ -103,12 +104,26 @@ void Processes(benchmark::State& bench, const std::vector<std::string>& command)
         }
 }
 
+// The sprite file beside the picture, on the disk: its fsync, which keeps a written sprite
+// safe, is part of the cost.
 void BM_Converter_Process_Small_Png(benchmark::State& bench) {
     const std::string sprite = Small_Png().path + ".Sprite";
     Processes(bench, {TAVIMO_SPRITE_EXE, Small_Png().path, "--width", "32", "--height", "32",
                       "--scale", "1", "--output", sprite});
 }
 BENCHMARK(BM_Converter_Process_Small_Png)->Unit(benchmark::kMillisecond);
+
+// The sprite file in memory (/dev/shm), where the fsync costs nothing: the program's own cost.
+void BM_Converter_Process_Small_Png_To_Memory(benchmark::State& bench) {
+    if (access("/dev/shm", W_OK) != 0) {
+        bench.SkipWithError("no /dev/shm");
+        return;
+    }
+    Processes(bench, {TAVIMO_SPRITE_EXE, Small_Png().path, "--width", "32", "--height", "32",
+                      "--scale", "1", "--output", "/dev/shm/tavimo_bench_small.Sprite"});
+    unlink("/dev/shm/tavimo_bench_small.Sprite");
+}
+BENCHMARK(BM_Converter_Process_Small_Png_To_Memory)->Unit(benchmark::kMillisecond);
 
 void BM_Bare_Png_Decode_Process(benchmark::State& bench) {
     Processes(bench, {TAVIMO_BARE_PNG_DECODE, Small_Png().path});
@@ -227,8 +242,7 @@ void BM_Bare_Png_Whole_6000_By_4000(benchmark::State& bench) {
     }
     for (auto _ : bench) {
         FILE* file = std::fopen(Huge_Png().path.c_str(), "rb");
-        png_structp png =
-            png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         std::vector<png_byte> row;
         if (!file || setjmp(png_jmpbuf(png))) {
