@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -184,8 +185,7 @@ void Skip_Input(j_decompress_ptr info, long count) {
 }
 
 [[noreturn]] void On_Error(j_common_ptr info) {
-    auto* job = reinterpret_cast<Jpeg_Job*>(reinterpret_cast<j_decompress_ptr>(info)->src);
-    std::longjmp(job->jump, 1);
+    std::longjmp(static_cast<Jpeg_Job*>(info->client_data)->jump, 1);
 }
 
 void On_Message(j_common_ptr) {}
@@ -216,12 +216,6 @@ bool Read_Header(Jpeg_Decode& d) {
     d.info.src = &d.job.source;
     jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.info, TRUE);
-    // The EXIF blocks are read as one, as they would be written back to back.
-    std::string exif;
-    for (jpeg_saved_marker_ptr m = d.info.marker_list; m; m = m->next)
-        if (m->marker == JPEG_APP0 + 1)
-            exif.append(reinterpret_cast<const char*>(m->data), m->data_length);
-    d.orientation = Exif_Orientation(exif);
     switch (d.info.jpeg_color_space) {
     case JCS_GRAYSCALE:
         d.output = Output::Grey;
@@ -240,6 +234,16 @@ bool Read_Header(Jpeg_Decode& d) {
     }
     jpeg_calc_output_dimensions(&d.info);
     return true;
+}
+
+// The EXIF blocks read as one, as they would be written back to back. Outside the reader's
+// calls: nothing here may be left by longjmp.
+int Orientation_Of(const jpeg_decompress_struct& info) {
+    std::string exif;
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1)
+            exif.append(reinterpret_cast<const char*>(m->data), m->data_length);
+    return Exif_Orientation(exif);
 }
 
 // One decoded row of `count` pixels from `first` to the program's pixels. Adobe's CMYK is
@@ -349,6 +353,8 @@ Result<Picture_Part> Decode_Jpeg(const std::string& path, const Picture_File& fi
     Jpeg_Decode d;
     d.job.bytes = bytes;
     d.info.err = jpeg_std_error(&d.job.errors);
+    // Kept by jpeg_create_decompress, so that errors find their way out from the start.
+    d.info.client_data = &d.job;
     d.job.errors.error_exit = On_Error;
     d.job.errors.output_message = On_Message;
     struct Release {
@@ -364,6 +370,7 @@ Result<Picture_Part> Decode_Jpeg(const std::string& path, const Picture_File& fi
     };
     if (!Read_Header(d))
         return failed();
+    d.orientation = Orientation_Of(d.info);
 
     const int stored_width = int(d.info.output_width), stored_height = int(d.info.output_height);
     if (Status size = Check_Stated_Size(path, stored_width, stored_height); !size)

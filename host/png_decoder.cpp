@@ -41,7 +41,6 @@ bool Chunks_End_Early(std::string_view b) {
 // What libpng's callbacks share with the code around them. Only plain data: libpng leaves
 // by longjmp, past anything that would need destroying.
 struct Png_Job {
-    bool ended_early = false;
     std::jmp_buf jump;
 };
 
@@ -292,7 +291,7 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     constexpr std::size_t step = 16 * 1024;
     for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step)
         if (!Feed(d, bytes.substr(at, step)))
-            return d.job.ended_early ? Refuse_Picture(path, Ends_Early()) : damaged();
+            return damaged();
     // Damaged data may end the image early with no more than a warning from libpng: every row
     // the area needs must have come.
     if (!d.done)
