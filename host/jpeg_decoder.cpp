@@ -398,7 +398,8 @@ Result<Picture_Part> Decode_Jpeg(const std::string& path, const Picture_File& fi
     std::vector<JSAMPLE> row(std::size_t(row_bytes) + 64);
     if (!Read_Rows(d, stored, whole, row.data(), &part.pixels))
         return failed();
-    if (whole && d.job.ended_early)
+    // The data ran out before the rows were decoded: the library made up the rest.
+    if (d.job.ended_early)
         return Refuse_Picture(path, Ends_Early());
     Apply_Turn(part.pixels, turn);
     return part;
