@@ -19,9 +19,13 @@ std::uint32_t Big_32(std::string_view b, std::size_t at) {
            std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
 }
 
-// Whether the chunks, followed by their lengths, stop before the closing IEND chunk. A length
-// no PNG may have leaves the question to the reader.
+// Whether the chunks, followed by their lengths, stop before the closing IEND chunk. A file that
+// ends with a whole IEND chunk was not cut, and its chunks (one every few kilobytes of a large
+// picture) need no walk. A length no PNG may have leaves the question to the reader.
 bool Chunks_End_Early(std::string_view b) {
+    static constexpr std::string_view closing("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    if (b.size() >= 8 + 25 + closing.size() && b.substr(b.size() - closing.size()) == closing)
+        return false;
     std::uint64_t at = 8;
     while (true) {
         if (at + 8 > b.size())
