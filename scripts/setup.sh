@@ -14,6 +14,8 @@ packages=(
     libpng-dev
     libjpeg62-turbo-dev
     libgif-dev
+    # zlib, with which the reader tests build their PNGs byte by byte.
+    zlib1g-dev
     libgl-dev
     libgtest-dev
     libgmock-dev
