@@ -1,8 +1,9 @@
 // Runs the Qt decoder and the format-library decoder over every file below the folders named
 // and prints where they differ: refusals, sizes, pixels (with and without transparency marks),
-// and where an area read alone differs from the whole decode. Exit 1 when any differs.
+// and where an area read alone differs from the whole decode. Exit 1 when any differs, except
+// for the files a list of known differences names (each line: a path ending, then why).
 //
-// tavimo_decoder_agreement FOLDER...
+// tavimo_decoder_agreement [--known LIST] FOLDER...
 
 #include "host/picture_file_decoder.h"
 #include "host/qt/qt_picture_decoder.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,16 @@ Pixel_Image Crop(const Pixel_Image& whole, Rect r) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
+    std::vector<std::string> known;
+    int first_folder = 1;
+    if (argc > 2 && std::string(argv[1]) == "--known") {
+        std::ifstream list(argv[2]);
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] != '#')
+                known.push_back(line.substr(0, line.find(' ')));
+        first_folder = 3;
+    }
+    for (int i = first_folder; i < argc; ++i) {
         if (std::filesystem::is_regular_file(argv[i])) {
             files.push_back(argv[i]);
             continue;
@@ -68,7 +79,7 @@ int main(int argc, char** argv) {
                 files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
-    int differing = 0, same = 0;
+    int differing = 0, same = 0, expected = 0;
     for (const std::string& path : files) {
         std::vector<std::string> notes;
         for (const bool mark : {false, true}) {
@@ -120,11 +131,15 @@ int main(int argc, char** argv) {
             ++same;
             continue;
         }
-        ++differing;
-        std::printf("%s\n", path.c_str());
+        const bool listed = std::any_of(known.begin(), known.end(), [&](const std::string& end) {
+            return path.size() >= end.size() &&
+                   path.compare(path.size() - end.size(), end.size(), end) == 0;
+        });
+        ++(listed ? expected : differing);
+        std::printf("%s%s\n", path.c_str(), listed ? " (a known difference)" : "");
         for (const std::string& note : notes)
             std::printf("    %s\n", note.c_str());
     }
-    std::printf("%d files agree, %d differ\n", same, differing);
+    std::printf("%d files agree, %d differ as known, %d differ\n", same, expected, differing);
     return differing ? 1 : 0;
 }
