@@ -1,5 +1,5 @@
 #include "host/qt/library_messages.h"
-#include "host/qt/qt_text_file_output.h"
+#include "host/system_text_file_output.h"
 #include "host/system_error_text.h"
 #include "window/command_line.h"
 #include "window/main_window.h"

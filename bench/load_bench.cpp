@@ -1,10 +1,10 @@
 // Loading a large JPEG or BMP through the program's decoder, against a bare Qt read of the same
-// file: the difference is what the decoder adds (checks, conversion to the program's pixels).
+// file (format_bench.cpp measures against the bare format libraries).
 // And the converter's whole work for a small area of such a picture, against the same read.
 
 #include "cli/sprite_converter.h"
 #include "host/clock.h"
-#include "host/qt/qt_picture_decoder.h"
+#include "host/picture_file_decoder.h"
 #include "host/text_file_output.h"
 
 #include <benchmark/benchmark.h>
@@ -76,7 +76,7 @@ void Load_Picture(benchmark::State& bench, Large_Picture& picture) {
         bench.SkipWithError("could not write the test picture");
         return;
     }
-    Qt_Picture_Decoder decoder;
+    Picture_File_Decoder decoder;
     const std::string path = QFile::encodeName(picture.path).toStdString();
     for (auto _ : bench) {
         Result<Pixel_Image> decoded = decoder.Load_Picture(path);
@@ -98,6 +98,8 @@ void Decode_Picture(benchmark::State& bench, Large_Picture& picture) {
         bench.SkipWithError("could not write the test picture");
         return;
     }
+    // The program's own limit, not Qt's smaller default, as the decoder ran before.
+    QImageReader::setAllocationLimit(512);
     for (auto _ : bench) {
         QImageReader reader(picture.path);
         QImage image = reader.read();
@@ -121,7 +123,7 @@ void Convert_File_Small_Area(benchmark::State& bench, Large_Picture& picture) {
         bench.SkipWithError("could not write the test picture");
         return;
     }
-    Qt_Picture_Decoder decoder;
+    Picture_File_Decoder decoder;
     const Fixed_Clock clock(Date_Time{2007, 1, 31, 14, 5, 9});
     const std::vector<std::string> arguments{QFile::encodeName(picture.path).toStdString()};
     for (auto _ : bench) {

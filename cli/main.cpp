@@ -1,13 +1,10 @@
 #include "sprite_converter.h"
 
 #include "host/clock.h"
-#include "host/qt/library_messages.h"
-#include "host/qt/qt_picture_decoder.h"
-#include "host/qt/qt_png_output.h"
-#include "host/qt/qt_text_file_output.h"
+#include "host/picture_file_decoder.h"
+#include "host/png_file_output.h"
 #include "host/system_error_text.h"
-
-#include <QCoreApplication>
+#include "host/system_text_file_output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,20 +31,17 @@ int Finish_Standard_Output(int code) {
 
 } // namespace
 
+// No Qt here: the format libraries decode, libpng encodes, the system's calls write.
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     Prepare_Signals_For_File_Output();
-    // Before the application object, whose start-up may already warn.
-    Keep_Library_Messages_Quiet();
-    // Qt finds its JPEG and GIF readers as plugins, through the application object.
-    QCoreApplication application(argc, argv);
-    Qt_Picture_Decoder decoder;
-    Qt_Text_File_Output output;
+    Picture_File_Decoder decoder;
+    System_Text_File_Output output;
     // For the tests of a signal that arrives while a sprite file is being written.
     if (const char* stall = std::getenv("TAVIMO_TEST_STALL_WRITE_AFTER"))
         output.Stall_Write_After(std::atoll(stall));
     const System_Clock clock;
-    Qt_Png_Output pictures;
+    Png_File_Output pictures;
     return Finish_Standard_Output(
         Run_Sprite_Converter(arguments, {decoder, output, pictures, clock}, std::cout, std::cerr));
 }

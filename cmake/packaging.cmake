@@ -37,15 +37,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVIMO_HOMEPAGE}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The Qt libraries the programs link come from their symbols through dpkg-shlibdeps (dpkg-dev).
-# The JPEG and GIF readers and the X11 platform are plugins of libqt6gui6, so they come with it.
+# The libraries the programs link (Qt for the window; libpng, libjpeg-turbo and giflib, which
+# both programs read pictures with) come from their symbols through dpkg-shlibdeps (dpkg-dev).
+# The X11 platform is a plugin of libqt6gui6, so it comes with it.
 find_program(TAVIMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TAVIMO_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
     message(STATUS "dpkg-shlibdeps not found: the package names its dependencies itself")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libstdc++6, libc6")
+        "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libpng16-16, "
+        "libjpeg62-turbo, libgif7, libstdc++6, libc6")
 endif()
 
 # `package_source` packs the sources only, never build folders or the repository.

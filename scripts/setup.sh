@@ -3,14 +3,18 @@
 # installed already it changes nothing and does not touch apt at all.
 set -euo pipefail
 
-# qt6-base-dev brings Qt Core, Gui, Widgets and Test; the BMP reader is built into Qt Gui and
-# the JPEG and GIF readers come as plugins with libqt6gui6, so no further Qt package is needed.
+# qt6-base-dev brings Qt Core, Gui, Widgets and Test. Pictures are read with libpng,
+# libjpeg-turbo and giflib (BMP with a reader of the program's own) and the converter's PNG
+# renderings written with libpng.
 packages=(
     cmake
     ninja-build
     g++
     qt6-base-dev
-    # zlib: a PNG's image data measured before Qt reads it (qt6-base-dev brings it as well).
+    libpng-dev
+    libjpeg62-turbo-dev
+    libgif-dev
+    # zlib, with which the reader tests build their PNGs byte by byte.
     zlib1g-dev
     libgl-dev
     libgtest-dev

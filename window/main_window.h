@@ -3,8 +3,8 @@
 #include "core/editor_state.h"
 #include "host/clock.h"
 #include "host/picture_cache.h"
-#include "host/qt/qt_picture_decoder.h"
-#include "host/qt/qt_text_file_output.h"
+#include "host/picture_file_decoder.h"
+#include "host/system_text_file_output.h"
 #include "host/qt/qt_text_renderer.h"
 #include "host/window_surface.h"
 #include "workspace/workspace.h"
@@ -91,9 +91,9 @@ private:
     Editor_State state_;
     Window_Surface surface_;
     Picture_Cache cache_;
-    Qt_Picture_Decoder decoder_;
+    Picture_File_Decoder decoder_;
     Qt_Text_Renderer text_renderer_;
-    Qt_Text_File_Output file_output_;
+    System_Text_File_Output file_output_;
     Text_File_Output* file_output_in_use_ = &file_output_;
     System_Clock system_clock_;
     const Clock* clock_ = &system_clock_;

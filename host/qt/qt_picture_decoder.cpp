@@ -1,6 +1,6 @@
 #include "qt_picture_decoder.h"
 
-#include "host/qt/closed_folder.h"
+#include "host/closed_folder.h"
 
 #include "host/picture_kinds.h"
 #include "host/picture_structure.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/picture_output.h"
-#include "host/qt/qt_text_file_output.h"
+#include "host/system_text_file_output.h"
 
 /// Encodes with Qt's PNG writer and writes the bytes as the sprite file is written: through a
 /// temporary file renamed over the target, regular files only, every write checked.
@@ -11,5 +11,5 @@ public:
     bool Same_File(const std::string& a, const std::string& b) const override;
 
 private:
-    Qt_Text_File_Output file_;
+    System_Text_File_Output file_;
 };

@@ -7,7 +7,13 @@
 // With HEADROOM_MIB, the process may map that much more address space than it holds once Qt
 // is ready; going beyond makes allocations fail, as on a machine out of memory.
 
+#if defined(TAVIMO_TEST_FILE_DECODER)
+#include "host/picture_file_decoder.h"
+using Decoder_Under_Test = Picture_File_Decoder;
+#else
 #include "host/qt/qt_picture_decoder.h"
+using Decoder_Under_Test = Qt_Picture_Decoder;
+#endif
 
 #include <QCoreApplication>
 
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
     if (std::getenv("TAVIMO_PROBE_GIVE_UP_ROOT") && geteuid() == 0 &&
         (setgid(65534) != 0 || setuid(65534) != 0))
         return 4;
-    Qt_Picture_Decoder decoder;
+    Decoder_Under_Test decoder;
     const Result<Pixel_Image> result = decoder.Load_Picture(argv[1]);
     if (!result.ok()) {
         std::printf("refused: %s\n", result.message().c_str());

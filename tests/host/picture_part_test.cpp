@@ -1,7 +1,13 @@
 // Reading only an area of a picture must give exactly what the whole decode gives there, for
 // every EXIF orientation of a JPEG and for areas across the picture's edges.
 
+#if defined(TAVIMO_TEST_FILE_DECODER)
+#include "host/picture_file_decoder.h"
+using Decoder_Under_Test = Picture_File_Decoder;
+#else
 #include "host/qt/qt_picture_decoder.h"
+using Decoder_Under_Test = Qt_Picture_Decoder;
+#endif
 #include "crop.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +58,7 @@ std::string Text(const Rect& r) {
 
 // Compares the part with the whole decode for a set of areas, some across the edges.
 void Expect_Same_As_Whole(const std::string& path, bool expect_part_only) {
-    Qt_Picture_Decoder decoder;
+    Decoder_Under_Test decoder;
     const Result<Pixel_Image> whole = decoder.Load_Picture(path);
     ASSERT_TRUE(whole) << whole.message();
     const int w = whole.value().width;
@@ -111,7 +117,7 @@ TEST(Picture_Part, Jpeg_In_Every_Orientation_Gives_The_Whole_Decodes_Pixels) {
         file.close();
         SCOPED_TRACE("orientation " + std::to_string(orientation));
         // The orientation is honoured: 5 to 8 turn the picture a quarter.
-        const Result<Pixel_Image> shown = Qt_Picture_Decoder().Load_Picture(path.toStdString());
+        const Result<Pixel_Image> shown = Decoder_Under_Test().Load_Picture(path.toStdString());
         ASSERT_TRUE(shown) << shown.message();
         EXPECT_EQ(shown.value().width, orientation >= 5 ? 29 : 45);
         Expect_Same_As_Whole(path.toStdString(), true);
@@ -134,7 +140,7 @@ TEST(Picture_Part, Corpus_Pictures_Give_The_Whole_Decodes_Pixels) {
 
 TEST(Picture_Part, Refuses_What_The_Whole_Decode_Refuses) {
     Ensure_Application();
-    Qt_Picture_Decoder decoder;
+    Decoder_Under_Test decoder;
     const std::string bad = Data + "/testimages/bad/bmp/bmpsuite-b/";
     for (const std::string& path :
          {bad + "reallybig.bmp", bad + "badbitcount.bmp", Data + "/no such picture.jpg"}) {

@@ -2,7 +2,16 @@
 // one thing: a refusal and its message, the pixel order, transparency, the first frame, the
 // EXIF orientation. The real-world corpus is tried in tests/robustness.
 
+#if defined(TAVIMO_TEST_FILE_DECODER)
+#include "host/picture_file.h"
+#include "host/picture_file_decoder.h"
+using Decoder_Under_Test = Picture_File_Decoder;
+constexpr int Limit_Under_Test_MiB = Decode_Limit_MiB;
+#else
 #include "host/qt/qt_picture_decoder.h"
+using Decoder_Under_Test = Qt_Picture_Decoder;
+constexpr int Limit_Under_Test_MiB = Qt_Picture_Decoder::Allocation_Limit_MiB;
+#endif
 
 #include <QBuffer>
 #include <QDir>
@@ -209,7 +218,7 @@ public:
     }
 
     QTemporaryDir folder;
-    Qt_Picture_Decoder decoder;
+    Decoder_Under_Test decoder;
     std::vector<std::uint8_t> scratch;
 };
 
@@ -496,7 +505,7 @@ TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_B
 }
 
 TEST_F(Qt_Picture_Decoder_Test, Asked_To_It_Marks_Pixels_Of_Alpha_Below_128) {
-    Qt_Picture_Decoder marking;
+    Decoder_Under_Test marking;
     marking.Mark_Transparent_Pixels(true);
     const std::string bmp =
         Bmp_With_Alpha(4, 1, {0x80FF0000u, 0x00FFFFFFu, 0xFF123456u, 0x7F000000u});
@@ -845,7 +854,7 @@ class Tiny_Giant : public Qt_Picture_Decoder_Test,
 
 TEST_P(Tiny_Giant, Stays_Within_The_Limit_And_A_Fifth) {
     // 512 MiB and a fifth: more than that and the probe's allocations fail.
-    const int headroom_mib = Qt_Picture_Decoder::Allocation_Limit_MiB * 6 / 5;
+    const int headroom_mib = Limit_Under_Test_MiB * 6 / 5;
     const std::string path = Write("giant", GetParam().bytes());
     const Probe_Run run = Run_Probe(path, 0, headroom_mib);
     ASSERT_TRUE(run.finished) << "the decoder crashed out of memory: " << run.errors;
@@ -889,14 +898,20 @@ std::string Giant_Turned_Jpeg(int width, int height) {
     return jpeg;
 }
 
+#if defined(TAVIMO_TEST_FILE_DECODER)
+// A screen or a one-bit BMP is decoded straight into the program's copy, which alone just fits.
+const std::string Beside_Own_Copy = "11585 x 11585";
+#else
+const std::string Beside_Own_Copy = "the picture is too large to decode (11585 x 11585 pixels need";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Qt_Picture_Decoder, Tiny_Giant,
     testing::Values(
         // Each of these just passes a count of the program's own copy alone, 4 bytes a pixel.
-        Giant_Case{"Gif_Screen_11585", [] { return Giant_Gif(11585); },
-                   "the picture is too large to decode (11585 x 11585 pixels need"},
+        Giant_Case{"Gif_Screen_11585", [] { return Giant_Gif(11585); }, Beside_Own_Copy},
         Giant_Case{"One_Bit_Bmp_11585", [] { return Giant_One_Bit_Bmp(11585, 11585); },
-                   "the picture is too large to decode (11585 x 11585 pixels need"},
+                   Beside_Own_Copy},
         Giant_Case{"Turned_Jpeg_11585", [] { return Giant_Turned_Jpeg(11585, 11585); },
                    "the picture is too large to decode (11585 x 11585 pixels need"},
         // These fit with every copy counted, and must load within the limit.

@@ -123,6 +123,8 @@ def check_control(deb, version, arch):
 
     depends = parse_depends(fields["Depends"])
     names = [name for name, _, _ in depends]
+    for library in ["libpng16-16", "libjpeg62-turbo", "libgif7"]:
+        check(library in names, f"Depends lacks {library}: {fields['Depends']}")
     for qt in ["libqt6core6", "libqt6gui6", "libqt6widgets6"]:
         check(qt in names, f"Depends lacks {qt}: {fields['Depends']}")
         operator, wanted = next((o, v) for n, o, v in depends if n == qt)
@@ -425,9 +427,25 @@ def check_no_search_path(root):
               f"{program} carries a library search path:\n{dynamic}")
 
 
+def check_converter_without_qt(root):
+    """The converter links the format libraries and no Qt library at all; the window links Qt."""
+    def needed(program):
+        dynamic = run(["readelf", "--dynamic", os.path.join(root, "usr/bin", program)]).stdout
+        return re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
+    converter = needed("tavimo-sprite")
+    check(converter, "readelf lists no libraries for tavimo-sprite")
+    qt = [name for name in converter if name.startswith("libQt")]
+    check(not qt, f"tavimo-sprite links Qt: {qt}")
+    for library in ["libpng16.so", "libjpeg.so", "libgif.so"]:
+        check(any(name.startswith(library) for name in converter),
+              f"tavimo-sprite does not link {library}: {converter}")
+    check(any(name.startswith("libQt6Widgets") for name in needed("tavimo")),
+          "tavimo does not link Qt's widgets")
+
+
 def check_conversion(root, test_data, work, env):
-    """The unpacked converter makes the golden file: the system's Qt and its JPEG reader are
-    found without help."""
+    """The unpacked converter makes the golden file: the system's format libraries are found
+    without help."""
     golden = os.path.join(test_data, "golden", "hopper_jpeg_over_the_edge.Sprite")
     picture = os.path.join(work, "hopper.jpg")
     shutil.copy(os.path.join(test_data, "testimages/good/jpeg/pillow/hopper.jpg"), picture)
@@ -486,6 +504,7 @@ def main():
         said = run([sprite, "--version"], env=env).stdout
         check(said == f"tavimo-sprite {version}\n", f"--version says {said!r}")
         check_no_search_path(root)
+        check_converter_without_qt(root)
         work = os.path.join(tmp, "work")
         os.mkdir(work)
         check_conversion(root, test_data, work, env)

@@ -6,7 +6,7 @@
 
 #include "core/sprite_file.h"
 #include "corpus.h"
-#include "host/qt/qt_picture_decoder.h"
+#include "host/picture_file_decoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,7 +177,8 @@ TEST_P(Converter_Corpus, Writes_A_Sprite_Or_Refuses_Plainly) {
     ASSERT_TRUE(run.finished) << "tavimo-sprite did not finish within 30 s";
     ASSERT_FALSE(run.crashed) << "tavimo-sprite crashed:\n" << run.err;
 
-    Qt_Picture_Decoder decoder;
+    // The converter's own decoder.
+    Picture_File_Decoder decoder;
     const Result<Pixel_Image> decoded = decoder.Load_Picture(file.path);
     if (!decoded.ok()) {
         EXPECT_EQ(run.exit_code, 1) << run.err;

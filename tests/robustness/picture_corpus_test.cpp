@@ -3,7 +3,13 @@
 // refused with a plain message, and none of them crashes or hangs the decoder.
 
 #include "corpus.h"
+#if defined(TAVIMO_TEST_FILE_DECODER)
+#include "host/picture_file_decoder.h"
+using Decoder_Under_Test = Picture_File_Decoder;
+#else
 #include "host/qt/qt_picture_decoder.h"
+using Decoder_Under_Test = Qt_Picture_Decoder;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -44,7 +50,7 @@ class Picture_Corpus : public testing::TestWithParam<Corpus_File> {};
 
 TEST_P(Picture_Corpus, Loads_Or_Is_Refused_Plainly) {
     const Corpus_File& file = GetParam();
-    Qt_Picture_Decoder decoder;
+    Decoder_Under_Test decoder;
     const Result<Pixel_Image> result = decoder.Load_Picture(file.path);
     ++Figures().tried;
 
@@ -75,7 +81,7 @@ TEST_P(Reference_Corpus, Good_File_Shows_Its_Reference) {
     const std::vector<Pixel_Image> renderings = Load_Renderings(reference);
     ASSERT_EQ(renderings.size(), reference.renderings.size()) << "a reference cannot be read";
 
-    Qt_Picture_Decoder decoder;
+    Decoder_Under_Test decoder;
     const Result<Pixel_Image> result = decoder.Load_Picture(file.path);
     ASSERT_TRUE(result.ok()) << result.message();
     const Pixel_Image& picture = result.value();

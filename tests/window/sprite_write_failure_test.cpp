@@ -3,7 +3,7 @@
 
 #include "window/main_window.h"
 
-#include "host/qt/qt_text_file_output.h"
+#include "host/system_text_file_output.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ class Sprite_Write_Failure_Test : public QObject {
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Main_Window> form_;
     Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
-    Qt_Text_File_Output output_;
+    System_Text_File_Output output_;
     QString start_folder_;
     bool read_only_ = false;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/text_file_output.h"
+#include "text_file_output.h"
 
 /// Writes through a temporary file beside the target that is renamed over it on success, so a
 /// failed write never leaves a half-written or emptied file behind. A regular file (or a
@@ -8,7 +8,7 @@
 /// terminal, /dev/null) or a pipe with a program reading from it is written straight
 /// through, and so is one of the program's own streams ("-", /dev/stdout, /dev/fd/N); a pipe
 /// nobody reads from, a socket or a block device is refused and left alone.
-class Qt_Text_File_Output final : public Text_File_Output {
+class System_Text_File_Output final : public Text_File_Output {
 public:
     Status Write_Text_File(const std::string& path, std::string_view content) override;
     bool Same_File(const std::string& a, const std::string& b) const override;

@@ -1,13 +1,11 @@
-#include "qt_text_file_output.h"
+#include "system_text_file_output.h"
 
-#include "host/qt/closed_folder.h"
-#include "host/system_error_text.h"
-
-#include <QtGlobal>
+#include "closed_folder.h"
+#include "system_error_text.h"
 
 #include <cerrno>
 
-#if defined(Q_OS_UNIX)
+#if defined(__unix__) || defined(__APPLE__)
 #include <atomic>
 #include <climits>
 #include <csignal>
@@ -19,8 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <QFileInfo>
-#include <QSaveFile>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #endif
 
 namespace {
@@ -33,7 +32,7 @@ Status Refuse(const std::string& path, const std::string& reason) {
 
 } // namespace
 
-#if defined(Q_OS_UNIX)
+#if defined(__unix__) || defined(__APPLE__)
 
 // Qt's QSaveFile keeps small writes in a buffer whose failed flush commit() does not report, so
 // a short write on a full disk or under a file-size limit would replace the earlier file with a
@@ -241,7 +240,7 @@ void Prepare_Signals_For_File_Output() {
     }
 }
 
-Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
+Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
         return Refuse(path, "no file name was given");
     if (const int stream = Stream_Descriptor_Of(path); stream >= 0) {
@@ -325,7 +324,7 @@ Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string
     return Status::Ok();
 }
 
-bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
+bool System_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
     struct stat first {};
     struct stat second {};
     if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0)
@@ -335,44 +334,52 @@ bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) 
 
 #else
 
-Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
-    const QString name = QFile::decodeName(path.c_str());
-    const QFileInfo info(name);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists())
+// Elsewhere the standard library's streams do the same: a temporary file beside the target,
+// checked at every step, then renamed over it.
+Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return Refuse(path, "no file name was given");
+    const fs::path target(path);
+    std::error_code error;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, error))
         return Refuse(path, "the folder does not exist");
-    if (info.isDir())
+    if (fs::is_directory(target, error))
         return Refuse(path, "a folder of that name is in the way");
-    if (info.exists() && !info.isFile())
+    if (fs::exists(target, error) && !fs::is_regular_file(target, error))
         return Refuse(path, "it is not a regular file, and is left alone");
-
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (!folder.isWritable() || file.error() == QFileDevice::PermissionsError)
-            return Refuse(path, "there is no permission to write in that folder");
-        return Refuse(path, file.errorString().toStdString());
-    }
-    qint64 length = static_cast<qint64>(content.size());
-    const bool full = full_after_ >= 0 && full_after_ < length;
+    fs::path temporary = target;
+    temporary += ".tavimo-new";
+    std::size_t length = content.size();
+    const bool full = full_after_ >= 0 && static_cast<unsigned long long>(full_after_) < length;
     if (full)
-        length = full_after_;
-    // Unbuffered, so a short write shows here rather than in a flush that commit() ignores.
-    if (file.write(content.data(), length) != length || full || !file.flush()) {
-        file.cancelWriting();
-        return Refuse(path, full ? System_Error_Text(ENOSPC) : file.errorString().toStdString());
+        length = static_cast<std::size_t>(full_after_);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return Refuse(path, "there is no permission to write in that folder");
+        out.write(content.data(), static_cast<std::streamsize>(length));
+        out.flush();
+        if (!out || full) {
+            out.close();
+            fs::remove(temporary, error);
+            return Refuse(path, full ? System_Error_Text(ENOSPC) : "a write failed");
+        }
     }
-    if (!file.commit())
-        return Refuse(path, file.errorString().toStdString());
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return Refuse(path, "the finished file could not take the place of the old one");
+    }
     return Status::Ok();
 }
 
 void Prepare_Signals_For_File_Output() {}
 
-bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
-    const QFileInfo first(QFile::decodeName(a.c_str()));
-    const QFileInfo second(QFile::decodeName(b.c_str()));
-    return first.exists() && second.exists() &&
-           first.canonicalFilePath() == second.canonicalFilePath();
+bool System_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 #endif

@@ -1,15 +1,13 @@
 #include "closed_folder.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX)
+#if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 std::optional<std::string> First_Closed_Folder(const std::string& path) {
-#if defined(Q_OS_UNIX)
+#if defined(__unix__) || defined(__APPLE__)
     const bool absolute = !path.empty() && path[0] == '/';
     for (std::size_t slash = path.find('/', absolute ? 1 : 0); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {

@@ -1,4 +1,4 @@
-#include "host/qt/qt_text_file_output.h"
+#include "host/system_text_file_output.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ std::vector<std::string> Names_In(const std::string& folder) {
     return names;
 }
 
-class Qt_Text_File_Output_Test : public testing::Test {
+class System_Text_File_Output_Test : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     std::string Path(const std::string& name) const {
@@ -54,12 +54,12 @@ protected:
     std::string Folder() const { return dir_.path().toStdString(); }
 
     QTemporaryDir dir_;
-    Qt_Text_File_Output output_;
+    System_Text_File_Output output_;
 };
 
 const std::string Sample = "' Tavimo v1.0\r\n'\r\n \r\n                  word     %%00112233\r\n";
 
-TEST_F(Qt_Text_File_Output_Test, Writes_The_Bytes_Exactly) {
+TEST_F(System_Text_File_Output_Test, Writes_The_Bytes_Exactly) {
     // CR LF stays CR LF, lone LF and CR stay as they are, 8-bit bytes pass unchanged.
     std::string bytes = Sample + "a\nb\rc" + std::string("\xE9\xFF\x80", 3);
     bytes.push_back('\0');
@@ -70,19 +70,19 @@ TEST_F(Qt_Text_File_Output_Test, Writes_The_Bytes_Exactly) {
     EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"ship.Sprite"});
 }
 
-TEST_F(Qt_Text_File_Output_Test, Replaces_A_Longer_Earlier_File_Completely) {
+TEST_F(System_Text_File_Output_Test, Replaces_A_Longer_Earlier_File_Completely) {
     Write_Bytes(Path("ship.Sprite"), std::string(5000, 'x'));
     ASSERT_TRUE(output_.Write_Text_File(Path("ship.Sprite"), Sample));
     EXPECT_EQ(Read_Bytes(Path("ship.Sprite")), Sample);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Writes_An_Empty_File) {
+TEST_F(System_Text_File_Output_Test, Writes_An_Empty_File) {
     ASSERT_TRUE(output_.Write_Text_File(Path("empty.Sprite"), ""));
     EXPECT_TRUE(std::filesystem::exists(Path("empty.Sprite")));
     EXPECT_EQ(std::filesystem::file_size(Path("empty.Sprite")), 0u);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Full_Disk_Keeps_The_Earlier_File_Byte_For_Byte) {
+TEST_F(System_Text_File_Output_Test, Full_Disk_Keeps_The_Earlier_File_Byte_For_Byte) {
     const std::string earlier = "earlier\r\ncontent\r\n" + std::string("\xC0\x01", 2);
     Write_Bytes(Path("ship.Sprite"), earlier);
     output_.Simulate_Full_Disk_After(10);
@@ -95,13 +95,13 @@ TEST_F(Qt_Text_File_Output_Test, Full_Disk_Keeps_The_Earlier_File_Byte_For_Byte)
     EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"ship.Sprite"});
 }
 
-TEST_F(Qt_Text_File_Output_Test, Full_Disk_Creates_No_File_Where_There_Was_None) {
+TEST_F(System_Text_File_Output_Test, Full_Disk_Creates_No_File_Where_There_Was_None) {
     output_.Simulate_Full_Disk_After(0);
     EXPECT_FALSE(output_.Write_Text_File(Path("new.Sprite"), Sample));
     EXPECT_TRUE(Names_In(Folder()).empty());
 }
 
-TEST_F(Qt_Text_File_Output_Test, Full_Disk_Turned_Off_Writes_Again) {
+TEST_F(System_Text_File_Output_Test, Full_Disk_Turned_Off_Writes_Again) {
     output_.Simulate_Full_Disk_After(3);
     ASSERT_FALSE(output_.Write_Text_File(Path("ship.Sprite"), Sample));
     output_.Simulate_Full_Disk_After(-1);
@@ -109,7 +109,7 @@ TEST_F(Qt_Text_File_Output_Test, Full_Disk_Turned_Off_Writes_Again) {
     EXPECT_EQ(Read_Bytes(Path("ship.Sprite")), Sample);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Missing_Folder_Fails_With_A_Message_Naming_The_File) {
+TEST_F(System_Text_File_Output_Test, Missing_Folder_Fails_With_A_Message_Naming_The_File) {
     const std::string path = Path("no such folder/ship.Sprite");
     const Status written = output_.Write_Text_File(path, Sample);
     EXPECT_FALSE(written);
@@ -119,7 +119,7 @@ TEST_F(Qt_Text_File_Output_Test, Missing_Folder_Fails_With_A_Message_Naming_The_
     EXPECT_TRUE(Names_In(Folder()).empty());
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Folder_In_The_Way_Is_Left_Alone) {
+TEST_F(System_Text_File_Output_Test, A_Folder_In_The_Way_Is_Left_Alone) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("ship.Sprite"));
     const Status written = output_.Write_Text_File(Path("ship.Sprite"), Sample);
     EXPECT_FALSE(written);
@@ -141,7 +141,7 @@ bool In_Child(const std::function<void()>& prepare, const std::function<bool()>&
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST_F(Qt_Text_File_Output_Test, No_Permission_Keeps_The_Earlier_File) {
+TEST_F(System_Text_File_Output_Test, No_Permission_Keeps_The_Earlier_File) {
     // Root passes permission bits, so the write is tried as the unprivileged user there.
     const std::string folder = Path("locked");
     ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
@@ -156,7 +156,7 @@ TEST_F(Qt_Text_File_Output_Test, No_Permission_Keeps_The_Earlier_File) {
                 _exit(2);
         },
         [&] {
-            const Status written = Qt_Text_File_Output().Write_Text_File(path, Sample);
+            const Status written = System_Text_File_Output().Write_Text_File(path, Sample);
             return !written && written.message().find("no permission") != std::string::npos;
         });
     chmod(folder.c_str(), 0755);
@@ -165,7 +165,7 @@ TEST_F(Qt_Text_File_Output_Test, No_Permission_Keeps_The_Earlier_File) {
     EXPECT_EQ(Names_In(folder), std::vector<std::string>{"ship.Sprite"});
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Write_Cut_Short_By_A_File_Size_Limit_Keeps_The_Earlier_File) {
+TEST_F(System_Text_File_Output_Test, A_Write_Cut_Short_By_A_File_Size_Limit_Keeps_The_Earlier_File) {
     // Under an 8 KiB limit, writing 11,600 bytes stops part way, as on a nearly full disk.
     // Qt's buffered save reported that as success and left the first 8,192 bytes.
     const std::string path = Path("ship.Sprite");
@@ -181,7 +181,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Write_Cut_Short_By_A_File_Size_Limit_Keeps_Th
                 _exit(2);
         },
         [&] {
-            const Status written = Qt_Text_File_Output().Write_Text_File(path, replacement);
+            const Status written = System_Text_File_Output().Write_Text_File(path, replacement);
             return !written && written.message().find(path) != std::string::npos &&
                    written.message().find("larger than the system allows") != std::string::npos;
         });
@@ -190,7 +190,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Write_Cut_Short_By_A_File_Size_Limit_Keeps_Th
     EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"ship.Sprite"});
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Small_Write_Under_The_Limit_Still_Succeeds) {
+TEST_F(System_Text_File_Output_Test, A_Small_Write_Under_The_Limit_Still_Succeeds) {
     const std::string path = Path("ship.Sprite");
     const bool written = In_Child(
         [] {
@@ -200,12 +200,12 @@ TEST_F(Qt_Text_File_Output_Test, A_Small_Write_Under_The_Limit_Still_Succeeds) {
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(2);
         },
-        [&] { return Qt_Text_File_Output().Write_Text_File(path, Sample).ok(); });
+        [&] { return System_Text_File_Output().Write_Text_File(path, Sample).ok(); });
     EXPECT_TRUE(written);
     EXPECT_EQ(Read_Bytes(path), Sample);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Special_Files_Nobody_Reads_Are_Never_Replaced) {
+TEST_F(System_Text_File_Output_Test, Special_Files_Nobody_Reads_Are_Never_Replaced) {
     const std::string fifo = Path("pipe.Sprite");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const std::string socket_path = Path("socket.Sprite");
@@ -244,7 +244,7 @@ std::string Drain(int fd) {
     return got;
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Pipe_With_A_Reader_Gets_The_Bytes_Straight_Through) {
+TEST_F(System_Text_File_Output_Test, A_Pipe_With_A_Reader_Gets_The_Bytes_Straight_Through) {
     // Through a named pipe and through the program's own descriptor of an unnamed one.
     const std::string fifo = Path("pipe.Sprite");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
@@ -280,7 +280,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Pipe_With_A_Reader_Gets_The_Bytes_Straight_Th
     EXPECT_EQ(through, bytes);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Devices_Are_Written_Straight_Through_And_Failures_Named) {
+TEST_F(System_Text_File_Output_Test, Devices_Are_Written_Straight_Through_And_Failures_Named) {
     EXPECT_TRUE(output_.Write_Text_File("/dev/null", Sample)) << "/dev/null";
     const Status full = output_.Write_Text_File("/dev/full", Sample);
     EXPECT_FALSE(full);
@@ -293,7 +293,7 @@ TEST_F(Qt_Text_File_Output_Test, Devices_Are_Written_Straight_Through_And_Failur
     EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"null.Sprite"});
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Pipe_Whose_Reader_Has_Gone_Fails_With_That_Reason) {
+TEST_F(System_Text_File_Output_Test, A_Pipe_Whose_Reader_Has_Gone_Fails_With_That_Reason) {
     // SIGPIPE at its default would end the program without a word; the programs ignore it.
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -302,7 +302,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Pipe_Whose_Reader_Has_Gone_Fails_With_That_Re
     const bool refused = In_Child(
         [] { Prepare_Signals_For_File_Output(); },
         [&] {
-            const Status written = Qt_Text_File_Output().Write_Text_File(path, Sample);
+            const Status written = System_Text_File_Output().Write_Text_File(path, Sample);
             return !written && written.message().find("the program reading from the "
                                                       "pipe has ended") != std::string::npos;
         });
@@ -310,7 +310,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Pipe_Whose_Reader_Has_Gone_Fails_With_That_Re
     EXPECT_TRUE(refused);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Standard_Output_Is_Written_Through_Its_Descriptor) {
+TEST_F(System_Text_File_Output_Test, Standard_Output_Is_Written_Through_Its_Descriptor) {
     EXPECT_EQ(Stream_Descriptor_Of("-"), 1);
     EXPECT_EQ(Stream_Descriptor_Of("/dev/stdout"), 1);
     EXPECT_EQ(Stream_Descriptor_Of("/dev/stderr"), 2);
@@ -329,7 +329,7 @@ TEST_F(Qt_Text_File_Output_Test, Standard_Output_Is_Written_Through_Its_Descript
             if (fd < 0 || dup2(fd, 1) < 0)
                 _exit(2);
         },
-        [&] { return Qt_Text_File_Output().Write_Text_File("-", Sample).ok(); });
+        [&] { return System_Text_File_Output().Write_Text_File("-", Sample).ok(); });
     EXPECT_TRUE(written);
     EXPECT_EQ(Read_Bytes(log), "earlier\n" + Sample);
     EXPECT_EQ(Names_In(Folder()), std::vector<std::string>{"log.txt"});
@@ -337,7 +337,7 @@ TEST_F(Qt_Text_File_Output_Test, Standard_Output_Is_Written_Through_Its_Descript
     const bool closed = In_Child([] { close(1); },
                                  [&] {
                                      const Status refused =
-                                         Qt_Text_File_Output().Write_Text_File("-", Sample);
+                                         System_Text_File_Output().Write_Text_File("-", Sample);
                                      return refused.message() ==
                                             "Cannot write the sprite file to standard output: it "
                                             "is not open for writing.";
@@ -345,7 +345,7 @@ TEST_F(Qt_Text_File_Output_Test, Standard_Output_Is_Written_Through_Its_Descript
     EXPECT_TRUE(closed);
 }
 
-TEST_F(Qt_Text_File_Output_Test, Names_Up_To_The_System_Limit_Are_Written) {
+TEST_F(System_Text_File_Output_Test, Names_Up_To_The_System_Limit_Are_Written) {
     // The usual temporary name adds 8 bytes to the file's; near the limit a shorter one is
     // used.
     for (const std::size_t length : {std::size_t(240), std::size_t(248), std::size_t(NAME_MAX)}) {
@@ -361,7 +361,7 @@ TEST_F(Qt_Text_File_Output_Test, Names_Up_To_The_System_Limit_Are_Written) {
     }
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Folder_That_May_Not_Be_Opened_Is_Named) {
+TEST_F(System_Text_File_Output_Test, A_Folder_That_May_Not_Be_Opened_Is_Named) {
     // Root opens every folder, so the write is tried as the unprivileged user.
     const std::string closed = Path("closed");
     ASSERT_TRUE(QDir(dir_.path()).mkdir("closed"));
@@ -379,7 +379,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Folder_That_May_Not_Be_Opened_Is_Named) {
                 _exit(2);
         },
         [&] {
-            const std::string said = Qt_Text_File_Output().Write_Text_File(path, Sample).message();
+            const std::string said = System_Text_File_Output().Write_Text_File(path, Sample).message();
             return write(channel[1], said.data(), said.size()) == ssize_t(said.size());
         });
     close(channel[1]);
@@ -391,7 +391,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Folder_That_May_Not_Be_Opened_Is_Named) {
                            "\": there is no permission to open the folder \"" + closed + "\".");
 }
 
-TEST_F(Qt_Text_File_Output_Test, A_Symbolic_Link_Is_Followed_And_Stays_A_Link) {
+TEST_F(System_Text_File_Output_Test, A_Symbolic_Link_Is_Followed_And_Stays_A_Link) {
     const std::string real = Path("real.Sprite");
     const std::string link = Path("ship.Sprite");
     Write_Bytes(real, "earlier\r\n");
@@ -402,7 +402,7 @@ TEST_F(Qt_Text_File_Output_Test, A_Symbolic_Link_Is_Followed_And_Stays_A_Link) {
     EXPECT_EQ(Names_In(Folder()), (std::vector<std::string>{"real.Sprite", "ship.Sprite"}));
 }
 
-TEST_F(Qt_Text_File_Output_Test, Keeps_The_Earlier_Files_Permissions_And_Gives_New_Files_The_Usual_Ones) {
+TEST_F(System_Text_File_Output_Test, Keeps_The_Earlier_Files_Permissions_And_Gives_New_Files_The_Usual_Ones) {
     const std::string path = Path("ship.Sprite");
     Write_Bytes(path, "earlier\r\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
@@ -425,7 +425,7 @@ struct Refusal_Case {
     const char* reason;
 };
 
-TEST_F(Qt_Text_File_Output_Test, Refusals_Say_What_Happened) {
+TEST_F(System_Text_File_Output_Test, Refusals_Say_What_Happened) {
     const std::vector<Refusal_Case> cases = {
         {"name over the system's limit",
          [](const std::string& folder) { return folder + "/" + std::string(NAME_MAX + 1, 'n'); },
@@ -464,7 +464,7 @@ TEST_F(Qt_Text_File_Output_Test, Refusals_Say_What_Happened) {
     }
 }
 
-TEST_F(Qt_Text_File_Output_Test, Same_File_Sees_Through_Spellings_And_Links) {
+TEST_F(System_Text_File_Output_Test, Same_File_Sees_Through_Spellings_And_Links) {
     Write_Bytes(Path("ship.bmp"), "BM");
     Write_Bytes(Path("other.bmp"), "BM");
     ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));

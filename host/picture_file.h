@@ -1,0 +1,89 @@
+#pragma once
+
+#include "colour.h"
+#include "picture_decoder.h"
+#include "result.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// What every format reader shares: the file opened by its bytes and refused in plain words
+// when it is no picture file, the memory limit, and the pixel rules (transparency over the
+// window's background, marks for the conversion).
+
+/// Pictures whose pixels would need more than this at once, every copy on the way counted,
+/// are refused before anything is decoded.
+inline constexpr int Decode_Limit_MiB = 512;
+inline constexpr std::int64_t Decode_Limit_Bytes = std::int64_t(Decode_Limit_MiB) << 20;
+
+/// A picture file's bytes, mapped (or, for files of the system's own that report no size, read
+/// whole), held for as long as this lives.
+class Picture_File {
+public:
+    Picture_File() = default;
+    Picture_File(const Picture_File&) = delete;
+    Picture_File& operator=(const Picture_File&) = delete;
+    Picture_File(Picture_File&& other) noexcept;
+    Picture_File& operator=(Picture_File&& other) noexcept;
+    ~Picture_File();
+
+    std::string_view Bytes() const { return bytes_; }
+    /// Bytes of the file held in the program's memory (0 when mapped).
+    std::int64_t Bytes_Held() const { return std::int64_t(read_.size()); }
+
+    friend Result<Picture_File> Open_Picture_File(const std::string& path);
+
+private:
+    std::string_view bytes_;
+    void* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+    std::string read_;
+};
+
+/// Opens the file for decoding: refuses (with `Cannot open "PATH": reason.`) what does not
+/// exist, a folder, a pipe or device, a file that may not be read, an empty one.
+Result<Picture_File> Open_Picture_File(const std::string& path);
+
+/// `Cannot open "PATH": reason`.
+Status Refuse_Picture(const std::string& path, const std::string& reason);
+/// The reason for a file of no kind the program reads.
+std::string Not_A_Supported_Kind();
+/// "the picture is damaged: its data ends early."
+std::string Ends_Early();
+/// "the picture is damaged, or is a kind of KIND that cannot be read."
+std::string Damaged_Or_Unreadable(std::string_view kind);
+
+/// A picture's stated size against the limit: too large for the program's copy alone, or no
+/// pixels at all. Sides are as the header states them, before anything trusts them.
+Status Check_Stated_Size(const std::string& path, std::int64_t width, std::int64_t height);
+/// The most bytes alive at once on the way to the program's picture against the limit.
+Status Check_Peak_Bytes(const std::string& path, std::int64_t width, std::int64_t height,
+                        std::int64_t peak);
+
+/// A colour with its alpha laid over the window's background, each channel rounded to nearest;
+/// marked transparent (see colour.h) when asked to and the alpha is below 128.
+constexpr Colour Over_Background(unsigned red, unsigned green, unsigned blue, unsigned alpha,
+                                 bool mark) {
+    if (alpha == 255)
+        return Make_Colour(int(red), int(green), int(blue));
+    const unsigned under = 0x40u * (255 - alpha) + 127;
+    const Colour c =
+        Make_Colour(int((red * alpha + under) / 255), int((green * alpha + under) / 255),
+                    int((blue * alpha + under) / 255));
+    return mark && alpha < 128 ? Marked_Transparent(c) : c;
+}
+
+/// A 16-bit channel to 8 bits, rounded to nearest.
+constexpr unsigned Narrow_16(unsigned c16) { return (c16 * 255u + 32767u) / 65535u; }
+
+/// What a caller asks of a format reader: marks or not, and the area it needs (all of the
+/// picture when there is no chooser).
+struct Decode_Request {
+    bool mark_transparent = false;
+    const Area_For_Size* area_for = nullptr;
+};
+
+/// The area a request needs of a picture of this size, within it.
+Rect Area_Needed(const Decode_Request& request, int width, int height);

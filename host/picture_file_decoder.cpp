@@ -1,0 +1,45 @@
+#include "picture_file_decoder.h"
+
+#include "format_decoders.h"
+#include "picture_kinds.h"
+
+namespace {
+
+Result<Picture_Part> Decode(const std::string& path, const Decode_Request& request) {
+    Result<Picture_File> opened = Open_Picture_File(path);
+    if (!opened)
+        return opened.status();
+    const Picture_File& file = opened.value();
+    const Picture_Kind* kind = Picture_Kind_Of_Content(file.Bytes());
+    if (!kind)
+        return Refuse_Picture(path, Not_A_Supported_Kind());
+    // The one table of kinds names each; each name has its reader here.
+    if (kind->name == "PNG")
+        return Decode_Png(path, file, request);
+    if (kind->name == "JPEG")
+        return Decode_Jpeg(path, file, request);
+    if (kind->name == "GIF")
+        return Decode_Gif(path, file, request);
+    if (kind->name == "BMP")
+        return Decode_Bmp(path, file, request);
+    return Refuse_Picture(path, Not_A_Supported_Kind());
+}
+
+} // namespace
+
+Result<Pixel_Image> Picture_File_Decoder::Load_Picture(const std::string& path) {
+    Decode_Request request;
+    request.mark_transparent = Marks_Transparent_Pixels();
+    Result<Picture_Part> part = Decode(path, request);
+    if (!part)
+        return part.status();
+    return std::move(part.value().pixels);
+}
+
+Result<Picture_Part> Picture_File_Decoder::Load_Picture_Part(const std::string& path,
+                                                             const Area_For_Size& area_for) {
+    Decode_Request request;
+    request.mark_transparent = Marks_Transparent_Pixels();
+    request.area_for = &area_for;
+    return Decode(path, request);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "picture_decoder.h"
+
+/// Decodes the kinds of host/picture_kinds.h, told apart by their content and not their names,
+/// with the library made for each (libpng, libjpeg-turbo, giflib; BMP with a reader of its
+/// own), as a picture viewer shows them: the first frame of an animation, EXIF orientation
+/// applied, transparent and missing pixels over the window's background. A file it cannot show
+/// is refused with `Cannot open "PATH": reason.` in plain words.
+class Picture_File_Decoder final : public Picture_Decoder {
+public:
+    Result<Pixel_Image> Load_Picture(const std::string& path) override;
+
+    /// Reads no more of the file than the area needs where the kind allows: the rows down to
+    /// the area's last of a PNG stored in one pass, of a BMP, of a GIF; the rectangle of a
+    /// JPEG (through its EXIF orientation).
+    Result<Picture_Part> Load_Picture_Part(const std::string& path,
+                                           const Area_For_Size& area_for) override;
+};
