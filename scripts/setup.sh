@@ -14,6 +14,8 @@ packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    # Recipes are TOML, read by toml++ in its header-only form.
+    libtomlplusplus-dev
     # The window's text, and the end-to-end test on a real X server.
     fonts-dejavu-core
     xvfb

@@ -333,6 +333,35 @@ bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) 
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool Qt_Text_File_Output::Holds_Text(const std::string& path, std::string_view content) const {
+    if (Stream_Descriptor_Of(path) >= 0)
+        return false;
+    // O_NONBLOCK: a pipe or device put in the file's place must not hold the run up; it is
+    // refused below as no regular file.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return false;
+    struct stat info {};
+    bool same = fstat(file, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<unsigned long long>(info.st_size) == content.size();
+    char buffer[65536];
+    std::size_t at = 0;
+    while (same) {
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            same = got == 0 && at == content.size();
+            break;
+        }
+        const std::size_t count = static_cast<std::size_t>(got);
+        same = at + count <= content.size() && std::memcmp(buffer, content.data() + at, count) == 0;
+        at += count;
+    }
+    close(file);
+    return same;
+}
+
 #else
 
 Status Qt_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
@@ -373,6 +402,14 @@ bool Qt_Text_File_Output::Same_File(const std::string& a, const std::string& b) 
     const QFileInfo second(QFile::decodeName(b.c_str()));
     return first.exists() && second.exists() &&
            first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+bool Qt_Text_File_Output::Holds_Text(const std::string& path, std::string_view content) const {
+    QFile file(QFile::decodeName(path.c_str()));
+    if (Stream_Descriptor_Of(path) >= 0 || !QFileInfo(file).isFile() ||
+        file.size() != static_cast<qint64>(content.size()) || !file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll() == QByteArray(content.data(), static_cast<qsizetype>(content.size()));
 }
 
 #endif
