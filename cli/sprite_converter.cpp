@@ -505,8 +505,10 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         for (const Sprite_Job& job : jobs)
             if (std::find(changed.begin(), changed.end(), job.picture_path) != changed.end())
                 again.push_back(&job);
-        // Each round may write the files again that the last one wrote.
-        run.written.clear();
+        // Each round may write the files again that the last one wrote, and takes the pictures
+        // as they are now: a picture replaced by a rename is another file, and its old number
+        // may since have gone to a sprite file written in its place.
+        run = Files_Of_Run(inputs);
         Make_Sprites(again, host, pictures, run, out, err);
         out.flush();
         err.flush();
