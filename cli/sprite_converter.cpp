@@ -490,20 +490,46 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         err << "tavimo-sprite: --watch cannot follow the pictures here.\n";
         return Exit_Failed;
     }
-    std::sort(inputs.begin(), inputs.end());
-    inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
-    watcher->Follow(inputs);
-    out << "Watching " << inputs.size() << (inputs.size() == 1 ? " picture" : " pictures")
+    // The recipe is followed too: an edited recipe is read again and all its sprites made.
+    const std::string recipe_path = options.recipe.empty() ? "" : Absolute_Path(options.recipe);
+    const auto follow = [&] {
+        std::vector<std::string> followed = inputs;
+        if (!recipe_path.empty())
+            followed.push_back(recipe_path);
+        std::sort(followed.begin(), followed.end());
+        followed.erase(std::unique(followed.begin(), followed.end()), followed.end());
+        watcher->Follow(followed);
+        return followed.size() - (recipe_path.empty() ? 0 : 1);
+    };
+    const std::size_t followed = follow();
+    out << "Watching " << followed << (followed == 1 ? " picture" : " pictures")
         << "; interrupt (Ctrl+C) to stop." << std::endl;
     for (;;) {
         const std::vector<std::string> changed = watcher->Wait_For_Changes(watch_timeout);
         if (changed.empty())
             return Exit_Written;
-        std::vector<const Sprite_Job*> again;
         for (const std::string& path : changed)
             pictures.Forget(path);
+        const bool recipe_changed =
+            !recipe_path.empty() &&
+            std::find(changed.begin(), changed.end(), recipe_path) != changed.end();
+        if (recipe_changed) {
+            Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
+            if (!recipe) {
+                // The last good recipe stays in force until this one is mended.
+                err << "tavimo-sprite: " << recipe.message() << '\n';
+            } else {
+                jobs = std::move(recipe).value();
+                inputs.clear();
+                for (const Sprite_Job& job : jobs)
+                    inputs.push_back(job.picture_path);
+                follow();
+            }
+        }
+        std::vector<const Sprite_Job*> again;
         for (const Sprite_Job& job : jobs)
-            if (std::find(changed.begin(), changed.end(), job.picture_path) != changed.end())
+            if (recipe_changed ||
+                std::find(changed.begin(), changed.end(), job.picture_path) != changed.end())
                 again.push_back(&job);
         // Each round may write the files again that the last one wrote, and takes the pictures
         // as they are now: a picture replaced by a rename is another file, and its old number

@@ -592,7 +592,8 @@ TEST_F(Sprite_Converter_Pipeline, Watch_Makes_Only_The_Changed_Pictures_Sprites_
                                    std::chrono::milliseconds(0)),
               Exit_Written)
         << err_.str();
-    EXPECT_EQ(watcher.followed, (std::vector<std::string>{In_Folder("a.bmp"), In_Folder("b.bmp")}));
+    EXPECT_EQ(watcher.followed, (std::vector<std::string>{In_Folder("a.bmp"), In_Folder("b.bmp"),
+                                                          In_Folder("tavimo.toml")}));
     EXPECT_EQ(out_.str(), "Wrote " + In_Folder("a.Sprite") + "\nWrote " + In_Folder("b.Sprite") +
                               "\nWatching 2 pictures; interrupt (Ctrl+C) to stop.\nWrote " +
                               In_Folder("a.Sprite") + "\n");
@@ -600,6 +601,56 @@ TEST_F(Sprite_Converter_Pipeline, Watch_Makes_Only_The_Changed_Pictures_Sprites_
     const Result<Sprite_File> a = Read_Sprite_File_Text(output_.files[In_Folder("a.Sprite")]);
     ASSERT_TRUE(a) << a.message();
     EXPECT_EQ(a.value().levels.levels, std::vector<std::uint8_t>(8, 0));
+}
+
+TEST_F(Sprite_Converter_Pipeline, Watch_Reads_An_Edited_Recipe_Again_And_Keeps_A_Good_One) {
+    decoder_.pictures.pictures[In_Folder("a.bmp")] = Pixel_Image(16, 2, White);
+    decoder_.pictures.pictures[In_Folder("c.bmp")] = Pixel_Image(16, 2, Black);
+    const std::string recipe = Write_Recipe("[[sprite]]\npicture = \"a.bmp\"\nwidth = 8\n"
+                                            "height = 1\n");
+    Scripted_Watcher watcher;
+    // First a recipe that is no TOML (the old one stays), then one that names another picture.
+    watcher.changes = {{recipe}, {recipe}};
+    watcher.before_change = [&] { Write_Recipe("[[sprite]]\npicture = = 1\n"); };
+    out_.str("");
+    err_.str("");
+    std::vector<std::vector<std::string>> followed;
+    const auto host = Converter_Host{decoder_, output_, pictures_, clock_};
+    struct Second_Edit final : File_Watcher {
+        Scripted_Watcher& inner;
+        std::function<void()> edit;
+        std::vector<std::vector<std::string>>& seen;
+        int round = 0;
+        Second_Edit(Scripted_Watcher& w, std::function<void()> e,
+                    std::vector<std::vector<std::string>>& s)
+            : inner(w), edit(std::move(e)), seen(s) {}
+        void Follow(const std::vector<std::string>& paths) override {
+            seen.push_back(paths);
+            inner.Follow(paths);
+        }
+        std::vector<std::string> Wait_For_Changes(std::chrono::milliseconds t) override {
+            if (++round == 2)
+                edit();
+            return inner.Wait_For_Changes(t);
+        }
+    } edits(
+        watcher,
+        [&] {
+            Write_Recipe("[[sprite]]\npicture = \"c.bmp\"\nwidth = 8\nheight = 1\ninvert = true\n");
+        },
+        followed);
+    ASSERT_EQ(Run_Sprite_Converter({"--recipe", recipe, "--watch"}, host, out_, err_, &edits,
+                                   std::chrono::milliseconds(0)),
+              Exit_Written);
+    EXPECT_NE(err_.str().find("tavimo.toml line 2"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "Wrote " + In_Folder("a.Sprite") +
+                              "\nWatching 1 picture; interrupt (Ctrl+C) to stop.\nUnchanged " +
+                              In_Folder("a.Sprite") + "\nWrote " + In_Folder("c.Sprite") + "\n");
+    ASSERT_EQ(followed.size(), 2u);
+    EXPECT_EQ(followed[1], (std::vector<std::string>{In_Folder("c.bmp"), recipe}));
+    const Result<Sprite_File> c = Read_Sprite_File_Text(output_.files[In_Folder("c.Sprite")]);
+    ASSERT_TRUE(c) << c.message();
+    EXPECT_EQ(c.value().levels.levels, std::vector<std::uint8_t>(8, 3));
 }
 
 struct Recipe_Refusal {
