@@ -25,6 +25,8 @@ namespace {
 
 // Far more than any sprite file Tavimo writes (about 25 KB at 128 x 96, for each frame).
 constexpr std::uintmax_t Largest_Sprite_File = std::uintmax_t{Max_Frames} << 16;
+// The most pixels one rendering holds: 16 of the largest sprites at the largest zoom.
+constexpr long long Largest_Rendering = 16LL * 128 * 96 * 32 * 32;
 
 // What this run has read and written so far, so that no output replaces a file it was given:
 // a later picture (ship.bmp ship.Sprite, where ship.Sprite is a picture) or an earlier one, and
@@ -271,24 +273,32 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
         return false;
     }
     const Sprite_File& sprite = file.value();
-    // The frames side by side in one picture, or with --output-each one picture each.
-    std::vector<std::pair<std::string, Pixel_Image>> renderings;
+    // The frames side by side in one picture, or with --output-each one picture each, made
+    // one at a time as they are written.
+    std::vector<std::pair<std::string, int>> renderings; // the path and the frame, -1 for all
     if (options.output_each) {
-        for (std::size_t k = 0; k < sprite.frames.size(); ++k) {
-            Sprite_File frame = sprite;
-            frame.levels = sprite.frames[k];
-            frame.frames = {sprite.frames[k]};
+        for (std::size_t k = 0; k < sprite.frames.size(); ++k)
             renderings.emplace_back(sprite_path + "." + std::to_string(k) + ".png",
-                                    Render_Sprite(frame, options.zoom));
-        }
+                                    static_cast<int>(k));
     } else {
         const std::string picture_path = options.output.empty()  ? sprite_path + ".png"
                                          : options.output == "-" ? options.output
                                                                  : Absolute_Path(options.output);
-        renderings.emplace_back(picture_path, Render_Sprite(sprite, options.zoom));
+        renderings.emplace_back(picture_path, -1);
+        // Many large frames side by side at a high zoom would take gigabytes.
+        const long long width = static_cast<long long>(sprite.levels.width) * options.zoom *
+                                static_cast<long long>(sprite.frames.size());
+        const long long height = static_cast<long long>(sprite.levels.height) * options.zoom;
+        if (width * height > Largest_Rendering) {
+            err << "tavimo-sprite: Cannot write the picture \"" << picture_path << "\": the "
+                << sprite.frames.size() << " frames side by side at zoom " << options.zoom
+                << " would be " << width << " x " << height
+                << " pixels; give a smaller --zoom or --output-each.\n";
+            return false;
+        }
     }
     bool all_written = true;
-    for (const auto& [picture_path, picture] : renderings) {
+    for (const auto& [picture_path, frame_index] : renderings) {
         if (host.pictures.Same_File(picture_path, sprite_path)) {
             err << "tavimo-sprite: Cannot write the picture \"" << picture_path
                 << "\": it is the sprite file itself, which would be lost.\n";
@@ -299,6 +309,12 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
             all_written = false;
             continue;
         }
+        Sprite_File frame;
+        if (frame_index >= 0) {
+            frame.colours = sprite.colours;
+            frame.levels = sprite.frames[static_cast<std::size_t>(frame_index)];
+        }
+        const Pixel_Image picture = Render_Sprite(frame_index >= 0 ? frame : sprite, options.zoom);
         const Status written = host.pictures.Write_Png(picture_path, picture);
         if (!written) {
             err << "tavimo-sprite: " << written.message() << '\n';

@@ -147,6 +147,42 @@ TEST_F(Pipeline_End_To_End, A_Four_By_Two_Sheet_With_A_Step_Gives_Eight_Labelled
     }
 }
 
+TEST_F(Pipeline_End_To_End, The_Largest_Sheet_Is_Written_And_Rendered_Within_Bounds) {
+    Save_Grid_Picture(Folder() / "sheet.png", 4, 4, 8);
+    const Run_Result run = Run_Converter(Folder(), {"sheet.png", "--frames", "16x16", "--width",
+                                                    "128", "--height", "96", "--step", "1,1"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const Result<Sprite_File> sheet = Read_Sprite_File_Text(Read_File(Folder() / "sheet.Sprite"));
+    ASSERT_TRUE(sheet) << sheet.message();
+    EXPECT_EQ(sheet.value().frames.size(), 256u);
+    EXPECT_EQ(sheet.value().labels.back(), "Sprite_pixdef_255");
+
+    const Run_Result render = Run_Converter(Folder(), {"--render", "sheet.Sprite"});
+    ASSERT_EQ(render.exit_code, 0) << render.err;
+    EXPECT_EQ(QImage(QString::fromStdString((Folder() / "sheet.Sprite.png").string())).size(),
+              QSize(256 * 128, 96));
+    // At zoom 32 side by side it would take gigabytes: refused, with the way out named.
+    const Run_Result huge =
+        Run_Converter(Folder(), {"--render", "sheet.Sprite", "--zoom", "32", "--output", "z.png"});
+    EXPECT_EQ(huge.exit_code, 1);
+    EXPECT_NE(huge.err.find("--output-each"), std::string::npos) << huge.err;
+    EXPECT_FALSE(fs::exists(Folder() / "z.png"));
+
+    const Run_Result more = Run_Converter(Folder(), {"sheet.png", "--frames", "16x17"});
+    EXPECT_EQ(more.exit_code, 2);
+    EXPECT_NE(more.err.find("at most 256"), std::string::npos) << more.err;
+
+    // A file far larger than any sheet is not read at all.
+    {
+        std::ofstream big(Folder() / "big.Sprite", std::ios::binary);
+        big.seekp(17 << 20);
+        big.put('\n');
+    }
+    const Run_Result big = Run_Converter(Folder(), {"--render", "big.Sprite"});
+    EXPECT_EQ(big.exit_code, 1);
+    EXPECT_NE(big.err.find("too large to be a sprite file"), std::string::npos) << big.err;
+}
+
 TEST_F(Pipeline_End_To_End, A_Recipe_Makes_Every_Sprite_And_Names_The_One_That_Failed) {
     Save_Grid_Picture(Folder() / "art" / "tiles.png", 4, 1, 16);
     Write_File(Folder() / "tavimo.toml", R"(# The game's sprites.
