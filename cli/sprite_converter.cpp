@@ -402,10 +402,12 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
                 return Status::Failed(recipe_name + " line " + std::to_string(setting.line) +
                                       ", key \"" + setting.key + "\": " + reason);
             };
-            if (Run_Option(setting.key) || setting.key.empty())
+            // auto_levels for auto-levels, as TOML files often spell their keys.
+            std::string option = setting.key;
+            std::replace(option.begin(), option.end(), '_', '-');
+            if (Run_Option(option) || option.empty())
                 return refuse("not a setting of a sprite in a recipe");
-            arguments.push_back("--" + setting.key +
-                                (setting.is_switch ? "" : "=" + setting.value));
+            arguments.push_back("--" + option + (setting.is_switch ? "" : "=" + setting.value));
             std::vector<std::string> trial = arguments;
             trial.insert(trial.end(), picture.begin(), picture.end());
             const Parsed_Command parsed = Parse_Sprite_Options(trial);
@@ -424,6 +426,9 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
         job.options.relative_paths = true;
         jobs.push_back(std::move(job));
     }
+    if (jobs.empty())
+        return Status::Failed(recipe_name +
+                              " lists no sprites; each is a [[sprite]] table naming its picture");
     return jobs;
 }
 

@@ -151,6 +151,9 @@ private:
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                // Notices were lost: any file may have changed.
+                if (event->mask & IN_Q_OVERFLOW)
+                    changed.insert(followed_.begin(), followed_.end());
                 const auto folder = folders_.find(event->wd);
                 if (folder == folders_.end() || event->len == 0)
                     continue;

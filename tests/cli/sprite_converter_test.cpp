@@ -479,6 +479,7 @@ picture = "art/b.bmp"
 width = 8
 height = 2
 invert = true
+auto_levels = false
 
 [[sprite]]
 picture = "art/a.bmp"
@@ -671,6 +672,12 @@ TEST_P(Malformed_Recipe, Is_Refused_With_Its_Line_And_Key_And_Nothing_Made) {
     EXPECT_EQ(decoder_.loads, 0);
 }
 
+TEST_F(Sprite_Converter_Pipeline, A_Recipe_Without_Sprites_Is_Refused) {
+    const std::string recipe = Write_Recipe("# nothing yet\n");
+    EXPECT_EQ(Run({"--recipe", recipe}), Exit_Usage);
+    EXPECT_NE(err_.str().find("lists no sprites"), std::string::npos) << err_.str();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Recipes, Malformed_Recipe,
     testing::Values(Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nheight = 97\n",
@@ -692,6 +699,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nwidth = = 3\n",
                                    "tavimo.toml line 7: "},
                     Recipe_Refusal{"[ships]\nname = 1\n", "line 5, key \"ships\": unknown"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nauto_levels = 2\n",
+                                   "line 7, key \"auto_levels\": a switch"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nframes = \"17x17\"\n",
                                    "line 7, key \"frames\": --frames 17x17 makes 289 frames"}));
 
