@@ -502,7 +502,14 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
     }
     // A recipe may use one picture for many sprites: each is decoded once in the call.
     Picture_Source pictures(host.decoder, !options.recipe.empty());
-    Run_Files run = Files_Of_Run(inputs);
+    // No sprite replaces a picture of the run or the recipe itself.
+    const auto files_of_run = [&] {
+        std::vector<std::string> given = inputs;
+        if (!options.recipe.empty())
+            given.push_back(Absolute_Path(options.recipe));
+        return Files_Of_Run(given);
+    };
+    Run_Files run = files_of_run();
     const bool all_written = Make_Sprites(all, host, pictures, run, out, err);
     if (!options.watch)
         return all_written ? Exit_Written : Exit_Failed;
@@ -555,7 +562,7 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         // Each round may write the files again that the last one wrote, and takes the pictures
         // as they are now: a picture replaced by a rename is another file, and its old number
         // may since have gone to a sprite file written in its place.
-        run = Files_Of_Run(inputs);
+        run = files_of_run();
         Make_Sprites(again, host, pictures, run, out, err);
         out.flush();
         err.flush();

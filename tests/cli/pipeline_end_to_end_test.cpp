@@ -234,6 +234,21 @@ output = "sprites/tiles.Sprite"
                   std::vector<std::uint8_t>(64, static_cast<std::uint8_t>(3 - k)));
 }
 
+TEST_F(Pipeline_End_To_End, No_Sprite_Of_A_Recipe_Replaces_The_Recipe_Or_One_Of_Its_Pictures) {
+    Save_Grid_Picture(Folder() / "tiles.png", 4, 1, 16);
+    const std::string recipe = "[[sprite]]\npicture = \"tiles.png\"\nwidth = 8\nheight = 8\n"
+                               "output = \"game.toml\"\n\n[[sprite]]\npicture = \"tiles.png\"\n"
+                               "width = 8\nheight = 8\noutput = \"tiles.png\"\n";
+    Write_File(Folder() / "game.toml", recipe);
+    const std::string picture = Read_File(Folder() / "tiles.png");
+    const Run_Result run = Run_Converter(Folder(), {"--recipe", "game.toml"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("game.toml\" for"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("it is the picture itself"), std::string::npos) << run.err;
+    EXPECT_EQ(Read_File(Folder() / "game.toml"), recipe);
+    EXPECT_EQ(Read_File(Folder() / "tiles.png"), picture);
+}
+
 TEST_F(Pipeline_End_To_End, A_Malformed_Recipe_Is_Refused_With_Its_Line_And_Key) {
     Save_Grid_Picture(Folder() / "tiles.png", 4, 1, 16);
     Write_File(Folder() / "game.toml", "[[sprite]]\npicture = \"tiles.png\"\n\n[[sprite]]\n"
