@@ -339,7 +339,10 @@ std::string Wait_For_Lines(const fs::path& path, std::size_t count) {
     return text;
 }
 
-TEST_F(Pipeline_End_To_End, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Again) {
+// The watch ends on either signal a user or a service manager sends.
+class Watch_Until_A_Signal : public Pipeline_End_To_End, public testing::WithParamInterface<int> {};
+
+TEST_P(Watch_Until_A_Signal, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Again) {
     const fs::path picture = Folder() / "art" / "tiles.png";
     Save_Grid_Picture(picture, 4, 1, 16);
     QTemporaryDir capture;
@@ -374,8 +377,9 @@ TEST_F(Pipeline_End_To_End, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Aga
     const std::string third = Wait_For_Lines(out, 4);
     EXPECT_EQ(third.substr(second.size()), "Wrote " + sprite.string() + "\n") << Read_File(err);
 
-    // Ended by a signal, it stops at once and leaves nothing half written beside the sprite.
-    ASSERT_EQ(kill(child, SIGTERM), 0);
+    // Ended by SIGTERM or SIGINT, it stops at once and leaves nothing half written beside the
+    // sprite.
+    ASSERT_EQ(kill(child, GetParam()), 0);
     int status = 0;
     pid_t ended = 0;
     for (int tries = 0; tries < 1500 && ended == 0; ++tries) {
@@ -386,14 +390,16 @@ TEST_F(Pipeline_End_To_End, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Aga
     if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        FAIL() << "the watch did not end on SIGTERM";
+        FAIL() << "the watch did not end on signal " << GetParam();
     }
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam());
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(Folder() / "art"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"tiles.Sprite", "tiles.png"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, Watch_Until_A_Signal, testing::Values(SIGTERM, SIGINT));
 
 } // namespace
