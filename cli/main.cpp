@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,20 @@ int main(int argc, char** argv) {
     // For the tests of a signal that arrives while a sprite file is being written.
     if (const char* stall = std::getenv("TAVIMO_TEST_STALL_WRITE_AFTER"))
         output.Stall_Write_After(std::atoll(stall));
-    const System_Clock clock;
+    // A reproducible build names its time; one that names it wrongly must not get another.
+    const System_Clock system_clock;
+    std::optional<Fixed_Clock> build_clock;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        const Result<Date_Time> when = Source_Date_Epoch_Time(epoch);
+        if (!when) {
+            std::cerr << "tavimo-sprite: " << when.message() << ".\n";
+            return Exit_Usage;
+        }
+        build_clock.emplace(when.value());
+    }
+    const Clock& clock = build_clock ? static_cast<const Clock&>(*build_clock) : system_clock;
     Png_File_Output pictures;
-    return Finish_Standard_Output(
-        Run_Sprite_Converter(arguments, {decoder, output, pictures, clock}, std::cout, std::cerr));
+    const std::unique_ptr<File_Watcher> watcher = Make_File_Watcher();
+    return Finish_Standard_Output(Run_Sprite_Converter(
+        arguments, {decoder, output, pictures, clock}, std::cout, std::cerr, watcher.get()));
 }

@@ -3,12 +3,15 @@
 #include "sprite_options.h"
 
 #include "core/convert_area.h"
+#include "core/recipe.h"
 #include "core/sprite_file.h"
 #include "host/scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -20,8 +23,10 @@
 
 namespace {
 
-// Far more than any sprite file Tavimo writes (about 25 KB at 128 x 96).
-constexpr std::uintmax_t Largest_Sprite_File = 1 << 20;
+// Far more than any sprite file Tavimo writes (about 25 KB at 128 x 96, for each frame).
+constexpr std::uintmax_t Largest_Sprite_File = std::uintmax_t{Max_Frames} << 16;
+// The most pixels one rendering holds: 16 of the largest sprites at the largest zoom.
+constexpr long long Largest_Rendering = 16LL * 128 * 96 * 32 * 32;
 
 // What this run has read and written so far, so that no output replaces a file it was given:
 // a later picture (ship.bmp ship.Sprite, where ship.Sprite is a picture) or an earlier one, and
@@ -74,71 +79,138 @@ bool May_Write(const std::string& path, const std::string& source, const Run_Fil
     return true;
 }
 
-// Hands every write to one target, whatever path it is asked for: the sprite file names
-// itself (line 13) as it would lie beside its picture while its bytes go to standard output.
-class Redirected_Output final : public Text_File_Output {
+// Where a run's pictures come from: decoded for each sprite, or, in a recipe, decoded once
+// per picture and kept for the call.
+class Picture_Source {
 public:
-    Redirected_Output(Text_File_Output& to, std::string target)
-        : to_(to), target_(std::move(target)) {}
-    Status Write_Text_File(const std::string&, std::string_view content) override {
-        return to_.Write_Text_File(target_, content);
+    explicit Picture_Source(Picture_Decoder& decoder, bool keep) : decoder_(decoder), keep_(keep) {}
+
+    Result<std::shared_ptr<const Picture_Part>> Part(const std::string& path,
+                                                     const Area_For_Size& area_for) {
+        if (!keep_) {
+            Result<Picture_Part> part = decoder_.Load_Picture_Part(path, area_for);
+            if (!part)
+                return part.status();
+            return std::make_shared<const Picture_Part>(std::move(part).value());
+        }
+        const std::pair key{path, decoder_.Marks_Transparent_Pixels()};
+        if (const auto found = kept_.find(key); found != kept_.end())
+            return found->second;
+        Result<std::shared_ptr<const Picture_Part>> whole = Decode_Whole(path);
+        kept_.emplace(key, whole);
+        return whole;
     }
-    bool Same_File(const std::string&, const std::string& b) const override {
-        return to_.Same_File(target_, b);
+
+    /// Forgets the kept decodes of a picture that changed on disk.
+    void Forget(const std::string& path) {
+        for (auto kept = kept_.begin(); kept != kept_.end();)
+            kept = kept->first.first == path ? kept_.erase(kept) : std::next(kept);
     }
 
 private:
-    Text_File_Output& to_;
-    std::string target_;
+    Result<std::shared_ptr<const Picture_Part>> Decode_Whole(const std::string& path) {
+        Result<Pixel_Image> whole = decoder_.Load_Picture(path);
+        if (!whole)
+            return whole.status();
+        auto part = std::make_shared<Picture_Part>();
+        part->picture_width = whole.value().width;
+        part->picture_height = whole.value().height;
+        part->placed = {0, 0, part->picture_width, part->picture_height};
+        part->pixels = std::move(whole).value();
+        return std::shared_ptr<const Picture_Part>(std::move(part));
+    }
+
+    Picture_Decoder& decoder_;
+    bool keep_;
+    std::map<std::pair<std::string, bool>, Result<std::shared_ptr<const Picture_Part>>> kept_;
 };
 
-// Decodes one picture, converts its area and writes the sprite file; false when it failed,
-// with the reason on `err`.
-bool Convert_Picture(const std::string& picture_name, const Sprite_Options& options,
-                     const Converter_Host& host, Run_Files& run, std::ostream& out,
+// `path` as seen from `folder`, both absolute: "ship.png", "../art/ship.png".
+std::string Relative_To(const std::string& path, const std::string& folder) {
+    const std::filesystem::path relative =
+        std::filesystem::path(path).lexically_relative(std::filesystem::path(folder));
+    return relative.empty() ? path : relative.generic_string();
+}
+
+// Decodes one picture, converts its area (or its grid of frames) and writes the sprite file;
+// false when it failed, with the reason on `err`. `sprite_name` is the output as given (empty
+// beside the picture, "-" standard output).
+bool Convert_Picture(const std::string& picture_path, const std::string& sprite_name,
+                     const Sprite_Options& options, const Converter_Host& host,
+                     Picture_Source& pictures, Run_Files& run, std::ostream& out,
                      std::ostream& err) {
-    const std::string picture_path = Absolute_Path(picture_name);
     const int area_width = options.width * options.scale;
     const int area_height = options.height * options.scale;
-    // Centred means (picture - area) / 2, truncated, on each side.
+    const int step_x = options.step ? options.step->first : area_width;
+    const int step_y = options.step ? options.step->second : area_height;
+    const int grid_width = (options.columns - 1) * step_x + area_width;
+    const int grid_height = (options.rows - 1) * step_y + area_height;
+    // Centred means (picture - grid) / 2, truncated, on each side; one frame's grid is its
+    // area.
     const auto area_for = [&](int picture_width, int picture_height) {
-        return Rect{options.left.value_or((picture_width - area_width) / 2),
-                    options.top.value_or((picture_height - area_height) / 2), area_width,
-                    area_height};
+        return Rect{options.left.value_or((picture_width - grid_width) / 2),
+                    options.top.value_or((picture_height - grid_height) / 2), grid_width,
+                    grid_height};
     };
     // Only the part of the picture under the area is decoded where the kind allows; the rest
     // is background in the scene either way, so the sprite is the same.
-    Result<Picture_Part> decoded = host.decoder.Load_Picture_Part(picture_path, area_for);
+    Result<std::shared_ptr<const Picture_Part>> decoded = pictures.Part(picture_path, area_for);
     if (!decoded) {
         err << "tavimo-sprite: " << decoded.message() << '\n';
         return false;
     }
-    Picture_Part part = std::move(decoded).value();
-    const Rect area = area_for(part.picture_width, part.picture_height);
+    const std::shared_ptr<const Picture_Part> part = decoded.value();
+    const Rect grid = area_for(part->picture_width, part->picture_height);
 
     // The picture's part at its place, in picture pixels, with the background around it.
     Scene scene;
-    scene.picture_area = part.placed;
-    scene.picture = std::make_shared<const Pixel_Image>(std::move(part.pixels));
-    const Result<Sprite_Levels> levels =
-        Convert_Area(scene, area.left, area.top,
-                     {options.width, options.height, options.scale, options.conversion});
+    scene.picture_area = part->placed;
+    scene.picture = std::shared_ptr<const Pixel_Image>(part, &part->pixels);
+    std::vector<Sprite_Levels> frames;
+    for (int row = 0; row < options.rows; ++row)
+        for (int column = 0; column < options.columns; ++column) {
+            Result<Sprite_Levels> levels =
+                Convert_Area(scene, grid.left + column * step_x, grid.top + row * step_y,
+                             {options.width, options.height, options.scale, options.conversion});
+            if (!levels) {
+                err << "tavimo-sprite: Cannot convert \"" << picture_path
+                    << "\": " << levels.message() << ".\n";
+                return false;
+            }
+            frames.push_back(std::move(levels).value());
+        }
     // "-" is standard output; the file then names itself as it would lie beside the picture.
-    const bool to_standard_output = options.output == "-";
-    const std::string sprite_path = options.output.empty() || to_standard_output
+    const bool to_standard_output = sprite_name == "-";
+    const std::string sprite_path = sprite_name.empty() || to_standard_output
                                         ? Derive_Sprite_Path(picture_path)
-                                        : Absolute_Path(options.output);
-    if (!levels) {
-        err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": " << levels.message()
-            << ".\n";
-        return false;
-    }
+                                        : Absolute_Path(sprite_name);
     if (!to_standard_output && !May_Write(sprite_path, picture_path, run, err))
         return false;
-    Redirected_Output standard_output(host.output, "-");
-    Text_File_Output& output = to_standard_output ? standard_output : host.output;
-    const Status written = Write_Sprite_File(levels.value(), picture_path, sprite_path, host.clock,
-                                             output, options.conversion.Label);
+    const std::string& label = options.conversion.Label;
+    if (const Status valid = Check_Sprite_Frames(frames, sprite_path, label); !valid) {
+        err << "tavimo-sprite: " << valid.message() << '\n';
+        return false;
+    }
+    if (Status target = Check_Sprite_Target(picture_path, sprite_path, host.output);
+        !to_standard_output && !target) {
+        err << "tavimo-sprite: " << target.message() << '\n';
+        return false;
+    }
+    const std::string folder = std::filesystem::path(sprite_path).parent_path().string();
+    const std::string text = Sprite_Frames_Text(
+        frames, options.relative_paths ? Relative_To(picture_path, folder) : picture_path,
+        options.relative_paths ? Relative_To(sprite_path, folder) : sprite_path, host.clock.Now(),
+        label);
+    // A file that already holds this text keeps its time, so that nothing built from it is
+    // made again.
+    if (!to_standard_output && Stream_Descriptor_Of(sprite_path) < 0 &&
+        host.output.Holds_Text(sprite_path, text)) {
+        run.written.insert(sprite_path);
+        out << "Unchanged " << sprite_path << '\n';
+        return true;
+    }
+    const Status written =
+        host.output.Write_Text_File(to_standard_output ? "-" : sprite_path, text);
     if (!written) {
         err << "tavimo-sprite: " << written.message() << '\n';
         return false;
@@ -151,9 +223,12 @@ bool Convert_Picture(const std::string& picture_name, const Sprite_Options& opti
     return true;
 }
 
-Result<std::string> Read_Sprite_Bytes(const std::string& path) {
+// A whole small file: `what` names it in messages, `largest` is the most bytes it may hold.
+Result<std::string> Read_Small_File(const std::string& path, std::string_view what,
+                                    std::uintmax_t largest) {
     const auto refuse = [&](const std::string& reason) {
-        return Status::Failed("Cannot read the sprite file \"" + path + "\": " + reason);
+        return Status::Failed("Cannot read the " + std::string(what) + " \"" + path +
+                              "\": " + reason);
     };
     std::error_code failed;
     const std::filesystem::file_status status = std::filesystem::status(path, failed);
@@ -167,8 +242,9 @@ Result<std::string> Read_Sprite_Bytes(const std::string& path) {
     const std::uintmax_t size = std::filesystem::file_size(path, failed);
     if (failed)
         return refuse(failed.message() + ".");
-    if (size > Largest_Sprite_File)
-        return refuse("at " + std::to_string(size) + " bytes it is too large to be a sprite file.");
+    if (size > largest)
+        return refuse("at " + std::to_string(size) + " bytes it is too large to be a " +
+                      std::string(what) + ".");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return refuse("it cannot be opened.");
@@ -184,7 +260,8 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
                         const Converter_Host& host, Run_Files& run, std::ostream& out,
                         std::ostream& err) {
     const std::string sprite_path = Absolute_Path(sprite_name);
-    const Result<std::string> text = Read_Sprite_Bytes(sprite_path);
+    const Result<std::string> text =
+        Read_Small_File(sprite_path, "sprite file", Largest_Sprite_File);
     if (!text) {
         err << "tavimo-sprite: " << text.message() << '\n';
         return false;
@@ -195,27 +272,61 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
             << "\": " << file.message() << ".\n";
         return false;
     }
-    const std::string picture_path = options.output.empty()  ? sprite_path + ".png"
-                                     : options.output == "-" ? options.output
-                                                             : Absolute_Path(options.output);
-    if (host.pictures.Same_File(picture_path, sprite_path)) {
-        err << "tavimo-sprite: Cannot write the picture \"" << picture_path
-            << "\": it is the sprite file itself, which would be lost.\n";
-        return false;
+    const Sprite_File& sprite = file.value();
+    // The frames side by side in one picture, or with --output-each one picture each, made
+    // one at a time as they are written.
+    std::vector<std::pair<std::string, int>> renderings; // the path and the frame, -1 for all
+    if (options.output_each) {
+        for (std::size_t k = 0; k < sprite.frames.size(); ++k)
+            renderings.emplace_back(sprite_path + "." + std::to_string(k) + ".png",
+                                    static_cast<int>(k));
+    } else {
+        const std::string picture_path = options.output.empty()  ? sprite_path + ".png"
+                                         : options.output == "-" ? options.output
+                                                                 : Absolute_Path(options.output);
+        renderings.emplace_back(picture_path, -1);
+        // Many large frames side by side at a high zoom would take gigabytes.
+        const long long width = static_cast<long long>(sprite.levels.width) * options.zoom *
+                                static_cast<long long>(sprite.frames.size());
+        const long long height = static_cast<long long>(sprite.levels.height) * options.zoom;
+        if (width * height > Largest_Rendering) {
+            err << "tavimo-sprite: Cannot write the picture \"" << picture_path << "\": the "
+                << sprite.frames.size() << " frames side by side at zoom " << options.zoom
+                << " would be " << width << " x " << height
+                << " pixels; give a smaller --zoom or --output-each.\n";
+            return false;
+        }
     }
-    if (!May_Write(picture_path, sprite_path, run, err))
-        return false;
-    const Status written =
-        host.pictures.Write_Png(picture_path, Render_Sprite(file.value(), options.zoom));
-    if (!written) {
-        err << "tavimo-sprite: " << written.message() << '\n';
-        return false;
+    bool all_written = true;
+    for (const auto& [picture_path, frame_index] : renderings) {
+        if (host.pictures.Same_File(picture_path, sprite_path)) {
+            err << "tavimo-sprite: Cannot write the picture \"" << picture_path
+                << "\": it is the sprite file itself, which would be lost.\n";
+            all_written = false;
+            continue;
+        }
+        if (!May_Write(picture_path, sprite_path, run, err)) {
+            all_written = false;
+            continue;
+        }
+        Sprite_File frame;
+        if (frame_index >= 0) {
+            frame.colours = sprite.colours;
+            frame.levels = sprite.frames[static_cast<std::size_t>(frame_index)];
+        }
+        const Pixel_Image picture = Render_Sprite(frame_index >= 0 ? frame : sprite, options.zoom);
+        const Status written = host.pictures.Write_Png(picture_path, picture);
+        if (!written) {
+            err << "tavimo-sprite: " << written.message() << '\n';
+            all_written = false;
+            continue;
+        }
+        if (Stream_Descriptor_Of(picture_path) == 1)
+            continue;
+        run.written.insert(picture_path);
+        out << "Wrote " << picture_path << '\n';
     }
-    if (Stream_Descriptor_Of(picture_path) == 1)
-        return true;
-    run.written.insert(picture_path);
-    out << "Wrote " << picture_path << '\n';
-    return true;
+    return all_written;
 }
 
 } // namespace
@@ -229,19 +340,125 @@ std::string Absolute_Path(const std::string& path) {
 }
 
 Pixel_Image Render_Sprite(const Sprite_File& file, int zoom) {
-    const Sprite_Levels& levels = file.levels;
-    Pixel_Image picture(levels.width * zoom, levels.height * zoom);
+    // A file made in memory may give only `levels`.
+    const std::vector<Sprite_Levels> one{file.levels};
+    const std::vector<Sprite_Levels>& frames = file.frames.empty() ? one : file.frames;
+    const int width = frames.front().width * zoom;
+    const int count = static_cast<int>(frames.size());
+    Pixel_Image picture(width * count, frames.front().height * zoom);
     for (int y = 0; y < picture.height; ++y) {
         Colour* row = picture.Row(y);
-        for (int x = 0; x < picture.width; ++x)
-            row[x] = file.colours[static_cast<std::size_t>(levels.At(x / zoom, y / zoom))];
+        for (int x = 0; x < picture.width; ++x) {
+            const Sprite_Levels& levels = frames[static_cast<std::size_t>(x / width)];
+            row[x] =
+                file.colours[static_cast<std::size_t>(levels.At((x % width) / zoom, y / zoom))];
+        }
     }
     return picture;
 }
 
+namespace {
+
+// One sprite a run makes: its picture (absolute), its output as given and its settings.
+struct Sprite_Job {
+    std::string picture_path;
+    std::string output;
+    Sprite_Options options;
+};
+
+// Options that say what kind of run it is rather than how one sprite is made.
+bool Run_Option(std::string_view key) {
+    for (const std::string_view run :
+         {"render", "zoom", "output-each", "recipe", "watch", "paths", "help", "version", "output"})
+        if (key == run)
+            return true;
+    return false;
+}
+
+// The recipe's sprites as jobs, each setting read by the command line's own options; a fault
+// names the recipe's line and key.
+Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
+    const std::string recipe_path = Absolute_Path(recipe_name);
+    const Result<std::string> text = Read_Small_File(recipe_path, "recipe", 1 << 22);
+    if (!text)
+        return text.status();
+    const Result<Recipe> recipe = Read_Recipe_Text(text.value(), recipe_name);
+    if (!recipe)
+        return recipe.status();
+    const std::filesystem::path folder = std::filesystem::path(recipe_path).parent_path();
+    const auto in_folder = [&](const std::string& path) {
+        return Absolute_Path((folder / std::filesystem::path(path)).string());
+    };
+    std::vector<Sprite_Job> jobs;
+    for (const Recipe_Sprite& sprite : recipe.value().sprites) {
+        Sprite_Job job;
+        job.picture_path = in_folder(sprite.picture);
+        job.output = sprite.output.empty() ? std::string() : in_folder(sprite.output);
+        std::vector<std::string> arguments;
+        const std::vector<std::string> picture = {"--", job.picture_path};
+        // The settings one by one, so that a refusal names the key that caused it.
+        for (const Recipe_Setting& setting : sprite.settings) {
+            const auto refuse = [&](const std::string& reason) {
+                return Status::Failed(recipe_name + " line " + std::to_string(setting.line) +
+                                      ", key \"" + setting.key + "\": " + reason);
+            };
+            // auto_levels for auto-levels, as TOML files often spell their keys.
+            std::string option = setting.key;
+            std::replace(option.begin(), option.end(), '_', '-');
+            if (Run_Option(option) || option.empty())
+                return refuse("not a setting of a sprite in a recipe");
+            arguments.push_back("--" + option + (setting.is_switch ? "" : "=" + setting.value));
+            std::vector<std::string> trial = arguments;
+            trial.insert(trial.end(), picture.begin(), picture.end());
+            const Parsed_Command parsed = Parse_Sprite_Options(trial);
+            if (parsed.command == Sprite_Command::Convert)
+                continue;
+            if (parsed.error.starts_with("unknown option"))
+                return refuse("no such setting; the settings are the options of tavimo-sprite "
+                              "without their dashes");
+            if (parsed.error.find("takes no value") != std::string::npos)
+                return refuse("a switch, set with true or false");
+            return refuse(parsed.error);
+        }
+        arguments.insert(arguments.end(), picture.begin(), picture.end());
+        job.options = Parse_Sprite_Options(arguments).options;
+        // A recipe's files are kept with it, so its sprites name them from where they lie.
+        job.options.relative_paths = true;
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty())
+        return Status::Failed(recipe_name +
+                              " lists no sprites; each is a [[sprite]] table naming its picture");
+    return jobs;
+}
+
+// Makes each job in order, whatever failed before; false when any failed.
+bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Host& host,
+                  Picture_Source& pictures, Run_Files& run, std::ostream& out, std::ostream& err) {
+    bool all_written = true;
+    for (const Sprite_Job* job : jobs) {
+        // Transparency survives decoding only when a conversion asks for it.
+        host.decoder.Mark_Transparent_Pixels(job->options.conversion.Transparent_Level.has_value());
+        const bool written = Convert_Picture(job->picture_path, job->output, job->options, host,
+                                             pictures, run, out, err);
+        all_written = all_written && written;
+    }
+    return all_written;
+}
+
+} // namespace
+
 int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Converter_Host& host,
-                         std::ostream& out, std::ostream& err) {
-    const Parsed_Command parsed = Parse_Sprite_Options(arguments);
+                         std::ostream& out, std::ostream& err, File_Watcher* watcher,
+                         std::chrono::milliseconds watch_timeout) {
+    Parsed_Command parsed = Parse_Sprite_Options(arguments);
+    // With nothing named, the folder's own recipe is made.
+    std::error_code failed;
+    if (parsed.nothing_named && std::filesystem::is_regular_file(Default_Recipe, failed)) {
+        std::vector<std::string> with_recipe = arguments;
+        with_recipe.push_back("--recipe=" + std::string(Default_Recipe));
+        parsed = Parse_Sprite_Options(with_recipe);
+    }
     switch (parsed.command) {
     case Sprite_Command::Help:
         out << Sprite_Usage_Text();
@@ -257,15 +474,97 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         break;
     }
     const Sprite_Options& options = parsed.options;
-    const bool render = parsed.command == Sprite_Command::Render;
-    // Transparency survives decoding only when a conversion asks for it.
-    host.decoder.Mark_Transparent_Pixels(options.conversion.Transparent_Level.has_value());
-    bool all_written = true;
-    Run_Files run = Files_Of_Run(options.files);
-    for (const std::string& file : options.files) {
-        const bool written = render ? Render_Sprite_File(file, options, host, run, out, err)
-                                    : Convert_Picture(file, options, host, run, out, err);
-        all_written = all_written && written;
+    if (parsed.command == Sprite_Command::Render) {
+        bool all_written = true;
+        Run_Files run = Files_Of_Run(options.files);
+        for (const std::string& file : options.files)
+            all_written = Render_Sprite_File(file, options, host, run, out, err) && all_written;
+        return all_written ? Exit_Written : Exit_Failed;
     }
-    return all_written ? Exit_Written : Exit_Failed;
+
+    std::vector<Sprite_Job> jobs;
+    if (!options.recipe.empty()) {
+        Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
+        if (!recipe) {
+            err << "tavimo-sprite: " << recipe.message() << '\n';
+            return Exit_Usage;
+        }
+        jobs = std::move(recipe).value();
+    } else {
+        for (const std::string& file : options.files)
+            jobs.push_back({Absolute_Path(file), options.output, options});
+    }
+    std::vector<std::string> inputs;
+    std::vector<const Sprite_Job*> all;
+    for (const Sprite_Job& job : jobs) {
+        inputs.push_back(job.picture_path);
+        all.push_back(&job);
+    }
+    // A recipe may use one picture for many sprites: each is decoded once in the call.
+    Picture_Source pictures(host.decoder, !options.recipe.empty());
+    // No sprite replaces a picture of the run or the recipe itself.
+    const auto files_of_run = [&] {
+        std::vector<std::string> given = inputs;
+        if (!options.recipe.empty())
+            given.push_back(Absolute_Path(options.recipe));
+        return Files_Of_Run(given);
+    };
+    Run_Files run = files_of_run();
+    const bool all_written = Make_Sprites(all, host, pictures, run, out, err);
+    if (!options.watch)
+        return all_written ? Exit_Written : Exit_Failed;
+
+    if (!watcher) {
+        err << "tavimo-sprite: --watch cannot follow the pictures here.\n";
+        return Exit_Failed;
+    }
+    // The recipe is followed too: an edited recipe is read again and all its sprites made.
+    const std::string recipe_path = options.recipe.empty() ? "" : Absolute_Path(options.recipe);
+    const auto follow = [&] {
+        std::vector<std::string> followed = inputs;
+        if (!recipe_path.empty())
+            followed.push_back(recipe_path);
+        std::sort(followed.begin(), followed.end());
+        followed.erase(std::unique(followed.begin(), followed.end()), followed.end());
+        watcher->Follow(followed);
+        return followed.size() - (recipe_path.empty() ? 0 : 1);
+    };
+    const std::size_t followed = follow();
+    out << "Watching " << followed << (followed == 1 ? " picture" : " pictures")
+        << "; interrupt (Ctrl+C) to stop." << std::endl;
+    for (;;) {
+        const std::vector<std::string> changed = watcher->Wait_For_Changes(watch_timeout);
+        if (changed.empty())
+            return Exit_Written;
+        for (const std::string& path : changed)
+            pictures.Forget(path);
+        const bool recipe_changed =
+            !recipe_path.empty() &&
+            std::find(changed.begin(), changed.end(), recipe_path) != changed.end();
+        if (recipe_changed) {
+            Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
+            if (!recipe) {
+                // The last good recipe stays in force until this one is mended.
+                err << "tavimo-sprite: " << recipe.message() << '\n';
+            } else {
+                jobs = std::move(recipe).value();
+                inputs.clear();
+                for (const Sprite_Job& job : jobs)
+                    inputs.push_back(job.picture_path);
+                follow();
+            }
+        }
+        std::vector<const Sprite_Job*> again;
+        for (const Sprite_Job& job : jobs)
+            if (recipe_changed ||
+                std::find(changed.begin(), changed.end(), job.picture_path) != changed.end())
+                again.push_back(&job);
+        // Each round may write the files again that the last one wrote, and takes the pictures
+        // as they are now: a picture replaced by a rename is another file, and its old number
+        // may since have gone to a sprite file written in its place.
+        run = files_of_run();
+        Make_Sprites(again, host, pictures, run, out, err);
+        out.flush();
+        err.flush();
+    }
 }

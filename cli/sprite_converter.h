@@ -2,10 +2,12 @@
 
 #include "core/sprite_file.h"
 #include "host/clock.h"
+#include "host/file_watcher.h"
 #include "host/picture_decoder.h"
 #include "host/picture_output.h"
 #include "host/text_file_output.h"
 
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,8 +33,18 @@ struct Converter_Host {
 /// file goes to the host's output as "-" (standard output) and no "Wrote" line is printed.
 /// Returns Exit_Written when all were written, Exit_Failed when any failed, Exit_Usage
 /// (nothing written) for a bad command line.
+/// With a recipe (--recipe, or tavimo.toml in the current folder when nothing is named) makes
+/// every sprite it lists in order, each picture decoded once; a malformed recipe gives
+/// Exit_Usage with its line and key, nothing made. With --watch, follows the pictures through
+/// `watcher` after the first round and makes the sprites of each changed picture again, until
+/// the program is ended or `watch_timeout` passes without a change (tests only; negative waits
+/// for ever).
 int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Converter_Host& host,
-                         std::ostream& out, std::ostream& err);
+                         std::ostream& out, std::ostream& err, File_Watcher* watcher = nullptr,
+                         std::chrono::milliseconds watch_timeout = std::chrono::milliseconds(-1));
+
+/// The recipe made when no picture is named.
+inline constexpr std::string_view Default_Recipe = "tavimo.toml";
 
 /// The absolute form of a path, without "." and ".." steps; paths in the sprite file and in
 /// messages use it so that they say which file was meant wherever the converter ran.

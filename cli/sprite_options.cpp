@@ -1,6 +1,7 @@
 #include "sprite_options.h"
 
 #include "core/editor_state.h"
+#include "core/sprite_file.h"
 #include "host/picture_kinds.h"
 
 #include <array>
@@ -113,6 +114,44 @@ std::string Read_Output(Sprite_Options& o, const Option_Value& v) {
     return {};
 }
 
+// "A,B" or "AxB": two whole numbers from 1 to `largest`.
+std::optional<std::pair<int, int>> Number_Pair(std::string_view text, char separator, int largest) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> a = Whole_Number(text.substr(0, at));
+    const std::optional<int> b = Whole_Number(text.substr(at + 1));
+    if (!a || !b || *a < 1 || *b < 1 || *a > largest || *b > largest)
+        return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+std::string Read_Frames(Sprite_Options& o, const Option_Value& v) {
+    const auto grid = Number_Pair(v.text, 'x', Max_Frame_Columns);
+    if (!grid)
+        return "--frames needs COLSxROWS, two whole numbers from 1 to " +
+               std::to_string(Max_Frame_Columns) + " such as 4x2, not " + Quoted(v.text);
+    o.columns = grid->first;
+    o.rows = grid->second;
+    return {};
+}
+
+std::string Read_Step(Sprite_Options& o, const Option_Value& v) {
+    const auto step = Number_Pair(v.text, ',', Largest_Step);
+    if (!step)
+        return "--step needs DX,DY, two whole numbers of picture pixels from 1 to " +
+               std::to_string(Largest_Step) + ", not " + Quoted(v.text);
+    o.step = step;
+    return {};
+}
+
+std::string Read_Paths(Sprite_Options& o, const Option_Value& v) {
+    if (v.text != "absolute" && v.text != "relative")
+        return "--paths is absolute or relative, not " + Quoted(v.text);
+    o.relative_paths = v.text == "relative";
+    return {};
+}
+
 // Every option the converter knows, in the order the usage lists them.
 constexpr Option_Entry Options[] = {
     {"--left", Takes::Number, Applies::Convert,
@@ -178,7 +217,27 @@ constexpr Option_Entry Options[] = {
          o.zoom = v.number;
          return {};
      }},
+    {"--frames", Takes::Text, Applies::Convert, Read_Frames},
+    {"--step", Takes::Text, Applies::Convert, Read_Step},
+    {"--paths", Takes::Text, Applies::Convert, Read_Paths},
     {"--output", Takes::Text, Applies::Both, Read_Output},
+    {"--output-each", Takes::Nothing, Applies::Render,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.output_each = true;
+         return {};
+     }},
+    {"--recipe", Takes::Text, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         if (v.text.empty())
+             return "--recipe needs a file name";
+         o.recipe = std::string(v.text);
+         return {};
+     }},
+    {"--watch", Takes::Nothing, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.watch = true;
+         return {};
+     }},
 };
 
 Parsed_Command Refused(std::string why) {
@@ -196,6 +255,15 @@ std::string Settings_Problem(const Sprite_Options& o) {
     for (const std::optional<int> position : {o.left, o.top})
         if (position && (*position > Largest_Position || *position < -Largest_Position))
             return "the position " + std::to_string(*position) + " is too far out";
+    if (o.columns * o.rows > Max_Frames)
+        return "--frames " + std::to_string(o.columns) + "x" + std::to_string(o.rows) + " makes " +
+               std::to_string(o.columns * o.rows) + " frames; a sprite file holds " + "at most " +
+               std::to_string(Max_Frames);
+    const long long step_x = o.step ? o.step->first : o.width * o.scale;
+    const long long step_y = o.step ? o.step->second : o.height * o.scale;
+    if ((o.columns - 1) * step_x + o.width * o.scale > Largest_Position ||
+        (o.rows - 1) * step_y + o.height * o.scale > Largest_Position)
+        return "the frames reach too far";
     return {};
 }
 
@@ -294,8 +362,30 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     }
 
     const std::string_view kind = render ? "sprite file" : "picture";
-    if (o.files.empty())
-        return Refused("no " + std::string(kind) + " given");
+    if (!o.recipe.empty() && !render) {
+        // The recipe holds every sprite's settings, so none come from the command line.
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const std::string_view argument = arguments[i];
+            const std::string_view name = argument.substr(0, argument.find('='));
+            if (argument == "--")
+                break;
+            if (name.starts_with("--") && name != "--recipe" && name != "--watch")
+                return Refused(std::string(name) + " does not apply to --recipe; the recipe " +
+                               "gives each sprite's settings");
+            if (name == "--recipe" && argument.find('=') == std::string_view::npos)
+                ++i;
+        }
+        if (!o.files.empty())
+            return Refused("--recipe names the pictures; " + Quoted(o.files.front()) +
+                           " is given as well");
+        parsed.command = Sprite_Command::Convert;
+        return parsed;
+    }
+    if (o.files.empty()) {
+        Parsed_Command refused = Refused("no " + std::string(kind) + " given");
+        refused.nothing_named = !render;
+        return refused;
+    }
     for (const std::string& file : o.files)
         if (file.empty())
             return Refused("no " + std::string(kind) + " given in an empty argument");
@@ -303,6 +393,9 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
         return Refused("--output names one file, but " + std::to_string(o.files.size()) + " " +
                        std::string(kind) + "s are given");
     if (render) {
+        if (o.output_each && !o.output.empty())
+            return Refused("--output-each names each frame's picture itself; --output does not "
+                           "apply to it");
         if (!convert_only.empty())
             return Refused(std::string(convert_only) + " does not apply to --render");
         if (o.zoom < Min_Zoom || o.zoom > Max_Zoom)
@@ -312,6 +405,9 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     }
     if (!render_only.empty())
         return Refused(std::string(render_only) + " applies only to --render");
+    if (o.watch && o.output == "-")
+        return Refused("--watch says what it writes on standard output, so --output - does not "
+                       "apply to it");
     if (std::string problem = Settings_Problem(o); !problem.empty())
         return Refused(std::move(problem));
     parsed.command = Sprite_Command::Convert;
@@ -323,7 +419,9 @@ std::string Sprite_Usage_Text() {
            "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
            "                     [--cuts A,B,C] [--dither KIND] [--serpentine] [--grey RULE]\n"
            "                     [--linear] [--label NAME] [--output FILE]\n"
-           "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE]\n"
+           "                     [--frames COLSxROWS] [--step DX,DY] [--paths KIND] [--watch]\n"
+           "       tavimo-sprite [--recipe FILE] [--watch]\n"
+           "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE] [--output-each]\n"
            "Turns an area of each " +
            Picture_Kinds_Text() +
            " picture into a sprite file of four grey levels,\n"
@@ -352,13 +450,24 @@ std::string Sprite_Usage_Text() {
            "                   standard output (default: beside the picture, its name up to\n"
            "                   the first dot followed by .Sprite; with --render the sprite\n"
            "                   file's name followed by .png)\n"
+           "  --frames CxR     cut a grid of C by R sprites of one size, starting at --left and\n"
+           "                   --top, into one sprite file, labelled LABEL_0, LABEL_1 ...\n"
+           "  --step DX,DY     picture pixels from one frame to the next (default: the area)\n"
+           "  --paths KIND     absolute or relative: how lines 5 and 13 name the picture and\n"
+           "                   the sprite file (relative: from the sprite file's folder)\n"
+           "  --recipe FILE    make every sprite a TOML recipe lists (default: tavimo.toml in\n"
+           "                   the current folder, when no picture is given)\n"
+           "  --watch          convert again whenever a picture changes, until interrupted\n"
            "  --render         read sprite files and write each as a PNG picture\n"
            "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32\n"
            "                   (default 1)\n"
+           "  --output-each    with --render, one PNG picture per frame (FILE.N.png)\n"
            "  --help           show this message\n"
            "  --version        show the version\n"
            "\n"
            "The area may reach beyond the picture; the window's grey is used there.\n"
+           "With SOURCE_DATE_EPOCH set, line 3 holds that time in UTC. A file whose text is\n"
+           "already on disk is left alone (\"Unchanged\").\n"
            "Exit status: 0 all written, 1 a picture or file failed (the others are still\n"
            "written), 2 bad command line (nothing written).\n";
 }

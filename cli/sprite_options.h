@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// What a command line asks the converter to do.
@@ -25,6 +26,19 @@ struct Sprite_Options {
     int zoom = 1;
     /// Where to write the sprite (or the rendering); empty writes it beside its source.
     std::string output;
+    /// The grid of frames cut from the picture, and the distance between their left and top
+    /// edges in picture pixels (the area's own size when not given).
+    int columns = 1;
+    int rows = 1;
+    std::optional<std::pair<int, int>> step;
+    /// Lines 5 and 13 name the files relative to the sprite file's folder.
+    bool relative_paths = false;
+    /// With --render, one PNG picture per frame instead of the frames side by side.
+    bool output_each = false;
+    /// The recipe to make, when given.
+    std::string recipe;
+    /// Convert again whenever a picture changes, until interrupted.
+    bool watch = false;
 };
 
 struct Parsed_Command {
@@ -32,6 +46,8 @@ struct Parsed_Command {
     Sprite_Options options;
     /// Why the command line was refused, for Usage_Error.
     std::string error;
+    /// Neither a picture nor a recipe was named (the folder's tavimo.toml may then serve).
+    bool nothing_named = false;
 };
 
 /// Positions further out than this are refused, so that no sum over the sprite area can
@@ -39,6 +55,9 @@ struct Parsed_Command {
 inline constexpr int Largest_Position = 1'000'000'000;
 inline constexpr int Min_Zoom = 1;
 inline constexpr int Max_Zoom = 32;
+/// Frames along each side of a sheet, and the longest step between them.
+inline constexpr int Max_Frame_Columns = 256;
+inline constexpr int Largest_Step = 1'000'000;
 
 /// Reads the arguments that follow the program's name. Values come as "--width 48" or
 /// "--width=48"; "--" ends the options.

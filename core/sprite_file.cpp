@@ -45,50 +45,97 @@ std::string Derive_Sprite_Path(const std::string& image_path) {
     return image_path.substr(0, dot + 1) + "Sprite";
 }
 
-std::string Sprite_File_Text(const Sprite_Levels& levels, const std::string& picture_path,
-                             const std::string& sprite_path, const Date_Time& when,
-                             std::string_view label) {
-    const int x = levels.width;
-    const int y = levels.height;
+std::string Frame_Label(std::string_view label, int frame, int frames) {
+    if (frames <= 1)
+        return std::string(label);
+    const std::string suffix = "_" + std::to_string(frame);
+    const std::size_t room = Max_Label_Length - 1 - std::to_string(frames - 1).size();
+    return std::string(label.substr(0, room)) + suffix;
+}
+
+std::string Sprite_Frames_Text(const std::vector<Sprite_Levels>& frames,
+                               const std::string& picture_text, const std::string& sprite_text,
+                               const Date_Time& when, std::string_view label) {
+    const int x = frames.empty() ? 0 : frames.front().width;
+    const int y = frames.empty() ? 0 : frames.front().height;
+    const int count = static_cast<int>(frames.size());
     std::string text;
-    text.reserve(1024 + static_cast<std::size_t>(levels.height) *
-                            (32 + static_cast<std::size_t>(levels.width) * 2));
+    text.reserve(1024 + frames.size() * (64 + static_cast<std::size_t>(y) *
+                                                  (32 + static_cast<std::size_t>(x) * 2)));
     Line(text, "' Tavimo v1.0");
     Line(text, "'");
     Line(text, "' Created " + Date_Text(when) + " at " + Time_Text(when));
     Line(text, "'");
-    Line(text, "' Original image " + Comment_Safe(picture_path));
+    Line(text, "' Original image " + Comment_Safe(picture_text));
     Line(text, "'");
-    Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) + " Colors= 4");
+    Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) + " Colors= 4" +
+                   (count > 1 ? " Frames= " + Value_Text(count) : ""));
     Line(text, "' Color #0 ; R,G,B - %00000000,%00000000,%00000000");
     Line(text, "' Color #1 ; R,G,B - %01000000,%01000000,%01000000");
     Line(text, "' Color #2 ; R,G,B - %10000000,%10000000,%10000000");
     Line(text, "' Color #3 ; R,G,B - %11000000,%11000000,%11000000");
     Line(text, "'");
-    // The label fills columns 1 to 18, so `word` stays in column 19.
-    std::string label_line(label);
-    label_line.resize(std::max<std::size_t>(label_line.size() + 1, 18), ' ');
-    Line(text, label_line + "word                    '" + Comment_Safe(sprite_path));
-    Line(text, "                  byte     " + Value_Text(x / 8) + "," + Value_Text(y) + "," +
-                   Value_Text(x / 2) + "," + Value_Text(y / 2));
-    Line(text, " ");
-
     std::string digits;
-    for (int row = 0; row < levels.height; ++row) {
-        digits.clear();
-        for (int col = 0; col < levels.width; ++col)
-            digits += static_cast<char>('0' + levels.At(col, row));
-        std::string literals;
-        for (std::size_t k = 0; k < digits.size(); k += 8) {
-            literals += "%%";
-            literals.append(digits, k, 8);
-            literals += ',';
+    for (int frame = 0; frame < count; ++frame) {
+        const Sprite_Levels& levels = frames[static_cast<std::size_t>(frame)];
+        // The label fills columns 1 to 18, so `word` stays in column 19.
+        std::string label_line = Frame_Label(label, frame, count);
+        label_line.resize(std::max<std::size_t>(label_line.size() + 1, 18), ' ');
+        Line(text, label_line + "word                    '" + Comment_Safe(sprite_text));
+        Line(text, "                  byte     " + Value_Text(x / 8) + "," + Value_Text(y) + "," +
+                       Value_Text(x / 2) + "," + Value_Text(y / 2));
+        Line(text, " ");
+        for (int row = 0; row < levels.height; ++row) {
+            digits.clear();
+            for (int col = 0; col < levels.width; ++col)
+                digits += static_cast<char>('0' + levels.At(col, row));
+            std::string literals;
+            for (std::size_t k = 0; k < digits.size(); k += 8) {
+                literals += "%%";
+                literals.append(digits, k, 8);
+                literals += ',';
+            }
+            if (!literals.empty())
+                literals.pop_back();
+            Line(text, "                  word     " + literals);
         }
-        if (!literals.empty())
-            literals.pop_back();
-        Line(text, "                  word     " + literals);
     }
     return text;
+}
+
+std::string Sprite_File_Text(const Sprite_Levels& levels, const std::string& picture_path,
+                             const std::string& sprite_path, const Date_Time& when,
+                             std::string_view label) {
+    return Sprite_Frames_Text({levels}, picture_path, sprite_path, when, label);
+}
+
+Status Check_Sprite_Frames(const std::vector<Sprite_Levels>& frames, const std::string& sprite_path,
+                           std::string_view label) {
+    const auto refuse = [&](const std::string& reason) {
+        return Status::Failed("Cannot write the sprite file \"" + sprite_path + "\": " + reason);
+    };
+    if (frames.empty() || frames.size() > static_cast<std::size_t>(Max_Frames))
+        return refuse("a sprite file holds 1 to " + std::to_string(Max_Frames) + " frames, not " +
+                      std::to_string(frames.size()) + ".");
+    Conversion_Options named;
+    named.Label = std::string(label);
+    for (const Sprite_Levels& levels : frames) {
+        if (levels.width != frames.front().width || levels.height != frames.front().height)
+            return refuse("its frames are not all of one size.");
+        if (const Status valid = Check_Sprite_Settings(levels.width, levels.height, 1, named);
+            !valid)
+            return refuse(valid.message() + ".");
+        if (levels.levels.size() !=
+            static_cast<std::size_t>(levels.width) * static_cast<std::size_t>(levels.height))
+            return refuse("the sprite has " + std::to_string(levels.levels.size()) +
+                          " pixels, not the " + std::to_string(levels.width * levels.height) +
+                          " of its size.");
+        for (const std::uint8_t level : levels.levels)
+            if (level > 3)
+                return refuse("a sprite pixel has level " + std::to_string(level) +
+                              "; levels are 0 to 3.");
+    }
+    return Status::Ok();
 }
 
 Status Check_Sprite_Target(const std::string& picture_path, const std::string& sprite_path,
@@ -102,22 +149,8 @@ Status Check_Sprite_Target(const std::string& picture_path, const std::string& s
 Status Write_Sprite_File(const Sprite_Levels& levels, const std::string& picture_path,
                          const std::string& sprite_path, const Clock& clock,
                          Text_File_Output& output, std::string_view label) {
-    const auto refuse = [&](const std::string& reason) {
-        return Status::Failed("Cannot write the sprite file \"" + sprite_path + "\": " + reason);
-    };
-    Conversion_Options named;
-    named.Label = std::string(label);
-    if (const Status valid = Check_Sprite_Settings(levels.width, levels.height, 1, named); !valid)
-        return refuse(valid.message() + ".");
-    if (levels.levels.size() !=
-        static_cast<std::size_t>(levels.width) * static_cast<std::size_t>(levels.height))
-        return refuse("the sprite has " + std::to_string(levels.levels.size()) +
-                      " pixels, not the " + std::to_string(levels.width * levels.height) +
-                      " of its size.");
-    for (const std::uint8_t level : levels.levels)
-        if (level > 3)
-            return refuse("a sprite pixel has level " + std::to_string(level) +
-                          "; levels are 0 to 3.");
+    if (const Status valid = Check_Sprite_Frames({levels}, sprite_path, label); !valid)
+        return valid;
     if (Status target = Check_Sprite_Target(picture_path, sprite_path, output); !target)
         return target;
     return output.Write_Text_File(
@@ -241,27 +274,39 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         return picture.status();
     file.picture_path = std::string(picture.value());
 
-    // Line 7: the sizes.
+    // Line 7: the sizes, and the number of frames when there are several.
     r.at = 6;
     int width = 0;
     int height = 0;
+    int frames = 1;
     {
         constexpr std::string_view Start = "' Sprite Dimensions ; X= ";
         constexpr std::string_view End = " Colors= 4";
-        const std::string_view line = l[6];
+        constexpr std::string_view Frames = " Frames= ";
+        std::string_view line = l[6];
+        const std::size_t frames_at = line.rfind(Frames);
+        std::optional<int> frame_count;
+        if (frames_at != std::string_view::npos && line.substr(0, frames_at).ends_with(End)) {
+            frame_count = Number(line.substr(frames_at + Frames.size()));
+            if (!frame_count || *frame_count < 1 || *frame_count > Max_Frames)
+                return r.Fail("the number of frames must be a whole number from 1 to " +
+                              std::to_string(Max_Frames) + ", in " + Shown(line));
+            line = line.substr(0, frames_at);
+        }
         const std::size_t y_at = line.find(" Y= ");
         if (!line.starts_with(Start) || !line.ends_with(End) || y_at == std::string_view::npos ||
             y_at < Start.size() || y_at + 4 > line.size() - End.size())
             return r.Fail("expected \"' Sprite Dimensions ; X= W Y= H Colors= 4\", not " +
-                          Shown(line));
+                          Shown(l[6]));
         const auto x = Number(line.substr(Start.size(), y_at - Start.size()));
         const auto y = Number(line.substr(y_at + 4, line.size() - End.size() - (y_at + 4)));
         if (!x || !y)
-            return r.Fail("the width X and height Y must be whole numbers, in " + Shown(line));
+            return r.Fail("the width X and height Y must be whole numbers, in " + Shown(l[6]));
         if (const Status valid = Check_Sprite_Settings(*x, *y, 1, {}); !valid)
             return r.Fail(valid.message());
         width = *x;
         height = *y;
+        frames = frame_count.value_or(1);
     }
 
     // Lines 8 to 11: the colour of each level.
@@ -286,100 +331,131 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         file.colours[static_cast<std::size_t>(n)] = Make_Colour(rgb[0], rgb[1], rgb[2]);
     }
 
-    // Line 13: label, directive and the file's own path.
-    r.at = 12;
-    {
-        const std::string_view line = l[12];
-        const std::size_t blank = line.find(' ');
-        const std::string_view label = line.substr(0, blank);
-        if (!Label_Valid(label))
-            return r.Fail("expected a label (a letter or _, then letters, digits or _, at most 17 "
-                          "characters) in column 1, not " +
-                          Shown(line));
-        if (line.size() < 43 ||
-            line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
-                std::string_view::npos ||
-            line.substr(18, 24) != "word                    " || line[42] != '\'')
-            return r.Fail("expected `word` in column 19 and a comment from column 43, in " +
-                          Shown(line));
-        file.label = std::string(label);
-        file.sprite_path = std::string(line.substr(43));
-    }
-
-    // Line 14: words per row, rows and the centre; they must agree with line 7.
-    r.at = 13;
-    {
-        const std::string_view line = l[13];
-        const std::string prefix = std::string(Directive_Indent) + "byte     ";
-        if (!line.starts_with(prefix))
-            return r.Fail("expected `byte` in column 19 and the sizes from column 28, not " +
-                          Shown(line));
-        const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
-        std::array<int, 4> values{};
-        bool good = parts.size() == 4;
-        for (std::size_t k = 0; good && k < 4; ++k) {
-            const std::optional<int> value = Number(parts[k]);
-            good = value.has_value();
-            if (good)
-                values[k] = *value;
-        }
-        if (!good)
-            return r.Fail("expected four whole numbers (words per row, rows, centre X, centre Y), "
-                          "in " +
-                          Shown(line));
-        const std::array<int, 4> expected = {width / 8, height, width / 2, height / 2};
-        if (values != expected)
-            return r.Fail("the sizes " + std::string(line.substr(prefix.size())) +
-                          " do not match X= " + std::to_string(width) +
-                          " Y= " + std::to_string(height) + " of line 7 (" +
-                          std::to_string(expected[0]) + "," + std::to_string(expected[1]) + "," +
-                          std::to_string(expected[2]) + "," + std::to_string(expected[3]) + ")");
-    }
-    r.at = 14;
-    if (l[14] != " " && !l[14].empty())
-        return r.Fail("expected a line holding a single blank, not " + Shown(l[14]));
-
-    // The rows: `word` in column 19, then width / 8 literals of eight base-4 digits.
+    // From line 13, one data block per frame: label, directive and the file's own path; the
+    // sizes; a blank line; the rows.
     const int words = width / 8;
-    file.levels.width = width;
-    file.levels.height = height;
-    file.levels.levels.reserve(static_cast<std::size_t>(width * height));
-    std::size_t last_row = 15 + static_cast<std::size_t>(height);
-    for (std::size_t i = 15; i < last_row; ++i) {
-        r.at = i;
-        if (i >= l.size())
-            return r.Fail("the file ends after " + std::to_string(i - 15) + " of the " +
-                          std::to_string(height) +
-                          " rows that line 14 gives; it has been cut "
-                          "short");
-        const std::string_view line = l[i];
-        const std::string prefix = std::string(Directive_Indent) + "word     ";
-        if (!line.starts_with(prefix))
-            return r.Fail("expected a row: `word` in column 19 and literals from column 28, not " +
-                          Shown(line));
-        const std::vector<std::string_view> literals = Split(line.substr(Value_Column), ',');
-        if (literals.size() != static_cast<std::size_t>(words))
-            return r.Fail("the row has " + std::to_string(literals.size()) + " literals, not the " +
-                          std::to_string(words) + " words per row that line 14 gives");
-        for (std::size_t k = 0; k < literals.size(); ++k) {
-            const std::string_view literal = literals[k];
-            if (literal.size() != 10 || !literal.starts_with("%%"))
-                return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
-                              ") is not %% and eight base-4 digits");
-            for (const char c : literal.substr(2)) {
-                if (c < '0' || c > '3')
+    const auto read_block = [&](std::size_t first, std::string& label_read, std::string& path_read,
+                                Sprite_Levels& levels) -> Status {
+        r.at = first;
+        if (first + 3 > l.size())
+            return r.Fail("the file ends before the data block of frame " +
+                          std::to_string(file.frames.size() + 1) + " of the " +
+                          std::to_string(frames) + " that line 7 gives; it has been cut short");
+        {
+            const std::string_view line = l[first];
+            const std::size_t blank = line.find(' ');
+            const std::string_view label = line.substr(0, blank);
+            if (!Label_Valid(label))
+                return r.Fail("expected a label (a letter or _, then letters, digits or _, at "
+                              "most 17 characters) in column 1, not " +
+                              Shown(line));
+            if (line.size() < 43 ||
+                line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
+                    std::string_view::npos ||
+                line.substr(18, 24) != "word                    " || line[42] != '\'')
+                return r.Fail("expected `word` in column 19 and a comment from column 43, in " +
+                              Shown(line));
+            label_read = std::string(label);
+            path_read = std::string(line.substr(43));
+        }
+        // The sizes: words per row, rows and the centre; they must agree with line 7.
+        r.at = first + 1;
+        {
+            const std::string_view line = l[first + 1];
+            const std::string prefix = std::string(Directive_Indent) + "byte     ";
+            if (!line.starts_with(prefix))
+                return r.Fail("expected `byte` in column 19 and the sizes from column 28, not " +
+                              Shown(line));
+            const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
+            std::array<int, 4> values{};
+            bool good = parts.size() == 4;
+            for (std::size_t k = 0; good && k < 4; ++k) {
+                const std::optional<int> value = Number(parts[k]);
+                good = value.has_value();
+                if (good)
+                    values[k] = *value;
+            }
+            if (!good)
+                return r.Fail("expected four whole numbers (words per row, rows, centre X, "
+                              "centre Y), in " +
+                              Shown(line));
+            const std::array<int, 4> expected = {width / 8, height, width / 2, height / 2};
+            if (values != expected)
+                return r.Fail("the sizes " + std::string(line.substr(prefix.size())) +
+                              " do not match X= " + std::to_string(width) +
+                              " Y= " + std::to_string(height) + " of line 7 (" +
+                              std::to_string(expected[0]) + "," + std::to_string(expected[1]) +
+                              "," + std::to_string(expected[2]) + "," +
+                              std::to_string(expected[3]) + ")");
+        }
+        r.at = first + 2;
+        if (l[first + 2] != " " && !l[first + 2].empty())
+            return r.Fail("expected a line holding a single blank, not " + Shown(l[first + 2]));
+
+        // The rows: `word` in column 19, then width / 8 literals of eight base-4 digits.
+        levels.width = width;
+        levels.height = height;
+        levels.levels.reserve(static_cast<std::size_t>(width * height));
+        const std::size_t rows_start = first + 3;
+        for (std::size_t i = rows_start; i < rows_start + static_cast<std::size_t>(height); ++i) {
+            r.at = i;
+            if (i >= l.size())
+                return r.Fail("the file ends after " + std::to_string(i - rows_start) + " of the " +
+                              std::to_string(height) +
+                              " rows that line 14 gives; it has been cut "
+                              "short");
+            const std::string_view line = l[i];
+            const std::string prefix = std::string(Directive_Indent) + "word     ";
+            if (!line.starts_with(prefix))
+                return r.Fail(
+                    "expected a row: `word` in column 19 and literals from column 28, not " +
+                    Shown(line));
+            const std::vector<std::string_view> literals = Split(line.substr(Value_Column), ',');
+            if (literals.size() != static_cast<std::size_t>(words))
+                return r.Fail("the row has " + std::to_string(literals.size()) +
+                              " literals, not the " + std::to_string(words) +
+                              " words per row that line 14 gives");
+            for (std::size_t k = 0; k < literals.size(); ++k) {
+                const std::string_view literal = literals[k];
+                if (literal.size() != 10 || !literal.starts_with("%%"))
                     return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
-                                  ") holds " + Shown(std::string_view(&c, 1)) +
-                                  "; each digit is a level from 0 to 3");
-                file.levels.levels.push_back(static_cast<std::uint8_t>(c - '0'));
+                                  ") is not %% and eight base-4 digits");
+                for (const char c : literal.substr(2)) {
+                    if (c < '0' || c > '3')
+                        return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
+                                      ") holds " + Shown(std::string_view(&c, 1)) +
+                                      "; each digit is a level from 0 to 3");
+                    levels.levels.push_back(static_cast<std::uint8_t>(c - '0'));
+                }
             }
         }
+        return Status::Ok();
+    };
+    const std::size_t block_lines = 3 + static_cast<std::size_t>(height);
+    for (int frame = 0; frame < frames; ++frame) {
+        std::string label;
+        std::string path;
+        Sprite_Levels levels;
+        if (Status block =
+                read_block(12 + static_cast<std::size_t>(frame) * block_lines, label, path, levels);
+            !block)
+            return block;
+        if (frame == 0)
+            file.sprite_path = path;
+        file.labels.push_back(std::move(label));
+        file.frames.push_back(std::move(levels));
     }
+    file.label = file.labels.front();
+    file.levels = file.frames.front();
+    const std::size_t last_row = 12 + static_cast<std::size_t>(frames) * block_lines;
     for (std::size_t i = last_row; i < l.size(); ++i) {
         r.at = i;
         if (l[i].find_first_not_of(' ') != std::string_view::npos)
-            return r.Fail("more rows than the " + std::to_string(height) +
-                          " that line 14 gives, or text after the sprite: " + Shown(l[i]));
+            return r.Fail("more rows than the " + std::to_string(height) + " that line 14 gives" +
+                          (frames > 1 ? ", more frames than the " + std::to_string(frames) +
+                                            " that line 7 gives,"
+                                      : std::string()) +
+                          " or text after the sprite: " + Shown(l[i]));
     }
     return file;
 }

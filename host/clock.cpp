@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 
@@ -25,4 +26,32 @@ std::string Time_Text(const Date_Time& when) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", when.hour, when.minute, when.second);
     return text;
+}
+
+Result<Date_Time> Source_Date_Epoch_Time(std::string_view value) {
+    // 9999-12-31 23:59:59 UTC: line 3 has room for four digits of year.
+    constexpr long long Latest = 253402300799LL;
+    const auto refuse = [&](const std::string& reason) {
+        return Status::Failed("SOURCE_DATE_EPOCH \"" + std::string(value) + "\" " + reason +
+                              "; it must be a whole number of seconds since 1970-01-01 00:00:00 "
+                              "UTC");
+    };
+    if (value.empty())
+        return refuse("is empty");
+    long long seconds = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+    if (value[0] < '0' || value[0] > '9' || error == std::errc::invalid_argument || stop != end)
+        return refuse("is not a whole number");
+    if (error == std::errc::result_out_of_range || seconds > Latest)
+        return refuse("lies after the year 9999");
+    const std::time_t moment = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &moment);
+#else
+    gmtime_r(&moment, &utc);
+#endif
+    return Date_Time{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                     utc.tm_hour,        utc.tm_min,     utc.tm_sec};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "result.h"
+
 #include <string>
+#include <string_view>
 
 /// A local calendar date and time of day.
 struct Date_Time {
@@ -34,6 +37,12 @@ public:
 private:
     Date_Time when_;
 };
+
+/// The moment a SOURCE_DATE_EPOCH value names, in UTC: a whole number of seconds since
+/// 1970-01-01 00:00:00 UTC, digits only, up to the end of the year 9999. Anything else is
+/// refused with the reason, since a build that asked for a fixed time must not quietly get
+/// another.
+Result<Date_Time> Source_Date_Epoch_Time(std::string_view value);
 
 /// "MM-DD-YYYY", as in 01-31-2007.
 std::string Date_Text(const Date_Time& when);

@@ -19,6 +19,7 @@
 #else
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #endif
 
@@ -332,6 +333,35 @@ bool System_Text_File_Output::Same_File(const std::string& a, const std::string&
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool System_Text_File_Output::Holds_Text(const std::string& path, std::string_view content) const {
+    if (Stream_Descriptor_Of(path) >= 0)
+        return false;
+    // O_NONBLOCK: a pipe or device put in the file's place must not hold the run up; it is
+    // refused below as no regular file.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return false;
+    struct stat info {};
+    bool same = fstat(file, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<unsigned long long>(info.st_size) == content.size();
+    char buffer[65536];
+    std::size_t at = 0;
+    while (same) {
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            same = got == 0 && at == content.size();
+            break;
+        }
+        const std::size_t count = static_cast<std::size_t>(got);
+        same = at + count <= content.size() && std::memcmp(buffer, content.data() + at, count) == 0;
+        at += count;
+    }
+    close(file);
+    return same;
+}
+
 #else
 
 // Elsewhere the standard library's streams do the same: a temporary file beside the target,
@@ -380,6 +410,16 @@ void Prepare_Signals_For_File_Output() {}
 bool System_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+bool System_Text_File_Output::Holds_Text(const std::string& path, std::string_view content) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) != content.size() || error)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.good() || in.eof() ? held == content : false;
 }
 
 #endif

@@ -37,6 +37,13 @@ public:
     virtual Status Write_Text_File(const std::string& path, std::string_view content) = 0;
     /// True when both paths name one existing file, however they are spelled (links, "..").
     virtual bool Same_File(const std::string& a, const std::string& b) const = 0;
+    /// True when `path` is a regular file holding exactly `content`, so that writing it again
+    /// would change nothing (not even its time); false when it differs or cannot be read.
+    virtual bool Holds_Text(const std::string& path, std::string_view content) const {
+        (void)path;
+        (void)content;
+        return false;
+    }
 };
 
 /// Keeps files in memory, for headless tests of the layers above.
@@ -49,6 +56,10 @@ public:
         return Status::Ok();
     }
     bool Same_File(const std::string& a, const std::string& b) const override { return a == b; }
+    bool Holds_Text(const std::string& path, std::string_view content) const override {
+        const auto found = files.find(path);
+        return found != files.end() && found->second == content;
+    }
 
     std::map<std::string, std::string> files;
     /// When set, every write fails with this message and nothing is kept.

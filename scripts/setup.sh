@@ -20,6 +20,8 @@ packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    # Recipes are TOML, read by toml++ in its header-only form.
+    libtomlplusplus-dev
     # The window's text, and the end-to-end test on a real X server: Xvfb, xdotool, and
     # ImageMagick's import, which reads the screen there and takes scripts/screenshot.sh's
     # picture.

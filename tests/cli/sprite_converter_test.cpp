@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -414,5 +418,290 @@ TEST_F(Render_Files, Round_Trip_Gives_The_Same_Rows) {
         EXPECT_EQ(again.value().levels.levels, first.value().levels.levels);
     }
 }
+
+} // namespace
+
+namespace {
+
+// Hands out the changes a test scripts, then says nothing changed (which ends the watch).
+class Scripted_Watcher final : public File_Watcher {
+public:
+    void Follow(const std::vector<std::string>& paths) override { followed = paths; }
+    std::vector<std::string> Wait_For_Changes(std::chrono::milliseconds) override {
+        if (before_change)
+            before_change();
+        before_change = nullptr;
+        std::vector<std::string> next;
+        if (!changes.empty()) {
+            next = changes.front();
+            changes.erase(changes.begin());
+        }
+        return next;
+    }
+    std::vector<std::string> followed;
+    std::vector<std::vector<std::string>> changes;
+    std::function<void()> before_change;
+};
+
+class Sprite_Converter_Pipeline : public Sprite_Converter {
+protected:
+    void SetUp() override {
+        Sprite_Converter::SetUp();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tavimo_pipeline_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Write_Recipe(const std::string& text) {
+        const std::string path = (folder_ / "tavimo.toml").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string In_Folder(const std::string& name) const { return (folder_ / name).string(); }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(Sprite_Converter_Pipeline, A_Recipe_Decodes_Each_Picture_Once_However_Many_Sprites_Use_It) {
+    decoder_.pictures.pictures[In_Folder("art/a.bmp")] = Half_And_Half();
+    decoder_.pictures.pictures[In_Folder("art/b.bmp")] = Pixel_Image(40, 40, White);
+    const std::string recipe = Write_Recipe(R"([[sprite]]
+picture = "art/a.bmp"
+width = 8
+height = 2
+left = 0
+top = 0
+output = "out/a_white.Sprite"
+
+[[sprite]]
+picture = "art/b.bmp"
+width = 8
+height = 2
+invert = true
+auto_levels = false
+
+[[sprite]]
+picture = "art/a.bmp"
+width = 8
+height = 2
+left = 60
+top = 0
+label = "Right"
+output = "out/a_black.Sprite"
+
+[[sprite]]
+picture = "art/b.bmp"
+width = 16
+height = 1
+transparent = 2
+output = "out/b_marked.Sprite"
+)");
+    ASSERT_EQ(Run({"--recipe", recipe}), Exit_Written) << err_.str();
+    // b.bmp once without and once with transparency marks, a.bmp once.
+    EXPECT_EQ(decoder_.loads, 3);
+    EXPECT_EQ(out_.str(), "Wrote " + In_Folder("out/a_white.Sprite") + "\nWrote " +
+                              In_Folder("art/b.Sprite") + "\nWrote " +
+                              In_Folder("out/a_black.Sprite") + "\nWrote " +
+                              In_Folder("out/b_marked.Sprite") + "\n");
+    const Result<Sprite_File> white =
+        Read_Sprite_File_Text(output_.files[In_Folder("out/a_white.Sprite")]);
+    ASSERT_TRUE(white) << white.message();
+    EXPECT_EQ(white.value().picture_path, "../art/a.bmp");
+    EXPECT_EQ(white.value().sprite_path, "a_white.Sprite");
+    EXPECT_EQ(white.value().levels.levels, std::vector<std::uint8_t>(16, 3));
+    const Result<Sprite_File> black =
+        Read_Sprite_File_Text(output_.files[In_Folder("out/a_black.Sprite")]);
+    ASSERT_TRUE(black) << black.message();
+    EXPECT_EQ(black.value().label, "Right");
+    EXPECT_EQ(black.value().levels.levels, std::vector<std::uint8_t>(16, 0));
+    const Result<Sprite_File> inverted =
+        Read_Sprite_File_Text(output_.files[In_Folder("art/b.Sprite")]);
+    ASSERT_TRUE(inverted) << inverted.message();
+    EXPECT_EQ(inverted.value().picture_path, "b.bmp");
+    EXPECT_EQ(inverted.value().levels.levels, std::vector<std::uint8_t>(16, 0));
+}
+
+TEST_F(Sprite_Converter_Pipeline, A_Sheet_Cuts_Its_Frames_In_Reading_Order) {
+    // Frames of 8 x 4 stepping 10 to the right and 30 down, from 30,0: columns 30, 40 are white,
+    // 50 and 60 black, in both rows.
+    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "4", "--left", "30", "--top", "0",
+                   "--frames", "4x2", "--step", "10,30", "--label", "Ship_Sheet_Frames"}),
+              Exit_Written)
+        << err_.str();
+    const Result<Sprite_File> sheet = Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]);
+    ASSERT_TRUE(sheet) << sheet.message();
+    ASSERT_EQ(sheet.value().frames.size(), 8u);
+    for (std::size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(sheet.value().labels[k], "Ship_Sheet_Fram_" + std::to_string(k));
+        const std::uint8_t level = k % 4 < 2 ? 3 : 0;
+        EXPECT_EQ(sheet.value().frames[k].levels, std::vector<std::uint8_t>(32, level))
+            << "frame " << k;
+    }
+    EXPECT_EQ(Lines_Of(output_.files["/art/ship.Sprite"])[6],
+              "' Sprite Dimensions ; X= 8 Y= 4 Colors= 4 Frames= 8");
+}
+
+TEST_F(Sprite_Converter_Pipeline, A_Grid_Left_Unplaced_Is_Centred_As_A_Whole) {
+    // Two 8 x 2 frames side by side: 16 pixels centred on 100 start at 42, so the first frame
+    // is white and the second black.
+    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "2", "--frames", "2x1"}),
+              Exit_Written)
+        << err_.str();
+    const Result<Sprite_File> sheet = Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]);
+    ASSERT_TRUE(sheet) << sheet.message();
+    ASSERT_EQ(sheet.value().frames.size(), 2u);
+    EXPECT_EQ(sheet.value().frames[0].levels, std::vector<std::uint8_t>(16, 3));
+    EXPECT_EQ(sheet.value().frames[1].levels, std::vector<std::uint8_t>(16, 0));
+}
+
+TEST_F(Sprite_Converter_Pipeline, One_Frame_Is_The_File_Of_Old) {
+    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "16", "--height", "8"}), Exit_Written);
+    const std::string plain = output_.files["/art/ship.Sprite"];
+    output_.files.clear();
+    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "16", "--height", "8", "--frames", "1x1", "--step",
+                   "3,3"}),
+              Exit_Written);
+    EXPECT_EQ(output_.files["/art/ship.Sprite"], plain);
+}
+
+TEST_F(Sprite_Converter_Pipeline, The_Same_Text_Again_Is_Left_Unchanged) {
+    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "1"}), Exit_Written);
+    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
+    // A write now would fail: an unchanged file is not written at all.
+    output_.fail_with = "the disk is full";
+    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "1"}), Exit_Written);
+    EXPECT_EQ(out_.str(), "Unchanged /art/ship.Sprite\n");
+    EXPECT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "1", "--invert"}), Exit_Failed);
+    EXPECT_NE(err_.str().find("the disk is full"), std::string::npos) << err_.str();
+}
+
+TEST_F(Sprite_Converter_Pipeline, Watch_Makes_Only_The_Changed_Pictures_Sprites_Again) {
+    decoder_.pictures.pictures[In_Folder("a.bmp")] = Pixel_Image(16, 2, White);
+    decoder_.pictures.pictures[In_Folder("b.bmp")] = Pixel_Image(16, 2, White);
+    const std::string recipe = Write_Recipe("[[sprite]]\npicture = \"a.bmp\"\nwidth = 8\n"
+                                            "height = 1\n[[sprite]]\npicture = \"b.bmp\"\n"
+                                            "width = 8\nheight = 1\n");
+    Scripted_Watcher watcher;
+    watcher.changes = {{In_Folder("a.bmp")}};
+    watcher.before_change = [&] {
+        decoder_.pictures.pictures[In_Folder("a.bmp")] = Pixel_Image(16, 2, Black);
+    };
+    out_.str("");
+    ASSERT_EQ(Run_Sprite_Converter({"--recipe", recipe, "--watch"},
+                                   {decoder_, output_, pictures_, clock_}, out_, err_, &watcher,
+                                   std::chrono::milliseconds(0)),
+              Exit_Written)
+        << err_.str();
+    EXPECT_EQ(watcher.followed, (std::vector<std::string>{In_Folder("a.bmp"), In_Folder("b.bmp"),
+                                                          In_Folder("tavimo.toml")}));
+    EXPECT_EQ(out_.str(), "Wrote " + In_Folder("a.Sprite") + "\nWrote " + In_Folder("b.Sprite") +
+                              "\nWatching 2 pictures; interrupt (Ctrl+C) to stop.\nWrote " +
+                              In_Folder("a.Sprite") + "\n");
+    // The changed picture was decoded again, not taken from the first round's decode.
+    const Result<Sprite_File> a = Read_Sprite_File_Text(output_.files[In_Folder("a.Sprite")]);
+    ASSERT_TRUE(a) << a.message();
+    EXPECT_EQ(a.value().levels.levels, std::vector<std::uint8_t>(8, 0));
+}
+
+TEST_F(Sprite_Converter_Pipeline, Watch_Reads_An_Edited_Recipe_Again_And_Keeps_A_Good_One) {
+    decoder_.pictures.pictures[In_Folder("a.bmp")] = Pixel_Image(16, 2, White);
+    decoder_.pictures.pictures[In_Folder("c.bmp")] = Pixel_Image(16, 2, Black);
+    const std::string recipe = Write_Recipe("[[sprite]]\npicture = \"a.bmp\"\nwidth = 8\n"
+                                            "height = 1\n");
+    Scripted_Watcher watcher;
+    // First a recipe that is no TOML (the old one stays), then one that names another picture.
+    watcher.changes = {{recipe}, {recipe}};
+    watcher.before_change = [&] { Write_Recipe("[[sprite]]\npicture = = 1\n"); };
+    out_.str("");
+    err_.str("");
+    std::vector<std::vector<std::string>> followed;
+    const auto host = Converter_Host{decoder_, output_, pictures_, clock_};
+    struct Second_Edit final : File_Watcher {
+        Scripted_Watcher& inner;
+        std::function<void()> edit;
+        std::vector<std::vector<std::string>>& seen;
+        int round = 0;
+        Second_Edit(Scripted_Watcher& w, std::function<void()> e,
+                    std::vector<std::vector<std::string>>& s)
+            : inner(w), edit(std::move(e)), seen(s) {}
+        void Follow(const std::vector<std::string>& paths) override {
+            seen.push_back(paths);
+            inner.Follow(paths);
+        }
+        std::vector<std::string> Wait_For_Changes(std::chrono::milliseconds t) override {
+            if (++round == 2)
+                edit();
+            return inner.Wait_For_Changes(t);
+        }
+    } edits(
+        watcher,
+        [&] {
+            Write_Recipe("[[sprite]]\npicture = \"c.bmp\"\nwidth = 8\nheight = 1\ninvert = true\n");
+        },
+        followed);
+    ASSERT_EQ(Run_Sprite_Converter({"--recipe", recipe, "--watch"}, host, out_, err_, &edits,
+                                   std::chrono::milliseconds(0)),
+              Exit_Written);
+    EXPECT_NE(err_.str().find("tavimo.toml line 2"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "Wrote " + In_Folder("a.Sprite") +
+                              "\nWatching 1 picture; interrupt (Ctrl+C) to stop.\nUnchanged " +
+                              In_Folder("a.Sprite") + "\nWrote " + In_Folder("c.Sprite") + "\n");
+    ASSERT_EQ(followed.size(), 2u);
+    EXPECT_EQ(followed[1], (std::vector<std::string>{In_Folder("c.bmp"), recipe}));
+    const Result<Sprite_File> c = Read_Sprite_File_Text(output_.files[In_Folder("c.Sprite")]);
+    ASSERT_TRUE(c) << c.message();
+    EXPECT_EQ(c.value().levels.levels, std::vector<std::uint8_t>(8, 3));
+}
+
+struct Recipe_Refusal {
+    const char* recipe;
+    const char* message; // what the refusal must say
+};
+
+class Malformed_Recipe : public Sprite_Converter_Pipeline,
+                         public testing::WithParamInterface<Recipe_Refusal> {};
+
+TEST_P(Malformed_Recipe, Is_Refused_With_Its_Line_And_Key_And_Nothing_Made) {
+    decoder_.pictures.pictures[In_Folder("a.bmp")] = Half_And_Half();
+    const std::string recipe = Write_Recipe(
+        std::string("[[sprite]]\npicture = \"a.bmp\"\nwidth = 8\n\n") + GetParam().recipe);
+    EXPECT_EQ(Run({"--recipe", recipe}), Exit_Usage);
+    EXPECT_NE(err_.str().find(GetParam().message), std::string::npos) << err_.str();
+    EXPECT_TRUE(output_.files.empty());
+    EXPECT_EQ(decoder_.loads, 0);
+}
+
+TEST_F(Sprite_Converter_Pipeline, A_Recipe_Without_Sprites_Is_Refused) {
+    const std::string recipe = Write_Recipe("# nothing yet\n");
+    EXPECT_EQ(Run({"--recipe", recipe}), Exit_Usage);
+    EXPECT_NE(err_.str().find("lists no sprites"), std::string::npos) << err_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, Malformed_Recipe,
+    testing::Values(Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nheight = 97\n",
+                                   "tavimo.toml line 7, key \"height\": the height"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nscale = 1.5\n",
+                                   "line 7, key \"scale\": the value must be a whole number"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nshade = 3\n",
+                                   "line 7, key \"shade\": no such setting"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nzoom = 3\n",
+                                   "line 7, key \"zoom\": not a setting of a sprite"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ndither = \"random\"\n",
+                                   "line 7, key \"dither\": unknown dither"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ninvert = 1\n",
+                                   "line 7, key \"invert\": a switch"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ncuts = [1, \"x\", 3]\n",
+                                   "line 7, key \"cuts\": an array here holds whole numbers only"},
+                    Recipe_Refusal{"[[sprite]]\nwidth = 16\n",
+                                   "tavimo.toml line 5: the sprite names no picture"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nwidth = = 3\n",
+                                   "tavimo.toml line 7: "},
+                    Recipe_Refusal{"[ships]\nname = 1\n", "line 5, key \"ships\": unknown"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nauto_levels = 2\n",
+                                   "line 7, key \"auto_levels\": a switch"},
+                    Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nframes = \"17x17\"\n",
+                                   "line 7, key \"frames\": --frames 17x17 makes 289 frames"}));
 
 } // namespace

@@ -213,3 +213,43 @@ TEST(Parse_Sprite_Options, Usage_Lists_Every_Option) {
 }
 
 } // namespace
+
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets_Recipes_And_Watches, Parse_Sprite_Options_Refuses,
+    testing::Values(
+        Refusal_Case{{"a.bmp", "--frames", "4"}, "--frames needs COLSxROWS"},
+        Refusal_Case{{"a.bmp", "--frames", "0x2"}, "--frames needs COLSxROWS"},
+        Refusal_Case{{"a.bmp", "--frames", "4x-2"}, "--frames needs COLSxROWS"},
+        Refusal_Case{{"a.bmp", "--frames", "257x1"}, "--frames needs COLSxROWS"},
+        Refusal_Case{{"a.bmp", "--frames", "16x17"}, "272 frames"},
+        Refusal_Case{{"a.bmp", "--step", "10"}, "--step needs DX,DY"},
+        Refusal_Case{{"a.bmp", "--step", "0,5"}, "--step needs DX,DY"},
+        Refusal_Case{{"a.bmp", "--paths", "short"}, "--paths is absolute or relative"},
+        Refusal_Case{{"--render", "a.Sprite", "--output-each", "--output", "x.png"},
+                     "--output-each names"},
+        Refusal_Case{{"a.bmp", "--output-each"}, "--output-each applies only to --render"},
+        Refusal_Case{{"--render", "a.Sprite", "--frames", "2x2"}, "does not apply to --render"},
+        Refusal_Case{{"a.bmp", "--watch", "--output", "-"}, "--watch says what it writes"},
+        Refusal_Case{{"--recipe", "game.toml", "a.bmp"}, "--recipe names the pictures"},
+        Refusal_Case{{"--recipe", "game.toml", "--width", "8"}, "--width does not apply"},
+        Refusal_Case{{"--recipe="}, "--recipe needs a file name"}));
+
+TEST(Parse_Sprite_Options, Reads_Frames_Steps_Paths_And_A_Recipe) {
+    const Parsed_Command sheet = Parse_Sprite_Options(
+        {"a.bmp", "--frames", "4x2", "--step=20,30", "--paths", "relative", "--watch"});
+    ASSERT_EQ(sheet.command, Sprite_Command::Convert) << sheet.error;
+    EXPECT_EQ(sheet.options.columns, 4);
+    EXPECT_EQ(sheet.options.rows, 2);
+    EXPECT_EQ(sheet.options.step, (std::pair{20, 30}));
+    EXPECT_TRUE(sheet.options.relative_paths);
+    EXPECT_TRUE(sheet.options.watch);
+    const Parsed_Command recipe = Parse_Sprite_Options({"--watch", "--recipe", "game.toml"});
+    ASSERT_EQ(recipe.command, Sprite_Command::Convert) << recipe.error;
+    EXPECT_EQ(recipe.options.recipe, "game.toml");
+    EXPECT_TRUE(Parse_Sprite_Options({}).nothing_named);
+    EXPECT_FALSE(Parse_Sprite_Options({"--render"}).nothing_named);
+}
+
+} // namespace

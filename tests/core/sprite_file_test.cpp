@@ -392,3 +392,85 @@ TEST(Read_Sprite_File_Text, Lines_Ended_By_Carriage_Returns_Alone_Are_Named_As_S
 }
 
 } // namespace
+
+namespace {
+
+Sprite_Levels Flat_Levels(int width, int height, std::uint8_t level) {
+    Sprite_Levels levels;
+    levels.width = width;
+    levels.height = height;
+    levels.levels.assign(static_cast<std::size_t>(width * height), level);
+    return levels;
+}
+
+TEST(Frame_Label, Shortens_The_Label_So_Every_Frame_Fits) {
+    struct Case {
+        const char* label;
+        int frame;
+        int frames;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"Ship", 0, 1, "Ship"}, Case{"Sprite_pixdef", 3, 8, "Sprite_pixdef_3"},
+          Case{"ABCDEFGHIJKLMNOPQ", 0, 1, "ABCDEFGHIJKLMNOPQ"},
+          Case{"ABCDEFGHIJKLMNOPQ", 7, 8, "ABCDEFGHIJKLMNO_7"},
+          Case{"ABCDEFGHIJKLMNOPQ", 3, 10, "ABCDEFGHIJKLMNO_3"},
+          Case{"ABCDEFGHIJKLMNOPQ", 3, 11, "ABCDEFGHIJKLMN_3"},
+          Case{"ABCDEFGHIJKLMNOPQ", 255, 256, "ABCDEFGHIJKLM_255"}}) {
+        const std::string label = Frame_Label(c.label, c.frame, c.frames);
+        EXPECT_EQ(label, c.expected);
+        EXPECT_TRUE(Label_Valid(label)) << label;
+    }
+}
+
+TEST(Sprite_Frames, Read_Back_In_Their_Order_With_Their_Labels) {
+    const std::vector<Sprite_Levels> frames = {Flat_Levels(8, 2, 0), Flat_Levels(8, 2, 1),
+                                               Flat_Levels(8, 2, 2)};
+    const std::string text = Sprite_Frames_Text(frames, "../art/walk.png", "walk.Sprite",
+                                                {2007, 1, 31, 14, 5, 9}, "Walk");
+    const Result<Sprite_File> file = Read_Sprite_File_Text(text);
+    ASSERT_TRUE(file) << file.message();
+    ASSERT_EQ(file.value().frames.size(), 3u);
+    EXPECT_EQ(file.value().labels, (std::vector<std::string>{"Walk_0", "Walk_1", "Walk_2"}));
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(file.value().frames[k].levels, frames[k].levels);
+    EXPECT_EQ(file.value().picture_path, "../art/walk.png");
+    EXPECT_EQ(file.value().sprite_path, "walk.Sprite");
+    // One frame is the single sprite's file, which reads back as one frame.
+    const std::string one = Sprite_Frames_Text({frames[1]}, "/a.png", "/a.Sprite", {}, "Walk");
+    EXPECT_EQ(one, Sprite_File_Text(frames[1], "/a.png", "/a.Sprite", {}, "Walk"));
+    EXPECT_EQ(one.find("Frames="), std::string::npos);
+    ASSERT_TRUE(Read_Sprite_File_Text(one));
+    EXPECT_EQ(Read_Sprite_File_Text(one).value().frames.size(), 1u);
+}
+
+TEST(Sprite_Frames, A_File_With_Fewer_Or_More_Frames_Than_Line_7_Is_Refused) {
+    const std::vector<Sprite_Levels> frames = {Flat_Levels(8, 2, 0), Flat_Levels(8, 2, 3)};
+    const std::string text = Sprite_Frames_Text(frames, "/a.png", "/a.Sprite", {}, "Walk");
+    std::string fewer = text;
+    fewer.replace(fewer.find("Frames= 2"), 9, "Frames= 3");
+    const Result<Sprite_File> short_file = Read_Sprite_File_Text(fewer);
+    ASSERT_FALSE(short_file);
+    EXPECT_EQ(short_file.message(),
+              "line 23: the file ends before the data block of frame 3 of the 3 that line 7 "
+              "gives; it has been cut short");
+    std::string more = text;
+    more.replace(more.find("Frames= 2"), 9, "Frames= 1");
+    const Result<Sprite_File> long_file = Read_Sprite_File_Text(more);
+    ASSERT_FALSE(long_file);
+    EXPECT_NE(long_file.message().find("line 18: more rows than the 2"), std::string::npos)
+        << long_file.message();
+    std::string bad_count = text;
+    bad_count.replace(bad_count.find("Frames= 2"), 9, "Frames= 0");
+    EXPECT_FALSE(Read_Sprite_File_Text(bad_count));
+}
+
+TEST(Sprite_Frames, Frames_Of_Different_Sizes_Are_Refused) {
+    const Status refused =
+        Check_Sprite_Frames({Flat_Levels(8, 2, 0), Flat_Levels(16, 2, 0)}, "/a.Sprite", "Walk");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.message().find("not all of one size"), std::string::npos);
+    EXPECT_FALSE(Check_Sprite_Frames({}, "/a.Sprite", "Walk"));
+}
+
+} // namespace

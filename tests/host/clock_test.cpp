@@ -50,3 +50,39 @@ TEST(System_Clock, Gives_A_Plausible_Local_Time) {
 }
 
 } // namespace
+
+namespace {
+
+struct Epoch_Case {
+    const char* value;
+    const char* date; // nullptr: refused
+    const char* time;
+};
+
+class Source_Date_Epoch : public testing::TestWithParam<Epoch_Case> {};
+
+TEST_P(Source_Date_Epoch, Is_A_Utc_Time_Or_Refused) {
+    const Result<Date_Time> when = Source_Date_Epoch_Time(GetParam().value);
+    if (!GetParam().date) {
+        ASSERT_FALSE(when) << GetParam().value;
+        EXPECT_NE(when.message().find("SOURCE_DATE_EPOCH"), std::string::npos);
+        return;
+    }
+    ASSERT_TRUE(when) << when.message();
+    EXPECT_EQ(Date_Text(when.value()), GetParam().date);
+    EXPECT_EQ(Time_Text(when.value()), GetParam().time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Source_Date_Epoch,
+    testing::Values(Epoch_Case{"0", "01-01-1970", "00:00:00"},
+                    Epoch_Case{"1170252309", "01-31-2007", "14:05:09"},
+                    Epoch_Case{"951782400", "02-29-2000", "00:00:00"},
+                    Epoch_Case{"253402300799", "12-31-9999", "23:59:59"},
+                    Epoch_Case{"253402300800", nullptr, nullptr}, Epoch_Case{"", nullptr, nullptr},
+                    Epoch_Case{"-1", nullptr, nullptr}, Epoch_Case{"+5", nullptr, nullptr},
+                    Epoch_Case{" 5", nullptr, nullptr}, Epoch_Case{"5 ", nullptr, nullptr},
+                    Epoch_Case{"1.5", nullptr, nullptr}, Epoch_Case{"0x10", nullptr, nullptr},
+                    Epoch_Case{"99999999999999999999999", nullptr, nullptr}));
+
+} // namespace

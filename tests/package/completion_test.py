@@ -66,7 +66,8 @@ def main():
         # Options, anywhere before a lone --.
         (["tavimo-sprite", "-"], options),
         (["tavimo-sprite", "--"], options),
-        (["tavimo-sprite", "--w"], {"--width"}),
+        (["tavimo-sprite", "--wi"], {"--width"}),
+        (["tavimo-sprite", "--w"], {"--watch", "--width"}),
         (["tavimo-sprite", "ship.bmp", "--sc"], {"--scale"}),
         (["tavimo-sprite", "--", "-"], {"-dash.png"}),
         # Values.
