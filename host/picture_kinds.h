@@ -9,8 +9,6 @@
 struct Picture_Kind {
     /// "BMP", as messages and the usage text name it.
     std::string_view name;
-    /// The name Qt's image reader knows it by.
-    std::string_view reader_format;
     /// Lower-case extensions with their dot; unused places are empty.
     std::array<std::string_view, 4> extensions;
     /// The bytes every file of the kind starts with (one of two for GIF).
@@ -19,10 +17,10 @@ struct Picture_Kind {
 
 /// Every kind the program reads, in the order messages list them.
 inline constexpr std::array<Picture_Kind, 4> Picture_Kinds = {{
-    {"BMP", "bmp", {".bmp", ".dib", "", ""}, {"BM", ""}},
-    {"JPEG", "jpeg", {".jpg", ".jpeg", ".jpe", ".jfif"}, {"\xFF\xD8", ""}},
-    {"GIF", "gif", {".gif", "", "", ""}, {"GIF87a", "GIF89a"}},
-    {"PNG", "png", {".png", "", "", ""}, {"\x89PNG\r\n\x1A\n", ""}},
+    {"BMP", {".bmp", ".dib", "", ""}, {"BM", ""}},
+    {"JPEG", {".jpg", ".jpeg", ".jpe", ".jfif"}, {"\xFF\xD8", ""}},
+    {"GIF", {".gif", "", "", ""}, {"GIF87a", "GIF89a"}},
+    {"PNG", {".png", "", "", ""}, {"\x89PNG\r\n\x1A\n", ""}},
 }};
 
 /// The kind whose signature the file's first bytes carry, or null when none does. The name

@@ -10,7 +10,7 @@ set(expected
     "core/upward.h:3: workspace/workspace.h is in workspace/, which core/ may not use"
     "core/upward.h:4: QImage is Qt, and core/ holds no Qt"
     "core/upward.h:5: ../window/form1.h reaches out of its folder with .."
-    "host/fine_and_not.h:3: host/qt/qt_png_output.h is a Qt-backed form, and host/ holds no Qt")
+    "host/fine_and_not.h:3: host/qt/qt_text_renderer.h is a Qt-backed form, and host/ holds no Qt")
 string(REPLACE "\n" " " said "${out}${err}")
 string(REGEX REPLACE "[ \t]+" " " said "${said}")
 foreach(line IN LISTS expected)

@@ -7,13 +7,8 @@
 // With HEADROOM_MIB, the process may map that much more address space than it holds once Qt
 // is ready; going beyond makes allocations fail, as on a machine out of memory.
 
-#if defined(TAVIMO_TEST_FILE_DECODER)
 #include "host/picture_file_decoder.h"
 using Decoder_Under_Test = Picture_File_Decoder;
-#else
-#include "host/qt/qt_picture_decoder.h"
-using Decoder_Under_Test = Qt_Picture_Decoder;
-#endif
 
 #include <QCoreApplication>
 

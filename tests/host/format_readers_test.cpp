@@ -3,6 +3,7 @@
 // image data that ends before the rows is damage, and a 16-bit colour key is a transparency.
 
 #include "host/picture_file_decoder.h"
+#include "little_endian.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -189,11 +190,6 @@ TEST_F(Format_Readers, Sixteen_Bit_Colour_Key_Is_Transparent_When_Marks_Are_Aske
 
 // ---- GIF.
 
-void Put_Little_16(std::string& out, unsigned v) {
-    out += char(v & 255);
-    out += char((v >> 8) & 255);
-}
-
 // Image data for `pixels` at the first code size `first` (2 to 11), every pixel its own code
 // and a clear code whenever the codes would grow, as the simplest encoders write it.
 std::string Lzw_Data(const std::vector<int>& pixels, int first) {
@@ -236,8 +232,8 @@ std::string Lzw_Data(const std::vector<int>& pixels, int first) {
 // between the colour table and the image.
 std::string Gif(const std::string& data, const std::string& before = "") {
     std::string gif = "GIF89a";
-    Put_Little_16(gif, 4);
-    Put_Little_16(gif, 3);
+    Put_U16(gif, 4);
+    Put_U16(gif, 3);
     gif += std::string("\xF1\x00\x00", 3);
     gif += std::string("\xFF\x00\x00"
                        "\x00\xFF\x00"
@@ -246,10 +242,10 @@ std::string Gif(const std::string& data, const std::string& before = "") {
                        12);
     gif += before;
     gif += ',';
-    Put_Little_16(gif, 0);
-    Put_Little_16(gif, 0);
-    Put_Little_16(gif, 4);
-    Put_Little_16(gif, 3);
+    Put_U16(gif, 0);
+    Put_U16(gif, 0);
+    Put_U16(gif, 4);
+    Put_U16(gif, 3);
     gif += '\0';
     return gif + data + ";";
 }

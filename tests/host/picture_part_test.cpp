@@ -1,13 +1,8 @@
 // Reading only an area of a picture must give exactly what the whole decode gives there, for
 // every EXIF orientation of a JPEG and for areas across the picture's edges.
 
-#if defined(TAVIMO_TEST_FILE_DECODER)
 #include "host/picture_file_decoder.h"
 using Decoder_Under_Test = Picture_File_Decoder;
-#else
-#include "host/qt/qt_picture_decoder.h"
-using Decoder_Under_Test = Qt_Picture_Decoder;
-#endif
 #include "crop.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +20,7 @@ namespace {
 
 const std::string Data = TAVIMO_TEST_DATA;
 
-// The JPEG reader is a plugin, found through the application object.
+// Qt's JPEG writer, which makes the pictures here, is a plugin found through the application.
 void Ensure_Application() {
     static int argc = 1;
     static char name[] = "tavimo_picture_part_tests";

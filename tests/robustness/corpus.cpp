@@ -208,7 +208,7 @@ std::optional<Reference> Reference_For(const Corpus_File& file) {
         reference.renderings = Bmpsuite_Renderings(name);
         if (reference.renderings.empty())
             return std::nullopt;
-        // Qt widens 5-bit channels by shifting, not by repeating the top bits: up to 7 low.
+        // 5-bit channels are widened by shifting, not by repeating the top bits: up to 7 low.
         if (Starts_With(name, "rgb16"))
             reference.channel_tolerance = 7;
         reference.mean_tolerance = reference.channel_tolerance;

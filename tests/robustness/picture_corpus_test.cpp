@@ -3,13 +3,8 @@
 // refused with a plain message, and none of them crashes or hangs the decoder.
 
 #include "corpus.h"
-#if defined(TAVIMO_TEST_FILE_DECODER)
 #include "host/picture_file_decoder.h"
 using Decoder_Under_Test = Picture_File_Decoder;
-#else
-#include "host/qt/qt_picture_decoder.h"
-using Decoder_Under_Test = Qt_Picture_Decoder;
-#endif
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
 #pragma once
 
-#include "host/qt/qt_png_output.h"
+#include "host/qt/qt_text_renderer.h"
 #include "rect.h"

@@ -2,15 +2,12 @@
 // plain and run-length coded, through the decoding interface the converter and the window
 // use. The expected pixels are worked out here from the bytes themselves: the colour table
 // as stored (its last entries may be pixel bytes), the pixels from the stated offset, or from
-// the end of the table where the offset points back into the headers.
+// the end of the table where the offset points back into the headers; and full-colour BMPs
+// whose offset points into the headers.
 
-#include "host/bmp_rows.h"
-#include "host/picture_structure.h"
-#include "host/qt/qt_picture_decoder.h"
+#include "host/picture_file_decoder.h"
+#include "little_endian.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,21 +16,10 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-void Put_U16(std::string& out, unsigned value) {
-    out += char(value & 255);
-    out += char((value >> 8) & 255);
-}
-
-void Put_U32(std::string& out, std::uint32_t value) {
-    Put_U16(out, value & 0xFFFF);
-    Put_U16(out, value >> 16);
-}
 
 unsigned Byte(const std::string& b, std::size_t at) { return std::uint8_t(b[at]); }
 
@@ -171,7 +157,7 @@ TEST_P(Bmp_Offset, Pixels_Start_Where_The_Header_Says) {
     const Layout_Case& c = GetParam();
     const Built_Bmp bmp = Build(c);
     const std::string path = Write(bmp.bytes);
-    std::unique_ptr<Picture_Decoder> decoder = std::make_unique<Qt_Picture_Decoder>();
+    std::unique_ptr<Picture_Decoder> decoder = std::make_unique<Picture_File_Decoder>();
     const Result<Pixel_Image> whole = decoder->Load_Picture(path);
     ASSERT_TRUE(whole.ok()) << whole.message();
     const Pixel_Image expected = Expected(c, bmp);
@@ -215,57 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         Layout_Case{"Rle8_Inside_The_Headers", 8, Coding::Rle, -1024 - 2}),
     [](const testing::TestParamInfo<Layout_Case>& each) { return each.param.name; });
 
-// The decoder hands Qt's reader the pixels where that reader looks for them: right after the
-// colour table, since it never goes back into the table for an offset that lies inside it.
-// Should a later Qt honour such an offset, this fails and the moving can go.
-TEST(Qt_Bmp_Reader, Starts_The_Pixels_After_The_Table_Whatever_The_Offset) {
-    const Layout_Case c{"", 4, Coding::Plain, -32};
-    const Built_Bmp bmp = Build(c);
-    QByteArray bytes(bmp.bytes.data(), qsizetype(bmp.bytes.size()));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, "bmp");
-    const QImage image = reader.read();
-    ASSERT_FALSE(image.isNull());
-    // Stored row k lies at the stated offset plus k strides; Qt's bottom row is the one at the
-    // end of the table, a stride further on.
-    const int stride = (Width * c.bits + 31) / 32 * 4;
-    ASSERT_EQ(bmp.table_end - bmp.pixels_at, std::size_t(2 * stride));
-    for (int x = 0; x < Width; ++x)
-        EXPECT_EQ(image.pixelIndex(x, Height - 1), Index_At(x, Height - 1 - 2, 16)) << x;
-}
-
-// The rows a short palette BMP holds, as the structure tells them, are the rows Qt's reader
-// writes into the canvas it is handed; it leaves the others as they were.
-TEST(Qt_Bmp_Reader, Writes_Exactly_The_Rows_The_Structure_Counts) {
-    for (const int cut : {1, 4, 12}) {
-        for (const int offset : {0, -400}) {
-            SCOPED_TRACE("rows cut " + std::to_string(cut) + ", offset " + std::to_string(offset));
-            const Built_Bmp bmp = Build({"", 8, Coding::Plain, offset, cut});
-            const auto given = Bmp_Short_Rows(bmp.bytes, bmp.bytes.size());
-            ASSERT_TRUE(given);
-            EXPECT_EQ(given->rows, Height - cut);
-            // Qt looks for the pixels after the table; the decoder hands them to it there.
-            const std::string handed = Bmp_With_Pixels_After_Table(bmp.bytes).value_or(bmp.bytes);
-            QByteArray bytes(handed.data(), qsizetype(handed.size()));
-            QBuffer buffer(&bytes);
-            QImageReader reader(&buffer, "bmp");
-            QImage canvas(Width, Height, QImage::Format_Indexed8);
-            canvas.setColorCount(256);
-            canvas.fill(255u);
-            ASSERT_TRUE(reader.read(&canvas));
-            for (int y = 0; y < Height; ++y) {
-                bool untouched = true;
-                for (int x = 0; x < Width; ++x)
-                    untouched = untouched && canvas.pixelIndex(x, y) == 255;
-                EXPECT_EQ(untouched, y < Height - given->rows) << "row " << y;
-            }
-        }
-    }
-}
-
-// Where a full-colour BMP's stated offset points back into its headers, the rows read one by
-// one for an area start where Qt's reader starts them: right after the headers.
-TEST(Qt_Bmp_Reader, Full_Colour_Rows_Read_Alone_Match_The_Reader_Whatever_The_Offset) {
+// A full-colour BMP has no table to point into: a stated offset inside the headers means the
+// rows right after them, and the whole decode and an area both read them from there.
+TEST(Full_Colour_Bmp_Offset, Rows_Start_After_The_Headers_When_The_Offset_Points_Into_Them) {
     for (const std::uint32_t offset : {54u, 30u, 0u, 60u}) {
         SCOPED_TRACE("offset " + std::to_string(offset));
         const int width = 5, height = 3, stride = 16;
@@ -284,19 +222,32 @@ TEST(Qt_Bmp_Reader, Full_Colour_Rows_Read_Alone_Match_The_Reader_Whatever_The_Of
         bmp.resize(data_at, '\x11');
         for (int i = 0; i < stride * height; ++i)
             bmp += char(i * 7 + 3);
-        std::istringstream in(bmp);
-        const auto layout = Plain_Bmp_Layout(in, bmp.size());
-        ASSERT_TRUE(layout);
-        const auto pixels = Read_Bmp_Part(in, *layout, {0, 0, width, height});
-        ASSERT_TRUE(pixels);
-        QByteArray bytes(bmp.data(), qsizetype(bmp.size()));
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer, "bmp");
-        const QImage image = reader.read();
-        ASSERT_FALSE(image.isNull());
+        QTemporaryDir folder;
+        const std::string path = folder.filePath("picture.bmp").toStdString();
+        std::ofstream(path, std::ios::binary) << bmp;
+        // Stored bottom-up, blue, green, red.
+        const auto expected = [&](int x, int y) {
+            const std::size_t at =
+                data_at + std::size_t(height - 1 - y) * stride + 3 * std::size_t(x);
+            return Make_Colour(int(Byte(bmp, at + 2)), int(Byte(bmp, at + 1)), int(Byte(bmp, at)));
+        };
+        Picture_File_Decoder decoder;
+        const Result<Pixel_Image> whole = decoder.Load_Picture(path);
+        ASSERT_TRUE(whole.ok()) << whole.message();
+        ASSERT_EQ(whole.value().width, width);
+        ASSERT_EQ(whole.value().height, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                EXPECT_EQ(pixels->At(x, y), image.pixel(x, y) | Opaque) << x << "," << y;
+                EXPECT_EQ(whole.value().At(x, y), expected(x, y)) << x << "," << y;
+        const Result<Picture_Part> part = decoder.Load_Picture_Part(path, [](int, int) {
+            return Rect{1, 1, 3, 2};
+        });
+        ASSERT_TRUE(part.ok()) << part.message();
+        const Rect placed = part.value().placed;
+        for (int y = placed.top; y < placed.Bottom(); ++y)
+            for (int x = placed.left; x < placed.Right(); ++x)
+                EXPECT_EQ(part.value().pixels.At(x - placed.left, y - placed.top), expected(x, y))
+                    << "area pixel " << x << "," << y;
     }
 }
 

@@ -1,17 +1,12 @@
-// The Qt picture decoder on small pictures built here byte by byte, so each case shows exactly
+// The picture decoder on small pictures built here byte by byte, so each case shows exactly
 // one thing: a refusal and its message, the pixel order, transparency, the first frame, the
 // EXIF orientation. The real-world corpus is tried in tests/robustness.
 
-#if defined(TAVIMO_TEST_FILE_DECODER)
 #include "host/picture_file.h"
 #include "host/picture_file_decoder.h"
+#include "little_endian.h"
 using Decoder_Under_Test = Picture_File_Decoder;
 constexpr int Limit_Under_Test_MiB = Decode_Limit_MiB;
-#else
-#include "host/qt/qt_picture_decoder.h"
-using Decoder_Under_Test = Qt_Picture_Decoder;
-constexpr int Limit_Under_Test_MiB = Qt_Picture_Decoder::Allocation_Limit_MiB;
-#endif
 
 #include <QBuffer>
 #include <QDir>
@@ -35,16 +30,6 @@ constexpr int Limit_Under_Test_MiB = Qt_Picture_Decoder::Allocation_Limit_MiB;
 #include <vector>
 
 namespace {
-
-void Put_U16(std::string& out, unsigned value) {
-    out += char(value & 255);
-    out += char((value >> 8) & 255);
-}
-
-void Put_U32(std::string& out, std::uint32_t value) {
-    Put_U16(out, value & 0xFFFF);
-    Put_U16(out, value >> 16);
-}
 
 // A Windows BMP header (BITMAPINFOHEADER, bottom-up) that claims this size, followed by the
 // palette (0xRRGGBB each) when one is given; the pixel data, if any, goes after it.
@@ -187,7 +172,7 @@ std::string Saved_Bytes(int side, const char* format) {
 std::string Png_Bytes(int side = 2) { return Saved_Bytes(side, "PNG"); }
 std::string Jpeg_Bytes(int side) { return Saved_Bytes(side, "JPEG"); }
 
-class Qt_Picture_Decoder_Test : public testing::Test {
+class Picture_Decoder_Test : public testing::Test {
 public:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
@@ -227,11 +212,11 @@ public:
 struct Refusal_Case {
     const char* name;
     // Makes the file (or folder) and returns its path.
-    std::function<std::string(Qt_Picture_Decoder_Test&)> make;
+    std::function<std::string(Picture_Decoder_Test&)> make;
     const char* reason;
 };
 
-class Refusal : public Qt_Picture_Decoder_Test, public testing::WithParamInterface<Refusal_Case> {};
+class Refusal : public Picture_Decoder_Test, public testing::WithParamInterface<Refusal_Case> {};
 
 TEST_P(Refusal, Names_The_File_And_The_Reason) {
     const std::string path = GetParam().make(*this);
@@ -248,7 +233,7 @@ constexpr const char* not_supported =
     "it is not a picture of a supported kind (BMP, JPEG, GIF or PNG).";
 
 INSTANTIATE_TEST_SUITE_P(
-    Qt_Picture_Decoder, Refusal,
+    Picture_Decoder, Refusal,
     testing::Values(
         Refusal_Case{"Missing", [](auto& fixture) { return fixture.Path("no such ship.bmp"); },
                      "the file does not exist."},
@@ -387,9 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "the picture is damaged, or is a kind of JPEG that cannot be read."}),
     [](const testing::TestParamInfo<Refusal_Case>& each) { return each.param.name; });
 
-// ---- Pixels: 0xffrrggbb, rows top to bottom, whatever form Qt decodes into.
+// ---- Pixels: 0xffrrggbb, rows top to bottom, whatever form the file stores.
 
-TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
+TEST_F(Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
     QImage image(3, 2, QImage::Format_RGB32);
     const std::array<QRgb, 6> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(0, 0, 255),
                                          qRgb(1, 2, 3),   qRgb(250, 128, 7), qRgb(255, 255, 255)};
@@ -403,7 +388,7 @@ TEST_F(Qt_Picture_Decoder_Test, True_Colour_Bmp_Keeps_Every_Pixel) {
     EXPECT_EQ(picture.pixels, expected);
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
+TEST_F(Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     QImage indexed(2, 1, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
     indexed.setPixel(0, 0, 1);
@@ -423,7 +408,7 @@ TEST_F(Qt_Picture_Decoder_Test, Paletted_And_One_Bit_Bmps_Use_Their_Palettes) {
     EXPECT_EQ(picture.At(8, 0), Make_Colour(0, 128, 255));
 }
 
-TEST_F(Qt_Picture_Decoder_Test, The_Kind_Is_Told_By_Content_Not_By_Name) {
+TEST_F(Picture_Decoder_Test, The_Kind_Is_Told_By_Content_Not_By_Name) {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 255));
     QByteArray jpeg;
@@ -437,7 +422,7 @@ TEST_F(Qt_Picture_Decoder_Test, The_Kind_Is_Told_By_Content_Not_By_Name) {
     EXPECT_LT(Red_Of(picture.At(1, 1)), 16);
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Grey_Jpeg_Comes_Out_Grey) {
+TEST_F(Picture_Decoder_Test, Grey_Jpeg_Comes_Out_Grey) {
     QImage grey(16, 16, QImage::Format_Grayscale8);
     grey.fill(100);
     const Pixel_Image picture = Load_Ok(Save("grey.jpg", grey, "JPEG"));
@@ -449,15 +434,15 @@ TEST_F(Qt_Picture_Decoder_Test, Grey_Jpeg_Comes_Out_Grey) {
     }
 }
 
-// Qt's BMP reader leaves the pixels a file does not give as they were in memory; they must
-// come out the same every time, and as the background, the way a viewer shows them.
+// The pixels a file does not give must come out the same every time, whatever memory held
+// before, and as the background, the way a viewer shows them.
 struct Missing_Pixels_Case {
     const char* name;
     std::string bytes;
     std::vector<Colour> expected; // rows top to bottom
 };
 
-class Missing_Pixels : public Qt_Picture_Decoder_Test,
+class Missing_Pixels : public Picture_Decoder_Test,
                        public testing::WithParamInterface<Missing_Pixels_Case> {};
 
 TEST_P(Missing_Pixels, Show_The_Background_Every_Time) {
@@ -473,7 +458,7 @@ TEST_P(Missing_Pixels, Show_The_Background_Every_Time) {
 constexpr Colour bg = Background_Colour;
 
 INSTANTIATE_TEST_SUITE_P(
-    Qt_Picture_Decoder, Missing_Pixels,
+    Picture_Decoder, Missing_Pixels,
     testing::Values(
         // Bottom row: two pixels of colour 1, then end of line; then end of picture.
         Missing_Pixels_Case{"Run_Length_Codes_End_Early",
@@ -488,13 +473,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Pictures as a viewer shows them.
 
-TEST_F(Qt_Picture_Decoder_Test, Transparent_Gif_Pixels_Show_The_Background) {
+TEST_F(Picture_Decoder_Test, Transparent_Gif_Pixels_Show_The_Background) {
     const std::string gif = Gif(2, 1, {{255, 0, 0}, {0, 255, 0}}, {{{0, 1}, 1}});
     EXPECT_EQ(Load_Ok(Write("dot.gif", gif)).pixels,
               (std::vector<Colour>{From_Bgr_Value(0x0000FF), Background_Colour}));
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_Background) {
+TEST_F(Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_Background) {
     // Over grey 64, alpha 128 of 255 gives (255 * 128 + 64 * 127) / 255 = 160.4 -> 160 and
     // 64 * 127 / 255 = 31.9 -> 32; clear gives the grey itself, opaque the colour itself.
     const std::string bmp =
@@ -504,7 +489,7 @@ TEST_F(Qt_Picture_Decoder_Test, Partly_Transparent_Pixels_Are_Blended_Over_The_B
                                    Make_Colour(0x12, 0x34, 0x56), Grey(32)}));
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Asked_To_It_Marks_Pixels_Of_Alpha_Below_128) {
+TEST_F(Picture_Decoder_Test, Asked_To_It_Marks_Pixels_Of_Alpha_Below_128) {
     Decoder_Under_Test marking;
     marking.Mark_Transparent_Pixels(true);
     const std::string bmp =
@@ -522,7 +507,7 @@ TEST_F(Qt_Picture_Decoder_Test, Asked_To_It_Marks_Pixels_Of_Alpha_Below_128) {
                                                        Marked_Transparent(Background_Colour)}));
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Animated_Gif_Shows_Its_First_Frame) {
+TEST_F(Picture_Decoder_Test, Animated_Gif_Shows_Its_First_Frame) {
     const std::string gif = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 0, 0, 0}}, {{1, 1, 1, 1}}});
     EXPECT_EQ(Load_Ok(Write("blink.gif", gif)).pixels, std::vector<Colour>(4, From_Bgr_Value(0x0000FF)));
 }
@@ -554,7 +539,7 @@ std::string Jpeg_With_Orientation(const QImage& image, int orientation) {
     return jpeg.insert(2, segment); // right after the start-of-image marker
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Jpeg_Orientation_Is_Honoured) {
+TEST_F(Picture_Decoder_Test, Jpeg_Orientation_Is_Honoured) {
     // Stored 32 wide and 16 tall, left half black, right half white; shown turned clockwise
     // it is 16 wide and 32 tall, black on top.
     QImage image(32, 16, QImage::Format_RGB32);
@@ -569,7 +554,7 @@ TEST_F(Qt_Picture_Decoder_Test, Jpeg_Orientation_Is_Honoured) {
     EXPECT_GT(Red_Of(picture.At(8, 27)), 240);
 }
 
-TEST_F(Qt_Picture_Decoder_Test, A_Jpeg_Cut_Short_Is_Refused_Even_For_A_Small_Area) {
+TEST_F(Picture_Decoder_Test, A_Jpeg_Cut_Short_Is_Refused_Even_For_A_Small_Area) {
     // The converter reads only the rectangle it needs; the rows there are all in the file.
     const std::string jpeg = Jpeg_Bytes(256);
     const std::string path = Write("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4));
@@ -616,7 +601,7 @@ std::string Png_Of(const QImage& image) {
     return bytes.toStdString();
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Grey_Png_Is_Rounded_To_Eight_Bits) {
+TEST_F(Picture_Decoder_Test, Sixteen_Bit_Grey_Png_Is_Rounded_To_Eight_Bits) {
     QImage image(3, 1, QImage::Format_Grayscale16);
     auto* row = reinterpret_cast<quint16*>(image.scanLine(0));
     row[0] = 0x1000; // 16.0 of 255 after rounding 4096 / 257 = 15.94
@@ -626,7 +611,7 @@ TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Grey_Png_Is_Rounded_To_Eight_Bits) {
               (std::vector<Colour>{Grey(16), Grey(195), Grey(255)}));
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Colour_Png_With_A_Key_Colour_Shows_The_Background) {
+TEST_F(Picture_Decoder_Test, Sixteen_Bit_Colour_Png_With_A_Key_Colour_Shows_The_Background) {
     // Qt's own reader garbles this kind; the decoder must show it as the file means it.
     QImage image(3, 1, QImage::Format_RGBX64);
     image.setPixelColor(0, 0, QColor::fromRgba64(0xFFFF, 0xFFFF, 0xFFFF));
@@ -641,7 +626,7 @@ TEST_F(Qt_Picture_Decoder_Test, Sixteen_Bit_Colour_Png_With_A_Key_Colour_Shows_T
                                    Make_Colour(0xFF, 0xFF, 0xFF)}));
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Paletted_Png_With_Alpha_Is_Blended_Over_The_Background) {
+TEST_F(Picture_Decoder_Test, Paletted_Png_With_Alpha_Is_Blended_Over_The_Background) {
     QImage image(3, 1, QImage::Format_Indexed8);
     image.setColorTable({qRgba(255, 0, 0, 255), qRgba(255, 0, 0, 128), qRgba(0, 0, 0, 0)});
     for (int x = 0; x < 3; ++x)
@@ -694,7 +679,7 @@ struct Damaged_Case {
     std::string expected; // what the probe prints, every time
 };
 
-class Damaged : public Qt_Picture_Decoder_Test, public testing::WithParamInterface<Damaged_Case> {};
+class Damaged : public Picture_Decoder_Test, public testing::WithParamInterface<Damaged_Case> {};
 
 TEST_P(Damaged, Decodes_The_Same_Whatever_The_Heap_Held) {
     const std::string path = Write("damaged", GetParam().bytes);
@@ -730,7 +715,7 @@ std::string Gif_Without_Image_Data() {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Qt_Picture_Decoder, Damaged,
+    Picture_Decoder, Damaged,
     testing::Values(
         // One row of four given of four; rows stored top to bottom.
         Damaged_Case{"Top_Down_24_Bit_Short",
@@ -755,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           std::string(16, '\0'),
                                       5000),
                      "4 x 4\n" + bg_row + bg_row + bg_row + bg_row},
-        // Palette pictures whose missing rows Qt leaves at index 0 or 255, real colours here.
+        // Palette pictures whose missing rows a reader might leave at index 0 or 255, real colours here.
         Damaged_Case{"One_Bit_Short",
                      Bmp_Header(4, 2, 4, 1, 0, {0x102030, 0x405060}) +
                          std::string("\xF0\x00\x00\x00", 4),
@@ -791,7 +776,7 @@ std::string Jpeg_With_Stray_Bytes() {
     return jpeg.substr(0, jpeg.size() - 2) + std::string(2, '\x12') + jpeg.substr(jpeg.size() - 2);
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
+TEST_F(Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
     // Root reads every file, so the probe gives up root for this (the folder lets it in).
     const std::string path = Write("secret.bmp", Bmp_Header(1, 1, 4) + std::string(4, '\0'));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -808,7 +793,7 @@ TEST_F(Qt_Picture_Decoder_Test, Refuses_A_File_It_May_Not_Read) {
 
 // The decoder's quiet spell covers its own decoding only: a handler installed before it gets
 // every later message again.
-TEST_F(Qt_Picture_Decoder_Test, Gives_The_Message_Handler_Back) {
+TEST_F(Picture_Decoder_Test, Gives_The_Message_Handler_Back) {
     static std::vector<std::string> heard;
     heard.clear();
     const QtMessageHandler before = qInstallMessageHandler(
@@ -821,7 +806,7 @@ TEST_F(Qt_Picture_Decoder_Test, Gives_The_Message_Handler_Back) {
     EXPECT_EQ(heard, std::vector<std::string>{"after the picture"});
 }
 
-TEST_F(Qt_Picture_Decoder_Test, Library_Warnings_Stay_Off_Standard_Error) {
+TEST_F(Picture_Decoder_Test, Library_Warnings_Stay_Off_Standard_Error) {
     // A header chunk of a colour type that does not exist: the PNG reader warns and fails.
     std::string png = Png_Bytes(2);
     png[25] = 1;
@@ -849,7 +834,7 @@ struct Giant_Case {
     std::string expected;
 };
 
-class Tiny_Giant : public Qt_Picture_Decoder_Test,
+class Tiny_Giant : public Picture_Decoder_Test,
                    public testing::WithParamInterface<Giant_Case> {};
 
 TEST_P(Tiny_Giant, Stays_Within_The_Limit_And_A_Fifth) {
@@ -898,15 +883,11 @@ std::string Giant_Turned_Jpeg(int width, int height) {
     return jpeg;
 }
 
-#if defined(TAVIMO_TEST_FILE_DECODER)
 // A screen or a one-bit BMP is decoded straight into the program's copy, which alone just fits.
 const std::string Beside_Own_Copy = "11585 x 11585";
-#else
-const std::string Beside_Own_Copy = "the picture is too large to decode (11585 x 11585 pixels need";
-#endif
 
 INSTANTIATE_TEST_SUITE_P(
-    Qt_Picture_Decoder, Tiny_Giant,
+    Picture_Decoder, Tiny_Giant,
     testing::Values(
         // Each of these just passes a count of the program's own copy alone, 4 bytes a pixel.
         Giant_Case{"Gif_Screen_11585", [] { return Giant_Gif(11585); }, Beside_Own_Copy},
@@ -1013,7 +994,7 @@ std::string Png_With_Surplus_Data(std::uint64_t surplus) {
 // libpng inflates every byte of image data past the last row before it lets the picture go;
 // 4 GiB of zeros there take it many seconds. The decoder stops at the last row: the probe,
 // held to two seconds of processor time, shows the picture.
-TEST_F(Qt_Picture_Decoder_Test, Image_Data_Past_The_Last_Row_Is_Not_Inflated) {
+TEST_F(Picture_Decoder_Test, Image_Data_Past_The_Last_Row_Is_Not_Inflated) {
     const std::string path = Write("surplus.png", Png_With_Surplus_Data(std::uint64_t(4) << 30));
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
@@ -1029,7 +1010,7 @@ TEST_F(Qt_Picture_Decoder_Test, Image_Data_Past_The_Last_Row_Is_Not_Inflated) {
 
 // An application or graphic control block whose first sub-block has length 0 ends there; the
 // image after it is the picture. One with something other than a block after it is damaged.
-TEST_F(Qt_Picture_Decoder_Test, A_Block_That_Ends_At_Once_Leaves_The_Image_After_It) {
+TEST_F(Picture_Decoder_Test, A_Block_That_Ends_At_Once_Leaves_The_Image_After_It) {
     const std::string plain = Gif(2, 2, {{255, 0, 0}, {0, 0, 255}}, {{{0, 1, 1, 0}}});
     const std::vector<Colour> expected = Load_Ok(Write("plain.gif", plain)).pixels;
     ASSERT_EQ(expected, (std::vector<Colour>{From_Bgr_Value(0x0000FF), From_Bgr_Value(0xFF0000),
