@@ -79,7 +79,7 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
     Click(window, "Up2", 48);
     Click(window, "Up3", 9);
     QApplication::processEvents();
-    QWidget* room = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    QWidget* room = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint inside = QPoint(960, 540) - room->pos();
     Send_Move(room, inside, Qt::NoButton);
     // A drag: the left button goes down inside the frame, then the pointer moves.

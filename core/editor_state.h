@@ -1,10 +1,27 @@
 #pragma once
 
 #include "conversion_options.h"
+#include "convert_area.h"
 #include "host/rect.h"
+#include "host/view_transform.h"
 
 #include <array>
+#include <optional>
 #include <string>
+
+/// The preview on show: what it was converted from, its levels, and the view it was last
+/// painted through. It stays until any of what it was made of changes.
+struct Shown_Preview {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int scale = 0;
+    Conversion_Options options;
+    Sprite_Levels levels;
+    /// Unset until painted; a view that differs paints it again from the levels.
+    std::optional<View_Transform> painted_through;
+};
 
 /// All of the window's working state, shared by every handler. Positions are picture pixels:
 /// the area's (Sprite_Left, Sprite_Top) is its top-left corner as the converter's --left and
@@ -32,15 +49,18 @@ struct Editor_State {
     /// 1 once the user has zoomed or panned; a resize then keeps the view instead of centring.
     int View_Moved = 0;
     std::string Image_Path;
-    /// Channels of the last pixel the preview's grey pass converted.
-    int Channel_Red = 0;
-    int Channel_Green = 0;
-    int Channel_Blue = 0;
     int Pointer_X = 0;
     int Pointer_Y = 0;
     std::string Sprite_Path;
     /// How the preview and the sprite file choose levels; the defaults are the plain rule.
     Conversion_Options Options;
+    /// Set by a press inside the frame: the frame then follows the pointer until the release,
+    /// wherever the pointer goes.
+    bool Frame_Grabbed = false;
+    /// The button state of the last pointer event, to tell a press from a move.
+    int Last_Button = 0;
+    /// The preview painted over the area, while it still shows the area as it is.
+    std::optional<Shown_Preview> Preview;
 };
 
 inline constexpr int Min_Sprite_Width = 8;

@@ -187,6 +187,24 @@ void Window_Surface::Restore_Drawn() {
         Restore(r);
 }
 
+void Window_Surface::Restore_Drawn_Outside(const Rect& keep) {
+    std::vector<Rect> drawn;
+    drawn.swap(drawn_);
+    for (const Rect& r : drawn) {
+        const Rect inside = r.Intersected(keep);
+        if (inside.Empty()) {
+            Restore(r);
+            continue;
+        }
+        // What lies around the kept part: the rows above and below it, the columns beside.
+        Restore({r.left, r.top, r.width, inside.top - r.top});
+        Restore({r.left, inside.Bottom(), r.width, r.Bottom() - inside.Bottom()});
+        Restore({r.left, inside.top, inside.left - r.left, inside.height});
+        Restore({inside.Right(), inside.top, r.Right() - inside.Right(), inside.height});
+        Add_Rect(drawn_, inside);
+    }
+}
+
 std::vector<Rect> Window_Surface::Take_Damage() {
     std::vector<Rect> taken;
     taken.swap(damage_);

@@ -58,6 +58,9 @@ public:
     /// Repaints, from the clean scene, everything drawn since the last such call: the cost
     /// follows what was drawn (a frame, a preview, the status row), not the picture's size.
     void Restore_Drawn();
+    /// The same, but what was drawn inside `keep` stays drawn (and is restored by a later
+    /// call): an overlay that has not changed is not painted again.
+    void Restore_Drawn_Outside(const Rect& keep);
     /// The rectangles drawn over the clean scene since the last Restore_Drawn.
     const std::vector<Rect>& Drawn() const { return drawn_; }
 

@@ -3,7 +3,7 @@
 #include "browser_lists.h"
 #include "folder_listing.h"
 #include "input_codes.h"
-#include "pointer_area.h"
+#include "picture_view_widget.h"
 #include "settings.h"
 #include "sprite_panel.h"
 #include "window_font.h"
@@ -15,6 +15,7 @@
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -55,10 +57,6 @@ constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
 namespace Layout = Window_Layout;
 
 QRect To_QRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
-
-// Rows drawn in one go when the window shows its surface; Qt's raster painter splits a drawing
-// of more rows among threads.
-constexpr int Rows_Per_Band = 32;
 
 QIcon Program_Icon() {
     QIcon icon;
@@ -134,21 +132,22 @@ Main_Window::~Main_Window() {
 }
 
 void Main_Window::Build_Controls() {
-    // Created first, so it lies under every other control.
-    // Its events come in its own pixels; the room starts below the toolbar row.
-    Pointer_Room_ = new Pointer_Area(this, [this](int x, int y, int button) {
-        Pointer_Moved(x + Pointer_Room_->x(), y + Pointer_Room_->y(), button);
-    });
-    Pointer_Room_->setObjectName(QStringLiteral("Image2"));
-    Place_Pointer_Area();
-    Pointer_Room_->lower();
-    Pointer_Room_->On_Pan = [this](int dx, int dy) {
+    // Created first, so the browser's lists lie over it; it reports in window pixels.
+    Picture_View_ = new Picture_View_Widget(this, surface_);
+    Picture_View_->On_Pointer = [this](int x, int y, int button) { Pointer_Moved(x, y, button); };
+    Picture_View_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
         Show_Damage();
     };
-    Pointer_Room_->On_Zoom = [this](int steps, int x, int y) {
-        Zoom_View(workspace_, steps, x + Pointer_Room_->x(), y + Pointer_Room_->y());
+    Picture_View_->On_Zoom = [this](int steps, int x, int y) {
+        Zoom_View(workspace_, steps, x, y);
         Show_Damage();
+    };
+    // A value typed and not yet taken counts for a click on the picture, as for a button.
+    Picture_View_->On_Press = [this] {
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
+            box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
+            Take_Typed_Value(box);
     };
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
@@ -193,19 +192,25 @@ void Main_Window::Build_Controls() {
     Create_Button_ =
         button("Create_Sprite", QStringLiteral("Create Sprite"), To_QRect(Layout::Create_Button));
 
-    // Tells what was set, written or not taken; under the picture, so the toolbar keeps its
-    // places, and the pointer goes through it to the picture.
-    Status_Message_ = new QLabel(this);
+    // The status line along the bottom tells what was set, written or not taken, so the
+    // toolbar keeps its places and nothing covers the picture.
+    Status_Line_ = new QWidget(this);
+    Status_Line_->setObjectName(QStringLiteral("Status_Line"));
+    Status_Message_ = new QLabel(Status_Line_);
     Status_Message_->setObjectName(QStringLiteral("Status_Message"));
-    Status_Message_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Status_Message_->setAutoFillBackground(true);
     Status_Message_->setContentsMargins(4, 1, 4, 1);
     Status_Message_->hide();
 
-    // Docked at the right below the toolbar, over the picture room; its controls come after
-    // the toolbar's in the tab order.
-    Panel_ = new Sprite_Panel(this);
-    Place_Panel();
+    // Beside the picture view below the toolbar, in a scroll area so that a low window shows
+    // all of it; its controls come after the toolbar's in the tab order.
+    Panel_Scroll_ = new QScrollArea(this);
+    Panel_Scroll_->setObjectName(QStringLiteral("Panel_Scroll"));
+    Panel_Scroll_->setFrameShape(QFrame::NoFrame);
+    Panel_Scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Panel_Scroll_->setWidgetResizable(true);
+    Panel_Scroll_->setFocusPolicy(Qt::NoFocus);
+    Panel_ = new Sprite_Panel(Panel_Scroll_);
+    Panel_Scroll_->setWidget(Panel_);
 
     Drive_List_ = new QComboBox(this);
     Drive_List_->setObjectName(QStringLiteral("Drive1"));
@@ -217,16 +222,6 @@ void Main_Window::Build_Controls() {
     Pictures_->setObjectName(QStringLiteral("File1"));
     Pictures_->setGeometry(To_QRect(Layout::Picture_List));
 
-    // Shown only while the picture reaches past the room; they pan as the wheel does.
-    Horizontal_Scroll_ = new QScrollBar(Qt::Horizontal, this);
-    Horizontal_Scroll_->setObjectName(QStringLiteral("Horizontal_Scroll"));
-    Vertical_Scroll_ = new QScrollBar(Qt::Vertical, this);
-    Vertical_Scroll_->setObjectName(QStringLiteral("Vertical_Scroll"));
-    for (QScrollBar* bar : {Horizontal_Scroll_, Vertical_Scroll_}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setToolTip(QStringLiteral("Moves the picture"));
-        bar->hide();
-    }
     for (QWidget* list : {static_cast<QWidget*>(Drive_List_), static_cast<QWidget*>(Folders_),
                           static_cast<QWidget*>(Pictures_)}) {
         Paint_Browser_Colour(list);
@@ -273,8 +268,7 @@ void Main_Window::Build_Controls() {
 void Main_Window::Connect_Handlers() {
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Shown_Changed = [this] {
-        Place_Panel();
-        Place_Scroll_Bars();
+        Place_Rooms();
         Save_Settings();
         Update_Panel();
     };
@@ -324,14 +318,6 @@ void Main_Window::Connect_Handlers() {
             [this](QListWidgetItem* item) { Picture_Clicked(item); });
     connect(Pictures_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { Picture_Double_Clicked(item); });
-    connect(Horizontal_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!showing_view_)
-            Scroll_To(value, Vertical_Scroll_->value());
-    });
-    connect(Vertical_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!showing_view_)
-            Scroll_To(Horizontal_Scroll_->value(), value);
-    });
     // Moving through the list with the keys loads each file as a click would.
     connect(Pictures_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
         if (Pictures_->In_Key_Press())
@@ -351,6 +337,7 @@ void Main_Window::Start_Up() {
     // Key preview: the window sees each key press before the focused control.
     qApp->installEventFilter(this);
     Load_Button_->setFocus();
+    Place_Rooms();
     // The labels are there from the start.
     Show_Frame(workspace_);
     surface_.Take_Damage();
@@ -404,15 +391,8 @@ void Main_Window::Show_Status(const QString& text) {
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
 
 void Main_Window::Place_Status_Message() {
-    // At the bottom left of the picture room, right of the browser while it is shown, above a
-    // horizontal scroll bar.
-    const int left = Pictures_->isHidden() ? 0 : Layout::Picture_List.Right();
-    const int bottom =
-        height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
-    const QSize size = Status_Message_->sizeHint();
-    const int w = std::max(0, std::min(size.width(), width() - left));
-    Status_Message_->setGeometry(left, bottom - size.height(), w, size.height());
-    Status_Message_->raise();
+    // The whole status line; a long path is cut at the window's right edge.
+    Status_Message_->setGeometry(0, 0, Status_Line_->width(), Status_Line_->height());
 }
 
 void Main_Window::Use_Settings(QSettings& store) {
@@ -427,8 +407,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     decoder_.Mark_Transparent_Pixels(state_.Options.Transparent_Level.has_value());
     Panel_->Set_Options(state_.Options);
     Panel_->Set_Panel_Shown(settings.panel_shown);
-    Place_Panel();
-    Place_Scroll_Bars();
+    Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
     Show_Frame(workspace_);
@@ -450,9 +429,14 @@ void Main_Window::Save_Settings() {
 }
 
 void Main_Window::Show_Damage() {
+    const std::vector<Rect> damage = surface_.Take_Damage();
+    Picture_View_->Show_Changed(damage);
+    // The toolbar row shows the status texts from the surface.
     QRegion changed;
-    for (const Rect& r : surface_.Take_Damage())
-        changed += To_QRect(r);
+    const Rect toolbar{0, 0, width(), Layout::Toolbar_Height};
+    for (const Rect& r : damage)
+        if (const Rect part = r.Intersected(toolbar); !part.Empty())
+            changed += To_QRect(part);
     if (!changed.isEmpty())
         update(changed);
     // Every handler ends here, so the panel follows each move, nudge, size and load.
@@ -509,15 +493,30 @@ void Main_Window::Panel_Options_Changed() {
     Save_Settings();
 }
 
-int Main_Window::Room_Width() const {
-    return std::max(0, width() - (Panel_ ? Panel_->Current_Width() : 0));
-}
-
-void Main_Window::Place_Panel() {
-    const int w = Panel_->Current_Width();
-    Panel_->setGeometry(std::max(0, width() - w), Layout::Toolbar_Height, w,
-                        std::max(0, height() - Layout::Toolbar_Height));
-    Panel_->raise();
+void Main_Window::Place_Rooms(bool redraw) {
+    const Rect old_room = Picture_Room();
+    const int top = Layout::Toolbar_Height;
+    const int line_top = std::max(top, height() - Layout::Status_Line_Height);
+    const int room_height = line_top - top;
+    // The panel scrolls in a low window; its scroll bar then takes room from the picture.
+    const bool panel_scrolls =
+        Panel_->Panel_Shown() && Panel_->minimumSizeHint().height() > room_height;
+    const int panel_width =
+        Panel_->Current_Width() +
+        (panel_scrolls ? Panel_Scroll_->verticalScrollBar()->sizeHint().width() : 0);
+    const int panel_left = std::max(0, width() - panel_width);
+    Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
+    Picture_View_->setGeometry(0, top, panel_left, room_height);
+    Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
+    Place_Status_Message();
+    // The picture list keeps its length but never reaches below the view.
+    QRect list = To_QRect(Layout::Picture_List);
+    list.setHeight(std::max(0, std::min(list.height(), line_top - list.top())));
+    Pictures_->setGeometry(list);
+    if (redraw || Picture_Room() != old_room)
+        Window_Resized(workspace_, old_room);
+    Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area,
+                                    state_.Picture_Loaded == 1);
 }
 
 void Main_Window::Show_Failure(const QString& message) {
@@ -673,12 +672,15 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 
 void Main_Window::Preview_Sprite_Click() {
     Paint_Preview(state_, surface_, this);
+    // The frame and the status row stay on top of the preview.
+    Show_Frame(workspace_);
     Show_Damage();
 }
 
 void Main_Window::Create_Sprite_Click() {
     const Status written =
         Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
     Show_Status(written ? QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path) : QString());
@@ -694,8 +696,7 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
     }
     if (!Panel_->Panel_Shown()) {
         Panel_->Set_Panel_Shown(true);
-        Place_Panel();
-        Place_Scroll_Bars();
+        Place_Rooms();
     }
     // Brought up to date first: the file then stays shown until the frame or an option
     // changes.
@@ -744,8 +745,11 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
                 Preview_Button_->click();
             return true;
         case Qt::Key_S:
+            // Before a Preview, Create previews and writes in one step.
             if (Create_Button_->isVisible())
                 Create_Button_->click();
+            else if (state_.Picture_Loaded == 1)
+                Create_Sprite_Click();
             return true;
         default:
             return false;
@@ -760,6 +764,23 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         }
     }
     return false;
+}
+
+bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        return false;
+    const bool up = key->key() == Qt::Key_Up;
+    QPushButton* stepper = focus == Width_Box_    ? (up ? Width_Up_ : Width_Down_)
+                           : focus == Height_Box_ ? (up ? Height_Up_ : Height_Down_)
+                           : focus == Scale_Box_  ? (up ? Scale_Up_ : Scale_Down_)
+                                                  : nullptr;
+    if (!stepper)
+        return false;
+    // Steps from what was typed, as a stepper's click after leaving the box would.
+    Take_Typed_Value(static_cast<QLineEdit*>(focus));
+    stepper->click();
+    return true;
 }
 
 bool Main_Window::Zoom_Key(const QKeyEvent* key) {
@@ -779,54 +800,14 @@ bool Main_Window::Zoom_Key(const QKeyEvent* key) {
     case Qt::Key_1:
         Actual_Size_View(workspace_);
         break;
+    case Qt::Key_F:
+        Centre_On_Frame(workspace_);
+        break;
     default:
         return false;
     }
     Show_Damage();
     return true;
-}
-
-void Main_Window::Scroll_To(int x, int y) {
-    // A scroll bar's value is how far the room's corner lies into the shown picture.
-    const Rect area = surface_.Clean_Scene().picture_area;
-    Pan_View(workspace_, -area.left - x, (Layout::Toolbar_Height - area.top) - y);
-    Show_Damage();
-}
-
-void Main_Window::Place_Pointer_Area() {
-    // The whole room below the toolbar, so that the frame can be taken where it reaches past
-    // the picture; the toolbar row itself is left to the controls.
-    const int top = Layout::Toolbar_Height;
-    Pointer_Room_->setGeometry(0, top, width(), std::max(0, height() - top));
-}
-
-void Main_Window::Place_Scroll_Bars() {
-    const Rect area = surface_.Clean_Scene().picture_area;
-    const int room_width = Room_Width();
-    const int room_height = height() - Layout::Toolbar_Height;
-    const bool loaded = state_.Picture_Loaded == 1;
-    const bool wide = loaded && area.width > room_width;
-    const bool tall = loaded && area.height > room_height;
-    const int bar_w = Vertical_Scroll_->sizeHint().width();
-    const int bar_h = Horizontal_Scroll_->sizeHint().height();
-    showing_view_ = true;
-    const auto set = [](QScrollBar* bar, bool shown, int value, int length, int room) {
-        bar->setVisible(shown);
-        if (!shown)
-            return;
-        bar->setRange(std::min(0, value), std::max(length - room, value));
-        bar->setPageStep(room);
-        bar->setSingleStep(Pointer_Area::Wheel_Pan_Pixels);
-        bar->setValue(value);
-    };
-    set(Horizontal_Scroll_, wide, -area.left, area.width, room_width);
-    set(Vertical_Scroll_, tall, Layout::Toolbar_Height - area.top, area.height, room_height);
-    Horizontal_Scroll_->setGeometry(0, height() - bar_h, room_width - (tall ? bar_w : 0), bar_h);
-    Vertical_Scroll_->setGeometry(room_width - bar_w, Layout::Toolbar_Height, bar_w,
-                                  room_height - (wide ? bar_h : 0));
-    showing_view_ = false;
-    if (Status_Message_)
-        Place_Status_Message();
 }
 
 bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
@@ -837,24 +818,23 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = focusWidget();
         if (widget && widget->window() == this && widget == (focus ? focus : this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (Zoom_Key(key) || Command_Key(key))
+            if (Zoom_Key(key) || Command_Key(key) || Value_Box_Key(widget, key))
                 return true;
-            // The panel's boxes and lists take the arrow keys for themselves; its buttons
-            // leave them to the frame, and keep the focus.
-            const bool in_panel = Panel_->isAncestorOf(widget);
+            // In a text box the arrow keys and the keypad's digits are the box's own: the
+            // frame moves only while no text box has the focus.
+            if (qobject_cast<QLineEdit*>(widget))
+                return QWidget::eventFilter(watched, event);
+            // The panel's boxes take the arrow keys for themselves. A button leaves them to
+            // the frame and keeps the focus, which would otherwise hop along to a value box
+            // and stop the nudging there.
             const bool panel_box =
-                in_panel && (qobject_cast<QAbstractSpinBox*>(widget) ||
-                             qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget));
+                Panel_->isAncestorOf(widget) &&
+                (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget));
             if (const int code = Virtual_Key_Of(key->key(), key->modifiers());
                 code != 0 && !panel_box) {
                 Key_Down(workspace_, code);
                 Show_Damage();
-                if (in_panel)
-                    return true;
-                // The keypad's digits nudge; in a value box they are not typed as well.
-                if (key->modifiers().testFlag(Qt::KeypadModifier) &&
-                    qobject_cast<QLineEdit*>(widget) && key->key() >= Qt::Key_0 &&
-                    key->key() <= Qt::Key_9)
+                if (qobject_cast<QAbstractButton*>(widget))
                     return true;
             }
         }
@@ -863,42 +843,31 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Main_Window::paintEvent(QPaintEvent* event) {
+    // The toolbar row: the background, and the status texts from the surface. Whatever the
+    // surface holds elsewhere in the row (a picture panned up, a frame) is the view's, and
+    // never shows between the controls.
     QPainter painter(this);
+    painter.fillRect(event->rect(), To_QColor(Background_Colour));
     const Pixel_Image& buffer = surface_.Buffer();
-    // The buffer's pixels are Qt's own 32-bit RGB: shown without a copy.
     const QImage view(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width,
                       buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
-    for (const QRect& area : event->region()) {
-        const QRect shown = area.intersected(view.rect());
-        // Qt hands a drawing of many rows to its painting threads, which costs more than it
-        // saves for a frame's one- or three-pixel sides; in bands of a few rows it stays here.
-        for (int top = shown.top(); top <= shown.bottom(); top += Rows_Per_Band) {
-            const QRect band(shown.left(), top, shown.width(),
-                             std::min(Rows_Per_Band, shown.bottom() + 1 - top));
-            painter.drawImage(band, view, band);
-        }
+    for (const Rect& box : {Layout::Status_Row_Box, Layout::Area_Text_Box}) {
+        const QRect shown =
+            event->region().intersected(To_QRect(box)).boundingRect().intersected(view.rect());
+        if (!shown.isEmpty())
+            painter.drawImage(shown, view, shown);
     }
-    // Between a resize and the surface's matching resize nothing else is there to show.
-    for (const QRect& area : event->region().subtracted(QRegion(view.rect())))
-        painter.fillRect(area, To_QColor(Background_Colour));
 }
 
 void Main_Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int old_width = surface_.Width();
-    const int old_height = surface_.Height();
     // A new size repaints the whole client area from the clean scene; Qt repaints it all.
     surface_.Resize(width(), height());
-    Place_Pointer_Area();
-    // The picture list keeps its length but never reaches below the window.
-    QRect list = To_QRect(Layout::Picture_List);
-    list.setHeight(std::max(0, std::min(list.height(), height() - list.top())));
-    Pictures_->setGeometry(list);
-    Window_Resized(workspace_, old_width, old_height);
-    Place_Panel();
-    Place_Scroll_Bars();
-    Place_Status_Message();
+    // The surface was repainted from the picture alone: the frame goes on again wherever
+    // the room now shows it.
+    Place_Rooms(true);
     surface_.Take_Damage();
+    Picture_View_->update();
 }
 
 void Main_Window::Set_Create_Sprite_Visible(bool visible) {
@@ -922,8 +891,6 @@ void Main_Window::Set_Browser_Visible(bool visible) {
     Drive_List_->setVisible(visible);
     Folders_->setVisible(visible);
     Pictures_->setVisible(visible);
-    if (Status_Message_)
-        Place_Status_Message();
 }
 
 void Main_Window::Set_Scale_Text(const std::string& text) {
@@ -934,9 +901,15 @@ int Main_Window::Outer_Width() const { return frameGeometry().width(); }
 
 int Main_Window::Outer_Height() const { return frameGeometry().height(); }
 
-void Main_Window::Picture_Area_Moved(const Rect&) {
-    if (Horizontal_Scroll_)
-        Place_Scroll_Bars();
+Rect Main_Window::Picture_Room() const {
+    if (!Picture_View_)
+        return Workspace_View::Picture_Room();
+    return Picture_View_->Room();
+}
+
+void Main_Window::Picture_Area_Moved(const Rect& area) {
+    if (Picture_View_)
+        Picture_View_->Show_Scroll_Bars(area, state_.Picture_Loaded == 1);
 }
 
 void Main_Window::Release_Buttons_For_Nudge() {

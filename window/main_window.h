@@ -27,15 +27,17 @@ class QPushButton;
 class QScrollBar;
 class Folder_List;
 class Picture_File_List;
-class Pointer_Area;
+class Picture_View_Widget;
+class QScrollArea;
 class Sprite_Panel;
 
-/// The program's one window: the toolbar row, the picture browser and the picture room. The
-/// code names its controls by role; their object names (EX1T, Load_Image, Text1 .. Text3,
-/// Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1, Image2) stay as tests and
-/// assistive tools know them. The widgets only pass events on to the workspace and the core and
-/// show the state those leave; the status row and the picture are drawn on the window's own
-/// surface.
+/// The program's one window: the toolbar row along the top, the picture view under it with the
+/// sprite panel (in a scroll area) beside it, the picture browser over the view's left, and the
+/// status line along the bottom. The toolbar's object names (EX1T, Load_Image, Text1 .. Text3,
+/// Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1) stay as tests and
+/// assistive tools know them. The window only wires the widgets to the workspace and the core;
+/// the status row and the picture are drawn on the window's own surface, which the toolbar row
+/// and the picture view show.
 class Main_Window final : public QWidget, public Workspace_View {
     Q_OBJECT
 
@@ -67,6 +69,7 @@ public:
     void Set_Scale_Text(const std::string& text) override;
     int Outer_Width() const override;
     int Outer_Height() const override;
+    Rect Picture_Room() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
     void Report_Failure(const std::string& message) override;
@@ -103,7 +106,6 @@ private:
     int current_folder_row_ = 0;
     QString last_failure_;
     bool showing_value_ = false;
-    bool showing_view_ = false;
     /// The picture shown, as the workspace named it; empty before any load.
     QString loaded_path_;
 
@@ -123,8 +125,10 @@ private:
     QComboBox* Drive_List_ = nullptr;
     Folder_List* Folders_ = nullptr;
     Picture_File_List* Pictures_ = nullptr;
-    Pointer_Area* Pointer_Room_ = nullptr;
+    Picture_View_Widget* Picture_View_ = nullptr;
     Sprite_Panel* Panel_ = nullptr;
+    QScrollArea* Panel_Scroll_ = nullptr;
+    QWidget* Status_Line_ = nullptr;
     /// What the panel last converted; a change of any of it converts again.
     struct Panel_Input {
         const Pixel_Image* picture = nullptr;
@@ -139,8 +143,6 @@ private:
     std::optional<Panel_Input> panel_input_;
     QLabel* Status_Message_ = nullptr;
     QSettings* settings_ = nullptr;
-    QScrollBar* Horizontal_Scroll_ = nullptr;
-    QScrollBar* Vertical_Scroll_ = nullptr;
 
     void Build_Controls();
     void Connect_Handlers();
@@ -160,10 +162,11 @@ private:
     void Show_Damage();
     /// Converts the frame's area for the sprite panel when anything it depends on changed.
     void Update_Panel();
-    void Place_Panel();
+    /// Places the picture view, the panel and the status line for the window's size and the
+    /// panel's width; a view that moved or changed size (or always, with `redraw`) keeps its
+    /// picture centred or in place and shows the frame again.
+    void Place_Rooms(bool redraw = false);
     void Panel_Options_Changed();
-    /// The width of the picture room left of the sprite panel.
-    int Room_Width() const;
     void Show_Failure(const QString& message);
 
     void Drive_List_Change();
@@ -177,9 +180,8 @@ private:
     void Pointer_Moved(int x, int y, int button);
     void Show_Loaded_Picture();
     bool Zoom_Key(const QKeyEvent* key);
-    void Scroll_To(int x, int y);
-    void Place_Scroll_Bars();
-    void Place_Pointer_Area();
+    /// Up and Down in a value box step its value; true when the key was used.
+    bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();
     void Create_Sprite_Click();
 };

@@ -29,15 +29,14 @@ std::string Join_Picture_Path(const std::string& directory, const std::string& f
     return directory + Separator + file_name;
 }
 
-Picture_Placement Centre_Picture(int outer_width, int outer_height, int picture_width,
-                                 int picture_height, int sprite_width, int sprite_height) {
+Picture_Placement Centre_Picture(const Rect& room, int picture_width, int picture_height,
+                                 int sprite_width, int sprite_height) {
     // C++ integer division truncates toward zero, as the placement requires.
     Picture_Placement p;
-    p.picture_left = (outer_width - picture_width) / 2;
-    p.picture_top = (outer_height - Window_Layout::Toolbar_Height - picture_height) / 2;
-    p.sprite_left = outer_width / 2 - sprite_width / 2 - p.picture_left;
-    p.sprite_top =
-        outer_height / 2 - Window_Layout::Toolbar_Height / 2 - sprite_height / 2 - p.picture_top;
+    p.picture_left = room.left + (room.width - picture_width) / 2;
+    p.picture_top = room.top + (room.height - picture_height) / 2;
+    p.sprite_left = room.left + room.width / 2 - sprite_width / 2 - p.picture_left;
+    p.sprite_top = room.top + room.height / 2 - sprite_height / 2 - p.picture_top;
     return p;
 }
 
@@ -79,8 +78,8 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     workspace.cache.Put(picture);
 
     const Picture_Placement placed =
-        Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(), picture->width,
-                       picture->height, state.Sprite_Width, state.Sprite_Height);
+        Centre_Picture(workspace.view.Picture_Room(), picture->width, picture->height,
+                       state.Sprite_Width, state.Sprite_Height);
     state.Sprite_Left = placed.sprite_left;
     state.Sprite_Top = placed.sprite_top;
     workspace.view.Set_Preview_Sprite_Visible(true);
@@ -89,6 +88,9 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     workspace.view.Set_Scale_Text(Value_Text(1));
     state.Picture_Loaded = 1;
     state.View_Moved = 0;
+    // A preview shows the picture it was made of.
+    state.Preview.reset();
+    state.Frame_Grabbed = false;
     // Until the pointer says otherwise, the frame is taken as not under it.
     // The middle ring red between a black and a white ring, as Track_Frame leaves it.
     state.Ring_Red = {0, 255, 255};

@@ -160,11 +160,13 @@ def main():
         # Close the browser so that the arrow keys nudge the frame.
         click(72 + 36, 12)
 
-        # A load centres the picture below the 24-pixel toolbar and the frame on the window.
-        pic_left = trunc_div(win_w - pic_w, 2)
-        pic_top = trunc_div(win_h - 24 - pic_h, 2)
-        sprite_left = win_w // 2 - 24
-        sprite_top = win_h // 2 - 12 - 24
+        # A load centres the picture and the frame in the picture view: below the 24-pixel
+        # toolbar, above the 20-pixel status line, left of the 300-pixel sprite panel.
+        room_w, room_h = win_w - 300, win_h - 24 - 20
+        pic_left = trunc_div(room_w - pic_w, 2)
+        pic_top = 24 + trunc_div(room_h - pic_h, 2)
+        sprite_left = room_w // 2 - 24
+        sprite_top = 24 + room_h // 2 - 24
 
         # Into the frame without a button (the anchor follows), then drag it by (20, 10).
         cx, cy = sprite_left + 24, sprite_top + 24
@@ -270,8 +272,8 @@ def main():
         window = x.find("^Tavimo$")
         x.run("windowactivate", "--sync", window, check=False)
         time.sleep(1.0)
-        # A click on the room, away from the frame, gives the window the keyboard.
-        click(20, win_h - 20)
+        # A click on the picture view, away from the frame, gives the window the keyboard.
+        click(20, win_h - 40)
         key("alt+i")
         time.sleep(0.3)
         click(648 + 44, 12)

@@ -144,7 +144,7 @@ class Window_Storm_Test : public QObject {
     void Run_Storm(unsigned seed, int events) {
         std::mt19937 random(seed);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        QWidget* image2 = Child("Image2");
+        QWidget* image2 = Child("Picture_View");
         QVERIFY(image2);
         Qt::MouseButtons held = Qt::NoButton;
         int sprite_files = 0;

@@ -118,7 +118,7 @@ private:
     Colour Right_Ring_Pixel() const {
         const Editor_State& s = form_->State();
         const View_Transform& view = form_->Surface().Clean_Scene().view;
-        const int x = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) + 2;
+        const int x = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) + 1;
         const int y = view.Window_Y(s.Sprite_Top);
         if (x >= form_->Surface().Width())
             return Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]);
@@ -332,9 +332,18 @@ private slots:
         QCOMPARE(form_->State().Browser_State, 0);
 
         Open_Ship();
-        // Ctrl+S before a preview writes nothing: Create is not there yet.
+        // Ctrl+S before a preview previews and writes in one step, and says so.
+        QVERIFY(!Shown("Create_Sprite"));
         Key(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!QFile::exists(In_Folder("ship.Sprite")));
+        QVERIFY(QFile::exists(In_Folder("ship.Sprite")));
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
+        {
+            const View_Transform& view = form_->Surface().Clean_Scene().view;
+            QCOMPARE(form_->Surface().Read_Pixel(view.Window_X(form_->State().Sprite_Left + 3),
+                                                 view.Window_Y(form_->State().Sprite_Top + 3)),
+                     Grey(192));
+        }
+        QVERIFY(QFile::remove(In_Folder("ship.Sprite")));
         Key(Qt::Key_P, Qt::ControlModifier);
         QVERIFY(Shown("Create_Sprite"));
         // The area is painted in the sprite's greys: light grey 200 is level 3, grey 192.
@@ -370,12 +379,15 @@ private slots:
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
         QVERIFY(Child<QLabel>("Status_Message")->isVisible());
         QVERIFY(form_->Last_Failure().isEmpty());
-        // With the browser shown the message stands beside its lists, not over them.
+        // The message stands in the status line, below the browser's lists and the view.
         Key(Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(Child<QLabel>("Status_Message")->geometry().left() >=
-                Child("File1")->geometry().right());
+        auto* message = Child<QLabel>("Status_Message");
+        const QRect on_window(message->mapTo(form_.get(), QPoint(0, 0)), message->size());
+        QVERIFY(on_window.top() > Child("File1")->geometry().bottom());
+        QVERIFY(on_window.top() > Child("Picture_View")->geometry().bottom());
+        QCOMPARE(on_window.bottom(), form_->height() - 1);
         Key(Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(Child<QLabel>("Status_Message")->geometry().left(), 0);
+        QCOMPARE(on_window.left(), 0);
 
         // A failed write gives the message box and no "Wrote".
         QVERIFY(QFile::remove(In_Folder("ship.Sprite")));

@@ -49,8 +49,8 @@ TEST_P(Nudge_Key, Makes_Exactly_One_Step) {
     EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Green);
 
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, s);
     Paint_Frame(expected, 260 + c.step_x, 100 + c.step_y, 16, 10, Green);
+    Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
 }
 
@@ -95,11 +95,11 @@ TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
                 ASSERT_EQ(world->state.Sprite_Top, top + press * dy);
             }
             Pixel_Image expected = Clean_Image(world->surface);
-            Paint_Status_Row(expected, world->state);
             Paint_Frame(expected, world->state.Sprite_Left + Small_Area.left,
                         world->state.Sprite_Top + Small_Area.top, 16, 10,
                         Make_Colour(world->state.Ring_Red[1], world->state.Ring_Green[1],
                                     world->state.Ring_Blue[1]));
+            Paint_Status_Row(expected, world->state);
             EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
         }
     }
@@ -171,8 +171,8 @@ TEST(Keyboard_Nudge, Steps_Past_The_Edge_Draw_The_Frame_Where_The_Area_Is) {
         Key_Down(world->workspace, Virtual_Key::Left);
     EXPECT_EQ(s.Sprite_Left, -295);
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, s);
     Paint_Frame(expected, -95, 100, 16, 10, Red);
+    Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
     for (int i = 0; i < 10; ++i)
         Key_Down(world->workspace, Virtual_Key::Right);

@@ -29,17 +29,25 @@ Pixel_Image Full_Repaint(const Window_Surface& surface, const Editor_State& s) {
     reference.Restore(reference.Bounds());
     Pixel_Image image = reference.Buffer();
     const View_Transform& view = surface.Clean_Scene().view;
-    Paint_Status_Row(image, s, view.Percent());
-
-    if (s.Picture_Loaded != 1)
+    if (s.Picture_Loaded != 1) {
+        Paint_Status_Row(image, s, view.Percent());
         return image;
+    }
     // The area Create converts, in picture pixels, taken through the view.
     const int left = view.Window_X(s.Sprite_Left);
     const int top = view.Window_Y(s.Sprite_Top);
     const int right = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale);
     const int bottom = view.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale);
+    // A preview that still shows the area stays under the frame.
+    if (s.Preview && Preview_Still_Shows_The_Area(s)) {
+        Editor_State shown = s;
+        Paint_Preview_Levels(shown, reference);
+        image = reference.Buffer();
+    }
     Paint_Frame(image, left, top, right - left, bottom - top,
                 Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]));
+    // The status row goes on last, over anything reaching under the toolbar.
+    Paint_Status_Row(image, s, view.Percent());
     return image;
 }
 
@@ -199,12 +207,11 @@ private:
             const int height = Chance(2) ? 240 : 300;
             Note("resize " + std::to_string(width) + "x" + std::to_string(height));
             return Checked_Track([&] {
-                const int old_width = world_.surface.Width();
-                const int old_height = world_.surface.Height();
+                const Rect old_room = world_.view.Picture_Room();
                 world_.view.outer_width = width;
                 world_.view.outer_height = height;
                 world_.surface.Resize(width, height);
-                Window_Resized(world_.workspace, old_width, old_height);
+                Window_Resized(world_.workspace, old_room);
             });
         }
         case 15:
