@@ -489,6 +489,8 @@ void Main_Window::Panel_Options_Changed() {
         } else
             Show_Failure(From_Local(again.message()));
     }
+    // A preview of the old options no longer shows what Create would write.
+    Show_Frame(workspace_);
     Show_Damage();
     Save_Settings();
 }

@@ -135,12 +135,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.fillRect(event->rect(), To_QColor(Background_Colour));
+        painter.fillRect(event->rect(), To_QColor(Sprite_Backdrop));
         if (pixels.Empty())
             return;
         const QImage shown(reinterpret_cast<const uchar*>(pixels.pixels.data()), pixels.width,
                            pixels.height, qsizetype(pixels.width) * 4, QImage::Format_RGB32);
-        painter.drawImage(Place().topLeft(), shown);
+        const QRect place = Place();
+        painter.setPen(To_QColor(Sprite_Border));
+        painter.drawRect(place.adjusted(-1, -1, 0, 0));
+        painter.drawImage(place.topLeft(), shown);
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -262,13 +265,16 @@ void Sprite_Panel::Build() {
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
 
-    // The boxes take the arrow keys, so the focus that the arrow keys move along the toolbar's
-    // buttons must not land in them: a click or the label's Alt key reaches them.
-    for (QWidget* box :
-         {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
-          static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
-          static_cast<QWidget*>(Transparent_Choice_), static_cast<QWidget*>(Label_Box_)})
-        box->setFocusPolicy(Qt::ClickFocus);
+    // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
+    // the arrow keys that nudge never move the focus, so none lands in a box by accident.
+    const std::vector<QWidget*> tab_order = {
+        Toggle_,       Grid_Choice_,  Near_Choice_,   Dither_Choice_,      Cut_Boxes_[0],
+        Cut_Boxes_[1], Cut_Boxes_[2], Invert_Choice_, Auto_Levels_Choice_, Transparent_Choice_,
+        Label_Box_};
+    for (QWidget* w : tab_order)
+        w->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 1; i < tab_order.size(); ++i)
+        setTabOrder(tab_order[i - 1], tab_order[i]);
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     for (QCheckBox* box : {Invert_Choice_, Auto_Levels_Choice_})

@@ -24,6 +24,11 @@ class QSpinBox;
 /// The greys a sprite's levels are shown in, as the files Tavimo writes give them: n x 64.
 inline constexpr std::array<Colour, 4> Level_Greys{Grey(0), Grey(64), Grey(128), Grey(192)};
 
+/// Behind the magnified sprite, and its one-pixel border: colours no level is shown in, so that
+/// a sprite's level-1 pixels never melt into the panel's grey.
+inline constexpr Colour Sprite_Backdrop = Make_Colour(0x1C, 0x2A, 0x4A);
+inline constexpr Colour Sprite_Border = Make_Colour(0xE8, 0xA8, 0x38);
+
 /// The largest whole magnification at which a sprite of w x h pixels fits a room of the given
 /// size, and never less than 2.
 int Sprite_Magnification(int sprite_width, int sprite_height, int room_width, int room_height);

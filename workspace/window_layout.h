@@ -41,13 +41,13 @@ inline constexpr int Width_Label_X = 425;
 inline constexpr int Height_Label_X = 490;
 inline constexpr int Scale_Label_X = 555;
 /// Right of Create Sprite: the frame's area as the converter's options take it, and the zoom.
-inline constexpr Rect Area_Text_Box{845, 5, 160, 13};
+inline constexpr Rect Area_Text_Box{845, 5, 170, 13};
 
 /// The window before it is maximized, and the least size that keeps the toolbar, the area
 /// text and some of the picture list in view; it fits a 1024 x 600 screen with the window's
 /// frame.
 inline constexpr Rect Normal_Window{420, 194, 1110, 536};
-inline constexpr int Minimum_Width = Area_Text_Box.Right() + 5;
+inline constexpr int Minimum_Width = Area_Text_Box.Right() + 3;
 inline constexpr int Minimum_Height = 360;
 
 } // namespace Window_Layout

@@ -1,0 +1,401 @@
+// The picture view as a user meets it: the frame's rings and the preview on the pixels the view
+// shows at 1/4, 1 and 4, a preview that stays until what it shows changes, a frame that follows
+// a fast drag, bounded panning, the window on a 1024 x 600 screen, the sprite's backdrop in the
+// panel, and the keys of the value boxes and the panel.
+
+#include "window/main_window.h"
+#include "window/sprite_panel.h"
+#include "workspace/window_layout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+namespace {
+
+// Ring 1 is black, ring 3 white; ring 2 is red with the pointer outside the frame.
+constexpr Colour Ring_Colours[3] = {Make_Colour(0, 0, 0), Make_Colour(255, 0, 0),
+                                    Make_Colour(255, 255, 255)};
+
+// Light on the left half, dark on the right, never a level grey nor a ring colour.
+QColor Pattern(int x, int y, int width) {
+    return x < width / 2 ? QColor(230, 200 + y % 20, 210) : QColor(20, 30 + y % 20, 25);
+}
+
+} // namespace
+
+class Picture_View_Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Main_Window> form_;
+
+    template <class T = QWidget> T* Child(const char* name) const {
+        T* child = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("The main window has no control named %s", name);
+        return child;
+    }
+
+    QString Picture(int width, int height) const {
+        const QString path = folder_->filePath(QStringLiteral("picture.bmp"));
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelColor(x, y, Pattern(x, y, width));
+        return image.save(path, "BMP") ? path : QString();
+    }
+
+    void Open_Form(int width, int height) {
+        form_ = std::make_unique<Main_Window>();
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        const QString path = Picture(width, height);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(form_->Open_Picture(path));
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    QWidget* View() const { return Child("Picture_View"); }
+    const View_Transform& Transform() const { return form_->Surface().Clean_Scene().view; }
+    Colour At(int x, int y) const { return form_->Surface().Read_Pixel(x, y); }
+    Colour Clean(int x, int y) const { return form_->Surface().Clean_Scene().At(x, y); }
+
+    /// The area's window pixels: from (left, top) up to, not including, (right, bottom).
+    QRect Area_On_Window() const {
+        const Editor_State& s = form_->State();
+        const View_Transform& v = Transform();
+        const int left = v.Window_X(s.Sprite_Left);
+        const int top = v.Window_Y(s.Sprite_Top);
+        return {left, top, v.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) - left,
+                v.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale) - top};
+    }
+
+    /// Sends a pointer event to the view at a window pixel.
+    void Pointer(QEvent::Type type, QPoint window_pixel, Qt::MouseButton button,
+                 Qt::MouseButtons buttons) {
+        const QPointF local(window_pixel - View()->pos());
+        QMouseEvent event(type, local, View()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(View(), &event);
+    }
+    void Move(QPoint at, Qt::MouseButtons buttons = Qt::NoButton) {
+        Pointer(QEvent::MouseMove, at, Qt::NoButton, buttons);
+    }
+
+    void Wheel(int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(View()->width() / 2, View()->height() / 2);
+        QWheelEvent event(at, View()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View(), &event);
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+    }
+
+    /// Zooms by powers of two about the view's middle, where the frame starts.
+    void Zoom(int steps) {
+        for (int i = 0; i < std::abs(steps); ++i)
+            Key(steps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+    }
+
+    /// The rings lie exactly 1, 2 and 3 pixels outside the area on every side, and the pixels
+    /// just inside are not theirs.
+    void Check_Rings(const QRect& a, Colour ring2) {
+        for (int i = 1; i <= 3; ++i) {
+            const Colour c = i == 2 ? ring2 : Ring_Colours[i - 1];
+            for (int x = a.left() - i; x <= a.right() + i; ++x) {
+                QCOMPARE(At(x, a.top() - i), c);
+                QCOMPARE(At(x, a.bottom() + i), c);
+            }
+            for (int y = a.top() - i; y <= a.bottom() + i; ++y) {
+                QCOMPARE(At(a.left() - i, y), c);
+                QCOMPARE(At(a.right() + i, y), c);
+            }
+        }
+        for (int y = a.top() - 4; y <= a.bottom() + 4; ++y) {
+            QCOMPARE(At(a.left() - 4, y), Clean(a.left() - 4, y));
+            QCOMPARE(At(a.right() + 4, y), Clean(a.right() + 4, y));
+        }
+    }
+
+    /// What the view shows on screen is the surface, at the view's place.
+    void Check_Shown(const QRect& a) {
+        const QImage shot = View()->grab().toImage();
+        for (const QPoint p : {a.topLeft() - QPoint(2, 2), a.bottomRight() + QPoint(3, 3),
+                               a.topLeft(), a.bottomRight(), a.center()}) {
+            const QPoint local = p - View()->pos();
+            QCOMPARE(shot.pixel(local) | 0xFF000000u, At(p.x(), p.y()));
+        }
+    }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+    }
+
+    void ringsAndPreviewCoverExactlyTheArea_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("1/4") << -2;
+        QTest::newRow("1") << 0;
+        QTest::newRow("4") << 2;
+    }
+
+    void ringsAndPreviewCoverExactlyTheArea() {
+        QFETCH(int, zoom);
+        Open_Form(400, 300);
+        Zoom(zoom);
+        QCOMPARE(Transform().Zoom_Log2, zoom);
+        // The frame straddles the picture's two halves at any zoom.
+        const QRect a = Area_On_Window();
+        QCOMPARE(a.width(), zoom >= 0 ? 48 << zoom : 48 >> -zoom);
+        QVERIFY(View()->geometry().contains(a.adjusted(-3, -3, 3, 3)));
+        // The pointer rests in the view, outside the frame.
+        Move(View()->geometry().topLeft() + QPoint(2, 2));
+        Check_Rings(a, Ring_Colours[1]);
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            for (int x = a.left(); x <= a.right(); ++x)
+                QCOMPARE(At(x, y), Clean(x, y));
+        Check_Shown(a);
+
+        Child<QPushButton>("Preview_Sprite")->click();
+        // Every pixel of the area shows its level; the rings stay around it, untouched.
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            for (int x = a.left(); x <= a.right(); ++x) {
+                const int picture_x = Transform().Picture_X(x);
+                QCOMPARE(At(x, y), picture_x < 200 ? Grey(192) : Grey(0));
+            }
+        Check_Rings(a, Ring_Colours[1]);
+        Check_Shown(a);
+    }
+
+    void previewStaysUntilWhatItShowsChanges() {
+        Open_Form(400, 300);
+        Child<QPushButton>("Preview_Sprite")->click();
+        const QRect a = Area_On_Window();
+        const auto previewed = [&] {
+            return At(a.left() + 1, a.top() + 1) == Grey(192) &&
+                   At(a.right() - 1, a.bottom() - 1) == Grey(0);
+        };
+        QVERIFY(previewed());
+        // On the way to Create: in and out of the frame, and across the view.
+        for (const QPoint p : {a.center(), a.topLeft() - QPoint(20, 20), QPoint(5, 40),
+                               a.bottomRight() + QPoint(1, 1), a.center() + QPoint(3, 0)}) {
+            Move(p);
+            QVERIFY2(previewed(), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        }
+        // A zoom shows the same preview at the new zoom.
+        Zoom(1);
+        const QRect zoomed = Area_On_Window();
+        QCOMPARE(At(zoomed.left() + 1, zoomed.top() + 1), Grey(192));
+        Zoom(-1);
+        QVERIFY(previewed());
+        // A size step, an option and a nudge each take it away.
+        Child<QPushButton>("Up2")->click();
+        QCOMPARE(At(a.left() + 1, a.top() + 1), Clean(a.left() + 1, a.top() + 1));
+        Child<QPushButton>("Down2")->click();
+        Child<QPushButton>("Preview_Sprite")->click();
+        QVERIFY(previewed());
+        Child<QCheckBox>("Invert_Choice")->click();
+        QCOMPARE(At(a.left() + 1, a.top() + 1), Clean(a.left() + 1, a.top() + 1));
+        Child<QPushButton>("Preview_Sprite")->click();
+        QCOMPARE(At(a.left() + 1, a.top() + 1), Grey(0)); // inverted
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_Right);
+        QCOMPARE(At(a.left() + 1, a.top() + 1), Clean(a.left() + 1, a.top() + 1));
+    }
+
+    void pressedFrameFollowsAFastDrag_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("1/4") << -2;
+        QTest::newRow("1") << 0;
+        QTest::newRow("4") << 2;
+    }
+
+    void pressedFrameFollowsAFastDrag() {
+        QFETCH(int, zoom);
+        Open_Form(400, 300);
+        Zoom(zoom);
+        const Editor_State& s = form_->State();
+        const int left = s.Sprite_Left;
+        const int top = s.Sprite_Top;
+        const QPoint start = Area_On_Window().center();
+        Move(start);
+        Pointer(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        // Steps of 30 window pixels leave the frame's old place at once; the last one goes
+        // past the window's left and top edges.
+        QPoint at = start;
+        for (const QPoint step : {QPoint(30, 0), QPoint(30, 30), QPoint(-30, 30), QPoint(0, -30),
+                                  QPoint(-start.x() - 150, -start.y() - 60)}) {
+            at += step;
+            Move(at, Qt::LeftButton);
+            QCOMPARE(s.Sprite_Left,
+                     left + Transform().Picture_X(at.x()) - Transform().Picture_X(start.x()));
+            QCOMPARE(s.Sprite_Top,
+                     top + Transform().Picture_Y(at.y()) - Transform().Picture_Y(start.y()));
+        }
+        Pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        const int dropped_left = s.Sprite_Left;
+        Move(start);
+        Move(start + QPoint(40, 40));
+        QCOMPARE(s.Sprite_Left, dropped_left);
+        // A press outside the frame takes nothing along.
+        const QPoint outside = Area_On_Window().bottomRight() + QPoint(60, 60);
+        Move(outside);
+        Pointer(QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
+        Move(outside + QPoint(30, 30), Qt::LeftButton);
+        QCOMPARE(s.Sprite_Left, dropped_left);
+        Pointer(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+    }
+
+    void panningKeepsSomeOfThePictureInView() {
+        Open_Form(400, 300);
+        Zoom(2);
+        const QRect room = View()->geometry();
+        for (const Qt::KeyboardModifiers modifiers : {Qt::ShiftModifier, Qt::NoModifier}) {
+            for (const int delta : {-120, 120}) {
+                for (int i = 0; i < 200; ++i)
+                    Wheel(delta, modifiers);
+                const Rect shown = form_->Surface().Clean_Scene().picture_area;
+                const QRect on_window(shown.left, shown.top, shown.width, shown.height);
+                const QRect in_view = on_window.intersected(room);
+                QVERIFY2(in_view.width() >= 64 && in_view.height() >= 64,
+                         qPrintable(QStringLiteral("%1 x %2 of the picture in view")
+                                        .arg(in_view.width())
+                                        .arg(in_view.height())));
+            }
+        }
+        // Ctrl+F brings the frame to the view's middle.
+        Key(Qt::Key_F, Qt::ControlModifier);
+        const QRect a = Area_On_Window();
+        QVERIFY(qAbs(a.center().x() - room.center().x()) <= 1);
+        QVERIFY(qAbs(a.center().y() - room.center().y()) <= 1);
+        Check_Rings(a, Ring_Colours[1]);
+    }
+
+    void windowFitsA1024By600Screen() {
+        Open_Form(400, 300);
+        QVERIFY(form_->minimumWidth() <= 1024 - 6);
+        QVERIFY(form_->minimumHeight() <= 600 - 40);
+        form_->showNormal();
+        form_->resize(1018, 560);
+        QTRY_COMPARE(form_->size(), QSize(1018, 560));
+        // Every toolbar control and the area text lie inside the window.
+        for (const char* name :
+             {"EX1T", "Load_Image", "Text1", "Up1", "Down1", "Text2", "Up2", "Down2", "Text3",
+              "Up3", "Down3", "Preview_Sprite", "Create_Sprite"})
+            QVERIFY2(form_->rect().contains(Child(name)->geometry()), name);
+        QVERIFY(Window_Layout::Area_Text_Box.Right() <= form_->width());
+        // The panel scrolls, so each of its controls can be brought into view.
+        auto* scroll = Child<QScrollArea>("Panel_Scroll");
+        QVERIFY(form_->rect().contains(scroll->geometry()));
+        for (const char* name :
+             {"Cut_3", "Auto_Levels_Choice", "Transparent_Choice", "Label_Box"}) {
+            QWidget* control = Child(name);
+            scroll->ensureWidgetVisible(control);
+            const QRect on_viewport(control->mapTo(scroll->viewport(), QPoint(0, 0)),
+                                    control->size());
+            QVERIFY2(scroll->viewport()->rect().contains(on_viewport), name);
+        }
+        // The view keeps a useful size beside it.
+        QVERIFY(View()->width() >= 600);
+        QVERIFY(View()->height() >= 400);
+    }
+
+    void spriteInThePanelStandsOutFromItsGrey() {
+        // A picture all of level 1: the magnified sprite must not melt into the panel.
+        form_ = std::make_unique<Main_Window>();
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        const QString path = folder_->filePath(QStringLiteral("grey.bmp"));
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(QColor(90, 90, 90));
+        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(form_->Open_Picture(path));
+        QApplication::processEvents();
+        const QRect place = form_->Panel().Sprite_Place();
+        QWidget* sprite_view = Child("Sprite_View");
+        const QImage shot = sprite_view->grab().toImage();
+        QCOMPARE(shot.pixel(place.center()) | 0xFF000000u, Grey(64));
+        const Colour border = shot.pixel(place.topLeft() - QPoint(1, 1)) | 0xFF000000u;
+        const Colour backdrop = shot.pixel(place.topLeft() - QPoint(4, 4)) | 0xFF000000u;
+        QCOMPARE(border, Sprite_Border);
+        QCOMPARE(shot.pixel(place.bottomRight() + QPoint(1, 1)) | 0xFF000000u, Sprite_Border);
+        QCOMPARE(backdrop, Sprite_Backdrop);
+        for (const Colour level : Level_Greys) {
+            QVERIFY(border != level);
+            QVERIFY(backdrop != level);
+        }
+        QVERIFY(backdrop != Background_Colour);
+    }
+
+    void tabWalksThePanelInOrder() {
+        Open_Form(400, 300);
+        QWidget* toggle = Child("Panel_Toggle");
+        toggle->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), toggle);
+        QStringList seen;
+        for (int i = 0; i < 10; ++i) {
+            Key(Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        const QStringList expected = {"Show_Grid",
+                                      "Show_Near_Cut",
+                                      "Dither_Choice",
+                                      "Cut_1",
+                                      "Cut_2",
+                                      "Cut_3",
+                                      "Invert_Choice",
+                                      "Auto_Levels_Choice",
+                                      "Transparent_Choice",
+                                      "Label_Box"};
+        QCOMPARE(seen, expected);
+        // The arrow keys typed into the label box are the box's own.
+        const Editor_State& s = form_->State();
+        const int left = s.Sprite_Left;
+        Key(Qt::Key_Left);
+        Key(Qt::Key_Up);
+        QCOMPARE(s.Sprite_Left, left);
+    }
+
+    void clickOnThePictureTakesATypedValue() {
+        Open_Form(400, 300);
+        auto* box = Child<QLineEdit>("Text1");
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        box->selectAll();
+        QTest::keyClicks(box, "64");
+        QCOMPARE(form_->State().Sprite_Width, 48);
+        const QPoint away = View()->geometry().topLeft() + QPoint(10, 10);
+        QTest::mouseClick(View(), Qt::LeftButton, {}, away - View()->pos());
+        QCOMPARE(form_->State().Sprite_Width, 64);
+        QCOMPARE(box->text(), QStringLiteral("64"));
+        // The view now has the keyboard: the arrow keys move the frame.
+        const int left = form_->State().Sprite_Left;
+        Key(Qt::Key_Right);
+        QCOMPARE(form_->State().Sprite_Left, left + 1);
+    }
+};
+
+QTEST_MAIN(Picture_View_Test)
+#include "picture_view_test.moc"
