@@ -72,8 +72,9 @@ struct Large_Window {
         state.Sprite_Left = 700;
         state.Sprite_Top = 500;
         state.Picture_Loaded = 1;
-        // Into the frame once, so that the anchor is set and the drag below starts there.
+        // Into the frame, and the button goes down there: the drag below holds the frame.
         Track_Frame(workspace, 1000, 1000, 0);
+        Track_Frame(workspace, 1000, 1000, 1);
         surface.Take_Damage();
     }
 };
