@@ -18,6 +18,8 @@ packages=(
     fonts-dejavu-core
     xvfb
     xdotool
+    # import, which takes the screenshots and reads the screen in the end-to-end test.
+    imagemagick
     python3
     # The Debian package (cmake --build build --target package) and its test: dpkg-shlibdeps
     # and file find the libraries the programs need, groff checks the manual pages.

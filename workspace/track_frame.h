@@ -21,5 +21,5 @@ void Show_Frame(Workspace& workspace);
 /// The window pixels the area covers through the view (its frame's inner edge).
 Rect Area_On_Window(const Workspace& workspace);
 
-/// The status row's erase box, from (150, 5) to (565, 17) inclusive.
+/// The status row's erase box, from (150, 5) to (591, 17) inclusive: up to the Scale box.
 inline constexpr Rect Status_Row_Box = Window_Layout::Status_Row_Box;

@@ -31,7 +31,7 @@ inline constexpr Rect Folder_List{0, 45, 169, 167};
 inline constexpr Rect Picture_List{0, 212, 169, 264};
 
 /// The status row between the controls: its erase box and where each text starts.
-inline constexpr Rect Status_Row_Box{150, 5, 416, 13};
+inline constexpr Rect Status_Row_Box{150, 5, 442, 13};
 inline constexpr int Text_Top = 5;
 inline constexpr int Position_Label_X = 150;
 inline constexpr int Position_X_X = 240;

@@ -1061,6 +1061,12 @@ private slots:
         QCOMPARE(shot.pixelColor(149, 10), QColor(0x40, 0x40, 0x40));
         QCOMPARE(shot.pixelColor(149, 2), QColor(0x40, 0x40, 0x40));
         QCOMPARE(shot.pixelColor(300, 24).red(), 255);
+        // All of "Scale=" shows, up to its box.
+        int scale_tail = 0;
+        for (int y = 5; y <= 17; ++y)
+            for (int x = 570; x < Window_Layout::Scale_Box.left; ++x)
+                scale_tail += shot.pixelColor(x, y) != QColor(0x40, 0x40, 0x40) ? 1 : 0;
+        QVERIFY(scale_tail > 0);
     }
 
     void undecodableNameIsListedAndLoadedByItsBytes() {

@@ -186,7 +186,7 @@ inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int perc
                 if (x < image.width && y < image.height)
                     image.At(x, y) = Background_Colour;
     };
-    erase({150, 5, 416, 13});
+    erase(Window_Layout::Status_Row_Box);
     Block_Text_Renderer blocks;
     blocks.Draw_Text(image, 150, 5, "Image Position:", Text_Colour);
     if (s.Pointer_Seen) {
