@@ -8,6 +8,7 @@
 #include "sprite_panel.h"
 #include "window_font.h"
 
+#include "core/sprite_file.h"
 #include "workspace/keyboard_nudge.h"
 #include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
@@ -18,12 +19,15 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -42,6 +46,8 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
@@ -94,6 +100,26 @@ QString From_Local(const std::string& text) {
 
 } // namespace
 
+/// One undo step: the frame's settings before and after a change.
+class Main_Window::Settings_Step final : public QUndoCommand {
+public:
+    Settings_Step(Main_Window& window, const Frame_Settings& before, const Frame_Settings& after)
+        : window_(window), before_(before), after_(after) {}
+    void undo() override { window_.Apply_Frame_Settings(before_); }
+    // Pushing the step runs redo; the window shows the new settings already.
+    void redo() override {
+        if (pushed_)
+            window_.Apply_Frame_Settings(after_);
+        pushed_ = true;
+    }
+
+private:
+    Main_Window& window_;
+    Frame_Settings before_;
+    Frame_Settings after_;
+    bool pushed_ = false;
+};
+
 Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tavimo"));
@@ -118,6 +144,8 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     surface_.Resize(width(), height());
     surface_.Take_Damage();
 
+    undo_stack_ = new QUndoStack(this);
+    folder_watch_ = new QFileSystemWatcher(this);
     Build_Controls();
     Connect_Handlers();
     Start_Up();
@@ -137,10 +165,12 @@ void Main_Window::Build_Controls() {
     Picture_View_->On_Pointer = [this](int x, int y, int button) { Pointer_Moved(x, y, button); };
     Picture_View_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
+        Refresh_Pointer();
         Show_Damage();
     };
     Picture_View_->On_Zoom = [this](int steps, int x, int y) {
         Zoom_View(workspace_, steps, x, y);
+        Refresh_Pointer();
         Show_Damage();
     };
     // A value typed and not yet taken counts for a click on the picture, as for a button.
@@ -266,6 +296,16 @@ void Main_Window::Build_Controls() {
 }
 
 void Main_Window::Connect_Handlers() {
+    // A sprite file written or removed beside the pictures shows in the list at once.
+    connect(folder_watch_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        const QSignalBlocker quiet(Pictures_);
+        const int row = Pictures_->currentRow();
+        if (Change_Folder(current_folder_, false)) {
+            Show_Loaded_Picture();
+            if (row >= 0 && row < Pictures_->count())
+                Pictures_->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        }
+    });
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Shown_Changed = [this] {
         Place_Rooms();
@@ -327,6 +367,8 @@ void Main_Window::Connect_Handlers() {
 
 void Main_Window::Start_Up() {
     Apply_Start_Up_Values(state_);
+    // The history starts from the start-up values.
+    undo_seen_ = Current_Frame_Settings();
     // The clean copy of the picture lives in memory; the system clipboard is left alone.
     cache_.Clear();
     Show_Value(Width_Box_);
@@ -410,6 +452,9 @@ void Main_Window::Use_Settings(QSettings& store) {
     Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
+    // The remembered settings are where the history starts.
+    undo_stack_->clear();
+    undo_seen_ = Current_Frame_Settings();
     Show_Frame(workspace_);
     Show_Damage();
     settings_ = &store;
@@ -439,8 +484,10 @@ void Main_Window::Show_Damage() {
             changed += To_QRect(part);
     if (!changed.isEmpty())
         update(changed);
-    // Every handler ends here, so the panel follows each move, nudge, size and load.
+    // Every handler ends here, so the panel follows each move, nudge, size and load, and each
+    // change of the frame's settings becomes one undo step.
     Update_Panel();
+    Record_Undo_Step();
 }
 
 void Main_Window::Update_Panel() {
@@ -474,9 +521,11 @@ void Main_Window::Update_Panel() {
     Panel_->Show_Conversion(converted.value());
 }
 
-void Main_Window::Panel_Options_Changed() {
+void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }
+
+void Main_Window::Use_Options(const Conversion_Options& options) {
     const bool marks_before = state_.Options.Transparent_Level.has_value();
-    state_.Options = Panel_->Options();
+    state_.Options = options;
     const bool marks_now = state_.Options.Transparent_Level.has_value();
     // The converter asks the decoder to keep transparency only for a transparent level, and
     // the window's clean copy must hold the same pixels: loaded again with or without marks.
@@ -524,8 +573,8 @@ void Main_Window::Place_Rooms(bool redraw) {
 void Main_Window::Show_Failure(const QString& message) {
     last_failure_ = message;
     // Opened, not run: the program goes on behind the message, and nothing waits on it.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavimo"), message,
+                                QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("Failure_Message"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -587,6 +636,11 @@ bool Main_Window::Change_Folder(const QString& folder, bool report) {
         Pictures_->setCurrentRow(-1);
         Pictures_->Mark_Fresh();
     }
+    if (current_folder_ != listing.folder) {
+        if (!folder_watch_->directories().isEmpty())
+            folder_watch_->removePaths(folder_watch_->directories());
+        folder_watch_->addPath(listing.folder);
+    }
     current_folder_ = listing.folder;
     current_folder_row_ = listing.current_row;
     Show_Drive_Of(current_folder_);
@@ -615,6 +669,7 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
+        Picture_Loaded();
         // A load sets the scale back to 1.
         Save_Settings();
     } else
@@ -649,6 +704,7 @@ bool Main_Window::Open_Picture(const QString& path) {
     if (loaded) {
         Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
+        Picture_Loaded();
         Save_Settings();
         const QSignalBlocker quiet(Pictures_);
         for (int row = 0; row < Pictures_->count(); ++row)
@@ -733,6 +789,45 @@ void Main_Window::dropEvent(QDropEvent* event) {
 
 bool Main_Window::Command_Key(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    auto* text_box = qobject_cast<QLineEdit*>(focusWidget());
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (key->key()) {
+        case Qt::Key_Z:
+            undo_stack_->redo();
+            return true;
+        case Qt::Key_S:
+            if (text_box == Width_Box_ || text_box == Height_Box_ || text_box == Scale_Box_)
+                Take_Typed_Value(text_box);
+            Create_Sprite_As();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modifiers == Qt::ControlModifier) {
+        // In a text box the box's own editing keys come first.
+        const bool box_edits =
+            text_box && (text_box->isUndoAvailable() || text_box->hasSelectedText());
+        switch (key->key()) {
+        case Qt::Key_Z:
+            if (box_edits)
+                return false;
+            undo_stack_->undo();
+            return true;
+        case Qt::Key_Y:
+            if (box_edits)
+                return false;
+            undo_stack_->redo();
+            return true;
+        case Qt::Key_C:
+            if (text_box)
+                return false;
+            Copy_Sprite_Text();
+            return true;
+        default:
+            break;
+        }
+    }
     if (modifiers == Qt::ControlModifier) {
         // A value typed and not yet taken counts, as it would when the button is clicked.
         if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
@@ -808,6 +903,7 @@ bool Main_Window::Zoom_Key(const QKeyEvent* key) {
     default:
         return false;
     }
+    Refresh_Pointer();
     Show_Damage();
     return true;
 }
@@ -923,3 +1019,101 @@ void Main_Window::Release_Buttons_For_Nudge() {
 }
 
 void Main_Window::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }
+
+Main_Window::Frame_Settings Main_Window::Current_Frame_Settings() const {
+    return {state_.Sprite_Left,   state_.Sprite_Top,   state_.Sprite_Width,
+            state_.Sprite_Height, state_.Sprite_Scale, state_.Options};
+}
+
+void Main_Window::Record_Undo_Step() {
+    if (!undo_stack_ || applying_undo_ || state_.Frame_Grabbed)
+        return;
+    const Frame_Settings now = Current_Frame_Settings();
+    if (now == undo_seen_)
+        return;
+    undo_stack_->push(new Settings_Step(*this, undo_seen_, now));
+    undo_seen_ = now;
+}
+
+void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
+    applying_undo_ = true;
+    state_.Sprite_Left = settings.left;
+    state_.Sprite_Top = settings.top;
+    state_.Sprite_Width = settings.width;
+    state_.Sprite_Height = settings.height;
+    state_.Sprite_Scale = settings.scale;
+    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
+        Show_Value(box);
+    Panel_->Set_Options(settings.options);
+    Use_Options(settings.options);
+    undo_seen_ = settings;
+    applying_undo_ = false;
+}
+
+void Main_Window::Picture_Loaded() {
+    // A new picture starts a new history, and an earlier "Wrote" is about the last one.
+    undo_stack_->clear();
+    undo_seen_ = Current_Frame_Settings();
+    Show_Status(QString());
+    Show_Title();
+    Refresh_Pointer();
+}
+
+void Main_Window::Show_Title() {
+    const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
+    if (state_.Picture_Loaded != 1 || !picture) {
+        setWindowTitle(QStringLiteral("Tavimo"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("%1 (%2 \u00d7 %3) \u2013 Tavimo")
+                       .arg(QFileInfo(loaded_path_).fileName())
+                       .arg(picture->width)
+                       .arg(picture->height));
+}
+
+void Main_Window::Refresh_Pointer() {
+    // A drag under way keeps its anchor where the press took it.
+    if (state_.Frame_Grabbed)
+        return;
+    if (const std::optional<QPoint> at = Picture_View_->Pointer_Over())
+        Track_Frame(workspace_, at->x(), at->y(), state_.Last_Button);
+}
+
+void Main_Window::Copy_Sprite_Text() {
+    if (state_.Picture_Loaded != 1)
+        return;
+    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
+    if (!converted) {
+        Show_Failure(From_Local(converted.message()));
+        return;
+    }
+    const std::string text =
+        Sprite_File_Text(converted.value().levels, state_.Image_Path, state_.Sprite_Path,
+                         clock_->Now(), state_.Options.Label);
+    QGuiApplication::clipboard()->setText(
+        QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    Show_Status(QStringLiteral("Copied the sprite text of the area"));
+}
+
+void Main_Window::Create_Sprite_As() {
+    if (state_.Picture_Loaded != 1)
+        return;
+    // Opened, not run: the window goes on behind the dialog.
+    auto* dialog =
+        new QFileDialog(this, QStringLiteral("Create Sprite As"), From_Local(state_.Sprite_Path),
+                        QStringLiteral("Sprite files (*.Sprite);;All files (*)"));
+    dialog->setObjectName(QStringLiteral("Create_As_Dialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { Write_Sprite_To(Local_Path(path)); });
+    dialog->open();
+}
+
+void Main_Window::Write_Sprite_To(const std::string& path) {
+    // The file goes where it was asked to; Create goes on writing beside the picture.
+    const std::string beside = state_.Sprite_Path;
+    state_.Sprite_Path = path;
+    Create_Sprite_Click();
+    state_.Sprite_Path = beside;
+}

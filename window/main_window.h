@@ -28,7 +28,9 @@ class QScrollBar;
 class Folder_List;
 class Picture_File_List;
 class Picture_View_Widget;
+class QFileSystemWatcher;
 class QScrollArea;
+class QUndoStack;
 class Sprite_Panel;
 
 /// The program's one window: the toolbar row along the top, the picture view under it with the
@@ -82,6 +84,8 @@ public:
     bool Open_Sprite_File(const QString& path);
     /// The sprite panel at the right of the picture.
     const Sprite_Panel& Panel() const { return *Panel_; }
+    /// Frame moves, sizes, scale and options, to be undone and redone.
+    const QUndoStack& Undo_Stack() const { return *undo_stack_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +147,43 @@ private:
     std::optional<Panel_Input> panel_input_;
     QLabel* Status_Message_ = nullptr;
     QSettings* settings_ = nullptr;
+    QUndoStack* undo_stack_ = nullptr;
+    QFileSystemWatcher* folder_watch_ = nullptr;
+    /// What an undo step puts back: the area, the sizes, the scale and the options.
+    struct Frame_Settings {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int scale = 0;
+        Conversion_Options options;
+        bool operator==(const Frame_Settings&) const = default;
+    };
+    /// The settings the undo stack last saw; a change from them is one undo step.
+    Frame_Settings undo_seen_;
+    bool applying_undo_ = false;
+    class Settings_Step;
+
+    Frame_Settings Current_Frame_Settings() const;
+    /// Pushes an undo step when the frame's settings changed since the last one, unless a drag
+    /// is under way (the whole drag is one step, taken at the release).
+    void Record_Undo_Step();
+    void Apply_Frame_Settings(const Frame_Settings& settings);
+    /// The conversion options as the panel and the decoder need them; a switch of the
+    /// transparent option loads the picture again with or without its marks.
+    void Use_Options(const Conversion_Options& options);
+    /// The picture's name and size in the title.
+    void Show_Title();
+    /// After a zoom, pan or load the pointer lies over another picture pixel: the position and
+    /// the frame's colour follow.
+    void Refresh_Pointer();
+    /// Copies the sprite text Create would write to the clipboard (Ctrl+C).
+    void Copy_Sprite_Text();
+    /// Create As (Ctrl+Shift+S): the sprite file's path chosen in a file dialog.
+    void Create_Sprite_As();
+    void Write_Sprite_To(const std::string& path);
+    /// After a picture loaded: a new undo history, no earlier message, the title.
+    void Picture_Loaded();
 
     void Build_Controls();
     void Connect_Handlers();

@@ -135,8 +135,10 @@ void Picture_View_Widget::Report(QMouseEvent* event) {
     if (!On_Pointer)
         return;
     const QPointF at = event->position();
-    On_Pointer(static_cast<int>(std::floor(at.x())) + x(),
-               static_cast<int>(std::floor(at.y())) + y(), Button_State_Of(event->buttons()));
+    const QPoint window_pixel(static_cast<int>(std::floor(at.x())) + x(),
+                              static_cast<int>(std::floor(at.y())) + y());
+    last_pointer_ = window_pixel;
+    On_Pointer(window_pixel.x(), window_pixel.y(), Button_State_Of(event->buttons()));
 }
 
 void Picture_View_Widget::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollBar;
 
@@ -40,6 +41,12 @@ public:
     /// Shows the scroll bars for a picture lying at `area` (window pixels) when it reaches past
     /// the room; hidden without a picture.
     void Show_Scroll_Bars(const Rect& area, bool picture_loaded);
+    /// Where the pointer was last reported, in window pixels, while it is over the view.
+    std::optional<QPoint> Pointer_Over() const {
+        if (!last_pointer_ || !rect().contains(*last_pointer_ - pos()))
+            return std::nullopt;
+        return last_pointer_;
+    }
     /// Repaints the parts of these window rectangles that lie in the view.
     void Show_Changed(const std::vector<Rect>& changed);
 
@@ -62,6 +69,7 @@ private:
     bool panning_ = false;
     // Wheel deltas below one notch (touchpads) add up until they make a step.
     int zoom_delta_ = 0;
+    std::optional<QPoint> last_pointer_;
 
     void Report(QMouseEvent* event);
     void Place_Scroll_Bars();

@@ -269,7 +269,7 @@ def main():
         x = X(x.env["DISPLAY"], os.path.join(work, "config-2"))
         app = subprocess.Popen([tavimo, os.path.join(work, "picture.bmp")], cwd=work, env=x.env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        window = x.find("^Tavimo$")
+        window = x.find("Tavimo$")  # the title names the picture first
         x.run("windowactivate", "--sync", window, check=False)
         time.sleep(1.0)
         # A click on the picture view, away from the frame, gives the window the keyboard.

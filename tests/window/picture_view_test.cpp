@@ -7,11 +7,17 @@
 #include "window/sprite_panel.h"
 #include "workspace/window_layout.h"
 
+#include "host/clock.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +47,7 @@ class Picture_View_Test : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Main_Window> form_;
+    Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
 
     template <class T = QWidget> T* Child(const char* name) const {
         T* child = form_->findChild<T*>(QString::fromLatin1(name));
@@ -60,6 +67,7 @@ private:
 
     void Open_Form(int width, int height) {
         form_ = std::make_unique<Main_Window>();
+        form_->Use_Clock(clock_);
         form_->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         const QString path = Picture(width, height);
@@ -105,6 +113,22 @@ private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+    }
+
+    static QByteArray Read_Bytes(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    struct Seen {
+        int left, top, width, height, scale;
+        bool invert;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen Now() const {
+        const Editor_State& s = form_->State();
+        return {s.Sprite_Left,   s.Sprite_Top,   s.Sprite_Width,
+                s.Sprite_Height, s.Sprite_Scale, s.Options.Invert};
     }
 
     /// Zooms by powers of two about the view's middle, where the frame starts.
@@ -394,6 +418,135 @@ private slots:
         const int left = form_->State().Sprite_Left;
         Key(Qt::Key_Right);
         QCOMPARE(form_->State().Sprite_Left, left + 1);
+    }
+
+    void undoAndRedoEveryChangeOfTheFrame() {
+        Open_Form(400, 300);
+        std::vector<Seen> seen{Now()};
+        QWidget* button = Child("Load_Image");
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        Key(Qt::Key_Right);
+        seen.push_back(Now());
+        Child<QPushButton>("Up1")->click();
+        seen.push_back(Now());
+        Child<QPushButton>("Up3")->click();
+        seen.push_back(Now());
+        // A whole drag is one step.
+        const QPoint start = Area_On_Window().center();
+        Move(start);
+        Pointer(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 5; ++i)
+            Move(start + QPoint(7 * i, 3 * i), Qt::LeftButton);
+        Pointer(QEvent::MouseButtonRelease, start + QPoint(35, 15), Qt::LeftButton, Qt::NoButton);
+        seen.push_back(Now());
+        Child<QCheckBox>("Invert_Choice")->click();
+        seen.push_back(Now());
+        QCOMPARE(seen.back().invert, true);
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            QVERIFY(!(seen[i] == seen[i - 1]));
+
+        button->setFocus();
+        for (std::size_t i = seen.size() - 1; i > 0; --i) {
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(Now() == seen[i - 1], qPrintable(QString::number(i)));
+            // The boxes, the panel and the frame show what was put back.
+            QCOMPARE(Child<QLineEdit>("Text1")->text(), QString::number(seen[i - 1].width));
+            QCOMPARE(Child<QCheckBox>("Invert_Choice")->isChecked(), seen[i - 1].invert);
+            Check_Rings(Area_On_Window(), form_->State().Ring_Red[1] == 255
+                                              ? Ring_Colours[1]
+                                              : Make_Colour(0, 255, 0));
+        }
+        Key(Qt::Key_Z, Qt::ControlModifier); // nothing more to undo
+        QVERIFY(Now() == seen.front());
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            Key(i % 2 ? Qt::Key_Z : Qt::Key_Y,
+                i % 2 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            QVERIFY2(Now() == seen[i], qPrintable(QString::number(i)));
+        }
+        // A new picture starts a new history.
+        QVERIFY(form_->Open_Picture(Picture(200, 100)));
+        const Seen loaded = Now();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(Now() == loaded);
+    }
+
+    void titleNamesThePictureAndItsSize() {
+        Open_Form(400, 300);
+        QCOMPARE(form_->windowTitle(),
+                 QStringLiteral("picture.bmp (400 \u00d7 300) \u2013 Tavimo"));
+    }
+
+    void copyAndCreateAsGiveTheFileCreateWrites() {
+        Open_Form(400, 300);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("kept"));
+        Child<QPushButton>("Preview_Sprite")->click();
+        QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+        Child<QPushButton>("Create_Sprite")->click();
+        const QByteArray created = Read_Bytes(folder_->filePath(QStringLiteral("picture.Sprite")));
+        QVERIFY(!created.isEmpty());
+
+        // Ctrl+C with no text box focused: the text Create writes, and a word about it.
+        QWidget* button = Child("Load_Image");
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text().toLocal8Bit(), created);
+        QVERIFY(!form_->Status_Text().isEmpty());
+        // In a text box Ctrl+C is the box's.
+        auto* box = Child<QLineEdit>("Text1");
+        box->setFocus();
+        box->selectAll();
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("48"));
+
+        // Create As writes the same sprite where the dialog says; Create stays beside the
+        // picture.
+        button->setFocus();
+        Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("Create_As_Dialog"));
+        QVERIFY(dialog);
+        const QString elsewhere = folder_->filePath(QStringLiteral("elsewhere.Sprite"));
+        dialog->selectFile(elsewhere);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        const QByteArray written = Read_Bytes(elsewhere);
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(form_->Status_Text(),
+                 QStringLiteral("Wrote ") + QDir::toNativeSeparators(elsewhere));
+        // Line 13 names the file itself; every other line is the same.
+        QList<QByteArray> a = written.split('\n');
+        QList<QByteArray> b = created.split('\n');
+        QCOMPARE(a.size(), b.size());
+        for (int i = 0; i < a.size(); ++i)
+            if (i != 12)
+                QCOMPARE(a[i], b[i]);
+        QVERIFY(a[12].contains("elsewhere.Sprite"));
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Sprite_Path.c_str()),
+                 folder_->filePath(QStringLiteral("picture.Sprite")));
+    }
+
+    void stateFollowsWritesLoadsAndZooms() {
+        Open_Form(400, 300);
+        Child<QPushButton>("Load_Image")->click();
+        auto* list = Child<QListWidget>("File1");
+        QVERIFY(list->findItems(QStringLiteral("picture.Sprite"), Qt::MatchExactly).isEmpty());
+        Key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(form_->Status_Text().startsWith(QStringLiteral("Wrote")));
+        // The browser lists the file just written, and forgets one removed.
+        QTRY_COMPARE(list->findItems(QStringLiteral("picture.Sprite"), Qt::MatchExactly).size(), 1);
+        QVERIFY(QFile::remove(folder_->filePath(QStringLiteral("picture.Sprite"))));
+        QTRY_VERIFY(list->findItems(QStringLiteral("picture.Sprite"), Qt::MatchExactly).isEmpty());
+        Child<QPushButton>("Load_Image")->click();
+        // Another picture: the earlier "Wrote" goes.
+        QVERIFY(form_->Open_Picture(Picture(300, 200)));
+        QVERIFY(form_->Status_Text().isEmpty());
+        // After a zoom about the view's middle the position names the pixel under the pointer.
+        const QPoint at = View()->geometry().center() + QPoint(37, -21);
+        Move(at);
+        Zoom(1);
+        QCOMPARE(form_->State().Pointer_X, Transform().Picture_X(at.x()));
+        QCOMPARE(form_->State().Pointer_Y, Transform().Picture_Y(at.y()));
     }
 };
 
