@@ -2,6 +2,7 @@
 #include "window/command_line.h"
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
+#include "window/translation.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     Keep_Library_Messages_Quiet();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavimo"));
+    Install_Window_Translation(app, QLocale());
     // Lets desktops match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavimo"));
     // Qt has taken its own options out by now.

@@ -10,6 +10,9 @@ packages=(
     ninja-build
     g++
     qt6-base-dev
+    # lrelease and lupdate for the window's translations.
+    qt6-l10n-tools
+    qt6-tools-dev
     libgl-dev
     libgtest-dev
     libgmock-dev

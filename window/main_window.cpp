@@ -197,7 +197,7 @@ void Main_Window::Build_Controls() {
         QPushButton* b = button(name, QString(), place);
         b->setToolTip(role);
         b->setAccessibleName(role);
-        b->setIcon(Stepper_Arrow(role.endsWith(QStringLiteral("up")),
+        b->setIcon(Stepper_Arrow(QByteArray(name).startsWith("Up"),
                                  b->palette().color(QPalette::ButtonText)));
         b->setIconSize(QSize(7, 4));
         // Held down, a stepper goes on stepping.
@@ -205,22 +205,20 @@ void Main_Window::Build_Controls() {
         return b;
     };
 
-    Exit_Button_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
-    Load_Button_ =
-        button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
+    Exit_Button_ = button("EX1T", tr("EXIT"), To_QRect(Layout::Exit_Button));
+    Load_Button_ = button("Load_Image", tr("Load Image"), To_QRect(Layout::Load_Button));
     Width_Box_ = value_box("Text1", To_QRect(Layout::Width_Box));
-    Width_Up_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
-    Width_Down_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
+    Width_Up_ = stepper("Up1", tr("Width up"), To_QRect(Layout::Width_Up));
+    Width_Down_ = stepper("Down1", tr("Width down"), To_QRect(Layout::Width_Down));
     Height_Box_ = value_box("Text2", To_QRect(Layout::Height_Box));
-    Height_Up_ = stepper("Up2", QStringLiteral("Height up"), To_QRect(Layout::Height_Up));
-    Height_Down_ = stepper("Down2", QStringLiteral("Height down"), To_QRect(Layout::Height_Down));
+    Height_Up_ = stepper("Up2", tr("Height up"), To_QRect(Layout::Height_Up));
+    Height_Down_ = stepper("Down2", tr("Height down"), To_QRect(Layout::Height_Down));
     Scale_Box_ = value_box("Text3", To_QRect(Layout::Scale_Box));
-    Scale_Up_ = stepper("Up3", QStringLiteral("Scale up"), To_QRect(Layout::Scale_Up));
-    Scale_Down_ = stepper("Down3", QStringLiteral("Scale down"), To_QRect(Layout::Scale_Down));
-    Preview_Button_ = button("Preview_Sprite", QStringLiteral("Preview Sprite"),
-                             To_QRect(Layout::Preview_Button));
-    Create_Button_ =
-        button("Create_Sprite", QStringLiteral("Create Sprite"), To_QRect(Layout::Create_Button));
+    Scale_Up_ = stepper("Up3", tr("Scale up"), To_QRect(Layout::Scale_Up));
+    Scale_Down_ = stepper("Down3", tr("Scale down"), To_QRect(Layout::Scale_Down));
+    Preview_Button_ =
+        button("Preview_Sprite", tr("Preview Sprite"), To_QRect(Layout::Preview_Button));
+    Create_Button_ = button("Create_Sprite", tr("Create Sprite"), To_QRect(Layout::Create_Button));
 
     // The status line along the bottom tells what was set, written or not taken, so the
     // toolbar keeps its places and nothing covers the picture.
@@ -270,21 +268,19 @@ void Main_Window::Build_Controls() {
             break;
     }
 
-    Exit_Button_->setToolTip(QStringLiteral("Ends Tavimo at once"));
-    Load_Button_->setToolTip(QStringLiteral("Shows or hides the picture browser (Ctrl+O)"));
+    Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
+    Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));
     Width_Box_->setToolTip(
-        QStringLiteral("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
-    Height_Box_->setToolTip(QStringLiteral("Sprite height, 1 to 96: type a value and press Enter"));
+        tr("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
+    Height_Box_->setToolTip(tr("Sprite height, 1 to 96: type a value and press Enter"));
     Scale_Box_->setToolTip(
-        QStringLiteral("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
-    Preview_Button_->setToolTip(
-        QStringLiteral("Paints the area in the sprite's four greys (Ctrl+P)"));
-    Create_Button_->setToolTip(
-        QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
-    Drive_List_->setToolTip(QStringLiteral("Drives and mounted volumes"));
-    Folders_->setToolTip(QStringLiteral("Click a folder to open it"));
-    Pictures_->setToolTip(QStringLiteral(
-        "Click a picture to load it; double-click to load it and close the browser"));
+        tr("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
+    Preview_Button_->setToolTip(tr("Paints the area in the sprite's four greys (Ctrl+P)"));
+    Create_Button_->setToolTip(tr("Writes the sprite file beside the picture (Ctrl+S)"));
+    Drive_List_->setToolTip(tr("Drives and mounted volumes"));
+    Folders_->setToolTip(tr("Click a folder to open it"));
+    Pictures_->setToolTip(
+        tr("Click a picture to load it; double-click to load it and close the browser"));
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
@@ -510,7 +506,7 @@ void Main_Window::Update_Panel() {
         return;
     panel_input_ = input;
     if (!input.picture) {
-        Panel_->Show_Nothing(QStringLiteral("No picture loaded."));
+        Panel_->Show_Nothing(tr("No picture loaded."));
         return;
     }
     const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
@@ -741,7 +737,7 @@ void Main_Window::Create_Sprite_Click() {
     Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
-    Show_Status(written ? QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path) : QString());
+    Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
     if (!written)
         Report_Failure(written.message());
 }
@@ -760,7 +756,7 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
     // changes.
     Update_Panel();
     Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path));
-    Show_Status(QStringLiteral("Showing %1").arg(QDir::toNativeSeparators(path)));
+    Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -1065,7 +1061,7 @@ void Main_Window::Show_Title() {
         setWindowTitle(QStringLiteral("Tavimo"));
         return;
     }
-    setWindowTitle(QStringLiteral("%1 (%2 \u00d7 %3) \u2013 Tavimo")
+    setWindowTitle(tr("%1 (%2 \u00d7 %3) \u2013 Tavimo")
                        .arg(QFileInfo(loaded_path_).fileName())
                        .arg(picture->width)
                        .arg(picture->height));
@@ -1092,16 +1088,15 @@ void Main_Window::Copy_Sprite_Text() {
                          clock_->Now(), state_.Options.Label);
     QGuiApplication::clipboard()->setText(
         QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
-    Show_Status(QStringLiteral("Copied the sprite text of the area"));
+    Show_Status(tr("Copied the sprite text of the area"));
 }
 
 void Main_Window::Create_Sprite_As() {
     if (state_.Picture_Loaded != 1)
         return;
     // Opened, not run: the window goes on behind the dialog.
-    auto* dialog =
-        new QFileDialog(this, QStringLiteral("Create Sprite As"), From_Local(state_.Sprite_Path),
-                        QStringLiteral("Sprite files (*.Sprite);;All files (*)"));
+    auto* dialog = new QFileDialog(this, tr("Create Sprite As"), From_Local(state_.Sprite_Path),
+                                   tr("Sprite files (*.Sprite);;All files (*)"));
     dialog->setObjectName(QStringLiteral("Create_As_Dialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

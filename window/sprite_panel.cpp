@@ -35,10 +35,10 @@ struct Dither_Caption {
 };
 
 constexpr Dither_Caption Dither_Captions[] = {
-    {Dither::None, "None (the cuts)"},
-    {Dither::Ordered, "Ordered"},
-    {Dither::Floyd_Steinberg, "Floyd\u2013Steinberg"},
-    {Dither::Atkinson, "Atkinson"},
+    {Dither::None, QT_TRANSLATE_NOOP("Sprite_Panel", "None (the cuts)")},
+    {Dither::Ordered, QT_TRANSLATE_NOOP("Sprite_Panel", "Ordered")},
+    {Dither::Floyd_Steinberg, QT_TRANSLATE_NOOP("Sprite_Panel", "Floyd\u2013Steinberg")},
+    {Dither::Atkinson, QT_TRANSLATE_NOOP("Sprite_Panel", "Atkinson")},
 };
 
 } // namespace
@@ -158,7 +158,7 @@ Sprite_Panel::Sprite_Panel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     Build();
     Set_Options(options_);
-    Show_Nothing(QStringLiteral("No picture loaded."));
+    Show_Nothing(tr("No picture loaded."));
 }
 
 void Sprite_Panel::Build() {
@@ -195,10 +195,10 @@ void Sprite_Panel::Build() {
     Counts_ = label("Level_Counts");
     column->addWidget(Counts_);
 
-    Grid_Choice_ = new QCheckBox(QStringLiteral("Pixel &grid"), Body_);
+    Grid_Choice_ = new QCheckBox(tr("Pixel &grid"), Body_);
     Grid_Choice_->setObjectName(QStringLiteral("Show_Grid"));
-    Grid_Choice_->setToolTip(QStringLiteral("Lines between the sprite's pixels"));
-    Near_Choice_ = new QCheckBox(QStringLiteral("&Near a cut"), Body_);
+    Grid_Choice_->setToolTip(tr("Lines between the sprite's pixels"));
+    Near_Choice_ = new QCheckBox(tr("&Near a cut"), Body_);
     Near_Choice_->setObjectName(QStringLiteral("Show_Near_Cut"));
     Near_Choice_->setToolTip(
         QStringLiteral("Hatches the pixels whose block mean lies within 4 of a cut, where a "
@@ -216,31 +216,31 @@ void Sprite_Panel::Build() {
     Dither_Choice_ = new QComboBox(Body_);
     Dither_Choice_->setObjectName(QStringLiteral("Dither_Choice"));
     for (const Dither_Caption& d : Dither_Captions)
-        Dither_Choice_->addItem(QString::fromUtf8(d.caption), static_cast<int>(d.dither));
-    Dither_Choice_->setToolTip(QStringLiteral("Chooses levels by dithering instead of the cuts"));
-    form->addRow(QStringLiteral("&Dither"), Dither_Choice_);
+        Dither_Choice_->addItem(tr(d.caption), static_cast<int>(d.dither));
+    Dither_Choice_->setToolTip(tr("Chooses levels by dithering instead of the cuts"));
+    form->addRow(tr("&Dither"), Dither_Choice_);
 
     auto* cuts = new QHBoxLayout();
     for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i) {
         auto* box = new QSpinBox(Body_);
         box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
         box->setRange(1, 255);
-        box->setToolTip(QStringLiteral("A block mean that reaches this cut is one level up"));
+        box->setToolTip(tr("A block mean that reaches this cut is one level up"));
         cuts->addWidget(box);
         Cut_Boxes_[i] = box;
     }
-    form->addRow(QStringLiteral("&Cuts"), cuts);
+    form->addRow(tr("&Cuts"), cuts);
     // The label's buddy takes the mnemonic's focus; the first box will do.
     if (auto* cuts_label = qobject_cast<QLabel*>(form->labelForField(cuts)))
         cuts_label->setBuddy(Cut_Boxes_[0]);
 
-    Invert_Choice_ = new QCheckBox(QStringLiteral("&Invert"), Body_);
+    Invert_Choice_ = new QCheckBox(tr("&Invert"), Body_);
     Invert_Choice_->setObjectName(QStringLiteral("Invert_Choice"));
-    Invert_Choice_->setToolTip(QStringLiteral("Each block mean m becomes 255 - m"));
-    Auto_Levels_Choice_ = new QCheckBox(QStringLiteral("&Auto-levels"), Body_);
+    Invert_Choice_->setToolTip(tr("Each block mean m becomes 255 - m"));
+    Auto_Levels_Choice_ = new QCheckBox(tr("&Auto-levels"), Body_);
     Auto_Levels_Choice_->setObjectName(QStringLiteral("Auto_Levels_Choice"));
     Auto_Levels_Choice_->setToolTip(
-        QStringLiteral("Stretches the area's block means to the full range 0 to 255"));
+        tr("Stretches the area's block means to the full range 0 to 255"));
     auto* flags = new QHBoxLayout();
     flags->addWidget(Invert_Choice_);
     flags->addWidget(Auto_Levels_Choice_);
@@ -248,19 +248,19 @@ void Sprite_Panel::Build() {
 
     Transparent_Choice_ = new QComboBox(Body_);
     Transparent_Choice_->setObjectName(QStringLiteral("Transparent_Choice"));
-    Transparent_Choice_->addItem(QStringLiteral("The background"), -1);
+    Transparent_Choice_->addItem(tr("The background"), -1);
     for (int level = 0; level < 4; ++level)
-        Transparent_Choice_->addItem(QStringLiteral("Level %1").arg(level), level);
+        Transparent_Choice_->addItem(tr("Level %1").arg(level), level);
     Transparent_Choice_->setToolTip(
-        QStringLiteral("What a block at least half of whose pixels are transparent becomes"));
-    form->addRow(QStringLiteral("&Transparent"), Transparent_Choice_);
+        tr("What a block at least half of whose pixels are transparent becomes"));
+    form->addRow(tr("&Transparent"), Transparent_Choice_);
 
     Label_Box_ = new QLineEdit(Body_);
     Label_Box_->setObjectName(QStringLiteral("Label_Box"));
     Label_Box_->setMaxLength(64);
     Label_Box_->setToolTip(QStringLiteral(
         "The sprite file's label: a letter or _, then letters, digits or _, at most 17"));
-    form->addRow(QStringLiteral("&Label"), Label_Box_);
+    form->addRow(tr("&Label"), Label_Box_);
     column->addLayout(form);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
@@ -363,8 +363,7 @@ void Sprite_Panel::Set_Panel_Shown(bool shown) {
     Body_->setVisible(shown);
     // Pointing the way the panel will go.
     Toggle_->setText(shown ? QStringLiteral("\u25b8") : QStringLiteral("\u25c2"));
-    Toggle_->setToolTip(shown ? QStringLiteral("Hides the sprite panel")
-                              : QStringLiteral("Shows the sprite panel"));
+    Toggle_->setToolTip(shown ? tr("Hides the sprite panel") : tr("Shows the sprite panel"));
     Toggle_->setAccessibleName(Toggle_->toolTip());
 }
 
@@ -378,9 +377,8 @@ void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion) {
         near_count_ = -1;
         near_marks_.clear();
     }
-    Title_->setText(QStringLiteral("Sprite %1 \u00d7 %2, as Create writes it")
-                        .arg(levels_.width)
-                        .arg(levels_.height));
+    Title_->setText(
+        tr("Sprite %1 \u00d7 %2, as Create writes it").arg(levels_.width).arg(levels_.height));
     Show_Counts();
     Redraw();
 }
@@ -391,7 +389,7 @@ void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path
     from_file_ = true;
     near_count_ = -1;
     near_marks_.clear();
-    Title_->setText(QStringLiteral("%1: %2 \u00d7 %3, label %4")
+    Title_->setText(tr("%1: %2 \u00d7 %3, label %4")
                         .arg(QFileInfo(path).fileName())
                         .arg(levels_.width)
                         .arg(levels_.height)
@@ -420,19 +418,19 @@ void Sprite_Panel::Show_Counts() {
     std::array<int, 4> count{};
     for (const std::uint8_t level : levels_.levels)
         ++count[level & 3];
-    Counts_->setText(QStringLiteral("Level 0: %1   1: %2   2: %3   3: %4")
+    Counts_->setText(tr("Level 0: %1   1: %2   2: %3   3: %4")
                          .arg(count[0])
                          .arg(count[1])
                          .arg(count[2])
                          .arg(count[3]));
     if (near_count_ >= 0)
-        Near_Count_->setText(QStringLiteral("Near a cut (within 4): %1 pixel%2")
-                                 .arg(near_count_)
-                                 .arg(near_count_ == 1 ? QString() : QStringLiteral("s")));
+        Near_Count_->setText(near_count_ == 1
+                                 ? tr("Near a cut (within 4): 1 pixel")
+                                 : tr("Near a cut (within 4): %1 pixels").arg(near_count_));
     else if (from_file_)
-        Near_Count_->setText(QStringLiteral("Near a cut: a file holds no block means"));
+        Near_Count_->setText(tr("Near a cut: a file holds no block means"));
     else
-        Near_Count_->setText(QStringLiteral("Near a cut: only without dithering"));
+        Near_Count_->setText(tr("Near a cut: only without dithering"));
 }
 
 void Sprite_Panel::Redraw() {

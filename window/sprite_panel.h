@@ -58,6 +58,8 @@ bool Is_Sprite_File_Name(const QString& name);
 /// the count of each level, the pixels near a cut, and the conversion options. It shows what
 /// it is given and reports option changes; it converts nothing itself.
 class Sprite_Panel final : public QWidget {
+    Q_OBJECT
+
 public:
     /// The panel's width while shown, and the strip left of it while hidden.
     static constexpr int Shown_Width = 300;

@@ -5,6 +5,7 @@
 
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
+#include "window/translation.h"
 #include "workspace/window_layout.h"
 
 #include "host/clock.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QWheelEvent>
 
 #include <memory>
@@ -547,6 +549,34 @@ private slots:
         Zoom(1);
         QCOMPARE(form_->State().Pointer_X, Transform().Picture_X(at.x()));
         QCOMPARE(form_->State().Pointer_Y, Transform().Picture_Y(at.y()));
+    }
+
+    void textsFollowTheLocale() {
+        // The C locale and a language without a translation keep the program's own texts.
+        QVERIFY(!Install_Window_Translation(*qApp, QLocale::c()));
+        QVERIFY(!Install_Window_Translation(*qApp, QLocale(QLocale::Japanese)));
+        QVERIFY(Install_Window_Translation(*qApp, QLocale(QLocale::German, QLocale::Germany)));
+        Open_Form(400, 300);
+        QCOMPARE(Child<QPushButton>("EX1T")->text(), QStringLiteral("ENDE"));
+        QCOMPARE(Child<QPushButton>("Load_Image")->text(), QStringLiteral("Bild laden"));
+        QCOMPARE(Child<QPushButton>("Preview_Sprite")->text(), QStringLiteral("Vorschau"));
+        QCOMPARE(Child<QCheckBox>("Invert_Choice")->text(), QStringLiteral("&Invertieren"));
+        QCOMPARE(Child("Up1")->toolTip(), QStringLiteral("Breite h\u00f6her"));
+        // The German captions still fit the toolbar's places.
+        for (const char* name : {"EX1T", "Load_Image", "Preview_Sprite", "Create_Sprite"}) {
+            auto* button = Child<QPushButton>(name);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
+                     name);
+        }
+        Key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(form_->Status_Text().endsWith(QStringLiteral(" geschrieben")));
+        form_.reset();
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        Open_Form(400, 300);
+        QCOMPARE(Child<QPushButton>("Load_Image")->text(), QStringLiteral("Load Image"));
     }
 };
 
