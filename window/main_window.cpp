@@ -467,6 +467,15 @@ void Main_Window::Save_Settings() {
     settings.options = state_.Options;
     settings.panel_shown = Panel_->Panel_Shown();
     Write_Window_Settings(*settings_, settings);
+    // Written now, so that a file that cannot be written (a folder in its place, no right to
+    // write) is told once instead of being lost in silence at the end.
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError && !settings_refused_) {
+        settings_refused_ = true;
+        Show_Failure(tr("The settings cannot be written to %1, so this run's sizes, scale, "
+                        "folder and options will not be remembered.")
+                         .arg(QDir::toNativeSeparators(settings_->fileName())));
+    }
 }
 
 void Main_Window::Show_Damage() {

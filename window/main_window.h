@@ -147,6 +147,8 @@ private:
     std::optional<Panel_Input> panel_input_;
     QLabel* Status_Message_ = nullptr;
     QSettings* settings_ = nullptr;
+    /// Told once that the settings cannot be written.
+    bool settings_refused_ = false;
     QUndoStack* undo_stack_ = nullptr;
     QFileSystemWatcher* folder_watch_ = nullptr;
     /// What an undo step puts back: the area, the sizes, the scale and the options.

@@ -19,10 +19,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -577,6 +579,26 @@ private slots:
         }
         Open_Form(400, 300);
         QCOMPARE(Child<QPushButton>("Load_Image")->text(), QStringLiteral("Load Image"));
+    }
+
+    void settingsThatCannotBeWrittenAreTold() {
+        // A folder where the settings file should be: nothing can be written there.
+        const QString path = folder_->filePath(QStringLiteral("Tavimo.conf"));
+        QVERIFY(QDir().mkpath(path));
+        QSettings store(path, QSettings::IniFormat);
+        Open_Form(400, 300);
+        form_->Use_Settings(store);
+        QVERIFY(form_->Last_Failure().isEmpty());
+        Child<QPushButton>("Up1")->click();
+        QVERIFY2(form_->Last_Failure().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(form_->Last_Failure()));
+        // Once: a second change opens no second message.
+        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
+            box->close();
+        QApplication::processEvents();
+        Child<QPushButton>("Up1")->click();
+        QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
+        QCOMPARE(form_->State().Sprite_Width, 64);
     }
 };
 
