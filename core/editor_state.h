@@ -23,15 +23,16 @@ struct Shown_Preview {
     std::optional<View_Transform> painted_through;
 };
 
+enum class Frame_Look { Pointer_Outside, Pointer_Inside, Held };
+
 /// All of the window's working state, shared by every handler. Positions are picture pixels:
 /// the area's (Sprite_Left, Sprite_Top) is its top-left corner as the converter's --left and
 /// --top take it.
 /// Every field starts at zero or empty; Apply_Start_Up_Values gives the window's defaults.
 struct Editor_State {
-    /// Frame ring colours; element 0 is ring 1, the innermost.
-    std::array<int, 3> Ring_Red{};
-    std::array<int, 3> Ring_Green{};
-    std::array<int, 3> Ring_Blue{};
+    /// What the frame's middle ring tells: the pointer outside the frame or inside it, or the
+    /// frame held by a press.
+    Frame_Look Frame = Frame_Look::Pointer_Outside;
     int Sprite_Left = 0;
     int Sprite_Width = 0;
     int Sprite_Top = 0;
@@ -39,9 +40,9 @@ struct Editor_State {
     int Anchor_X = 0;
     int Anchor_Y = 0;
     int Sprite_Scale = 0;
-    int Picture_Loaded = 0;
-    /// 0 while the picture browser is hidden, 2 while it is shown.
-    int Browser_State = 0;
+    bool Picture_Loaded = false;
+    /// While the picture browser is shown the keys leave the frame alone.
+    bool Browser_Shown = false;
     int Last_Pointer_X = 0;
     int Last_Pointer_Y = 0;
     /// 1 once the pointer has been over the window, so that its position can be shown.

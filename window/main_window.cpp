@@ -504,7 +504,7 @@ void Main_Window::Update_Panel() {
         return;
     }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
-    const Panel_Input input{state_.Picture_Loaded == 1 ? picture.get() : nullptr,
+    const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
                             state_.Sprite_Left,
                             state_.Sprite_Top,
                             state_.Sprite_Width,
@@ -535,7 +535,7 @@ void Main_Window::Use_Options(const Conversion_Options& options) {
     // The converter asks the decoder to keep transparency only for a transparent level, and
     // the window's clean copy must hold the same pixels: loaded again with or without marks.
     decoder_.Mark_Transparent_Pixels(marks_now);
-    if (marks_now != marks_before && state_.Picture_Loaded == 1) {
+    if (marks_now != marks_before && state_.Picture_Loaded) {
         Result<Pixel_Image> again = decoder_.Load_Picture(state_.Image_Path);
         if (again) {
             cache_.Put(std::make_shared<const Pixel_Image>(std::move(again).value()));
@@ -571,8 +571,7 @@ void Main_Window::Place_Rooms(bool redraw) {
     Pictures_->setGeometry(list);
     if (redraw || Picture_Room() != old_room)
         Window_Resized(workspace_, old_room);
-    Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area,
-                                    state_.Picture_Loaded == 1);
+    Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area, state_.Picture_Loaded);
 }
 
 void Main_Window::Show_Failure(const QString& message) {
@@ -850,7 +849,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
             // Before a Preview, Create previews and writes in one step.
             if (Create_Button_->isVisible())
                 Create_Button_->click();
-            else if (state_.Picture_Loaded == 1)
+            else if (state_.Picture_Loaded)
                 Create_Sprite_Click();
             return true;
         default:
@@ -1012,7 +1011,7 @@ Rect Main_Window::Picture_Room() const {
 
 void Main_Window::Picture_Area_Moved(const Rect& area) {
     if (Picture_View_)
-        Picture_View_->Show_Scroll_Bars(area, state_.Picture_Loaded == 1);
+        Picture_View_->Show_Scroll_Bars(area, state_.Picture_Loaded);
 }
 
 void Main_Window::Release_Buttons_For_Nudge() {
@@ -1066,7 +1065,7 @@ void Main_Window::Picture_Loaded() {
 
 void Main_Window::Show_Title() {
     const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
-    if (state_.Picture_Loaded != 1 || !picture) {
+    if (!state_.Picture_Loaded || !picture) {
         setWindowTitle(QStringLiteral("Tavimo"));
         return;
     }
@@ -1085,7 +1084,7 @@ void Main_Window::Refresh_Pointer() {
 }
 
 void Main_Window::Copy_Sprite_Text() {
-    if (state_.Picture_Loaded != 1)
+    if (!state_.Picture_Loaded)
         return;
     const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
     if (!converted) {
@@ -1101,7 +1100,7 @@ void Main_Window::Copy_Sprite_Text() {
 }
 
 void Main_Window::Create_Sprite_As() {
-    if (state_.Picture_Loaded != 1)
+    if (!state_.Picture_Loaded)
         return;
     // Opened, not run: the window goes on behind the dialog.
     auto* dialog = new QFileDialog(this, tr("Create Sprite As"), From_Local(state_.Sprite_Path),

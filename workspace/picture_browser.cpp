@@ -42,21 +42,13 @@ Picture_Placement Centre_Picture(const Rect& room, int picture_width, int pictur
 
 void Toggle_Browser(Workspace& workspace) {
     Editor_State& state = workspace.state;
-    if (state.Browser_State == 0) {
-        state.Browser_State = 1;
-        workspace.view.Set_Browser_Visible(true);
-    }
-    if (state.Browser_State == 2) {
-        state.Browser_State = 0;
-        workspace.view.Set_Browser_Visible(false);
-    }
-    if (state.Browser_State == 1)
-        state.Browser_State = 2;
+    state.Browser_Shown = !state.Browser_Shown;
+    workspace.view.Set_Browser_Visible(state.Browser_Shown);
 }
 
 void Close_Browser(Workspace& workspace) {
     workspace.view.Set_Browser_Visible(false);
-    workspace.state.Browser_State = 0;
+    workspace.state.Browser_Shown = false;
 }
 
 Status Load_Picture_File(Workspace& workspace, const std::string& directory,
@@ -86,16 +78,13 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     workspace.view.Set_Create_Sprite_Visible(false);
     state.Sprite_Scale = 1;
     workspace.view.Set_Scale_Text(Value_Text(1));
-    state.Picture_Loaded = 1;
+    state.Picture_Loaded = true;
     state.View_Moved = 0;
     // A preview shows the picture it was made of.
     state.Preview.reset();
     state.Frame_Grabbed = false;
     // Until the pointer says otherwise, the frame is taken as not under it.
-    // The middle ring red between a black and a white ring, as Track_Frame leaves it.
-    state.Ring_Red = {0, 255, 255};
-    state.Ring_Green = {0, 0, 255};
-    state.Ring_Blue = {0, 0, 255};
+    state.Frame = Frame_Look::Pointer_Outside;
     Show_Picture(workspace, View_Transform::At(placed.picture_left, placed.picture_top));
     return Status::Ok();
 }

@@ -24,7 +24,7 @@ struct Picture_Placement {
 Picture_Placement Centre_Picture(const Rect& room, int picture_width, int picture_height,
                                  int sprite_width, int sprite_height);
 
-/// The Load Image button: flips the browser between hidden (Browser_State 0) and shown (2).
+/// The Load Image button: shows the browser, or hides it.
 void Toggle_Browser(Workspace& workspace);
 
 /// A double-click in the picture list: hides the browser.

@@ -41,7 +41,7 @@ void Moved_By_User(Workspace& workspace, const View_Transform& view) {
 
 View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& view) {
     const auto& picture = workspace.cache.Get();
-    if (!picture || workspace.state.Picture_Loaded != 1)
+    if (!picture || !workspace.state.Picture_Loaded)
         return view;
     const Rect room = Room_Of(workspace);
     const int dx =
@@ -133,7 +133,7 @@ void Pan_View(Workspace& workspace, int dx, int dy) {
 }
 
 void Centre_On_Frame(Workspace& workspace) {
-    if (workspace.state.Picture_Loaded != 1)
+    if (!workspace.state.Picture_Loaded)
         return;
     const Rect area = Area_On_Window(workspace);
     const int dx = Room_Middle_X(workspace) - (area.left + area.width / 2);
@@ -146,7 +146,7 @@ void Window_Resized(Workspace& workspace, const Rect& old_room) {
     if (workspace.state.Preview)
         workspace.state.Preview->painted_through.reset();
     const auto& picture = workspace.cache.Get();
-    if (!picture || workspace.state.Picture_Loaded != 1) {
+    if (!picture || !workspace.state.Picture_Loaded) {
         Show_Frame(workspace);
         return;
     }

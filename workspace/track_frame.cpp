@@ -25,26 +25,12 @@ void Draw_Frame(Window_Surface& surface, const Editor_State& state, const Rect& 
     const int right = area.Right() - 1;
     const int bottom = area.Bottom() - 1;
     for (int i = 1; i <= 3; ++i) {
-        const auto ring = static_cast<std::size_t>(i - 1);
-        const Colour c =
-            Make_Colour(state.Ring_Red[ring], state.Ring_Green[ring], state.Ring_Blue[ring]);
+        const Colour c = Frame_Ring_Colour(state, i);
         surface.Draw_Line(left - i, top - i, right + i, top - i, c);
         surface.Draw_Line(right + i, top - i, right + i, bottom + i, c);
         surface.Draw_Line(right + i, bottom + i, left - i, bottom + i, c);
         surface.Draw_Line(left - i, bottom + i, left - i, top - i, c);
     }
-}
-
-void Set_Ring(Editor_State& state, std::size_t ring, int red, int green, int blue) {
-    state.Ring_Red[ring] = red;
-    state.Ring_Green[ring] = green;
-    state.Ring_Blue[ring] = blue;
-}
-
-// Black inside the middle ring and white outside it: its colour stands out on any picture.
-void Set_Outline_Rings(Editor_State& state) {
-    Set_Ring(state, 0, 0, 0, 0);
-    Set_Ring(state, 2, 255, 255, 255);
 }
 
 bool Pointer_Inside(const Editor_State& state) {
@@ -73,7 +59,7 @@ void Draw_Status_Row(Workspace& workspace) {
     const Rect& area_box = Layout::Area_Text_Box;
     surface.Fill_Box(area_box.left, area_box.top, area_box.Right() - 1, area_box.Bottom() - 1,
                      Background_Colour);
-    if (state.Picture_Loaded == 1) {
+    if (state.Picture_Loaded) {
         // The area as the converter's options take it, so a conversion can be repeated.
         const Rect text = surface.Draw_Text(area_box.left, y,
                                             "--left " + std::to_string(state.Sprite_Left) +
@@ -85,6 +71,24 @@ void Draw_Status_Row(Workspace& workspace) {
 }
 
 } // namespace
+
+Colour Frame_Ring_Colour(const Editor_State& state, int ring) {
+    // Black inside the middle ring and white outside it: its colour stands out on any
+    // picture.
+    if (ring == 1)
+        return Make_Colour(0, 0, 0);
+    if (ring == 3)
+        return Make_Colour(255, 255, 255);
+    switch (state.Frame) {
+    case Frame_Look::Held:
+        return Make_Colour(0, 0, 255);
+    case Frame_Look::Pointer_Inside:
+        return Make_Colour(0, 255, 0);
+    case Frame_Look::Pointer_Outside:
+        break;
+    }
+    return Make_Colour(255, 0, 0);
+}
 
 Rect Area_On_Window(const Workspace& workspace) {
     const Editor_State& state = workspace.state;
@@ -109,7 +113,7 @@ void Show_Frame(Workspace& workspace) {
         surface.Restore_Drawn();
         Paint_Preview_Levels(state, surface);
     }
-    if (state.Picture_Loaded == 1)
+    if (state.Picture_Loaded)
         Draw_Frame(surface, state, Area_On_Window(workspace));
     // The status row goes on last so that nothing reaching under the toolbar hides it.
     Draw_Status_Row(workspace);
@@ -130,7 +134,7 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     const bool pressed = button == 1 && state.Last_Button != 1;
     const bool released = button != 1 && state.Frame_Grabbed;
     state.Last_Button = button;
-    const bool grabbed = pressed && state.Picture_Loaded == 1 && Pointer_Inside(state);
+    const bool grabbed = pressed && state.Picture_Loaded && Pointer_Inside(state);
     if (grabbed) {
         state.Frame_Grabbed = true;
         state.Anchor_X = state.Pointer_X;
@@ -141,17 +145,15 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     if (!moved && !grabbed && !released)
         return;
 
-    Set_Outline_Rings(state);
     if (state.Frame_Grabbed) {
-        Set_Ring(state, 1, 0, 0, 255);
+        state.Frame = Frame_Look::Held;
         state.Sprite_Left += state.Pointer_X - state.Anchor_X;
         state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
         state.Anchor_X = state.Pointer_X;
         state.Anchor_Y = state.Pointer_Y;
-    } else if (Pointer_Inside(state)) {
-        Set_Ring(state, 1, 0, 255, 0);
     } else {
-        Set_Ring(state, 1, 255, 0, 0);
+        state.Frame =
+            Pointer_Inside(state) ? Frame_Look::Pointer_Inside : Frame_Look::Pointer_Outside;
     }
     Show_Frame(workspace);
 }
@@ -161,10 +163,8 @@ void Move_Frame_By(Workspace& workspace, int dx, int dy) {
     state.Sprite_Left += dx;
     state.Sprite_Top += dy;
     // The pointer stays where it is; the frame may have come to it or left it.
-    Set_Outline_Rings(state);
-    if (state.Pointer_Seen && Pointer_Inside(state))
-        Set_Ring(state, 1, 0, 255, 0);
-    else
-        Set_Ring(state, 1, 255, 0, 0);
+    if (!state.Frame_Grabbed)
+        state.Frame = state.Pointer_Seen && Pointer_Inside(state) ? Frame_Look::Pointer_Inside
+                                                                  : Frame_Look::Pointer_Outside;
     Show_Frame(workspace);
 }

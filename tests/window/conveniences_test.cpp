@@ -3,6 +3,7 @@
 // from one start to the next (always in a temporary folder, never the user's own).
 
 #include "window/main_window.h"
+#include "workspace/track_frame.h"
 
 #include "host/clock.h"
 
@@ -121,7 +122,7 @@ private:
         const int x = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) + 1;
         const int y = view.Window_Y(s.Sprite_Top);
         if (x >= form_->Surface().Width())
-            return Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]);
+            return Frame_Ring_Colour(s, 2);
         return form_->Surface().Read_Pixel(x, y);
     }
 
@@ -326,10 +327,10 @@ private slots:
         Key(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(Shown("Dir1"));
         QVERIFY(Shown("File1"));
-        QCOMPARE(form_->State().Browser_State, 2);
+        QVERIFY(form_->State().Browser_Shown);
         Key(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!Shown("File1"));
-        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!form_->State().Browser_Shown);
 
         Open_Ship();
         // Ctrl+S before a preview previews and writes in one step, and says so.
@@ -414,7 +415,7 @@ private slots:
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("art")));
         QVERIFY(Write_Picture(In_Folder("art/boat.bmp"), 100, 80, Qt::white));
         QVERIFY(Drop(In_Folder("art/boat.bmp")));
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(QFile::decodeName(form_->State().Image_Path.c_str()), In_Folder("art/boat.bmp"));
         QCOMPARE(form_->Surface().Clean_Scene().picture_area.width, 100);
         QCOMPARE(form_->Current_Folder(), In_Folder("art"));

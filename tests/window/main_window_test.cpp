@@ -142,7 +142,7 @@ private:
     }
 
     void Load(const QString& name) {
-        if (form_->State().Browser_State == 0)
+        if (!form_->State().Browser_Shown)
             Click("Load_Image");
         Click_Line("File1", name);
     }
@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(state.Sprite_Width, 48);
         QCOMPARE(state.Sprite_Height, 48);
         QCOMPARE(state.Sprite_Scale, 1);
-        QCOMPARE(state.Picture_Loaded, 0);
-        QCOMPARE(state.Browser_State, 0);
+        QVERIFY(!state.Picture_Loaded);
+        QVERIFY(!state.Browser_Shown);
         QCOMPARE(Text_Of("Text1"), QStringLiteral("48"));
         QCOMPARE(Text_Of("Text2"), QStringLiteral("48"));
         QCOMPARE(Text_Of("Text3"), QStringLiteral("1"));
@@ -477,7 +477,7 @@ private slots:
         Open_Form();
         for (int i = 0; i < clicks; ++i)
             Click("Load_Image");
-        QCOMPARE(form_->State().Browser_State, shown ? 2 : 0);
+        QCOMPARE(form_->State().Browser_Shown, shown);
         for (const char* list : {"Drive1", "Dir1", "File1"})
             QCOMPARE(Shown(list), shown);
     }
@@ -489,14 +489,14 @@ private slots:
         Click("Load_Image");
         Click_Line("File1", "ship.bmp", true);
 
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), In_Folder("ship.bmp"));
-        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!form_->State().Browser_Shown);
         for (const char* list : {"Drive1", "Dir1", "File1"})
             QVERIFY2(!Shown(list), list);
         // The next click opens it again.
         Click("Load_Image");
-        QCOMPARE(form_->State().Browser_State, 2);
+        QVERIFY(form_->State().Browser_Shown);
         QVERIFY(Shown("File1"));
     }
 
@@ -509,7 +509,7 @@ private slots:
         Load("halves.bmp");
 
         const Editor_State& state = form_->State();
-        QCOMPARE(state.Picture_Loaded, 1);
+        QVERIFY(state.Picture_Loaded);
         QCOMPARE(QString::fromLocal8Bit(state.Image_Path.c_str()), In_Folder("halves.bmp"));
         QCOMPARE(QString::fromLocal8Bit(state.Sprite_Path.c_str()), In_Folder("halves.Sprite"));
         QVERIFY(Shown("Preview_Sprite"));
@@ -606,7 +606,7 @@ private slots:
         // The frame is centred in the view again, for its new size.
         QCOMPARE(Area_Corner(), QPoint(Room().left() + Room().width() / 2 - 28,
                                        Room().top() + Room().height() / 2 - 23));
-        QCOMPARE(form_->State().Browser_State, 2);
+        QVERIFY(form_->State().Browser_Shown);
     }
 
     void brokenPictureChangesNothing_data() {
@@ -684,7 +684,7 @@ private slots:
         // The program goes on: the message closes and the good picture still loads.
         box->close();
         Click_Line("File1", "good.bmp");
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
     }
 
     void unwritableSpriteKeepsCreateShown() {
@@ -811,7 +811,7 @@ private slots:
         // Reaching the list by the Tab key loads nothing.
         file1->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), file1);
-        QCOMPARE(form_->State().Picture_Loaded, 0);
+        QVERIFY(!form_->State().Picture_Loaded);
 
         // The first Down chooses the first picture, not the second.
         const std::vector<std::pair<Qt::Key, int>> steps = {
@@ -1102,7 +1102,7 @@ private slots:
                               list->visualItemRect(list->item(row)).center());
         }
         QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(form_->State().Image_Path, std::string(path.constData()));
         QCOMPARE(form_->Surface().Read_Pixel(Room().center().x(), Room().center().y()),
                  Make_Colour(10, 200, 30));
@@ -1261,12 +1261,12 @@ private slots:
         Open_Form();
         // Relative to the folder the program starts in, as a shell gives it.
         QVERIFY(form_->Open_Picture(QStringLiteral("art/ship.bmp")));
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
                  QDir::toNativeSeparators(art + QStringLiteral("/ship.bmp")));
         QCOMPARE(Picture_Area().width, 90);
         QCOMPARE(form_->Current_Folder(), QDir::toNativeSeparators(art));
-        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!form_->State().Browser_Shown);
         QVERIFY(!Shown("File1"));
         Click("Load_Image");
         QCOMPARE(Lines_Of("File1"), QStringList({"ship.bmp", "zoo.bmp"}));
@@ -1278,7 +1278,7 @@ private slots:
         QVERIFY(!form_->Open_Picture(QStringLiteral("art/missing.bmp")));
         QVERIFY2(form_->Last_Failure().contains(QStringLiteral("missing.bmp")),
                  qPrintable(form_->Last_Failure()));
-        QCOMPARE(form_->State().Picture_Loaded, 0);
+        QVERIFY(!form_->State().Picture_Loaded);
         Close_Messages();
     }
 

@@ -457,7 +457,7 @@ private slots:
             // The boxes, the panel and the frame show what was put back.
             QCOMPARE(Child<QLineEdit>("Text1")->text(), QString::number(seen[i - 1].width));
             QCOMPARE(Child<QCheckBox>("Invert_Choice")->isChecked(), seen[i - 1].invert);
-            Check_Rings(Area_On_Window(), form_->State().Ring_Red[1] == 255
+            Check_Rings(Area_On_Window(), form_->State().Frame == Frame_Look::Pointer_Outside
                                               ? Ring_Colours[1]
                                               : Make_Colour(0, 255, 0));
         }

@@ -154,7 +154,7 @@ TEST_F(Picture_Browser_Test, Every_Load_Image_Click_Flips_The_Browser) {
     for (int click = 1; click <= 5; ++click) {
         Toggle_Browser(workspace);
         const bool shown = click % 2 == 1;
-        EXPECT_EQ(state.Browser_State, shown ? 2 : 0) << "after click " << click;
+        EXPECT_EQ(state.Browser_Shown, shown) << "after click " << click;
         EXPECT_EQ(view.browser_visible, shown) << "after click " << click;
     }
 }
@@ -162,10 +162,10 @@ TEST_F(Picture_Browser_Test, Every_Load_Image_Click_Flips_The_Browser) {
 TEST_F(Picture_Browser_Test, Double_Click_Closes_And_The_Next_Click_Opens) {
     Toggle_Browser(workspace);
     Close_Browser(workspace);
-    EXPECT_EQ(state.Browser_State, 0);
+    EXPECT_FALSE(state.Browser_Shown);
     EXPECT_FALSE(view.browser_visible);
     Toggle_Browser(workspace);
-    EXPECT_EQ(state.Browser_State, 2);
+    EXPECT_TRUE(state.Browser_Shown);
     EXPECT_TRUE(view.browser_visible);
 }
 
@@ -193,7 +193,7 @@ TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
     EXPECT_EQ(view.scale_text, "1");
     EXPECT_TRUE(view.preview_sprite_visible);
     EXPECT_FALSE(view.create_sprite_visible);
-    EXPECT_EQ(state.Picture_Loaded, 1);
+    EXPECT_TRUE(state.Picture_Loaded);
     ASSERT_TRUE(cache.Get());
     EXPECT_EQ(*cache.Get(), *Pattern_Picture(200, 150));
     // The picture is on the surface at once, corner to corner.
@@ -254,7 +254,7 @@ TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
 
 TEST_F(Picture_Browser_Test, Failed_First_Load_Leaves_No_Picture) {
     EXPECT_FALSE(Load_Picture_File(workspace, Folder(), "missing.bmp"));
-    EXPECT_EQ(state.Picture_Loaded, 0);
+    EXPECT_FALSE(state.Picture_Loaded);
     EXPECT_TRUE(state.Image_Path.empty());
     EXPECT_TRUE(state.Sprite_Path.empty());
     EXPECT_FALSE(cache.Get());

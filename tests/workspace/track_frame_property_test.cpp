@@ -29,7 +29,7 @@ Pixel_Image Full_Repaint(const Window_Surface& surface, const Editor_State& s) {
     reference.Restore(reference.Bounds());
     Pixel_Image image = reference.Buffer();
     const View_Transform& view = surface.Clean_Scene().view;
-    if (s.Picture_Loaded != 1) {
+    if (!s.Picture_Loaded) {
         Paint_Status_Row(image, s, view.Percent());
         return image;
     }
@@ -44,8 +44,7 @@ Pixel_Image Full_Repaint(const Window_Surface& surface, const Editor_State& s) {
         Paint_Preview_Levels(shown, reference);
         image = reference.Buffer();
     }
-    Paint_Frame(image, left, top, right - left, bottom - top,
-                Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]));
+    Paint_Frame(image, left, top, right - left, bottom - top, Frame_Ring_Colour(s, 2));
     // The status row goes on last, over anything reaching under the toolbar.
     Paint_Status_Row(image, s, view.Percent());
     return image;
@@ -243,8 +242,8 @@ private:
                     Actual_Size_View(world_.workspace);
             });
         default: // the browser shown or hidden again: keys do nothing while it is up
-            s.Browser_State = s.Browser_State == 0 ? 2 : 0;
-            Note("browser " + std::to_string(s.Browser_State));
+            s.Browser_Shown = !s.Browser_Shown;
+            Note(s.Browser_Shown ? "browser shown" : "browser hidden");
             return {};
         }
     }

@@ -474,9 +474,9 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     // An anchor of 0 in the table was never set, and so is 0 in picture pixels too.
     EXPECT_EQ(s.Anchor_X, c.want_anchor_x == 0 ? 0 : c.want_anchor_x - area.left);
     EXPECT_EQ(s.Anchor_Y, c.want_anchor_y == 0 ? 0 : c.want_anchor_y - area.top);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[0], s.Ring_Green[0], s.Ring_Blue[0]), Black);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[2], s.Ring_Green[2], s.Ring_Blue[2]), White);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), c.want_ring2);
+    EXPECT_EQ(Frame_Ring_Colour(s, 1), Black);
+    EXPECT_EQ(Frame_Ring_Colour(s, 3), White);
+    EXPECT_EQ(Frame_Ring_Colour(s, 2), c.want_ring2);
 
     if (c.moved) {
         EXPECT_EQ(Row_Calls(world->text.calls), Moved_Calls(last.x - area.left, last.y - area.top));

@@ -120,7 +120,7 @@ struct Tracking_World {
         surface.Restore(surface.Bounds());
         surface.Set_Text_Renderer(&text);
         cache.Put(picture);
-        state.Picture_Loaded = picture ? 1 : 0;
+        state.Picture_Loaded = picture != nullptr;
         surface.Take_Damage();
     }
 
@@ -198,7 +198,7 @@ inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int perc
     blocks.Draw_Text(image, 490, 5, "Y=", Text_Colour);
     blocks.Draw_Text(image, 555, 5, "Scale=", Text_Colour);
     erase(Area_Text_Region);
-    if (s.Picture_Loaded == 1) {
+    if (s.Picture_Loaded) {
         const std::string area =
             "--left " + std::to_string(s.Sprite_Left) + " --top " + std::to_string(s.Sprite_Top);
         blocks.Draw_Text(image, Area_Text_Region.left, 5, area, Text_Colour);
