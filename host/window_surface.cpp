@@ -35,8 +35,20 @@ void Window_Surface::Restore(const Rect& area) {
                         bytes);
         else
             scene_.Fill_Row(clip.left, y, clip.width, out);
+        if (checkerboard_ && scene_.picture)
+            Checker_Transparent(out, clip.left, y, clip.width);
     }
     Damage(clip);
+}
+
+void Window_Surface::Checker_Transparent(Colour* row, int x, int y, int count) const {
+    // Squares counted from the picture's corner, so that a pan moves them with the picture.
+    const View_Transform view = scene_.Current_View();
+    const int from_x = x - view.Window_X(0);
+    const int square_y = (y - view.Window_Y(0)) >> 3;
+    for (int i = 0; i < count; ++i)
+        if (Is_Marked_Transparent(row[i]))
+            row[i] = (((from_x + i) >> 3) + square_y) & 1 ? Checker_Light : Checker_Dark;
 }
 
 void Window_Surface::Write_Pixel(int x, int y, Colour colour) {

@@ -137,6 +137,11 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
+    // The clean copy keeps which pixels are transparent, so the view can show them over a
+    // checkerboard. The marks change only the top byte, which the conversion reads only with
+    // a transparent level, as the converter marks them then: the files are the same.
+    decoder_.Mark_Transparent_Pixels(true);
+    surface_.Set_Checkerboard(true);
     Scene scene = Scene::Showing(
         nullptr, View_Transform::At(Empty_Picture_Area.left, Empty_Picture_Area.top));
     scene.picture_area = Empty_Picture_Area;
@@ -442,7 +447,6 @@ void Main_Window::Use_Settings(QSettings& store) {
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
     state_.Options = settings.options;
-    decoder_.Mark_Transparent_Pixels(state_.Options.Transparent_Level.has_value());
     Panel_->Set_Options(state_.Options);
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Place_Rooms();
@@ -529,20 +533,7 @@ void Main_Window::Update_Panel() {
 void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }
 
 void Main_Window::Use_Options(const Conversion_Options& options) {
-    const bool marks_before = state_.Options.Transparent_Level.has_value();
     state_.Options = options;
-    const bool marks_now = state_.Options.Transparent_Level.has_value();
-    // The converter asks the decoder to keep transparency only for a transparent level, and
-    // the window's clean copy must hold the same pixels: loaded again with or without marks.
-    decoder_.Mark_Transparent_Pixels(marks_now);
-    if (marks_now != marks_before && state_.Picture_Loaded) {
-        Result<Pixel_Image> again = decoder_.Load_Picture(state_.Image_Path);
-        if (again) {
-            cache_.Put(std::make_shared<const Pixel_Image>(std::move(again).value()));
-            Show_Picture(workspace_, surface_.Clean_Scene().Current_View());
-        } else
-            Show_Failure(From_Local(again.message()));
-    }
     // A preview of the old options no longer shows what Create would write.
     Show_Frame(workspace_);
     Show_Damage();

@@ -8,6 +8,7 @@
 #include "window/translation.h"
 #include "workspace/window_layout.h"
 
+#include "core/sprite_file.h"
 #include "host/clock.h"
 
 #include <QApplication>
@@ -599,6 +600,51 @@ private slots:
         Child<QPushButton>("Up1")->click();
         QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
         QCOMPARE(form_->State().Sprite_Width, 64);
+    }
+
+    void transparentPixelsShowOverACheckerboard() {
+        // The left half clear, the right half opaque white.
+        QImage image(96, 64, QImage::Format_ARGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                image.setPixelColor(x, y, x < 48 ? QColor(0, 0, 0, 0) : QColor(255, 255, 255));
+        const QString path = folder_->filePath(QStringLiteral("clear.png"));
+        QVERIFY(image.save(path, "PNG"));
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Clock(clock_);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(form_->Open_Picture(path));
+        const Rect area = form_->Surface().Clean_Scene().picture_area;
+        // Squares of 8 window pixels from the picture's corner, light and dark in turn; the
+        // frame's rings lie over some of them.
+        const QRect frame = Area_On_Window();
+        const QRect rings = frame.adjusted(-3, -3, 3, 3);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const QPoint p(area.left + x, area.top + y);
+                if (rings.contains(p) && !frame.contains(p))
+                    continue;
+                const bool light = ((x / 8) + (y / 8)) % 2 == 1;
+                QCOMPARE(At(area.left + x, area.top + y), light ? Checker_Light : Checker_Dark);
+            }
+        QCOMPARE(At(area.left + 60, area.top + 10), Make_Colour(255, 255, 255));
+        // The sprite is what it always was: the clear half is the background's level 1.
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_S, Qt::ControlModifier);
+        const Result<Sprite_File> read = Read_Sprite_File_Text(
+            Read_Bytes(folder_->filePath(QStringLiteral("clear.Sprite"))).toStdString());
+        QVERIFY2(read, read ? "" : read.message().c_str());
+        const Editor_State& s = form_->State();
+        for (int y = 0; y < s.Sprite_Height; ++y)
+            for (int x = 0; x < s.Sprite_Width; ++x) {
+                const int px = s.Sprite_Left + x;
+                const int py = s.Sprite_Top + y;
+                const bool on_picture = px >= 0 && px < 96 && py >= 0 && py < 64;
+                // White is level 3; the clear half and the background past the picture the
+                // grey's level 1, as without the checkerboard.
+                QCOMPARE(read.value().levels.At(x, y), on_picture && px >= 48 ? 3 : 1);
+            }
     }
 };
 
