@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QFormLayout>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -45,6 +48,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -819,6 +823,9 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
                 return false;
             Copy_Sprite_Text();
             return true;
+        case Qt::Key_L:
+            Ask_Area_Corner();
+            return true;
         default:
             break;
         }
@@ -1110,4 +1117,37 @@ void Main_Window::Write_Sprite_To(const std::string& path) {
     state_.Sprite_Path = path;
     Create_Sprite_Click();
     state_.Sprite_Path = beside;
+}
+
+void Main_Window::Ask_Area_Corner() {
+    if (!state_.Picture_Loaded)
+        return;
+    // Opened, not run: the window goes on behind the dialog.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("Area_Dialog"));
+    dialog->setWindowTitle(tr("Area"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new QFormLayout(dialog);
+    const auto corner_box = [dialog](const char* name, int value) {
+        auto* box = new QSpinBox(dialog);
+        box->setObjectName(QString::fromLatin1(name));
+        // The frame may lie anywhere, also far past the picture, as the converter allows.
+        box->setRange(-1000000, 1000000);
+        box->setValue(value);
+        return box;
+    };
+    QSpinBox* left = corner_box("Area_Left", state_.Sprite_Left);
+    QSpinBox* top = corner_box("Area_Top", state_.Sprite_Top);
+    form->addRow(tr("&Left (--left)"), left);
+    form->addRow(tr("&Top (--top)"), top);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, left, top] {
+        Move_Frame_By(workspace_, left->value() - state_.Sprite_Left,
+                      top->value() - state_.Sprite_Top);
+        Show_Damage();
+    });
+    dialog->open();
 }

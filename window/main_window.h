@@ -184,6 +184,8 @@ private:
     /// Create As (Ctrl+Shift+S): the sprite file's path chosen in a file dialog.
     void Create_Sprite_As();
     void Write_Sprite_To(const std::string& path);
+    /// Ctrl+L: the area's left and top typed in picture pixels, as the converter takes them.
+    void Ask_Area_Corner();
     /// After a picture loaded: a new undo history, no earlier message, the title.
     void Picture_Loaded();
 

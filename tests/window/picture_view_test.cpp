@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -645,6 +647,26 @@ private slots:
                 // grey's level 1, as without the checkerboard.
                 QCOMPARE(read.value().levels.At(x, y), on_picture && px >= 48 ? 3 : 1);
             }
+    }
+
+    void areaCornerCanBeTyped() {
+        Open_Form(400, 300);
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_L, Qt::ControlModifier);
+        auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
+        QVERIFY(dialog);
+        auto* left = dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"));
+        auto* top = dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"));
+        QCOMPARE(left->value(), form_->State().Sprite_Left);
+        left->setValue(-7);
+        top->setValue(150);
+        dialog->accept();
+        QCOMPARE(form_->State().Sprite_Left, -7);
+        QCOMPARE(form_->State().Sprite_Top, 150);
+        // Drawn where it now lies, past the picture's left edge, and one step to undo.
+        Check_Rings(Area_On_Window(), Ring_Colours[1]);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(form_->State().Sprite_Left != -7);
     }
 };
 

@@ -111,6 +111,22 @@
         <source>Sprite files (*.Sprite);;All files (*)</source>
         <translation>Sprite-Dateien (*.Sprite);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>The settings cannot be written to %1, so this run&apos;s sizes, scale, folder and options will not be remembered.</source>
+        <translation>Die Einstellungen können nicht nach %1 geschrieben werden; Größen, Maßstab, Ordner und Optionen dieses Laufs bleiben daher nicht erhalten.</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>&amp;Left (--left)</source>
+        <translation>&amp;Links (--left)</translation>
+    </message>
+    <message>
+        <source>&amp;Top (--top)</source>
+        <translation>&amp;Oben (--top)</translation>
+    </message>
 </context>
 <context>
     <name>Sprite_Panel</name>
