@@ -531,7 +531,17 @@ void Main_Window::Update_Panel() {
         Panel_->Show_Nothing(From_Local(converted.message()));
         return;
     }
-    Panel_->Show_Conversion(converted.value());
+    // Which sprite pixels take only the background beyond the picture.
+    const int s = state_.Sprite_Scale;
+    std::vector<std::uint8_t> beyond(static_cast<std::size_t>(state_.Sprite_Width) *
+                                     static_cast<std::size_t>(state_.Sprite_Height));
+    for (int by = 0; by < state_.Sprite_Height; ++by)
+        for (int bx = 0; bx < state_.Sprite_Width; ++bx) {
+            const Rect block{state_.Sprite_Left + bx * s, state_.Sprite_Top + by * s, s, s};
+            beyond[static_cast<std::size_t>(by * state_.Sprite_Width + bx)] =
+                block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
+        }
+    Panel_->Show_Conversion(converted.value(), beyond);
 }
 
 void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }

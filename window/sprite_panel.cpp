@@ -367,13 +367,20 @@ void Sprite_Panel::Set_Panel_Shown(bool shown) {
     Toggle_->setAccessibleName(Toggle_->toolTip());
 }
 
-void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion) {
+void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
+                                   const std::vector<std::uint8_t>& beyond_picture) {
     levels_ = conversion.levels;
     colours_ = Level_Greys;
     from_file_ = false;
-    if (options_.Dithering == Dither::None)
+    if (options_.Dithering == Dither::None) {
         near_count_ = Mark_Near_Cuts(conversion, options_.Cuts, near_marks_);
-    else {
+        if (beyond_picture.size() == near_marks_.size())
+            for (std::size_t i = 0; i < near_marks_.size(); ++i)
+                if (beyond_picture[i] && near_marks_[i]) {
+                    near_marks_[i] = 0;
+                    --near_count_;
+                }
+    } else {
         near_count_ = -1;
         near_marks_.clear();
     }

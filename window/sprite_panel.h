@@ -81,8 +81,11 @@ public:
     /// The width the panel takes at the window's right: Shown_Width or Hidden_Width.
     int Current_Width() const { return shown_ ? Shown_Width : Hidden_Width; }
 
-    /// Shows a conversion of the frame's area; the near-a-cut marks need dithering off.
-    void Show_Conversion(const Area_Conversion& conversion);
+    /// Shows a conversion of the frame's area; the near-a-cut marks need dithering off. Blocks
+    /// marked in `beyond_picture` (1 per sprite pixel, or none) lie wholly past the picture: the
+    /// background there is no picture a slight change could flip, so they are never near a cut.
+    void Show_Conversion(const Area_Conversion& conversion,
+                         const std::vector<std::uint8_t>& beyond_picture = {});
     /// Shows a sprite file read back, in the colours its lines give each level.
     void Show_Sprite_File(const Sprite_File& file, const QString& path);
     /// Shows no sprite (no picture loaded, or settings the core refuses, with `why`).

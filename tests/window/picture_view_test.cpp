@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -667,6 +668,32 @@ private slots:
         Check_Rings(Area_On_Window(), Ring_Colours[1]);
         Key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(form_->State().Sprite_Left != -7);
+    }
+
+    void backgroundPastThePictureIsNeverNearACut() {
+        // A picture of grey 100, far from every cut; the background's grey 64 is a cut.
+        form_ = std::make_unique<Main_Window>();
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        const QString path = folder_->filePath(QStringLiteral("flat.bmp"));
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(QColor(100, 100, 100));
+        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(form_->Open_Picture(path));
+        auto* near = Child<QCheckBox>("Show_Near_Cut");
+        if (!near->isChecked())
+            near->click();
+        auto* count = Child<QLabel>("Near_Cut_Count");
+        QCOMPARE(count->text(), QStringLiteral("Near a cut (within 4): 0 pixels"));
+        // Half of the frame past the picture's left edge: still none near a cut.
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_L, Qt::ControlModifier);
+        auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(-24);
+        dialog->accept();
+        QCOMPARE(form_->State().Sprite_Left, -24);
+        QCOMPARE(count->text(), QStringLiteral("Near a cut (within 4): 0 pixels"));
     }
 };
 
