@@ -312,6 +312,7 @@ void Main_Window::Connect_Handlers() {
         }
     });
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
+    Panel_->On_Marks_Changed = [this] { Save_Settings(); };
     Panel_->On_Shown_Changed = [this] {
         Place_Rooms();
         Save_Settings();
@@ -453,6 +454,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     state_.Options = settings.options;
     Panel_->Set_Options(state_.Options);
     Panel_->Set_Panel_Shown(settings.panel_shown);
+    Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
     Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
@@ -474,6 +476,8 @@ void Main_Window::Save_Settings() {
     settings.scale = state_.Sprite_Scale;
     settings.options = state_.Options;
     settings.panel_shown = Panel_->Panel_Shown();
+    settings.grid_shown = Panel_->Grid_Shown();
+    settings.near_cut_shown = Panel_->Near_Cut_Shown();
     Write_Window_Settings(*settings_, settings);
     // Written now, so that a file that cannot be written (a folder in its place, no right to
     // write) is told once instead of being lost in silence at the end.

@@ -101,6 +101,8 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
     if (const std::optional<Conversion_Options> options = Stored_Options(store))
         settings.options = *options;
     settings.panel_shown = store.value(QStringLiteral("panel/shown"), true).toBool();
+    settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
+    settings.near_cut_shown = store.value(QStringLiteral("panel/near_cut"), false).toBool();
     return settings;
 }
 
@@ -121,6 +123,8 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));
     store.setValue(QStringLiteral("options/label"), QString::fromStdString(options.Label));
     store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
+    store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
+    store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);
 }
 
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {

@@ -19,6 +19,9 @@ struct Window_Settings {
     Conversion_Options options;
     /// Whether the sprite panel is shown or folded to its strip.
     bool panel_shown = true;
+    /// The panel's pixel grid and its hatch of the pixels near a cut.
+    bool grid_shown = false;
+    bool near_cut_shown = false;
 };
 
 /// The settings as stored, each value held to its range (a width rounded to a multiple of 8);

@@ -210,7 +210,11 @@ void Sprite_Panel::Build() {
     Near_Count_ = label("Near_Cut_Count");
     column->addWidget(Near_Count_);
     for (QCheckBox* box : {Grid_Choice_, Near_Choice_})
-        connect(box, &QCheckBox::toggled, this, [this] { Redraw(); });
+        connect(box, &QCheckBox::toggled, this, [this] {
+            Redraw();
+            if (!setting_ && On_Marks_Changed)
+                On_Marks_Changed();
+        });
 
     auto* form = new QFormLayout();
     Dither_Choice_ = new QComboBox(Body_);
@@ -357,6 +361,17 @@ void Sprite_Panel::Take_Label() {
 }
 
 QString Sprite_Panel::Note() const { return Note_->text(); }
+
+bool Sprite_Panel::Grid_Shown() const { return Grid_Choice_->isChecked(); }
+
+bool Sprite_Panel::Near_Cut_Shown() const { return Near_Choice_->isChecked(); }
+
+void Sprite_Panel::Set_Marks_Shown(bool grid, bool near_cut) {
+    setting_ = true;
+    Grid_Choice_->setChecked(grid);
+    Near_Choice_->setChecked(near_cut);
+    setting_ = false;
+}
 
 void Sprite_Panel::Set_Panel_Shown(bool shown) {
     shown_ = shown;

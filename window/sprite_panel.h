@@ -71,6 +71,13 @@ public:
     std::function<void()> On_Options_Changed;
     /// Called after the user showed or hid the panel.
     std::function<void()> On_Shown_Changed;
+    /// Called after the user switched the pixel grid or the near-a-cut hatch.
+    std::function<void()> On_Marks_Changed;
+
+    bool Grid_Shown() const;
+    bool Near_Cut_Shown() const;
+    /// Switches the grid and the hatch without calling back.
+    void Set_Marks_Shown(bool grid, bool near_cut);
 
     const Conversion_Options& Options() const { return options_; }
     /// Shows these options in the controls without calling back.

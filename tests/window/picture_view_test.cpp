@@ -695,6 +695,27 @@ private slots:
         QCOMPARE(form_->State().Sprite_Left, -24);
         QCOMPARE(count->text(), QStringLiteral("Near a cut (within 4): 0 pixels"));
     }
+
+    void panelMarksAreRemembered() {
+        QSettings store(folder_->filePath(QStringLiteral("marks.conf")), QSettings::IniFormat);
+        Open_Form(400, 300);
+        form_->Use_Settings(store);
+        QVERIFY(!Child<QCheckBox>("Show_Grid")->isChecked());
+        QVERIFY(!Child<QCheckBox>("Show_Near_Cut")->isChecked());
+        Child<QCheckBox>("Show_Grid")->click();
+        Child<QCheckBox>("Show_Near_Cut")->click();
+        form_.reset();
+        Open_Form(400, 300);
+        form_->Use_Settings(store);
+        QVERIFY(Child<QCheckBox>("Show_Grid")->isChecked());
+        QVERIFY(Child<QCheckBox>("Show_Near_Cut")->isChecked());
+        Child<QCheckBox>("Show_Grid")->click();
+        form_.reset();
+        Open_Form(400, 300);
+        form_->Use_Settings(store);
+        QVERIFY(!Child<QCheckBox>("Show_Grid")->isChecked());
+        QVERIFY(Child<QCheckBox>("Show_Near_Cut")->isChecked());
+    }
 };
 
 QTEST_MAIN(Picture_View_Test)
