@@ -60,5 +60,7 @@ int main(int argc, char* argv[]) {
         window.Open_Sprite_File(command.picture);
     else if (!command.picture.isEmpty())
         window.Open_Picture(command.picture);
+    else
+        window.Reopen_Last_Picture();
     return app.exec();
 }

@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -455,6 +456,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     Panel_->Set_Options(state_.Options);
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
+    recent_pictures_ = settings.recent_pictures;
     Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
@@ -478,6 +480,7 @@ void Main_Window::Save_Settings() {
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
     settings.near_cut_shown = Panel_->Near_Cut_Shown();
+    settings.recent_pictures = recent_pictures_;
     Write_Window_Settings(*settings_, settings);
     // Written now, so that a file that cannot be written (a folder in its place, no right to
     // write) is told once instead of being lost in silence at the end.
@@ -840,6 +843,9 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         case Qt::Key_L:
             Ask_Area_Corner();
             return true;
+        case Qt::Key_R:
+            Show_Recent_Pictures();
+            return true;
         default:
             break;
         }
@@ -1070,6 +1076,11 @@ void Main_Window::Picture_Loaded() {
     // A new picture starts a new history, and an earlier "Wrote" is about the last one.
     undo_stack_->clear();
     undo_seen_ = Current_Frame_Settings();
+    const QString path = QFileInfo(loaded_path_).absoluteFilePath();
+    recent_pictures_.removeAll(path);
+    recent_pictures_.prepend(path);
+    while (recent_pictures_.size() > Most_Recent_Pictures)
+        recent_pictures_.removeLast();
     Show_Status(QString());
     Show_Title();
     Refresh_Pointer();
@@ -1164,4 +1175,25 @@ void Main_Window::Ask_Area_Corner() {
         Show_Damage();
     });
     dialog->open();
+}
+
+bool Main_Window::Reopen_Last_Picture() {
+    if (recent_pictures_.isEmpty() || !QFileInfo(recent_pictures_.front()).isFile())
+        return false;
+    return Open_Picture(recent_pictures_.front());
+}
+
+void Main_Window::Show_Recent_Pictures() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Recent_Pictures"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < recent_pictures_.size(); ++i) {
+        const QString path = recent_pictures_[i];
+        QAction* action = menu->addAction(QDir::toNativeSeparators(path));
+        action->setObjectName(QStringLiteral("Recent_%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, path] { Open_Picture(path); });
+    }
+    if (recent_pictures_.isEmpty())
+        menu->addAction(tr("No recent pictures"))->setEnabled(false);
+    menu->popup(Load_Button_->mapToGlobal(QPoint(0, Load_Button_->height())));
 }

@@ -79,6 +79,9 @@ public:
     /// Lists the picture's folder and loads the picture, as a start with a picture named does;
     /// false (with the failure shown) when it cannot be loaded.
     bool Open_Picture(const QString& path);
+    /// Opens the picture loaded last in an earlier run, when it is still there; false (and
+    /// nothing said) otherwise.
+    bool Reopen_Last_Picture();
     /// Shows a sprite file (dropped, chosen in the browser or named at start) in the sprite
     /// panel; a file that cannot be read is reported and changes nothing. False then.
     bool Open_Sprite_File(const QString& path);
@@ -149,6 +152,8 @@ private:
     QSettings* settings_ = nullptr;
     /// Told once that the settings cannot be written.
     bool settings_refused_ = false;
+    /// The pictures loaded last, the latest first.
+    QStringList recent_pictures_;
     QUndoStack* undo_stack_ = nullptr;
     QFileSystemWatcher* folder_watch_ = nullptr;
     /// What an undo step puts back: the area, the sizes, the scale and the options.
@@ -184,6 +189,8 @@ private:
     /// Create As (Ctrl+Shift+S): the sprite file's path chosen in a file dialog.
     void Create_Sprite_As();
     void Write_Sprite_To(const std::string& path);
+    /// Ctrl+R: the recent pictures in a menu under Load Image.
+    void Show_Recent_Pictures();
     /// Ctrl+L: the area's left and top typed in picture pixels, as the converter takes them.
     void Ask_Area_Corner();
     /// After a picture loaded: a new undo history, no earlier message, the title.

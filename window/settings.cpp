@@ -103,6 +103,10 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
     settings.panel_shown = store.value(QStringLiteral("panel/shown"), true).toBool();
     settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
     settings.near_cut_shown = store.value(QStringLiteral("panel/near_cut"), false).toBool();
+    for (const QString& path : store.value(QStringLiteral("browser/recent")).toStringList())
+        if (!path.isEmpty() && !settings.recent_pictures.contains(path) &&
+            settings.recent_pictures.size() < Most_Recent_Pictures)
+            settings.recent_pictures << path;
     return settings;
 }
 
@@ -125,6 +129,7 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
     store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
     store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);
+    store.setValue(QStringLiteral("browser/recent"), settings.recent_pictures);
 }
 
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {

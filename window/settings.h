@@ -3,6 +3,7 @@
 #include "core/conversion_options.h"
 
 #include <QString>
+#include <QStringList>
 
 class QSettings;
 
@@ -22,7 +23,11 @@ struct Window_Settings {
     /// The panel's pixel grid and its hatch of the pixels near a cut.
     bool grid_shown = false;
     bool near_cut_shown = false;
+    /// The pictures loaded last, the latest first, at most Most_Recent_Pictures of them.
+    QStringList recent_pictures;
 };
+
+inline constexpr int Most_Recent_Pictures = 8;
 
 /// The settings as stored, each value held to its range (a width rounded to a multiple of 8);
 /// a value missing or not a number keeps its first-start value, a folder that no longer

@@ -11,6 +11,7 @@
 #include "core/sprite_file.h"
 #include "host/clock.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -715,6 +717,52 @@ private slots:
         form_->Use_Settings(store);
         QVERIFY(!Child<QCheckBox>("Show_Grid")->isChecked());
         QVERIFY(Child<QCheckBox>("Show_Near_Cut")->isChecked());
+    }
+
+    void lastPictureReopensAndRecentOnesAreListed() {
+        QSettings store(folder_->filePath(QStringLiteral("recent.conf")), QSettings::IniFormat);
+        const QString first = folder_->filePath(QStringLiteral("first.bmp"));
+        const QString second = folder_->filePath(QStringLiteral("second.bmp"));
+        for (const QString& path : {first, second}) {
+            QImage image(50, 40, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            QVERIFY(image.save(path, "BMP"));
+        }
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Settings(store);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        // A first start has nothing to reopen.
+        QVERIFY(!form_->Reopen_Last_Picture());
+        QVERIFY(!form_->State().Picture_Loaded);
+        QVERIFY(form_->Open_Picture(first));
+        QVERIFY(form_->Open_Picture(second));
+        form_.reset();
+
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Settings(store);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(form_->Reopen_Last_Picture());
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), second);
+        // Ctrl+R lists them, the latest first; choosing one loads it.
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_R, Qt::ControlModifier);
+        auto* menu = form_->findChild<QMenu*>(QStringLiteral("Recent_Pictures"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions()[0]->text(), QDir::toNativeSeparators(second));
+        menu->actions()[1]->trigger();
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), first);
+        menu->close();
+        form_.reset();
+
+        // A last picture that is gone is passed over in silence.
+        QVERIFY(QFile::remove(first));
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Settings(store);
+        QVERIFY(!form_->Reopen_Last_Picture());
+        QVERIFY(form_->Last_Failure().isEmpty());
     }
 };
 

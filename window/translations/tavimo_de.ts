@@ -127,6 +127,10 @@
         <source>&amp;Top (--top)</source>
         <translation>&amp;Oben (--top)</translation>
     </message>
+    <message>
+        <source>No recent pictures</source>
+        <translation>Keine zuletzt geöffneten Bilder</translation>
+    </message>
 </context>
 <context>
     <name>Sprite_Panel</name>
