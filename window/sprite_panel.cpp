@@ -384,6 +384,7 @@ void Sprite_Panel::Set_Panel_Shown(bool shown) {
 
 void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
                                    const std::vector<std::uint8_t>& beyond_picture) {
+    Set_Options_Apply(true);
     levels_ = conversion.levels;
     colours_ = Level_Greys;
     from_file_ = false;
@@ -406,6 +407,8 @@ void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
 }
 
 void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path) {
+    // A file holds levels already: the options and the hatch say nothing about it.
+    Set_Options_Apply(false);
     levels_ = file.levels;
     colours_ = file.colours;
     from_file_ = true;
@@ -421,7 +424,18 @@ void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path
     Redraw();
 }
 
+void Sprite_Panel::Set_Options_Apply(bool apply) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(Near_Choice_), static_cast<QWidget*>(Dither_Choice_),
+          static_cast<QWidget*>(Cut_Boxes_[0]), static_cast<QWidget*>(Cut_Boxes_[1]),
+          static_cast<QWidget*>(Cut_Boxes_[2]), static_cast<QWidget*>(Invert_Choice_),
+          static_cast<QWidget*>(Auto_Levels_Choice_), static_cast<QWidget*>(Transparent_Choice_),
+          static_cast<QWidget*>(Label_Box_)})
+        control->setEnabled(apply);
+}
+
 void Sprite_Panel::Show_Nothing(const QString& why) {
+    Set_Options_Apply(true);
     levels_ = {};
     from_file_ = false;
     near_count_ = -1;

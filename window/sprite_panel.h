@@ -138,4 +138,6 @@ private:
     void Hold_Cut_Ranges();
     void Show_Counts();
     void Redraw();
+    /// The conversion's controls and the hatch apply to the picture's area, not to a file.
+    void Set_Options_Apply(bool apply);
 };

@@ -764,6 +764,24 @@ private slots:
         QVERIFY(!form_->Reopen_Last_Picture());
         QVERIFY(form_->Last_Failure().isEmpty());
     }
+
+    void optionsDoNotApplyToASpriteFileShown() {
+        Open_Form(400, 300);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        const QString sprite = folder_->filePath(QStringLiteral("picture.Sprite"));
+        QVERIFY(QFile::exists(sprite));
+        for (const char* name : {"Invert_Choice", "Dither_Choice", "Cut_2", "Label_Box"})
+            QVERIFY2(Child(name)->isEnabled(), name);
+        QVERIFY(form_->Open_Sprite_File(sprite));
+        for (const char* name : {"Invert_Choice", "Dither_Choice", "Cut_2", "Label_Box",
+                                 "Transparent_Choice", "Show_Near_Cut"})
+            QVERIFY2(!Child(name)->isEnabled(), name);
+        // A move of the frame shows the live sprite again, and its options with it.
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_Right);
+        for (const char* name : {"Invert_Choice", "Dither_Choice", "Cut_2", "Label_Box"})
+            QVERIFY2(Child(name)->isEnabled(), name);
+    }
 };
 
 QTEST_MAIN(Picture_View_Test)
