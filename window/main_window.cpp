@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -56,6 +57,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -102,6 +104,27 @@ std::string Local_Path(const QString& path) { return QFile::encodeName(path).toS
 QString From_Local(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+/// The browser's right edge: a strip the pointer drags sideways.
+class Browser_Edge_Handle final : public QWidget {
+public:
+    Browser_Edge_Handle(QWidget* parent, std::function<void(int right)> moved,
+                        std::function<void()> released)
+        : QWidget(parent), moved_(std::move(moved)), released_(std::move(released)) {
+        setCursor(Qt::SizeHorCursor);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons().testFlag(Qt::LeftButton))
+            moved_(mapToParent(event->position().toPoint()).x());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { released_(); }
+
+private:
+    std::function<void(int right)> moved_;
+    std::function<void()> released_;
+};
 
 } // namespace
 
@@ -260,6 +283,17 @@ void Main_Window::Build_Controls() {
     Pictures_->setObjectName(QStringLiteral("File1"));
     Pictures_->setGeometry(To_QRect(Layout::Picture_List));
 
+    // Dragged sideways, the lists' right edge widens or narrows them.
+    Browser_Edge_ = new Browser_Edge_Handle(
+        this,
+        [this](int right) {
+            browser_width_ = std::clamp(right, Least_Browser_Width, Most_Browser_Width);
+            Place_Browser();
+        },
+        [this] { Save_Settings(); });
+    Browser_Edge_->setObjectName(QStringLiteral("Browser_Edge"));
+    Browser_Edge_->setToolTip(tr("Drag to widen or narrow the browser"));
+    Browser_Edge_->hide();
     for (QWidget* list : {static_cast<QWidget*>(Drive_List_), static_cast<QWidget*>(Folders_),
                           static_cast<QWidget*>(Pictures_)}) {
         Paint_Browser_Colour(list);
@@ -457,6 +491,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
     recent_pictures_ = settings.recent_pictures;
+    browser_width_ = settings.browser_width;
     Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
@@ -481,6 +516,7 @@ void Main_Window::Save_Settings() {
     settings.grid_shown = Panel_->Grid_Shown();
     settings.near_cut_shown = Panel_->Near_Cut_Shown();
     settings.recent_pictures = recent_pictures_;
+    settings.browser_width = browser_width_;
     Write_Window_Settings(*settings_, settings);
     // Written now, so that a file that cannot be written (a folder in its place, no right to
     // write) is told once instead of being lost in silence at the end.
@@ -577,13 +613,23 @@ void Main_Window::Place_Rooms(bool redraw) {
     Picture_View_->setGeometry(0, top, panel_left, room_height);
     Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
     Place_Status_Message();
-    // The picture list keeps its length but never reaches below the view.
-    QRect list = To_QRect(Layout::Picture_List);
-    list.setHeight(std::max(0, std::min(list.height(), line_top - list.top())));
-    Pictures_->setGeometry(list);
+    Place_Browser();
     if (redraw || Picture_Room() != old_room)
         Window_Resized(workspace_, old_room);
     Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area, state_.Picture_Loaded);
+}
+
+void Main_Window::Place_Browser() {
+    const int w = browser_width_;
+    Drive_List_->setGeometry(QRect(To_QRect(Layout::Drive_List)).adjusted(0, 0, w - 169, 0));
+    Folders_->setGeometry(QRect(To_QRect(Layout::Folder_List)).adjusted(0, 0, w - 169, 0));
+    // The picture list keeps its length but never reaches below the view.
+    QRect list = To_QRect(Layout::Picture_List).adjusted(0, 0, w - 169, 0);
+    const int line_top = std::max(Layout::Toolbar_Height, height() - Layout::Status_Line_Height);
+    list.setHeight(std::max(0, std::min(list.height(), line_top - list.top())));
+    Pictures_->setGeometry(list);
+    Browser_Edge_->setGeometry(w, Layout::Drive_List.top, 5,
+                               list.bottom() + 1 - Layout::Drive_List.top);
 }
 
 void Main_Window::Show_Failure(const QString& message) {
@@ -1008,6 +1054,8 @@ void Main_Window::Set_Create_Sprite_Visible(bool visible) {
 void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Preview_Button_->setVisible(visible); }
 
 void Main_Window::Set_Browser_Visible(bool visible) {
+    Browser_Edge_->setVisible(visible);
+    Browser_Edge_->raise();
     Drive_List_->setVisible(visible);
     Folders_->setVisible(visible);
     Pictures_->setVisible(visible);

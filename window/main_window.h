@@ -7,6 +7,7 @@
 #include "host/qt/qt_text_file_output.h"
 #include "host/qt/qt_text_renderer.h"
 #include "host/window_surface.h"
+#include "settings.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_view.h"
 
@@ -154,6 +155,10 @@ private:
     bool settings_refused_ = false;
     /// The pictures loaded last, the latest first.
     QStringList recent_pictures_;
+    /// The browser's lists' width, and the handle at their right edge that sets it.
+    int browser_width_ = Default_Browser_Width;
+    QWidget* Browser_Edge_ = nullptr;
+    void Place_Browser();
     QUndoStack* undo_stack_ = nullptr;
     QFileSystemWatcher* folder_watch_ = nullptr;
     /// What an undo step puts back: the area, the sizes, the scale and the options.

@@ -107,6 +107,9 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
         if (!path.isEmpty() && !settings.recent_pictures.contains(path) &&
             settings.recent_pictures.size() < Most_Recent_Pictures)
             settings.recent_pictures << path;
+    settings.browser_width =
+        std::clamp(store.value(QStringLiteral("browser/width"), Default_Browser_Width).toInt(),
+                   Least_Browser_Width, Most_Browser_Width);
     return settings;
 }
 
@@ -130,6 +133,7 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
     store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);
     store.setValue(QStringLiteral("browser/recent"), settings.recent_pictures);
+    store.setValue(QStringLiteral("browser/width"), settings.browser_width);
 }
 
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {

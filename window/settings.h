@@ -9,6 +9,11 @@ class QSettings;
 
 /// What the window remembers from one start to the next. Other parts of the window add their
 /// own fields here, read and written in the same two routines.
+/// The browser's lists' width at first, and the range a drag of their edge keeps to.
+inline constexpr int Default_Browser_Width = 169;
+inline constexpr int Least_Browser_Width = 120;
+inline constexpr int Most_Browser_Width = 600;
+
 struct Window_Settings {
     /// The folder the browser lists; empty for the working folder.
     QString folder;
@@ -25,6 +30,8 @@ struct Window_Settings {
     bool near_cut_shown = false;
     /// The pictures loaded last, the latest first, at most Most_Recent_Pictures of them.
     QStringList recent_pictures;
+    /// The browser's lists' width, widened by dragging their edge.
+    int browser_width = Default_Browser_Width;
 };
 
 inline constexpr int Most_Recent_Pictures = 8;

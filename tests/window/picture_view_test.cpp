@@ -782,6 +782,32 @@ private slots:
         for (const char* name : {"Invert_Choice", "Dither_Choice", "Cut_2", "Label_Box"})
             QVERIFY2(Child(name)->isEnabled(), name);
     }
+
+    void browserCanBeWidenedAndKeepsItsWidth() {
+        QSettings store(folder_->filePath(QStringLiteral("width.conf")), QSettings::IniFormat);
+        Open_Form(400, 300);
+        form_->Use_Settings(store);
+        Child<QPushButton>("Load_Image")->click();
+        QWidget* edge = Child("Browser_Edge");
+        QVERIFY(edge->isVisible());
+        QCOMPARE(Child("File1")->width(), 169);
+        // Dragged 100 pixels to the right.
+        const QPoint from(2, 50);
+        QTest::mousePress(edge, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(100, 0)),
+                         edge->mapToGlobal(QPointF(from + QPoint(100, 0))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edge, &move);
+        QTest::mouseRelease(edge, Qt::LeftButton, {}, from + QPoint(100, 0));
+        const int widened = Child("File1")->width();
+        QVERIFY2(widened >= 260 && widened <= 275, qPrintable(QString::number(widened)));
+        for (const char* list : {"Drive1", "Dir1"})
+            QCOMPARE(Child(list)->width(), widened);
+        form_.reset();
+        Open_Form(400, 300);
+        form_->Use_Settings(store);
+        QCOMPARE(Child("File1")->width(), widened);
+    }
 };
 
 QTEST_MAIN(Picture_View_Test)

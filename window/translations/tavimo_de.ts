@@ -131,6 +131,10 @@
         <source>No recent pictures</source>
         <translation>Keine zuletzt geöffneten Bilder</translation>
     </message>
+    <message>
+        <source>Drag to widen or narrow the browser</source>
+        <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
+    </message>
 </context>
 <context>
     <name>Sprite_Panel</name>
