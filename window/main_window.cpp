@@ -64,6 +64,14 @@ namespace {
 
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
+// The status row's labels: the workspace draws them through the text renderer, which looks
+// them up in this context of the window's translations.
+[[maybe_unused]] constexpr const char* Status_Row_Labels[] = {
+    QT_TRANSLATE_NOOP("Status_Row", "Image Position:"),
+    QT_TRANSLATE_NOOP("Status_Row", "Sprite Size:"),
+    QT_TRANSLATE_NOOP("Status_Row", "Scale="),
+};
+
 /// The picture browser's light blue.
 constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
 

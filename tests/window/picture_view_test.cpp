@@ -578,6 +578,15 @@ private slots:
         }
         Key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(form_->Status_Text().endsWith(QStringLiteral(" geschrieben")));
+        // The status row's labels too, in their places.
+        const auto label_pixels = [this] {
+            std::vector<Colour> row;
+            for (int y = 5; y <= 17; ++y)
+                for (int x = 150; x < 236; ++x)
+                    row.push_back(At(x, y));
+            return row;
+        };
+        const std::vector<Colour> german = label_pixels();
         form_.reset();
         for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
             QCoreApplication::removeTranslator(translator);
@@ -585,6 +594,7 @@ private slots:
         }
         Open_Form(400, 300);
         QCOMPARE(Child<QPushButton>("Load_Image")->text(), QStringLiteral("Load Image"));
+        QVERIFY(label_pixels() != german);
     }
 
     void settingsThatCannotBeWrittenAreTold() {

@@ -259,4 +259,19 @@
         <translation>Nahe einer Schwelle: nur ohne Dithering</translation>
     </message>
 </context>
+<context>
+    <name>Status_Row</name>
+    <message>
+        <source>Image Position:</source>
+        <translation>Bildposition:</translation>
+    </message>
+    <message>
+        <source>Sprite Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Scale=</source>
+        <translation>Maß=</translation>
+    </message>
+</context>
 </TS>
