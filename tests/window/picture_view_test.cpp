@@ -818,6 +818,19 @@ private slots:
         form_->Use_Settings(store);
         QCOMPARE(Child("File1")->width(), widened);
     }
+
+    void zoomKeysKeepTheViewsMiddle() {
+        Open_Form(400, 300);
+        const QPoint middle(View()->x() + View()->width() / 2, View()->y() + View()->height() / 2);
+        for (const int steps : {1, 1, -1, -1, -1, -1}) {
+            const int px = Transform().Picture_X(middle.x());
+            const int py = Transform().Picture_Y(middle.y());
+            Zoom(steps);
+            // The picture pixel in the view's middle stays there, at each zoom.
+            QVERIFY(qAbs(Transform().Picture_X(middle.x()) - px) <= 1);
+            QVERIFY(qAbs(Transform().Picture_Y(middle.y()) - py) <= 1);
+        }
+    }
 };
 
 QTEST_MAIN(Picture_View_Test)
