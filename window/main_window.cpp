@@ -546,6 +546,16 @@ void Main_Window::Show_Damage() {
     for (const Rect& r : damage)
         if (const Rect part = r.Intersected(toolbar); !part.Empty())
             changed += To_QRect(part);
+    // The controls cover what the surface holds under them: they need no repaint for it.
+    if (!changed.isEmpty())
+        for (const QWidget* control :
+             {static_cast<QWidget*>(Width_Box_), static_cast<QWidget*>(Height_Box_),
+              static_cast<QWidget*>(Scale_Box_), static_cast<QWidget*>(Width_Up_),
+              static_cast<QWidget*>(Width_Down_), static_cast<QWidget*>(Height_Up_),
+              static_cast<QWidget*>(Height_Down_), static_cast<QWidget*>(Scale_Up_),
+              static_cast<QWidget*>(Scale_Down_)})
+            if (control->isVisible())
+                changed -= control->geometry();
     if (!changed.isEmpty())
         update(changed);
     // Every handler ends here, so the panel follows each move, nudge, size and load, and each

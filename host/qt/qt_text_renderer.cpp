@@ -45,16 +45,23 @@ Rect Qt_Text_Renderer::Draw_Text(Pixel_Image& target, int x, int y, std::string_
     // The status row's labels are looked up among the window's translations; any other text
     // (numbers, the area's options) is drawn as it is.
     const std::string source(text);
-    QString words = QCoreApplication::translate("Status_Row", source.c_str());
-    if (words == QString::fromUtf8(source))
-        words = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    auto shown = words_.find(source);
+    if (shown == words_.end()) {
+        if (words_.size() >= Most_Remembered)
+            words_.clear();
+        QString translated = QCoreApplication::translate("Status_Row", source.c_str());
+        if (translated == QString::fromUtf8(source))
+            translated = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        shown = words_.emplace(source, std::move(translated)).first;
+    }
+    const QString& words = shown->second;
     const QFontMetrics metrics(font);
     const Rect touched =
         Rect{x - 1, y, metrics.horizontalAdvance(words) + 2, metrics.height()}.Intersected(
             {0, 0, target.width, target.height});
 
     // The same text, colour and place, over the same pixels, draws the same.
-    std::string key = words.toStdString();
+    std::string key = source;
     key += '\0';
     key += std::to_string(colour) + ',' + std::to_string(x) + ',' + std::to_string(y) + ',' +
            std::to_string(touched.left) + ',' + std::to_string(touched.width) + ',' +
