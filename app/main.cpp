@@ -5,6 +5,7 @@
 #include "window/main_window.h"
 #include "window/settings.h"
 #include "window/sprite_panel.h"
+#include "window/translation.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Keep_Library_Messages_Quiet();
     QApplication::setApplicationName(QStringLiteral("Tavimo"));
+    Install_Window_Translation(app, QLocale());
     // Lets desktops match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavimo"));
     // Qt has taken its own options out by now.
@@ -107,5 +109,7 @@ int main(int argc, char* argv[]) {
         window.Open_Sprite_File(command.picture);
     else if (!command.picture.isEmpty())
         window.Open_Picture(command.picture);
+    else
+        window.Reopen_Last_Picture();
     return app.exec();
 }

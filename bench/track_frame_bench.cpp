@@ -71,9 +71,10 @@ struct Large_Window {
         state.Sprite_Scale = 20; // 2560 x 1920 pixels
         state.Sprite_Left = 700;
         state.Sprite_Top = 500;
-        state.Picture_Loaded = 1;
-        // Into the frame once, so that the anchor is set and the drag below starts there.
+        state.Picture_Loaded = true;
+        // Into the frame, and the button goes down there: the drag below holds the frame.
         Track_Frame(workspace, 1000, 1000, 0);
+        Track_Frame(workspace, 1000, 1000, 1);
         surface.Take_Damage();
     }
 };
@@ -128,7 +129,7 @@ struct Huge_Picture_Window {
         cache.Put(picture);
         surface.Set_Text_Renderer(&text);
         Apply_Start_Up_Values(state);
-        state.Picture_Loaded = 1;
+        state.Picture_Loaded = true;
         state.Sprite_Left = 3900;
         state.Sprite_Top = 2900;
         View_Transform half = View_Transform::At(-1000, -1000);

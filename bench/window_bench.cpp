@@ -5,12 +5,12 @@
 
 #include "window/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QAbstractButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ void Send_Move(QWidget* target, QPoint at, Qt::MouseButtons buttons) {
     QApplication::sendEvent(target, &move);
 }
 
-// A 4000 x 3000 picture loaded into a 1920 x 1080 window.
+// A picture (4000 x 3000 unless told) loaded into a 1920 x 1080 window.
 struct Large_Window {
     // The application comes before any widget.
     QApplication& application = Offscreen_Application();
@@ -49,8 +49,8 @@ struct Large_Window {
     Main_Window window;
     bool loaded = false;
 
-    Large_Window() {
-        QImage picture(4000, 3000, QImage::Format_RGB32);
+    explicit Large_Window(int width = 4000, int height = 3000) {
+        QImage picture(width, height, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < picture.width(); ++x)
@@ -79,7 +79,7 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
     Click(window, "Up2", 48);
     Click(window, "Up3", 9);
     QApplication::processEvents();
-    QWidget* room = window.findChild<QWidget*>(QStringLiteral("Image2"));
+    QWidget* room = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint inside = QPoint(960, 540) - room->pos();
     Send_Move(room, inside, Qt::NoButton);
     // A drag: the left button goes down inside the frame, then the pointer moves.
@@ -135,5 +135,43 @@ void BM_Window_Preview_Max(benchmark::State& bench) {
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Preview_Max)->Unit(benchmark::kMillisecond);
+
+// One step of a drag through the real picture view at the largest sprite (128 x 96 at scale
+// 20, 2560 x 1920 picture pixels) over an 8000 x 6000 picture, painting included; compared
+// with BM_Track_Frame_Move_Large, the same step without widgets. Only the rings and the status
+// row are redrawn, not the picture under the frame.
+void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
+    Large_Window large(8000, 6000);
+    if (!large.loaded) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    Main_Window& window = large.window;
+    window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
+    Click(window, "Up1", 10);
+    Click(window, "Up2", 48);
+    Click(window, "Up3", 19);
+    QApplication::processEvents();
+    QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
+    const QPoint inside = view->rect().center();
+    Send_Move(view, inside, Qt::NoButton);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), view->mapToGlobal(QPointF(inside)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    int step = 1;
+    const int first_left = window.State().Sprite_Left;
+    bool followed = false;
+    for (auto _ : bench) {
+        Send_Move(view, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
+        QApplication::processEvents();
+        followed = followed || window.State().Sprite_Left != first_left;
+    }
+    if (!followed)
+        bench.SkipWithError("the frame did not follow the pointer");
+    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 20)
+        bench.SkipWithError("the frame was not set up");
+}
+BENCHMARK(BM_Window_Drag_Step_Largest);
 
 } // namespace

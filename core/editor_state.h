@@ -1,20 +1,38 @@
 #pragma once
 
 #include "conversion_options.h"
+#include "convert_area.h"
 #include "host/rect.h"
+#include "host/view_transform.h"
 
 #include <array>
+#include <optional>
 #include <string>
+
+/// The preview on show: what it was converted from, its levels, and the view it was last
+/// painted through. It stays until any of what it was made of changes.
+struct Shown_Preview {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int scale = 0;
+    Conversion_Options options;
+    Sprite_Levels levels;
+    /// Unset until painted; a view that differs paints it again from the levels.
+    std::optional<View_Transform> painted_through;
+};
+
+enum class Frame_Look { Pointer_Outside, Pointer_Inside, Held };
 
 /// All of the window's working state, shared by every handler. Positions are picture pixels:
 /// the area's (Sprite_Left, Sprite_Top) is its top-left corner as the converter's --left and
 /// --top take it.
 /// Every field starts at zero or empty; Apply_Start_Up_Values gives the window's defaults.
 struct Editor_State {
-    /// Frame ring colours; element 0 is ring 1, the innermost.
-    std::array<int, 3> Ring_Red{};
-    std::array<int, 3> Ring_Green{};
-    std::array<int, 3> Ring_Blue{};
+    /// What the frame's middle ring tells: the pointer outside the frame or inside it, or the
+    /// frame held by a press.
+    Frame_Look Frame = Frame_Look::Pointer_Outside;
     int Sprite_Left = 0;
     int Sprite_Width = 0;
     int Sprite_Top = 0;
@@ -22,9 +40,9 @@ struct Editor_State {
     int Anchor_X = 0;
     int Anchor_Y = 0;
     int Sprite_Scale = 0;
-    int Picture_Loaded = 0;
-    /// 0 while the picture browser is hidden, 2 while it is shown.
-    int Browser_State = 0;
+    bool Picture_Loaded = false;
+    /// While the picture browser is shown the keys leave the frame alone.
+    bool Browser_Shown = false;
     int Last_Pointer_X = 0;
     int Last_Pointer_Y = 0;
     /// 1 once the pointer has been over the window, so that its position can be shown.
@@ -32,15 +50,18 @@ struct Editor_State {
     /// 1 once the user has zoomed or panned; a resize then keeps the view instead of centring.
     int View_Moved = 0;
     std::string Image_Path;
-    /// Channels of the last pixel the preview's grey pass converted.
-    int Channel_Red = 0;
-    int Channel_Green = 0;
-    int Channel_Blue = 0;
     int Pointer_X = 0;
     int Pointer_Y = 0;
     std::string Sprite_Path;
     /// How the preview and the sprite file choose levels; the defaults are the plain rule.
     Conversion_Options Options;
+    /// Set by a press inside the frame: the frame then follows the pointer until the release,
+    /// wherever the pointer goes.
+    bool Frame_Grabbed = false;
+    /// The button state of the last pointer event, to tell a press from a move.
+    int Last_Button = 0;
+    /// The preview painted over the area, while it still shows the area as it is.
+    std::optional<Shown_Preview> Preview;
 };
 
 inline constexpr int Min_Sprite_Width = 8;

@@ -32,6 +32,10 @@ constexpr Colour Marked_Transparent(Colour c) { return c & ~Opaque; }
 /// True for a pixel so marked.
 constexpr bool Is_Marked_Transparent(Colour c) { return (c >> 24) < 128; }
 
+/// The two greys of the checkerboard under a picture's transparent pixels.
+inline constexpr Colour Checker_Light = Make_Colour(0xA8, 0xA8, 0xA8);
+inline constexpr Colour Checker_Dark = Make_Colour(0x78, 0x78, 0x78);
+
 /// A grey with all three components equal to `level`.
 constexpr Colour Grey(int level) { return Make_Colour(level, level, level); }
 

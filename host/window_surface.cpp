@@ -35,8 +35,20 @@ void Window_Surface::Restore(const Rect& area) {
                         bytes);
         else
             scene_.Fill_Row(clip.left, y, clip.width, out);
+        if (checkerboard_ && scene_.picture)
+            Checker_Transparent(out, clip.left, y, clip.width);
     }
     Damage(clip);
+}
+
+void Window_Surface::Checker_Transparent(Colour* row, int x, int y, int count) const {
+    // Squares counted from the picture's corner, so that a pan moves them with the picture.
+    const View_Transform view = scene_.Current_View();
+    const int from_x = x - view.Window_X(0);
+    const int square_y = (y - view.Window_Y(0)) >> 3;
+    for (int i = 0; i < count; ++i)
+        if (Is_Marked_Transparent(row[i]))
+            row[i] = (((from_x + i) >> 3) + square_y) & 1 ? Checker_Light : Checker_Dark;
 }
 
 void Window_Surface::Write_Pixel(int x, int y, Colour colour) {
@@ -185,6 +197,24 @@ void Window_Surface::Restore_Drawn() {
     drawn.swap(drawn_);
     for (const Rect& r : drawn)
         Restore(r);
+}
+
+void Window_Surface::Restore_Drawn_Outside(const Rect& keep) {
+    std::vector<Rect> drawn;
+    drawn.swap(drawn_);
+    for (const Rect& r : drawn) {
+        const Rect inside = r.Intersected(keep);
+        if (inside.Empty()) {
+            Restore(r);
+            continue;
+        }
+        // What lies around the kept part: the rows above and below it, the columns beside.
+        Restore({r.left, r.top, r.width, inside.top - r.top});
+        Restore({r.left, inside.Bottom(), r.width, r.Bottom() - inside.Bottom()});
+        Restore({r.left, inside.top, inside.left - r.left, inside.height});
+        Restore({inside.Right(), inside.top, r.Right() - inside.Right(), inside.height});
+        Add_Rect(drawn_, inside);
+    }
 }
 
 std::vector<Rect> Window_Surface::Take_Damage() {

@@ -24,6 +24,12 @@ public:
     /// Changes the client area's size and repaints all of it from the scene.
     void Resize(int width, int height);
 
+    /// Shows the picture's transparent pixels (a clear top byte) over a checkerboard of light and
+    /// dark grey squares, 8 window pixels large and fixed to the picture, instead of the colour
+    /// they hold; off, they show that colour. Only what the surface shows changes, never the
+    /// scene.
+    void Set_Checkerboard(bool on) { checkerboard_ = on; }
+
     /// Renderer for Draw_Text; none draws no text.
     void Set_Text_Renderer(Text_Renderer* renderer) { text_renderer_ = renderer; }
 
@@ -58,6 +64,9 @@ public:
     /// Repaints, from the clean scene, everything drawn since the last such call: the cost
     /// follows what was drawn (a frame, a preview, the status row), not the picture's size.
     void Restore_Drawn();
+    /// The same, but what was drawn inside `keep` stays drawn (and is restored by a later
+    /// call): an overlay that has not changed is not painted again.
+    void Restore_Drawn_Outside(const Rect& keep);
     /// The rectangles drawn over the clean scene since the last Restore_Drawn.
     const std::vector<Rect>& Drawn() const { return drawn_; }
 
@@ -74,6 +83,9 @@ private:
     Text_Renderer* text_renderer_ = nullptr;
     std::vector<Rect> damage_;
     std::vector<Rect> drawn_;
+    bool checkerboard_ = false;
+
+    void Checker_Transparent(Colour* row, int x, int y, int count) const;
 
     void Mark(const Rect& clipped);
 };

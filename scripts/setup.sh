@@ -16,6 +16,9 @@ packages=(
     libgif-dev
     # zlib, with which the reader tests build their PNGs byte by byte.
     zlib1g-dev
+    # lrelease and lupdate for the window's translations.
+    qt6-l10n-tools
+    qt6-tools-dev
     libgl-dev
     libgtest-dev
     libgmock-dev
@@ -24,7 +27,7 @@ packages=(
     libtomlplusplus-dev
     # The window's text, and the end-to-end test on a real X server: Xvfb, xdotool, and
     # ImageMagick's import, which reads the screen there and takes scripts/screenshot.sh's
-    # picture.
+    # pictures.
     fonts-dejavu-core
     xvfb
     xdotool

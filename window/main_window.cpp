@@ -3,11 +3,12 @@
 #include "browser_lists.h"
 #include "folder_listing.h"
 #include "input_codes.h"
-#include "pointer_area.h"
+#include "picture_view_widget.h"
 #include "settings.h"
 #include "sprite_panel.h"
 #include "window_font.h"
 
+#include "core/sprite_file.h"
 #include "workspace/keyboard_nudge.h"
 #include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
@@ -15,39 +16,61 @@
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QFormLayout>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
 
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
+
+// The status row's labels: the workspace draws them through the text renderer, which looks
+// them up in this context of the window's translations.
+[[maybe_unused]] constexpr const char* Status_Row_Labels[] = {
+    QT_TRANSLATE_NOOP("Status_Row", "Image Position:"),
+    QT_TRANSLATE_NOOP("Status_Row", "Sprite Size:"),
+    QT_TRANSLATE_NOOP("Status_Row", "Scale="),
+};
 
 /// The picture browser's light blue.
 constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
@@ -55,10 +78,6 @@ constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
 namespace Layout = Window_Layout;
 
 QRect To_QRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
-
-// Rows drawn in one go when the window shows its surface; Qt's raster painter splits a drawing
-// of more rows among threads.
-constexpr int Rows_Per_Band = 32;
 
 QIcon Program_Icon() {
     QIcon icon;
@@ -94,7 +113,48 @@ QString From_Local(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+/// The browser's right edge: a strip the pointer drags sideways.
+class Browser_Edge_Handle final : public QWidget {
+public:
+    Browser_Edge_Handle(QWidget* parent, std::function<void(int right)> moved,
+                        std::function<void()> released)
+        : QWidget(parent), moved_(std::move(moved)), released_(std::move(released)) {
+        setCursor(Qt::SizeHorCursor);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons().testFlag(Qt::LeftButton))
+            moved_(mapToParent(event->position().toPoint()).x());
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { released_(); }
+
+private:
+    std::function<void(int right)> moved_;
+    std::function<void()> released_;
+};
+
 } // namespace
+
+/// One undo step: the frame's settings before and after a change.
+class Main_Window::Settings_Step final : public QUndoCommand {
+public:
+    Settings_Step(Main_Window& window, const Frame_Settings& before, const Frame_Settings& after)
+        : window_(window), before_(before), after_(after) {}
+    void undo() override { window_.Apply_Frame_Settings(before_); }
+    // Pushing the step runs redo; the window shows the new settings already.
+    void redo() override {
+        if (pushed_)
+            window_.Apply_Frame_Settings(after_);
+        pushed_ = true;
+    }
+
+private:
+    Main_Window& window_;
+    Frame_Settings before_;
+    Frame_Settings after_;
+    bool pushed_ = false;
+};
 
 Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -113,6 +173,11 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
+    // The clean copy keeps which pixels are transparent, so the view can show them over a
+    // checkerboard. The marks change only the top byte, which the conversion reads only with
+    // a transparent level, as the converter marks them then: the files are the same.
+    decoder_.Mark_Transparent_Pixels(true);
+    surface_.Set_Checkerboard(true);
     Scene scene = Scene::Showing(
         nullptr, View_Transform::At(Empty_Picture_Area.left, Empty_Picture_Area.top));
     scene.picture_area = Empty_Picture_Area;
@@ -120,6 +185,8 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     surface_.Resize(width(), height());
     surface_.Take_Damage();
 
+    undo_stack_ = new QUndoStack(this);
+    folder_watch_ = new QFileSystemWatcher(this);
     Build_Controls();
     Connect_Handlers();
     Start_Up();
@@ -134,21 +201,24 @@ Main_Window::~Main_Window() {
 }
 
 void Main_Window::Build_Controls() {
-    // Created first, so it lies under every other control.
-    // Its events come in its own pixels; the room starts below the toolbar row.
-    Pointer_Room_ = new Pointer_Area(this, [this](int x, int y, int button) {
-        Pointer_Moved(x + Pointer_Room_->x(), y + Pointer_Room_->y(), button);
-    });
-    Pointer_Room_->setObjectName(QStringLiteral("Image2"));
-    Place_Pointer_Area();
-    Pointer_Room_->lower();
-    Pointer_Room_->On_Pan = [this](int dx, int dy) {
+    // Created first, so the browser's lists lie over it; it reports in window pixels.
+    Picture_View_ = new Picture_View_Widget(this, surface_);
+    Picture_View_->On_Pointer = [this](int x, int y, int button) { Pointer_Moved(x, y, button); };
+    Picture_View_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
+        Refresh_Pointer();
         Show_Damage();
     };
-    Pointer_Room_->On_Zoom = [this](int steps, int x, int y) {
-        Zoom_View(workspace_, steps, x + Pointer_Room_->x(), y + Pointer_Room_->y());
+    Picture_View_->On_Zoom = [this](int steps, int x, int y) {
+        Zoom_View(workspace_, steps, x, y);
+        Refresh_Pointer();
         Show_Damage();
+    };
+    // A value typed and not yet taken counts for a click on the picture, as for a button.
+    Picture_View_->On_Press = [this] {
+        if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
+            box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
+            Take_Typed_Value(box);
     };
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
@@ -168,7 +238,7 @@ void Main_Window::Build_Controls() {
         QPushButton* b = button(name, QString(), place);
         b->setToolTip(role);
         b->setAccessibleName(role);
-        b->setIcon(Stepper_Arrow(role.endsWith(QStringLiteral("up")),
+        b->setIcon(Stepper_Arrow(QByteArray(name).startsWith("Up"),
                                  b->palette().color(QPalette::ButtonText)));
         b->setIconSize(QSize(7, 4));
         // Held down, a stepper goes on stepping.
@@ -176,36 +246,40 @@ void Main_Window::Build_Controls() {
         return b;
     };
 
-    Exit_Button_ = button("EX1T", QStringLiteral("EXIT"), To_QRect(Layout::Exit_Button));
-    Load_Button_ =
-        button("Load_Image", QStringLiteral("Load Image"), To_QRect(Layout::Load_Button));
+    Exit_Button_ = button("EX1T", tr("EXIT"), To_QRect(Layout::Exit_Button));
+    Load_Button_ = button("Load_Image", tr("Load Image"), To_QRect(Layout::Load_Button));
     Width_Box_ = value_box("Text1", To_QRect(Layout::Width_Box));
-    Width_Up_ = stepper("Up1", QStringLiteral("Width up"), To_QRect(Layout::Width_Up));
-    Width_Down_ = stepper("Down1", QStringLiteral("Width down"), To_QRect(Layout::Width_Down));
+    Width_Up_ = stepper("Up1", tr("Width up"), To_QRect(Layout::Width_Up));
+    Width_Down_ = stepper("Down1", tr("Width down"), To_QRect(Layout::Width_Down));
     Height_Box_ = value_box("Text2", To_QRect(Layout::Height_Box));
-    Height_Up_ = stepper("Up2", QStringLiteral("Height up"), To_QRect(Layout::Height_Up));
-    Height_Down_ = stepper("Down2", QStringLiteral("Height down"), To_QRect(Layout::Height_Down));
+    Height_Up_ = stepper("Up2", tr("Height up"), To_QRect(Layout::Height_Up));
+    Height_Down_ = stepper("Down2", tr("Height down"), To_QRect(Layout::Height_Down));
     Scale_Box_ = value_box("Text3", To_QRect(Layout::Scale_Box));
-    Scale_Up_ = stepper("Up3", QStringLiteral("Scale up"), To_QRect(Layout::Scale_Up));
-    Scale_Down_ = stepper("Down3", QStringLiteral("Scale down"), To_QRect(Layout::Scale_Down));
-    Preview_Button_ = button("Preview_Sprite", QStringLiteral("Preview Sprite"),
-                             To_QRect(Layout::Preview_Button));
-    Create_Button_ =
-        button("Create_Sprite", QStringLiteral("Create Sprite"), To_QRect(Layout::Create_Button));
+    Scale_Up_ = stepper("Up3", tr("Scale up"), To_QRect(Layout::Scale_Up));
+    Scale_Down_ = stepper("Down3", tr("Scale down"), To_QRect(Layout::Scale_Down));
+    Preview_Button_ =
+        button("Preview_Sprite", tr("Preview Sprite"), To_QRect(Layout::Preview_Button));
+    Create_Button_ = button("Create_Sprite", tr("Create Sprite"), To_QRect(Layout::Create_Button));
 
-    // Tells what was set, written or not taken; under the picture, so the toolbar keeps its
-    // places, and the pointer goes through it to the picture.
-    Status_Message_ = new QLabel(this);
+    // The status line along the bottom tells what was set, written or not taken, so the
+    // toolbar keeps its places and nothing covers the picture.
+    Status_Line_ = new QWidget(this);
+    Status_Line_->setObjectName(QStringLiteral("Status_Line"));
+    Status_Message_ = new QLabel(Status_Line_);
     Status_Message_->setObjectName(QStringLiteral("Status_Message"));
-    Status_Message_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Status_Message_->setAutoFillBackground(true);
     Status_Message_->setContentsMargins(4, 1, 4, 1);
     Status_Message_->hide();
 
-    // Docked at the right below the toolbar, over the picture room; its controls come after
-    // the toolbar's in the tab order.
-    Panel_ = new Sprite_Panel(this);
-    Place_Panel();
+    // Beside the picture view below the toolbar, in a scroll area so that a low window shows
+    // all of it; its controls come after the toolbar's in the tab order.
+    Panel_Scroll_ = new QScrollArea(this);
+    Panel_Scroll_->setObjectName(QStringLiteral("Panel_Scroll"));
+    Panel_Scroll_->setFrameShape(QFrame::NoFrame);
+    Panel_Scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Panel_Scroll_->setWidgetResizable(true);
+    Panel_Scroll_->setFocusPolicy(Qt::NoFocus);
+    Panel_ = new Sprite_Panel(Panel_Scroll_);
+    Panel_Scroll_->setWidget(Panel_);
 
     Drive_List_ = new QComboBox(this);
     Drive_List_->setObjectName(QStringLiteral("Drive1"));
@@ -217,16 +291,17 @@ void Main_Window::Build_Controls() {
     Pictures_->setObjectName(QStringLiteral("File1"));
     Pictures_->setGeometry(To_QRect(Layout::Picture_List));
 
-    // Shown only while the picture reaches past the room; they pan as the wheel does.
-    Horizontal_Scroll_ = new QScrollBar(Qt::Horizontal, this);
-    Horizontal_Scroll_->setObjectName(QStringLiteral("Horizontal_Scroll"));
-    Vertical_Scroll_ = new QScrollBar(Qt::Vertical, this);
-    Vertical_Scroll_->setObjectName(QStringLiteral("Vertical_Scroll"));
-    for (QScrollBar* bar : {Horizontal_Scroll_, Vertical_Scroll_}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setToolTip(QStringLiteral("Moves the picture"));
-        bar->hide();
-    }
+    // Dragged sideways, the lists' right edge widens or narrows them.
+    Browser_Edge_ = new Browser_Edge_Handle(
+        this,
+        [this](int right) {
+            browser_width_ = std::clamp(right, Least_Browser_Width, Most_Browser_Width);
+            Place_Browser();
+        },
+        [this] { Save_Settings(); });
+    Browser_Edge_->setObjectName(QStringLiteral("Browser_Edge"));
+    Browser_Edge_->setToolTip(tr("Drag to widen or narrow the browser"));
+    Browser_Edge_->hide();
     for (QWidget* list : {static_cast<QWidget*>(Drive_List_), static_cast<QWidget*>(Folders_),
                           static_cast<QWidget*>(Pictures_)}) {
         Paint_Browser_Colour(list);
@@ -245,21 +320,19 @@ void Main_Window::Build_Controls() {
             break;
     }
 
-    Exit_Button_->setToolTip(QStringLiteral("Ends Tavimo at once"));
-    Load_Button_->setToolTip(QStringLiteral("Shows or hides the picture browser (Ctrl+O)"));
+    Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
+    Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));
     Width_Box_->setToolTip(
-        QStringLiteral("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
-    Height_Box_->setToolTip(QStringLiteral("Sprite height, 1 to 96: type a value and press Enter"));
+        tr("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
+    Height_Box_->setToolTip(tr("Sprite height, 1 to 96: type a value and press Enter"));
     Scale_Box_->setToolTip(
-        QStringLiteral("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
-    Preview_Button_->setToolTip(
-        QStringLiteral("Paints the area in the sprite's four greys (Ctrl+P)"));
-    Create_Button_->setToolTip(
-        QStringLiteral("Writes the sprite file beside the picture (Ctrl+S)"));
-    Drive_List_->setToolTip(QStringLiteral("Drives and mounted volumes"));
-    Folders_->setToolTip(QStringLiteral("Click a folder to open it"));
-    Pictures_->setToolTip(QStringLiteral(
-        "Click a picture to load it; double-click to load it and close the browser"));
+        tr("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
+    Preview_Button_->setToolTip(tr("Paints the area in the sprite's four greys (Ctrl+P)"));
+    Create_Button_->setToolTip(tr("Writes the sprite file beside the picture (Ctrl+S)"));
+    Drive_List_->setToolTip(tr("Drives and mounted volumes"));
+    Folders_->setToolTip(tr("Click a folder to open it"));
+    Pictures_->setToolTip(
+        tr("Click a picture to load it; double-click to load it and close the browser"));
 
     // The order in which the Tab key visits the controls.
     const std::vector<QWidget*> tab_order = {
@@ -271,10 +344,20 @@ void Main_Window::Build_Controls() {
 }
 
 void Main_Window::Connect_Handlers() {
+    // A sprite file written or removed beside the pictures shows in the list at once.
+    connect(folder_watch_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        const QSignalBlocker quiet(Pictures_);
+        const int row = Pictures_->currentRow();
+        if (Change_Folder(current_folder_, false)) {
+            Show_Loaded_Picture();
+            if (row >= 0 && row < Pictures_->count())
+                Pictures_->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        }
+    });
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
+    Panel_->On_Marks_Changed = [this] { Save_Settings(); };
     Panel_->On_Shown_Changed = [this] {
-        Place_Panel();
-        Place_Scroll_Bars();
+        Place_Rooms();
         Save_Settings();
         Update_Panel();
     };
@@ -324,14 +407,6 @@ void Main_Window::Connect_Handlers() {
             [this](QListWidgetItem* item) { Picture_Clicked(item); });
     connect(Pictures_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { Picture_Double_Clicked(item); });
-    connect(Horizontal_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!showing_view_)
-            Scroll_To(value, Vertical_Scroll_->value());
-    });
-    connect(Vertical_Scroll_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!showing_view_)
-            Scroll_To(Horizontal_Scroll_->value(), value);
-    });
     // Moving through the list with the keys loads each file as a click would.
     connect(Pictures_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
         if (Pictures_->In_Key_Press())
@@ -341,6 +416,8 @@ void Main_Window::Connect_Handlers() {
 
 void Main_Window::Start_Up() {
     Apply_Start_Up_Values(state_);
+    // The history starts from the start-up values.
+    undo_seen_ = Current_Frame_Settings();
     // The clean copy of the picture lives in memory; the system clipboard is left alone.
     cache_.Clear();
     Show_Value(Width_Box_);
@@ -351,6 +428,7 @@ void Main_Window::Start_Up() {
     // Key preview: the window sees each key press before the focused control.
     qApp->installEventFilter(this);
     Load_Button_->setFocus();
+    Place_Rooms();
     // The labels are there from the start.
     Show_Frame(workspace_);
     surface_.Take_Damage();
@@ -404,15 +482,8 @@ void Main_Window::Show_Status(const QString& text) {
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
 
 void Main_Window::Place_Status_Message() {
-    // At the bottom left of the picture room, right of the browser while it is shown, above a
-    // horizontal scroll bar.
-    const int left = Pictures_->isHidden() ? 0 : Layout::Picture_List.Right();
-    const int bottom =
-        height() - (Horizontal_Scroll_->isVisible() ? Horizontal_Scroll_->height() : 0);
-    const QSize size = Status_Message_->sizeHint();
-    const int w = std::max(0, std::min(size.width(), width() - left));
-    Status_Message_->setGeometry(left, bottom - size.height(), w, size.height());
-    Status_Message_->raise();
+    // The whole status line; a long path is cut at the window's right edge.
+    Status_Message_->setGeometry(0, 0, Status_Line_->width(), Status_Line_->height());
 }
 
 void Main_Window::Use_Settings(QSettings& store) {
@@ -424,13 +495,17 @@ void Main_Window::Use_Settings(QSettings& store) {
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
     state_.Options = settings.options;
-    decoder_.Mark_Transparent_Pixels(state_.Options.Transparent_Level.has_value());
     Panel_->Set_Options(state_.Options);
     Panel_->Set_Panel_Shown(settings.panel_shown);
-    Place_Panel();
-    Place_Scroll_Bars();
+    Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
+    recent_pictures_ = settings.recent_pictures;
+    browser_width_ = settings.browser_width;
+    Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
+    // The remembered settings are where the history starts.
+    undo_stack_->clear();
+    undo_seen_ = Current_Frame_Settings();
     Show_Frame(workspace_);
     Show_Damage();
     settings_ = &store;
@@ -446,17 +521,47 @@ void Main_Window::Save_Settings() {
     settings.scale = state_.Sprite_Scale;
     settings.options = state_.Options;
     settings.panel_shown = Panel_->Panel_Shown();
+    settings.grid_shown = Panel_->Grid_Shown();
+    settings.near_cut_shown = Panel_->Near_Cut_Shown();
+    settings.recent_pictures = recent_pictures_;
+    settings.browser_width = browser_width_;
     Write_Window_Settings(*settings_, settings);
+    // Written now, so that a file that cannot be written (a folder in its place, no right to
+    // write) is told once instead of being lost in silence at the end.
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError && !settings_refused_) {
+        settings_refused_ = true;
+        Show_Failure(tr("The settings cannot be written to %1, so this run's sizes, scale, "
+                        "folder and options will not be remembered.")
+                         .arg(QDir::toNativeSeparators(settings_->fileName())));
+    }
 }
 
 void Main_Window::Show_Damage() {
+    const std::vector<Rect> damage = surface_.Take_Damage();
+    Picture_View_->Show_Changed(damage);
+    // The toolbar row shows the status texts from the surface.
     QRegion changed;
-    for (const Rect& r : surface_.Take_Damage())
-        changed += To_QRect(r);
+    const Rect toolbar{0, 0, width(), Layout::Toolbar_Height};
+    for (const Rect& r : damage)
+        if (const Rect part = r.Intersected(toolbar); !part.Empty())
+            changed += To_QRect(part);
+    // The controls cover what the surface holds under them: they need no repaint for it.
+    if (!changed.isEmpty())
+        for (const QWidget* control :
+             {static_cast<QWidget*>(Width_Box_), static_cast<QWidget*>(Height_Box_),
+              static_cast<QWidget*>(Scale_Box_), static_cast<QWidget*>(Width_Up_),
+              static_cast<QWidget*>(Width_Down_), static_cast<QWidget*>(Height_Up_),
+              static_cast<QWidget*>(Height_Down_), static_cast<QWidget*>(Scale_Up_),
+              static_cast<QWidget*>(Scale_Down_)})
+            if (control->isVisible())
+                changed -= control->geometry();
     if (!changed.isEmpty())
         update(changed);
-    // Every handler ends here, so the panel follows each move, nudge, size and load.
+    // Every handler ends here, so the panel follows each move, nudge, size and load, and each
+    // change of the frame's settings becomes one undo step.
     Update_Panel();
+    Record_Undo_Step();
 }
 
 void Main_Window::Update_Panel() {
@@ -468,7 +573,7 @@ void Main_Window::Update_Panel() {
         return;
     }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
-    const Panel_Input input{state_.Picture_Loaded == 1 ? picture.get() : nullptr,
+    const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
                             state_.Sprite_Left,
                             state_.Sprite_Top,
                             state_.Sprite_Width,
@@ -479,7 +584,7 @@ void Main_Window::Update_Panel() {
         return;
     panel_input_ = input;
     if (!input.picture) {
-        Panel_->Show_Nothing(QStringLiteral("No picture loaded."));
+        Panel_->Show_Nothing(tr("No picture loaded."));
         return;
     }
     const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
@@ -487,44 +592,69 @@ void Main_Window::Update_Panel() {
         Panel_->Show_Nothing(From_Local(converted.message()));
         return;
     }
-    Panel_->Show_Conversion(converted.value());
+    // Which sprite pixels take only the background beyond the picture.
+    const int s = state_.Sprite_Scale;
+    std::vector<std::uint8_t> beyond(static_cast<std::size_t>(state_.Sprite_Width) *
+                                     static_cast<std::size_t>(state_.Sprite_Height));
+    for (int by = 0; by < state_.Sprite_Height; ++by)
+        for (int bx = 0; bx < state_.Sprite_Width; ++bx) {
+            const Rect block{state_.Sprite_Left + bx * s, state_.Sprite_Top + by * s, s, s};
+            beyond[static_cast<std::size_t>(by * state_.Sprite_Width + bx)] =
+                block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
+        }
+    Panel_->Show_Conversion(converted.value(), beyond);
 }
 
-void Main_Window::Panel_Options_Changed() {
-    const bool marks_before = state_.Options.Transparent_Level.has_value();
-    state_.Options = Panel_->Options();
-    const bool marks_now = state_.Options.Transparent_Level.has_value();
-    // The converter asks the decoder to keep transparency only for a transparent level, and
-    // the window's clean copy must hold the same pixels: loaded again with or without marks.
-    decoder_.Mark_Transparent_Pixels(marks_now);
-    if (marks_now != marks_before && state_.Picture_Loaded == 1) {
-        Result<Pixel_Image> again = decoder_.Load_Picture(state_.Image_Path);
-        if (again) {
-            cache_.Put(std::make_shared<const Pixel_Image>(std::move(again).value()));
-            Show_Picture(workspace_, surface_.Clean_Scene().Current_View());
-        } else
-            Show_Failure(From_Local(again.message()));
-    }
+void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }
+
+void Main_Window::Use_Options(const Conversion_Options& options) {
+    state_.Options = options;
+    // A preview of the old options no longer shows what Create would write.
+    Show_Frame(workspace_);
     Show_Damage();
     Save_Settings();
 }
 
-int Main_Window::Room_Width() const {
-    return std::max(0, width() - (Panel_ ? Panel_->Current_Width() : 0));
+void Main_Window::Place_Rooms(bool redraw) {
+    const Rect old_room = Picture_Room();
+    const int top = Layout::Toolbar_Height;
+    const int line_top = std::max(top, height() - Layout::Status_Line_Height);
+    const int room_height = line_top - top;
+    // The panel scrolls in a low window; its scroll bar then takes room from the picture.
+    const bool panel_scrolls =
+        Panel_->Panel_Shown() && Panel_->minimumSizeHint().height() > room_height;
+    const int panel_width =
+        Panel_->Current_Width() +
+        (panel_scrolls ? Panel_Scroll_->verticalScrollBar()->sizeHint().width() : 0);
+    const int panel_left = std::max(0, width() - panel_width);
+    Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
+    Picture_View_->setGeometry(0, top, panel_left, room_height);
+    Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
+    Place_Status_Message();
+    Place_Browser();
+    if (redraw || Picture_Room() != old_room)
+        Window_Resized(workspace_, old_room);
+    Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area, state_.Picture_Loaded);
 }
 
-void Main_Window::Place_Panel() {
-    const int w = Panel_->Current_Width();
-    Panel_->setGeometry(std::max(0, width() - w), Layout::Toolbar_Height, w,
-                        std::max(0, height() - Layout::Toolbar_Height));
-    Panel_->raise();
+void Main_Window::Place_Browser() {
+    const int w = browser_width_;
+    Drive_List_->setGeometry(QRect(To_QRect(Layout::Drive_List)).adjusted(0, 0, w - 169, 0));
+    Folders_->setGeometry(QRect(To_QRect(Layout::Folder_List)).adjusted(0, 0, w - 169, 0));
+    // The picture list keeps its length but never reaches below the view.
+    QRect list = To_QRect(Layout::Picture_List).adjusted(0, 0, w - 169, 0);
+    const int line_top = std::max(Layout::Toolbar_Height, height() - Layout::Status_Line_Height);
+    list.setHeight(std::max(0, std::min(list.height(), line_top - list.top())));
+    Pictures_->setGeometry(list);
+    Browser_Edge_->setGeometry(w, Layout::Drive_List.top, 5,
+                               list.bottom() + 1 - Layout::Drive_List.top);
 }
 
 void Main_Window::Show_Failure(const QString& message) {
     last_failure_ = message;
     // Opened, not run: the program goes on behind the message, and nothing waits on it.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tavimo"), message,
+                                QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("Failure_Message"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -586,6 +716,11 @@ bool Main_Window::Change_Folder(const QString& folder, bool report) {
         Pictures_->setCurrentRow(-1);
         Pictures_->Mark_Fresh();
     }
+    if (current_folder_ != listing.folder) {
+        if (!folder_watch_->directories().isEmpty())
+            folder_watch_->removePaths(folder_watch_->directories());
+        folder_watch_->addPath(listing.folder);
+    }
     current_folder_ = listing.folder;
     current_folder_row_ = listing.current_row;
     Show_Drive_Of(current_folder_);
@@ -614,6 +749,7 @@ void Main_Window::Picture_Clicked(QListWidgetItem* item) {
     const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
+        Picture_Loaded();
         // A load sets the scale back to 1.
         Save_Settings();
     } else
@@ -648,6 +784,7 @@ bool Main_Window::Open_Picture(const QString& path) {
     if (loaded) {
         Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
+        Picture_Loaded();
         Save_Settings();
         const QSignalBlocker quiet(Pictures_);
         for (int row = 0; row < Pictures_->count(); ++row)
@@ -673,15 +810,18 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 
 void Main_Window::Preview_Sprite_Click() {
     Paint_Preview(state_, surface_, this);
+    // The frame and the status row stay on top of the preview.
+    Show_Frame(workspace_);
     Show_Damage();
 }
 
 void Main_Window::Create_Sprite_Click() {
     const Status written =
         Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
-    Show_Status(written ? QStringLiteral("Wrote ") + From_Local(state_.Sprite_Path) : QString());
+    Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
     if (!written)
         Report_Failure(written.message());
 }
@@ -694,14 +834,13 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
     }
     if (!Panel_->Panel_Shown()) {
         Panel_->Set_Panel_Shown(true);
-        Place_Panel();
-        Place_Scroll_Bars();
+        Place_Rooms();
     }
     // Brought up to date first: the file then stays shown until the frame or an option
     // changes.
     Update_Panel();
     Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path));
-    Show_Status(QStringLiteral("Showing %1").arg(QDir::toNativeSeparators(path)));
+    Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -730,6 +869,51 @@ void Main_Window::dropEvent(QDropEvent* event) {
 
 bool Main_Window::Command_Key(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    auto* text_box = qobject_cast<QLineEdit*>(focusWidget());
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (key->key()) {
+        case Qt::Key_Z:
+            undo_stack_->redo();
+            return true;
+        case Qt::Key_S:
+            if (text_box == Width_Box_ || text_box == Height_Box_ || text_box == Scale_Box_)
+                Take_Typed_Value(text_box);
+            Create_Sprite_As();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (modifiers == Qt::ControlModifier) {
+        // In a text box the box's own editing keys come first.
+        const bool box_edits =
+            text_box && (text_box->isUndoAvailable() || text_box->hasSelectedText());
+        switch (key->key()) {
+        case Qt::Key_Z:
+            if (box_edits)
+                return false;
+            undo_stack_->undo();
+            return true;
+        case Qt::Key_Y:
+            if (box_edits)
+                return false;
+            undo_stack_->redo();
+            return true;
+        case Qt::Key_C:
+            if (text_box)
+                return false;
+            Copy_Sprite_Text();
+            return true;
+        case Qt::Key_L:
+            Ask_Area_Corner();
+            return true;
+        case Qt::Key_R:
+            Show_Recent_Pictures();
+            return true;
+        default:
+            break;
+        }
+    }
     if (modifiers == Qt::ControlModifier) {
         // A value typed and not yet taken counts, as it would when the button is clicked.
         if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
@@ -744,8 +928,11 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
                 Preview_Button_->click();
             return true;
         case Qt::Key_S:
+            // Before a Preview, Create previews and writes in one step.
             if (Create_Button_->isVisible())
                 Create_Button_->click();
+            else if (state_.Picture_Loaded)
+                Create_Sprite_Click();
             return true;
         default:
             return false;
@@ -760,6 +947,23 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         }
     }
     return false;
+}
+
+bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+        return false;
+    const bool up = key->key() == Qt::Key_Up;
+    QPushButton* stepper = focus == Width_Box_    ? (up ? Width_Up_ : Width_Down_)
+                           : focus == Height_Box_ ? (up ? Height_Up_ : Height_Down_)
+                           : focus == Scale_Box_  ? (up ? Scale_Up_ : Scale_Down_)
+                                                  : nullptr;
+    if (!stepper)
+        return false;
+    // Steps from what was typed, as a stepper's click after leaving the box would.
+    Take_Typed_Value(static_cast<QLineEdit*>(focus));
+    stepper->click();
+    return true;
 }
 
 bool Main_Window::Zoom_Key(const QKeyEvent* key) {
@@ -779,54 +983,15 @@ bool Main_Window::Zoom_Key(const QKeyEvent* key) {
     case Qt::Key_1:
         Actual_Size_View(workspace_);
         break;
+    case Qt::Key_F:
+        Centre_On_Frame(workspace_);
+        break;
     default:
         return false;
     }
+    Refresh_Pointer();
     Show_Damage();
     return true;
-}
-
-void Main_Window::Scroll_To(int x, int y) {
-    // A scroll bar's value is how far the room's corner lies into the shown picture.
-    const Rect area = surface_.Clean_Scene().picture_area;
-    Pan_View(workspace_, -area.left - x, (Layout::Toolbar_Height - area.top) - y);
-    Show_Damage();
-}
-
-void Main_Window::Place_Pointer_Area() {
-    // The whole room below the toolbar, so that the frame can be taken where it reaches past
-    // the picture; the toolbar row itself is left to the controls.
-    const int top = Layout::Toolbar_Height;
-    Pointer_Room_->setGeometry(0, top, width(), std::max(0, height() - top));
-}
-
-void Main_Window::Place_Scroll_Bars() {
-    const Rect area = surface_.Clean_Scene().picture_area;
-    const int room_width = Room_Width();
-    const int room_height = height() - Layout::Toolbar_Height;
-    const bool loaded = state_.Picture_Loaded == 1;
-    const bool wide = loaded && area.width > room_width;
-    const bool tall = loaded && area.height > room_height;
-    const int bar_w = Vertical_Scroll_->sizeHint().width();
-    const int bar_h = Horizontal_Scroll_->sizeHint().height();
-    showing_view_ = true;
-    const auto set = [](QScrollBar* bar, bool shown, int value, int length, int room) {
-        bar->setVisible(shown);
-        if (!shown)
-            return;
-        bar->setRange(std::min(0, value), std::max(length - room, value));
-        bar->setPageStep(room);
-        bar->setSingleStep(Pointer_Area::Wheel_Pan_Pixels);
-        bar->setValue(value);
-    };
-    set(Horizontal_Scroll_, wide, -area.left, area.width, room_width);
-    set(Vertical_Scroll_, tall, Layout::Toolbar_Height - area.top, area.height, room_height);
-    Horizontal_Scroll_->setGeometry(0, height() - bar_h, room_width - (tall ? bar_w : 0), bar_h);
-    Vertical_Scroll_->setGeometry(room_width - bar_w, Layout::Toolbar_Height, bar_w,
-                                  room_height - (wide ? bar_h : 0));
-    showing_view_ = false;
-    if (Status_Message_)
-        Place_Status_Message();
 }
 
 bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
@@ -837,24 +1002,23 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = focusWidget();
         if (widget && widget->window() == this && widget == (focus ? focus : this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (Zoom_Key(key) || Command_Key(key))
+            if (Zoom_Key(key) || Command_Key(key) || Value_Box_Key(widget, key))
                 return true;
-            // The panel's boxes and lists take the arrow keys for themselves; its buttons
-            // leave them to the frame, and keep the focus.
-            const bool in_panel = Panel_->isAncestorOf(widget);
+            // In a text box the arrow keys and the keypad's digits are the box's own: the
+            // frame moves only while no text box has the focus.
+            if (qobject_cast<QLineEdit*>(widget))
+                return QWidget::eventFilter(watched, event);
+            // The panel's boxes take the arrow keys for themselves. A button leaves them to
+            // the frame and keeps the focus, which would otherwise hop along to a value box
+            // and stop the nudging there.
             const bool panel_box =
-                in_panel && (qobject_cast<QAbstractSpinBox*>(widget) ||
-                             qobject_cast<QComboBox*>(widget) || qobject_cast<QLineEdit*>(widget));
+                Panel_->isAncestorOf(widget) &&
+                (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget));
             if (const int code = Virtual_Key_Of(key->key(), key->modifiers());
                 code != 0 && !panel_box) {
                 Key_Down(workspace_, code);
                 Show_Damage();
-                if (in_panel)
-                    return true;
-                // The keypad's digits nudge; in a value box they are not typed as well.
-                if (key->modifiers().testFlag(Qt::KeypadModifier) &&
-                    qobject_cast<QLineEdit*>(widget) && key->key() >= Qt::Key_0 &&
-                    key->key() <= Qt::Key_9)
+                if (qobject_cast<QAbstractButton*>(widget))
                     return true;
             }
         }
@@ -863,42 +1027,31 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Main_Window::paintEvent(QPaintEvent* event) {
+    // The toolbar row: the background, and the status texts from the surface. Whatever the
+    // surface holds elsewhere in the row (a picture panned up, a frame) is the view's, and
+    // never shows between the controls.
     QPainter painter(this);
+    painter.fillRect(event->rect(), To_QColor(Background_Colour));
     const Pixel_Image& buffer = surface_.Buffer();
-    // The buffer's pixels are Qt's own 32-bit RGB: shown without a copy.
     const QImage view(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width,
                       buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
-    for (const QRect& area : event->region()) {
-        const QRect shown = area.intersected(view.rect());
-        // Qt hands a drawing of many rows to its painting threads, which costs more than it
-        // saves for a frame's one- or three-pixel sides; in bands of a few rows it stays here.
-        for (int top = shown.top(); top <= shown.bottom(); top += Rows_Per_Band) {
-            const QRect band(shown.left(), top, shown.width(),
-                             std::min(Rows_Per_Band, shown.bottom() + 1 - top));
-            painter.drawImage(band, view, band);
-        }
+    for (const Rect& box : {Layout::Status_Row_Box, Layout::Area_Text_Box}) {
+        const QRect shown =
+            event->region().intersected(To_QRect(box)).boundingRect().intersected(view.rect());
+        if (!shown.isEmpty())
+            painter.drawImage(shown, view, shown);
     }
-    // Between a resize and the surface's matching resize nothing else is there to show.
-    for (const QRect& area : event->region().subtracted(QRegion(view.rect())))
-        painter.fillRect(area, To_QColor(Background_Colour));
 }
 
 void Main_Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int old_width = surface_.Width();
-    const int old_height = surface_.Height();
     // A new size repaints the whole client area from the clean scene; Qt repaints it all.
     surface_.Resize(width(), height());
-    Place_Pointer_Area();
-    // The picture list keeps its length but never reaches below the window.
-    QRect list = To_QRect(Layout::Picture_List);
-    list.setHeight(std::max(0, std::min(list.height(), height() - list.top())));
-    Pictures_->setGeometry(list);
-    Window_Resized(workspace_, old_width, old_height);
-    Place_Panel();
-    Place_Scroll_Bars();
-    Place_Status_Message();
+    // The surface was repainted from the picture alone: the frame goes on again wherever
+    // the room now shows it.
+    Place_Rooms(true);
     surface_.Take_Damage();
+    Picture_View_->update();
 }
 
 void Main_Window::Set_Create_Sprite_Visible(bool visible) {
@@ -919,11 +1072,11 @@ void Main_Window::Set_Create_Sprite_Visible(bool visible) {
 void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Preview_Button_->setVisible(visible); }
 
 void Main_Window::Set_Browser_Visible(bool visible) {
+    Browser_Edge_->setVisible(visible);
+    Browser_Edge_->raise();
     Drive_List_->setVisible(visible);
     Folders_->setVisible(visible);
     Pictures_->setVisible(visible);
-    if (Status_Message_)
-        Place_Status_Message();
 }
 
 void Main_Window::Set_Scale_Text(const std::string& text) {
@@ -934,9 +1087,15 @@ int Main_Window::Outer_Width() const { return frameGeometry().width(); }
 
 int Main_Window::Outer_Height() const { return frameGeometry().height(); }
 
-void Main_Window::Picture_Area_Moved(const Rect&) {
-    if (Horizontal_Scroll_)
-        Place_Scroll_Bars();
+Rect Main_Window::Picture_Room() const {
+    if (!Picture_View_)
+        return Workspace_View::Picture_Room();
+    return Picture_View_->Room();
+}
+
+void Main_Window::Picture_Area_Moved(const Rect& area) {
+    if (Picture_View_)
+        Picture_View_->Show_Scroll_Bars(area, state_.Picture_Loaded);
 }
 
 void Main_Window::Release_Buttons_For_Nudge() {
@@ -948,3 +1107,159 @@ void Main_Window::Release_Buttons_For_Nudge() {
 }
 
 void Main_Window::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }
+
+Main_Window::Frame_Settings Main_Window::Current_Frame_Settings() const {
+    return {state_.Sprite_Left,   state_.Sprite_Top,   state_.Sprite_Width,
+            state_.Sprite_Height, state_.Sprite_Scale, state_.Options};
+}
+
+void Main_Window::Record_Undo_Step() {
+    if (!undo_stack_ || applying_undo_ || state_.Frame_Grabbed)
+        return;
+    const Frame_Settings now = Current_Frame_Settings();
+    if (now == undo_seen_)
+        return;
+    undo_stack_->push(new Settings_Step(*this, undo_seen_, now));
+    undo_seen_ = now;
+}
+
+void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
+    applying_undo_ = true;
+    state_.Sprite_Left = settings.left;
+    state_.Sprite_Top = settings.top;
+    state_.Sprite_Width = settings.width;
+    state_.Sprite_Height = settings.height;
+    state_.Sprite_Scale = settings.scale;
+    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
+        Show_Value(box);
+    Panel_->Set_Options(settings.options);
+    Use_Options(settings.options);
+    undo_seen_ = settings;
+    applying_undo_ = false;
+}
+
+void Main_Window::Picture_Loaded() {
+    // A new picture starts a new history, and an earlier "Wrote" is about the last one.
+    undo_stack_->clear();
+    undo_seen_ = Current_Frame_Settings();
+    const QString path = QFileInfo(loaded_path_).absoluteFilePath();
+    recent_pictures_.removeAll(path);
+    recent_pictures_.prepend(path);
+    while (recent_pictures_.size() > Most_Recent_Pictures)
+        recent_pictures_.removeLast();
+    Show_Status(QString());
+    Show_Title();
+    Refresh_Pointer();
+}
+
+void Main_Window::Show_Title() {
+    const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
+    if (!state_.Picture_Loaded || !picture) {
+        setWindowTitle(QStringLiteral("Tavimo"));
+        return;
+    }
+    setWindowTitle(tr("%1 (%2 \u00d7 %3) \u2013 Tavimo")
+                       .arg(QFileInfo(loaded_path_).fileName())
+                       .arg(picture->width)
+                       .arg(picture->height));
+}
+
+void Main_Window::Refresh_Pointer() {
+    // A drag under way keeps its anchor where the press took it.
+    if (state_.Frame_Grabbed)
+        return;
+    if (const std::optional<QPoint> at = Picture_View_->Pointer_Over())
+        Track_Frame(workspace_, at->x(), at->y(), state_.Last_Button);
+}
+
+void Main_Window::Copy_Sprite_Text() {
+    if (!state_.Picture_Loaded)
+        return;
+    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
+    if (!converted) {
+        Show_Failure(From_Local(converted.message()));
+        return;
+    }
+    const std::string text =
+        Sprite_File_Text(converted.value().levels, state_.Image_Path, state_.Sprite_Path,
+                         clock_->Now(), state_.Options.Label);
+    QGuiApplication::clipboard()->setText(
+        QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    Show_Status(tr("Copied the sprite text of the area"));
+}
+
+void Main_Window::Create_Sprite_As() {
+    if (!state_.Picture_Loaded)
+        return;
+    // Opened, not run: the window goes on behind the dialog.
+    auto* dialog = new QFileDialog(this, tr("Create Sprite As"), From_Local(state_.Sprite_Path),
+                                   tr("Sprite files (*.Sprite);;All files (*)"));
+    dialog->setObjectName(QStringLiteral("Create_As_Dialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { Write_Sprite_To(Local_Path(path)); });
+    dialog->open();
+}
+
+void Main_Window::Write_Sprite_To(const std::string& path) {
+    // The file goes where it was asked to; Create goes on writing beside the picture.
+    const std::string beside = state_.Sprite_Path;
+    state_.Sprite_Path = path;
+    Create_Sprite_Click();
+    state_.Sprite_Path = beside;
+}
+
+void Main_Window::Ask_Area_Corner() {
+    if (!state_.Picture_Loaded)
+        return;
+    // Opened, not run: the window goes on behind the dialog.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("Area_Dialog"));
+    dialog->setWindowTitle(tr("Area"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new QFormLayout(dialog);
+    const auto corner_box = [dialog](const char* name, int value) {
+        auto* box = new QSpinBox(dialog);
+        box->setObjectName(QString::fromLatin1(name));
+        // The frame may lie anywhere, also far past the picture, as the converter allows.
+        box->setRange(-1000000, 1000000);
+        box->setValue(value);
+        return box;
+    };
+    QSpinBox* left = corner_box("Area_Left", state_.Sprite_Left);
+    QSpinBox* top = corner_box("Area_Top", state_.Sprite_Top);
+    form->addRow(tr("&Left (--left)"), left);
+    form->addRow(tr("&Top (--top)"), top);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, left, top] {
+        Move_Frame_By(workspace_, left->value() - state_.Sprite_Left,
+                      top->value() - state_.Sprite_Top);
+        Show_Damage();
+    });
+    dialog->open();
+}
+
+bool Main_Window::Reopen_Last_Picture() {
+    if (recent_pictures_.isEmpty() || !QFileInfo(recent_pictures_.front()).isFile())
+        return false;
+    return Open_Picture(recent_pictures_.front());
+}
+
+void Main_Window::Show_Recent_Pictures() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Recent_Pictures"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < recent_pictures_.size(); ++i) {
+        const QString path = recent_pictures_[i];
+        QAction* action = menu->addAction(QDir::toNativeSeparators(path));
+        action->setObjectName(QStringLiteral("Recent_%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, path] { Open_Picture(path); });
+    }
+    if (recent_pictures_.isEmpty())
+        menu->addAction(tr("No recent pictures"))->setEnabled(false);
+    menu->popup(Load_Button_->mapToGlobal(QPoint(0, Load_Button_->height())));
+}

@@ -7,6 +7,7 @@
 #include "host/system_text_file_output.h"
 #include "host/qt/qt_text_renderer.h"
 #include "host/window_surface.h"
+#include "settings.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_view.h"
 
@@ -27,15 +28,19 @@ class QPushButton;
 class QScrollBar;
 class Folder_List;
 class Picture_File_List;
-class Pointer_Area;
+class Picture_View_Widget;
+class QFileSystemWatcher;
+class QScrollArea;
+class QUndoStack;
 class Sprite_Panel;
 
-/// The program's one window: the toolbar row, the picture browser and the picture room. The
-/// code names its controls by role; their object names (EX1T, Load_Image, Text1 .. Text3,
-/// Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1, Image2) stay as tests and
-/// assistive tools know them. The widgets only pass events on to the workspace and the core and
-/// show the state those leave; the status row and the picture are drawn on the window's own
-/// surface.
+/// The program's one window: the toolbar row along the top, the picture view under it with the
+/// sprite panel (in a scroll area) beside it, the picture browser over the view's left, and the
+/// status line along the bottom. The toolbar's object names (EX1T, Load_Image, Text1 .. Text3,
+/// Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1) stay as tests and
+/// assistive tools know them. The window only wires the widgets to the workspace and the core;
+/// the status row and the picture are drawn on the window's own surface, which the toolbar row
+/// and the picture view show.
 class Main_Window final : public QWidget, public Workspace_View {
     Q_OBJECT
 
@@ -67,6 +72,7 @@ public:
     void Set_Scale_Text(const std::string& text) override;
     int Outer_Width() const override;
     int Outer_Height() const override;
+    Rect Picture_Room() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
     void Report_Failure(const std::string& message) override;
@@ -74,11 +80,16 @@ public:
     /// Lists the picture's folder and loads the picture, as a start with a picture named does;
     /// false (with the failure shown) when it cannot be loaded.
     bool Open_Picture(const QString& path);
+    /// Opens the picture loaded last in an earlier run, when it is still there; false (and
+    /// nothing said) otherwise.
+    bool Reopen_Last_Picture();
     /// Shows a sprite file (dropped, chosen in the browser or named at start) in the sprite
     /// panel; a file that cannot be read is reported and changes nothing. False then.
     bool Open_Sprite_File(const QString& path);
     /// The sprite panel at the right of the picture.
     const Sprite_Panel& Panel() const { return *Panel_; }
+    /// Frame moves, sizes, scale and options, to be undone and redone.
+    const QUndoStack& Undo_Stack() const { return *undo_stack_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,7 +114,6 @@ private:
     int current_folder_row_ = 0;
     QString last_failure_;
     bool showing_value_ = false;
-    bool showing_view_ = false;
     /// The picture shown, as the workspace named it; empty before any load.
     QString loaded_path_;
 
@@ -123,8 +133,10 @@ private:
     QComboBox* Drive_List_ = nullptr;
     Folder_List* Folders_ = nullptr;
     Picture_File_List* Pictures_ = nullptr;
-    Pointer_Area* Pointer_Room_ = nullptr;
+    Picture_View_Widget* Picture_View_ = nullptr;
     Sprite_Panel* Panel_ = nullptr;
+    QScrollArea* Panel_Scroll_ = nullptr;
+    QWidget* Status_Line_ = nullptr;
     /// What the panel last converted; a change of any of it converts again.
     struct Panel_Input {
         const Pixel_Image* picture = nullptr;
@@ -139,8 +151,55 @@ private:
     std::optional<Panel_Input> panel_input_;
     QLabel* Status_Message_ = nullptr;
     QSettings* settings_ = nullptr;
-    QScrollBar* Horizontal_Scroll_ = nullptr;
-    QScrollBar* Vertical_Scroll_ = nullptr;
+    /// Told once that the settings cannot be written.
+    bool settings_refused_ = false;
+    /// The pictures loaded last, the latest first.
+    QStringList recent_pictures_;
+    /// The browser's lists' width, and the handle at their right edge that sets it.
+    int browser_width_ = Default_Browser_Width;
+    QWidget* Browser_Edge_ = nullptr;
+    void Place_Browser();
+    QUndoStack* undo_stack_ = nullptr;
+    QFileSystemWatcher* folder_watch_ = nullptr;
+    /// What an undo step puts back: the area, the sizes, the scale and the options.
+    struct Frame_Settings {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int scale = 0;
+        Conversion_Options options;
+        bool operator==(const Frame_Settings&) const = default;
+    };
+    /// The settings the undo stack last saw; a change from them is one undo step.
+    Frame_Settings undo_seen_;
+    bool applying_undo_ = false;
+    class Settings_Step;
+
+    Frame_Settings Current_Frame_Settings() const;
+    /// Pushes an undo step when the frame's settings changed since the last one, unless a drag
+    /// is under way (the whole drag is one step, taken at the release).
+    void Record_Undo_Step();
+    void Apply_Frame_Settings(const Frame_Settings& settings);
+    /// The conversion options as the panel and the decoder need them; a switch of the
+    /// transparent option loads the picture again with or without its marks.
+    void Use_Options(const Conversion_Options& options);
+    /// The picture's name and size in the title.
+    void Show_Title();
+    /// After a zoom, pan or load the pointer lies over another picture pixel: the position and
+    /// the frame's colour follow.
+    void Refresh_Pointer();
+    /// Copies the sprite text Create would write to the clipboard (Ctrl+C).
+    void Copy_Sprite_Text();
+    /// Create As (Ctrl+Shift+S): the sprite file's path chosen in a file dialog.
+    void Create_Sprite_As();
+    void Write_Sprite_To(const std::string& path);
+    /// Ctrl+R: the recent pictures in a menu under Load Image.
+    void Show_Recent_Pictures();
+    /// Ctrl+L: the area's left and top typed in picture pixels, as the converter takes them.
+    void Ask_Area_Corner();
+    /// After a picture loaded: a new undo history, no earlier message, the title.
+    void Picture_Loaded();
 
     void Build_Controls();
     void Connect_Handlers();
@@ -160,10 +219,11 @@ private:
     void Show_Damage();
     /// Converts the frame's area for the sprite panel when anything it depends on changed.
     void Update_Panel();
-    void Place_Panel();
+    /// Places the picture view, the panel and the status line for the window's size and the
+    /// panel's width; a view that moved or changed size (or always, with `redraw`) keeps its
+    /// picture centred or in place and shows the frame again.
+    void Place_Rooms(bool redraw = false);
     void Panel_Options_Changed();
-    /// The width of the picture room left of the sprite panel.
-    int Room_Width() const;
     void Show_Failure(const QString& message);
 
     void Drive_List_Change();
@@ -177,9 +237,8 @@ private:
     void Pointer_Moved(int x, int y, int button);
     void Show_Loaded_Picture();
     bool Zoom_Key(const QKeyEvent* key);
-    void Scroll_To(int x, int y);
-    void Place_Scroll_Bars();
-    void Place_Pointer_Area();
+    /// Up and Down in a value box step its value; true when the key was used.
+    bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();
     void Create_Sprite_Click();
 };

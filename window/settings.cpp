@@ -140,6 +140,15 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
     if (const std::optional<Conversion_Options> options = Stored_Options(store))
         settings.options = *options;
     settings.panel_shown = store.value(QStringLiteral("panel/shown"), true).toBool();
+    settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
+    settings.near_cut_shown = store.value(QStringLiteral("panel/near_cut"), false).toBool();
+    for (const QString& path : store.value(QStringLiteral("browser/recent")).toStringList())
+        if (!path.isEmpty() && !settings.recent_pictures.contains(path) &&
+            settings.recent_pictures.size() < Most_Recent_Pictures)
+            settings.recent_pictures << path;
+    settings.browser_width =
+        std::clamp(store.value(QStringLiteral("browser/width"), Default_Browser_Width).toInt(),
+                   Least_Browser_Width, Most_Browser_Width);
     return settings;
 }
 
@@ -165,6 +174,10 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));
     store.setValue(QStringLiteral("options/label"), QString::fromStdString(options.Label));
     store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
+    store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
+    store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);
+    store.setValue(QStringLiteral("browser/recent"), settings.recent_pictures);
+    store.setValue(QStringLiteral("browser/width"), settings.browser_width);
 }
 
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {

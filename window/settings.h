@@ -3,6 +3,7 @@
 #include "core/conversion_options.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -11,6 +12,11 @@ class QTemporaryDir;
 
 /// What the window remembers from one start to the next. Other parts of the window add their
 /// own fields here, read and written in the same two routines.
+/// The browser's lists' width at first, and the range a drag of their edge keeps to.
+inline constexpr int Default_Browser_Width = 169;
+inline constexpr int Least_Browser_Width = 120;
+inline constexpr int Most_Browser_Width = 600;
+
 struct Window_Settings {
     /// The folder the browser lists; empty for the working folder.
     QString folder;
@@ -22,7 +28,16 @@ struct Window_Settings {
     Conversion_Options options;
     /// Whether the sprite panel is shown or folded to its strip.
     bool panel_shown = true;
+    /// The panel's pixel grid and its hatch of the pixels near a cut.
+    bool grid_shown = false;
+    bool near_cut_shown = false;
+    /// The pictures loaded last, the latest first, at most Most_Recent_Pictures of them.
+    QStringList recent_pictures;
+    /// The browser's lists' width, widened by dragging their edge.
+    int browser_width = Default_Browser_Width;
 };
+
+inline constexpr int Most_Recent_Pictures = 8;
 
 /// The settings as stored, each value held to its range (a width rounded to a multiple of 8);
 /// a value missing or not a number keeps its first-start value, a folder that no longer

@@ -35,11 +35,11 @@ struct Dither_Caption {
 };
 
 constexpr Dither_Caption Dither_Captions[] = {
-    {Dither::None, "None (the cuts)"},
-    {Dither::Ordered, "Ordered"},
-    {Dither::Floyd_Steinberg, "Floyd\u2013Steinberg"},
-    {Dither::Atkinson, "Atkinson"},
-    {Dither::Blue_Noise, "Blue noise"},
+    {Dither::None, QT_TRANSLATE_NOOP("Sprite_Panel", "None (the cuts)")},
+    {Dither::Ordered, QT_TRANSLATE_NOOP("Sprite_Panel", "Ordered")},
+    {Dither::Floyd_Steinberg, QT_TRANSLATE_NOOP("Sprite_Panel", "Floyd\u2013Steinberg")},
+    {Dither::Atkinson, QT_TRANSLATE_NOOP("Sprite_Panel", "Atkinson")},
+    {Dither::Blue_Noise, QT_TRANSLATE_NOOP("Sprite_Panel", "Blue noise")},
 };
 
 struct Grey_Caption {
@@ -48,8 +48,8 @@ struct Grey_Caption {
 };
 
 constexpr Grey_Caption Grey_Captions[] = {
-    {Grey_Rule::Mean, "Mean of red, green, blue"},
-    {Grey_Rule::Luma, "Luma (Rec. 601)"},
+    {Grey_Rule::Mean, QT_TRANSLATE_NOOP("Sprite_Panel", "Mean of red, green, blue")},
+    {Grey_Rule::Luma, QT_TRANSLATE_NOOP("Sprite_Panel", "Luma (Rec. 601)")},
 };
 
 bool Diffuses(Dither dither) {
@@ -150,12 +150,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.fillRect(event->rect(), To_QColor(Background_Colour));
+        painter.fillRect(event->rect(), To_QColor(Sprite_Backdrop));
         if (pixels.Empty())
             return;
         const QImage shown(reinterpret_cast<const uchar*>(pixels.pixels.data()), pixels.width,
                            pixels.height, qsizetype(pixels.width) * 4, QImage::Format_RGB32);
-        painter.drawImage(Place().topLeft(), shown);
+        const QRect place = Place();
+        painter.setPen(To_QColor(Sprite_Border));
+        painter.drawRect(place.adjusted(-1, -1, 0, 0));
+        painter.drawImage(place.topLeft(), shown);
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -170,7 +173,7 @@ Sprite_Panel::Sprite_Panel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     Build();
     Set_Options(options_);
-    Show_Nothing(QStringLiteral("No picture loaded."));
+    Show_Nothing(tr("No picture loaded."));
 }
 
 void Sprite_Panel::Build() {
@@ -207,10 +210,10 @@ void Sprite_Panel::Build() {
     Counts_ = label("Level_Counts");
     column->addWidget(Counts_);
 
-    Grid_Choice_ = new QCheckBox(QStringLiteral("Pixel &grid"), Body_);
+    Grid_Choice_ = new QCheckBox(tr("Pixel &grid"), Body_);
     Grid_Choice_->setObjectName(QStringLiteral("Show_Grid"));
-    Grid_Choice_->setToolTip(QStringLiteral("Lines between the sprite's pixels"));
-    Near_Choice_ = new QCheckBox(QStringLiteral("&Near a cut"), Body_);
+    Grid_Choice_->setToolTip(tr("Lines between the sprite's pixels"));
+    Near_Choice_ = new QCheckBox(tr("&Near a cut"), Body_);
     Near_Choice_->setObjectName(QStringLiteral("Show_Near_Cut"));
     Near_Choice_->setToolTip(
         QStringLiteral("Hatches the pixels whose block mean lies within 4 of a cut, where a "
@@ -222,35 +225,36 @@ void Sprite_Panel::Build() {
     Near_Count_ = label("Near_Cut_Count");
     column->addWidget(Near_Count_);
     for (QCheckBox* box : {Grid_Choice_, Near_Choice_})
-        connect(box, &QCheckBox::toggled, this, [this] { Redraw(); });
+        connect(box, &QCheckBox::toggled, this, [this] {
+            Redraw();
+            if (!setting_ && On_Marks_Changed)
+                On_Marks_Changed();
+        });
 
     auto* form = new QFormLayout();
     Dither_Choice_ = new QComboBox(Body_);
     Dither_Choice_->setObjectName(QStringLiteral("Dither_Choice"));
     for (const Dither_Caption& d : Dither_Captions)
-        Dither_Choice_->addItem(QString::fromUtf8(d.caption), static_cast<int>(d.dither));
-    Dither_Choice_->setToolTip(QStringLiteral("Chooses levels by dithering instead of the cuts"));
-    form->addRow(QStringLiteral("&Dither"), Dither_Choice_);
-    Serpentine_Choice_ = new QCheckBox(QStringLiteral("&Serpentine"), Body_);
+        Dither_Choice_->addItem(tr(d.caption), static_cast<int>(d.dither));
+    Dither_Choice_->setToolTip(tr("Chooses levels by dithering instead of the cuts"));
+    form->addRow(tr("&Dither"), Dither_Choice_);
+    Serpentine_Choice_ = new QCheckBox(tr("&Serpentine"), Body_);
     Serpentine_Choice_->setObjectName(QStringLiteral("Serpentine_Choice"));
-    Serpentine_Choice_->setToolTip(
-        QStringLiteral("Error diffusion scans every other row right to left, so that its "
-                       "pattern leans to neither diagonal"));
+    Serpentine_Choice_->setToolTip(tr("Error diffusion scans every other row right to left, so "
+                                      "that its pattern leans to neither diagonal"));
     form->addRow(Serpentine_Choice_);
 
     Grey_Choice_ = new QComboBox(Body_);
     Grey_Choice_->setObjectName(QStringLiteral("Grey_Choice"));
     for (const Grey_Caption& g : Grey_Captions)
-        Grey_Choice_->addItem(QString::fromUtf8(g.caption), static_cast<int>(g.grey));
-    Grey_Choice_->setToolTip(
-        QStringLiteral("How a pixel's red, green and blue make its grey: their mean, or "
-                       "0.299 R + 0.587 G + 0.114 B"));
-    form->addRow(QStringLiteral("G&rey"), Grey_Choice_);
-    Linear_Choice_ = new QCheckBox(QStringLiteral("Lin&ear light"), Body_);
+        Grey_Choice_->addItem(tr(g.caption), static_cast<int>(g.grey));
+    Grey_Choice_->setToolTip(tr("How a pixel's red, green and blue make its grey: their mean, "
+                                "or 0.299 R + 0.587 G + 0.114 B"));
+    form->addRow(tr("G&rey"), Grey_Choice_);
+    Linear_Choice_ = new QCheckBox(tr("Lin&ear light"), Body_);
     Linear_Choice_->setObjectName(QStringLiteral("Linear_Choice"));
-    Linear_Choice_->setToolTip(
-        QStringLiteral("Averages the greys in linear light, decoded from sRGB, and encodes the "
-                       "block's mean back"));
+    Linear_Choice_->setToolTip(tr("Averages the greys in linear light, decoded from sRGB, and "
+                                  "encodes the block's mean back"));
     form->addRow(Linear_Choice_);
 
     auto* cuts = new QHBoxLayout();
@@ -258,22 +262,22 @@ void Sprite_Panel::Build() {
         auto* box = new QSpinBox(Body_);
         box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
         box->setRange(1, 255);
-        box->setToolTip(QStringLiteral("A block mean that reaches this cut is one level up"));
+        box->setToolTip(tr("A block mean that reaches this cut is one level up"));
         cuts->addWidget(box);
         Cut_Boxes_[i] = box;
     }
-    form->addRow(QStringLiteral("&Cuts"), cuts);
+    form->addRow(tr("&Cuts"), cuts);
     // The label's buddy takes the mnemonic's focus; the first box will do.
     if (auto* cuts_label = qobject_cast<QLabel*>(form->labelForField(cuts)))
         cuts_label->setBuddy(Cut_Boxes_[0]);
 
-    Invert_Choice_ = new QCheckBox(QStringLiteral("&Invert"), Body_);
+    Invert_Choice_ = new QCheckBox(tr("&Invert"), Body_);
     Invert_Choice_->setObjectName(QStringLiteral("Invert_Choice"));
-    Invert_Choice_->setToolTip(QStringLiteral("Each block mean m becomes 255 - m"));
-    Auto_Levels_Choice_ = new QCheckBox(QStringLiteral("&Auto-levels"), Body_);
+    Invert_Choice_->setToolTip(tr("Each block mean m becomes 255 - m"));
+    Auto_Levels_Choice_ = new QCheckBox(tr("&Auto-levels"), Body_);
     Auto_Levels_Choice_->setObjectName(QStringLiteral("Auto_Levels_Choice"));
     Auto_Levels_Choice_->setToolTip(
-        QStringLiteral("Stretches the area's block means to the full range 0 to 255"));
+        tr("Stretches the area's block means to the full range 0 to 255"));
     auto* flags = new QHBoxLayout();
     flags->addWidget(Invert_Choice_);
     flags->addWidget(Auto_Levels_Choice_);
@@ -281,31 +285,43 @@ void Sprite_Panel::Build() {
 
     Transparent_Choice_ = new QComboBox(Body_);
     Transparent_Choice_->setObjectName(QStringLiteral("Transparent_Choice"));
-    Transparent_Choice_->addItem(QStringLiteral("The background"), -1);
+    Transparent_Choice_->addItem(tr("The background"), -1);
     for (int level = 0; level < 4; ++level)
-        Transparent_Choice_->addItem(QStringLiteral("Level %1").arg(level), level);
+        Transparent_Choice_->addItem(tr("Level %1").arg(level), level);
     Transparent_Choice_->setToolTip(
-        QStringLiteral("What a block at least half of whose pixels are transparent becomes"));
-    form->addRow(QStringLiteral("&Transparent"), Transparent_Choice_);
+        tr("What a block at least half of whose pixels are transparent becomes"));
+    form->addRow(tr("&Transparent"), Transparent_Choice_);
 
     Label_Box_ = new QLineEdit(Body_);
     Label_Box_->setObjectName(QStringLiteral("Label_Box"));
     Label_Box_->setMaxLength(64);
     Label_Box_->setToolTip(QStringLiteral(
         "The sprite file's label: a letter or _, then letters, digits or _, at most 17"));
-    form->addRow(QStringLiteral("&Label"), Label_Box_);
+    form->addRow(tr("&Label"), Label_Box_);
     column->addLayout(form);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
 
-    // The boxes take the arrow keys, so the focus that the arrow keys move along the toolbar's
-    // buttons must not land in them: a click or the label's Alt key reaches them.
-    for (QWidget* box :
-         {static_cast<QWidget*>(Dither_Choice_), static_cast<QWidget*>(Grey_Choice_),
-          static_cast<QWidget*>(Cut_Boxes_[0]), static_cast<QWidget*>(Cut_Boxes_[1]),
-          static_cast<QWidget*>(Cut_Boxes_[2]), static_cast<QWidget*>(Transparent_Choice_),
-          static_cast<QWidget*>(Label_Box_)})
-        box->setFocusPolicy(Qt::ClickFocus);
+    // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
+    // the arrow keys that nudge never move the focus, so none lands in a box by accident.
+    const std::vector<QWidget*> tab_order = {Toggle_,
+                                             Grid_Choice_,
+                                             Near_Choice_,
+                                             Dither_Choice_,
+                                             Serpentine_Choice_,
+                                             Grey_Choice_,
+                                             Linear_Choice_,
+                                             Cut_Boxes_[0],
+                                             Cut_Boxes_[1],
+                                             Cut_Boxes_[2],
+                                             Invert_Choice_,
+                                             Auto_Levels_Choice_,
+                                             Transparent_Choice_,
+                                             Label_Box_};
+    for (QWidget* w : tab_order)
+        w->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 1; i < tab_order.size(); ++i)
+        setTabOrder(tab_order[i - 1], tab_order[i]);
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
@@ -398,40 +414,59 @@ void Sprite_Panel::Take_Label() {
 
 QString Sprite_Panel::Note() const { return Note_->text(); }
 
+bool Sprite_Panel::Grid_Shown() const { return Grid_Choice_->isChecked(); }
+
+bool Sprite_Panel::Near_Cut_Shown() const { return Near_Choice_->isChecked(); }
+
+void Sprite_Panel::Set_Marks_Shown(bool grid, bool near_cut) {
+    setting_ = true;
+    Grid_Choice_->setChecked(grid);
+    Near_Choice_->setChecked(near_cut);
+    setting_ = false;
+}
+
 void Sprite_Panel::Set_Panel_Shown(bool shown) {
     shown_ = shown;
     Body_->setVisible(shown);
     // Pointing the way the panel will go.
     Toggle_->setText(shown ? QStringLiteral("\u25b8") : QStringLiteral("\u25c2"));
-    Toggle_->setToolTip(shown ? QStringLiteral("Hides the sprite panel")
-                              : QStringLiteral("Shows the sprite panel"));
+    Toggle_->setToolTip(shown ? tr("Hides the sprite panel") : tr("Shows the sprite panel"));
     Toggle_->setAccessibleName(Toggle_->toolTip());
 }
 
-void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion) {
+void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
+                                   const std::vector<std::uint8_t>& beyond_picture) {
+    Set_Options_Apply(true);
     levels_ = conversion.levels;
     colours_ = Level_Greys;
     from_file_ = false;
-    if (options_.Dithering == Dither::None)
+    if (options_.Dithering == Dither::None) {
         near_count_ = Mark_Near_Cuts(conversion, options_.Cuts, near_marks_);
-    else {
+        if (beyond_picture.size() == near_marks_.size())
+            for (std::size_t i = 0; i < near_marks_.size(); ++i)
+                if (beyond_picture[i] && near_marks_[i]) {
+                    near_marks_[i] = 0;
+                    --near_count_;
+                }
+    } else {
         near_count_ = -1;
         near_marks_.clear();
     }
-    Title_->setText(QStringLiteral("Sprite %1 \u00d7 %2, as Create writes it")
-                        .arg(levels_.width)
-                        .arg(levels_.height));
+    Title_->setText(
+        tr("Sprite %1 \u00d7 %2, as Create writes it").arg(levels_.width).arg(levels_.height));
     Show_Counts();
     Redraw();
 }
 
 void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path) {
+    // A file holds levels already: the options and the hatch say nothing about it.
+    Set_Options_Apply(false);
     levels_ = file.levels;
     colours_ = file.colours;
     from_file_ = true;
     near_count_ = -1;
     near_marks_.clear();
-    Title_->setText(QStringLiteral("%1: %2 \u00d7 %3, label %4")
+    Title_->setText(tr("%1: %2 \u00d7 %3, label %4")
                         .arg(QFileInfo(path).fileName())
                         .arg(levels_.width)
                         .arg(levels_.height)
@@ -441,7 +476,24 @@ void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path
     Redraw();
 }
 
+void Sprite_Panel::Set_Options_Apply(bool apply) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(Near_Choice_), static_cast<QWidget*>(Dither_Choice_),
+          static_cast<QWidget*>(Serpentine_Choice_), static_cast<QWidget*>(Grey_Choice_),
+          static_cast<QWidget*>(Linear_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
+          static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
+          static_cast<QWidget*>(Invert_Choice_), static_cast<QWidget*>(Auto_Levels_Choice_),
+          static_cast<QWidget*>(Transparent_Choice_), static_cast<QWidget*>(Label_Box_)})
+        control->setEnabled(apply);
+    // Back in use, the two that depend on the dither follow it again.
+    if (apply) {
+        Near_Choice_->setEnabled(options_.Dithering == Dither::None);
+        Serpentine_Choice_->setEnabled(Diffuses(options_.Dithering));
+    }
+}
+
 void Sprite_Panel::Show_Nothing(const QString& why) {
+    Set_Options_Apply(true);
     levels_ = {};
     from_file_ = false;
     near_count_ = -1;
@@ -460,19 +512,19 @@ void Sprite_Panel::Show_Counts() {
     std::array<int, 4> count{};
     for (const std::uint8_t level : levels_.levels)
         ++count[level & 3];
-    Counts_->setText(QStringLiteral("Level 0: %1   1: %2   2: %3   3: %4")
+    Counts_->setText(tr("Level 0: %1   1: %2   2: %3   3: %4")
                          .arg(count[0])
                          .arg(count[1])
                          .arg(count[2])
                          .arg(count[3]));
     if (near_count_ >= 0)
-        Near_Count_->setText(QStringLiteral("Near a cut (within 4): %1 pixel%2")
-                                 .arg(near_count_)
-                                 .arg(near_count_ == 1 ? QString() : QStringLiteral("s")));
+        Near_Count_->setText(near_count_ == 1
+                                 ? tr("Near a cut (within 4): 1 pixel")
+                                 : tr("Near a cut (within 4): %1 pixels").arg(near_count_));
     else if (from_file_)
-        Near_Count_->setText(QStringLiteral("Near a cut: a file holds no block means"));
+        Near_Count_->setText(tr("Near a cut: a file holds no block means"));
     else
-        Near_Count_->setText(QStringLiteral("Near a cut: only without dithering"));
+        Near_Count_->setText(tr("Near a cut: only without dithering"));
 }
 
 void Sprite_Panel::Redraw() {

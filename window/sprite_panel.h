@@ -24,6 +24,11 @@ class QSpinBox;
 /// The greys a sprite's levels are shown in, as the files Tavimo writes give them: n x 64.
 inline constexpr std::array<Colour, 4> Level_Greys{Grey(0), Grey(64), Grey(128), Grey(192)};
 
+/// Behind the magnified sprite, and its one-pixel border: colours no level is shown in, so that
+/// a sprite's level-1 pixels never melt into the panel's grey.
+inline constexpr Colour Sprite_Backdrop = Make_Colour(0x1C, 0x2A, 0x4A);
+inline constexpr Colour Sprite_Border = Make_Colour(0xE8, 0xA8, 0x38);
+
 /// The largest whole magnification at which a sprite of w x h pixels fits a room of the given
 /// size, and never less than 2.
 int Sprite_Magnification(int sprite_width, int sprite_height, int room_width, int room_height);
@@ -53,6 +58,8 @@ bool Is_Sprite_File_Name(const QString& name);
 /// the count of each level, the pixels near a cut, and the conversion options. It shows what
 /// it is given and reports option changes; it converts nothing itself.
 class Sprite_Panel final : public QWidget {
+    Q_OBJECT
+
 public:
     /// The panel's width while shown, and the strip left of it while hidden.
     static constexpr int Shown_Width = 300;
@@ -64,6 +71,13 @@ public:
     std::function<void()> On_Options_Changed;
     /// Called after the user showed or hid the panel.
     std::function<void()> On_Shown_Changed;
+    /// Called after the user switched the pixel grid or the near-a-cut hatch.
+    std::function<void()> On_Marks_Changed;
+
+    bool Grid_Shown() const;
+    bool Near_Cut_Shown() const;
+    /// Switches the grid and the hatch without calling back.
+    void Set_Marks_Shown(bool grid, bool near_cut);
 
     const Conversion_Options& Options() const { return options_; }
     /// Shows these options in the controls without calling back.
@@ -74,8 +88,11 @@ public:
     /// The width the panel takes at the window's right: Shown_Width or Hidden_Width.
     int Current_Width() const { return shown_ ? Shown_Width : Hidden_Width; }
 
-    /// Shows a conversion of the frame's area; the near-a-cut marks need dithering off.
-    void Show_Conversion(const Area_Conversion& conversion);
+    /// Shows a conversion of the frame's area; the near-a-cut marks need dithering off. Blocks
+    /// marked in `beyond_picture` (1 per sprite pixel, or none) lie wholly past the picture: the
+    /// background there is no picture a slight change could flip, so they are never near a cut.
+    void Show_Conversion(const Area_Conversion& conversion,
+                         const std::vector<std::uint8_t>& beyond_picture = {});
     /// Shows a sprite file read back, in the colours its lines give each level.
     void Show_Sprite_File(const Sprite_File& file, const QString& path);
     /// Shows no sprite (no picture loaded, or settings the core refuses, with `why`).
@@ -124,4 +141,6 @@ private:
     void Hold_Cut_Ranges();
     void Show_Counts();
     void Redraw();
+    /// The conversion's controls and the hatch apply to the picture's area, not to a file.
+    void Set_Options_Apply(bool apply);
 };

@@ -12,7 +12,7 @@ void Nudge(Workspace& workspace, int step_x, int step_y) {
 } // namespace
 
 void Key_Down(Workspace& workspace, int virtual_key) {
-    if (workspace.state.Browser_State != 0)
+    if (workspace.state.Browser_Shown)
         return;
     if (virtual_key == Virtual_Key::Up || virtual_key == Virtual_Key::Numpad8)
         Nudge(workspace, 0, -1);

@@ -22,12 +22,19 @@ Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
 
 /// Converts the sprite area (in picture pixels) from the clean picture and the background beyond
 /// it with the state's options and paints it in place through the view: one uniform block of
-/// grey 64 x level per sprite pixel, s x s picture pixels large, plus the grey but unquantised
-/// column and row on its right and bottom; shows Create_Sprite.
+/// grey 64 x level per sprite pixel, s x s picture pixels large, exactly over the area; keeps
+/// it as the state's Preview and shows Create_Sprite.
 /// Nothing drawn over the window can get into a sprite, and the result does not depend on how
 /// much of the area the window shows. Settings the core refuses paint nothing.
 Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface,
                             Action_Buttons* buttons = nullptr);
+
+/// True while the state's preview was made of the area, sizes, scale and options as they are.
+bool Preview_Still_Shows_The_Area(const Editor_State& state);
+
+/// Paints the state's preview again from its levels through the surface's view (after a zoom
+/// or pan, or once the frame was drawn over it).
+void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface);
 
 /// Paints the preview, then writes the sprite file of its levels to Sprite_Path and hides
 /// Create_Sprite. On failure an earlier file of that name is left as it was, Create_Sprite

@@ -29,35 +29,26 @@ std::string Join_Picture_Path(const std::string& directory, const std::string& f
     return directory + Separator + file_name;
 }
 
-Picture_Placement Centre_Picture(int outer_width, int outer_height, int picture_width,
-                                 int picture_height, int sprite_width, int sprite_height) {
+Picture_Placement Centre_Picture(const Rect& room, int picture_width, int picture_height,
+                                 int sprite_width, int sprite_height) {
     // C++ integer division truncates toward zero, as the placement requires.
     Picture_Placement p;
-    p.picture_left = (outer_width - picture_width) / 2;
-    p.picture_top = (outer_height - Window_Layout::Toolbar_Height - picture_height) / 2;
-    p.sprite_left = outer_width / 2 - sprite_width / 2 - p.picture_left;
-    p.sprite_top =
-        outer_height / 2 - Window_Layout::Toolbar_Height / 2 - sprite_height / 2 - p.picture_top;
+    p.picture_left = room.left + (room.width - picture_width) / 2;
+    p.picture_top = room.top + (room.height - picture_height) / 2;
+    p.sprite_left = room.left + room.width / 2 - sprite_width / 2 - p.picture_left;
+    p.sprite_top = room.top + room.height / 2 - sprite_height / 2 - p.picture_top;
     return p;
 }
 
 void Toggle_Browser(Workspace& workspace) {
     Editor_State& state = workspace.state;
-    if (state.Browser_State == 0) {
-        state.Browser_State = 1;
-        workspace.view.Set_Browser_Visible(true);
-    }
-    if (state.Browser_State == 2) {
-        state.Browser_State = 0;
-        workspace.view.Set_Browser_Visible(false);
-    }
-    if (state.Browser_State == 1)
-        state.Browser_State = 2;
+    state.Browser_Shown = !state.Browser_Shown;
+    workspace.view.Set_Browser_Visible(state.Browser_Shown);
 }
 
 void Close_Browser(Workspace& workspace) {
     workspace.view.Set_Browser_Visible(false);
-    workspace.state.Browser_State = 0;
+    workspace.state.Browser_Shown = false;
 }
 
 Status Load_Picture_File(Workspace& workspace, const std::string& directory,
@@ -79,21 +70,21 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     workspace.cache.Put(picture);
 
     const Picture_Placement placed =
-        Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(), picture->width,
-                       picture->height, state.Sprite_Width, state.Sprite_Height);
+        Centre_Picture(workspace.view.Picture_Room(), picture->width, picture->height,
+                       state.Sprite_Width, state.Sprite_Height);
     state.Sprite_Left = placed.sprite_left;
     state.Sprite_Top = placed.sprite_top;
     workspace.view.Set_Preview_Sprite_Visible(true);
     workspace.view.Set_Create_Sprite_Visible(false);
     state.Sprite_Scale = 1;
     workspace.view.Set_Scale_Text(Value_Text(1));
-    state.Picture_Loaded = 1;
+    state.Picture_Loaded = true;
     state.View_Moved = 0;
+    // A preview shows the picture it was made of.
+    state.Preview.reset();
+    state.Frame_Grabbed = false;
     // Until the pointer says otherwise, the frame is taken as not under it.
-    // The middle ring red between a black and a white ring, as Track_Frame leaves it.
-    state.Ring_Red = {0, 255, 255};
-    state.Ring_Green = {0, 0, 255};
-    state.Ring_Blue = {0, 0, 255};
+    state.Frame = Frame_Look::Pointer_Outside;
     Show_Picture(workspace, View_Transform::At(placed.picture_left, placed.picture_top));
     return Status::Ok();
 }

@@ -18,21 +18,20 @@ struct Picture_Placement {
     int sprite_top = 0;
 };
 
-/// Centres a picture of w x h pixels in a window of the given outer size in pixels, below the
-/// toolbar, and puts the area of a sprite of the given size in sprite pixels on the window's
-/// centre. Integer division truncates toward zero, so a picture larger than the window gets a
-/// negative position.
-Picture_Placement Centre_Picture(int outer_width, int outer_height, int picture_width,
-                                 int picture_height, int sprite_width, int sprite_height);
+/// Centres a picture of w x h pixels in the picture room (window pixels) and puts the area of a
+/// sprite of the given size in sprite pixels on the room's centre. Integer division truncates
+/// toward zero, so a picture larger than the room starts before the room's corner.
+Picture_Placement Centre_Picture(const Rect& room, int picture_width, int picture_height,
+                                 int sprite_width, int sprite_height);
 
-/// The Load Image button: flips the browser between hidden (Browser_State 0) and shown (2).
+/// The Load Image button: shows the browser, or hides it.
 void Toggle_Browser(Workspace& workspace);
 
 /// A double-click in the picture list: hides the browser.
 void Close_Browser(Workspace& workspace);
 
-/// Loads the picture `file_name` in `directory`, shows it at 100 % centred with the frame on
-/// the window's centre, resets the scale to 1, shows Preview Sprite and draws the frame. A
-/// picture that cannot be loaded is reported and leaves everything as it was.
+/// Loads the picture `file_name` in `directory`, shows it at 100 % centred in the picture room
+/// with the frame on the room's centre, resets the scale to 1, shows Preview Sprite and draws the
+/// frame. A picture that cannot be loaded is reported and leaves everything as it was.
 Status Load_Picture_File(Workspace& workspace, const std::string& directory,
                          const std::string& file_name);

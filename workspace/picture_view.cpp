@@ -2,29 +2,60 @@
 
 #include "picture_browser.h"
 #include "track_frame.h"
-#include "window_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
-constexpr int Toolbar = Window_Layout::Toolbar_Height;
+Rect Room_Of(const Workspace& workspace) { return workspace.view.Picture_Room(); }
 
-// The middle of the room below the toolbar, where keyboard zooms centre.
-int Room_Middle_X(const Workspace& workspace) { return workspace.surface.Width() / 2; }
+// The middle of the picture room, where keyboard zooms centre.
+int Room_Middle_X(const Workspace& workspace) {
+    const Rect room = Room_Of(workspace);
+    return room.left + room.width / 2;
+}
 int Room_Middle_Y(const Workspace& workspace) {
-    return Toolbar + (workspace.surface.Height() - Toolbar) / 2;
+    const Rect room = Room_Of(workspace);
+    return room.top + room.height / 2;
+}
+
+// How far the shown picture must be moved along one axis so that at least `keep` of its
+// window pixels (or all of it, when it is smaller) stay inside the room.
+int Held_Step(int picture_start, int picture_end, int room_start, int room_end) {
+    const int keep = std::min(
+        {Picture_Kept_In_View, picture_end - picture_start, std::max(0, room_end - room_start)});
+    if (picture_end < room_start + keep)
+        return room_start + keep - picture_end;
+    if (picture_start > room_end - keep)
+        return room_end - keep - picture_start;
+    return 0;
 }
 
 void Moved_By_User(Workspace& workspace, const View_Transform& view) {
     workspace.state.View_Moved = 1;
-    Show_Picture(workspace, view);
+    Show_Picture(workspace, Held_In_Room(workspace, view));
 }
 
 } // namespace
 
+View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& view) {
+    const auto& picture = workspace.cache.Get();
+    if (!picture || !workspace.state.Picture_Loaded)
+        return view;
+    const Rect room = Room_Of(workspace);
+    const int dx =
+        Held_Step(view.Window_X(0), view.Window_X(picture->width), room.left, room.Right());
+    const int dy =
+        Held_Step(view.Window_Y(0), view.Window_Y(picture->height), room.top, room.Bottom());
+    return view.Panned(dx, dy);
+}
+
 void Show_Picture(Workspace& workspace, const View_Transform& view) {
     Window_Surface& surface = workspace.surface;
+    // Everything drawn is repainted from the picture below: a preview goes on again after.
+    if (workspace.state.Preview)
+        workspace.state.Preview->painted_through.reset();
     const View_Transform before = surface.Clean_Scene().Current_View();
     Scene scene = Scene::Showing(workspace.cache.Get(), view);
     scene.background = surface.Clean_Scene().background;
@@ -74,18 +105,17 @@ void Fit_View(Workspace& workspace) {
     const auto& picture = workspace.cache.Get();
     if (!picture)
         return;
-    const int room_width = workspace.surface.Width();
-    const int room_height = workspace.surface.Height() - Toolbar;
+    const Rect room = Room_Of(workspace);
     int zoom = View_Transform::Max_Zoom_Log2;
     for (; zoom > View_Transform::Min_Zoom_Log2; --zoom) {
         const View_Transform at{0, 0, zoom};
-        if (at.Window_X(picture->width) <= room_width &&
-            at.Window_Y(picture->height) <= room_height)
+        if (at.Window_X(picture->width) <= room.width &&
+            at.Window_Y(picture->height) <= room.height)
             break;
     }
     const View_Transform at{0, 0, zoom};
-    const int left = (room_width - at.Window_X(picture->width)) / 2;
-    const int top = Toolbar + (room_height - at.Window_Y(picture->height)) / 2;
+    const int left = room.left + (room.width - at.Window_X(picture->width)) / 2;
+    const int top = room.top + (room.height - at.Window_Y(picture->height)) / 2;
     View_Transform fitted = View_Transform::At(left, top);
     fitted.Zoom_Log2 = zoom;
     Moved_By_User(workspace, fitted);
@@ -102,21 +132,36 @@ void Pan_View(Workspace& workspace, int dx, int dy) {
     Moved_By_User(workspace, workspace.surface.Clean_Scene().Current_View().Panned(dx, dy));
 }
 
-void Window_Resized(Workspace& workspace, int old_width, int old_height) {
+void Centre_On_Frame(Workspace& workspace) {
+    if (!workspace.state.Picture_Loaded)
+        return;
+    const Rect area = Area_On_Window(workspace);
+    const int dx = Room_Middle_X(workspace) - (area.left + area.width / 2);
+    const int dy = Room_Middle_Y(workspace) - (area.top + area.height / 2);
+    Moved_By_User(workspace, workspace.surface.Clean_Scene().Current_View().Panned(dx, dy));
+}
+
+void Window_Resized(Workspace& workspace, const Rect& old_room) {
+    // The surface took its new size showing the picture alone: a preview is painted again.
+    if (workspace.state.Preview)
+        workspace.state.Preview->painted_through.reset();
     const auto& picture = workspace.cache.Get();
-    if (!picture || workspace.state.Picture_Loaded != 1) {
+    if (!picture || !workspace.state.Picture_Loaded) {
         Show_Frame(workspace);
         return;
     }
     View_Transform view = workspace.surface.Clean_Scene().Current_View();
+    const Rect room = Room_Of(workspace);
     if (workspace.state.View_Moved == 0) {
         const Picture_Placement placed =
-            Centre_Picture(workspace.view.Outer_Width(), workspace.view.Outer_Height(),
-                           picture->width, picture->height, 0, 0);
+            Centre_Picture(room, picture->width, picture->height, 0, 0);
         view = View_Transform::At(placed.picture_left, placed.picture_top);
     } else {
-        view = view.Panned((workspace.surface.Width() - old_width) / 2,
-                           (workspace.surface.Height() - old_height) / 2);
+        // The point in the room's middle stays there.
+        view = Held_In_Room(
+            workspace,
+            view.Panned((room.left + room.width / 2) - (old_room.left + old_room.width / 2),
+                        (room.top + room.height / 2) - (old_room.top + old_room.height / 2)));
     }
     Show_Picture(workspace, view);
 }

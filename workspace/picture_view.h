@@ -11,19 +11,31 @@ void Show_Picture(Workspace& workspace, const View_Transform& view);
 /// window pixel (x, y) in place.
 void Zoom_View(Workspace& workspace, int steps, int x, int y);
 
-/// Zooms by `steps` powers of two about the middle of the picture room below the toolbar.
+/// Zooms by `steps` powers of two about the middle of the picture room.
 void Zoom_View_About_Centre(Workspace& workspace, int steps);
 
-/// The largest zoom at which the whole picture fits below the toolbar, centred there.
+/// The largest zoom at which the whole picture fits the picture room, centred there.
 void Fit_View(Workspace& workspace);
 
 /// 100 %, keeping the picture point in the middle of the picture room where it is.
 void Actual_Size_View(Workspace& workspace);
 
-/// Moves the picture by (dx, dy) window pixels.
+/// Moves the picture by (dx, dy) window pixels, as far as some of it stays in the room.
 void Pan_View(Workspace& workspace, int dx, int dy);
 
-/// After the surface took a new size (it was `old_width` x `old_height`): a picture the user
+/// Pans so that the frame's area lies in the middle of the picture room (as far as the
+/// picture may be moved).
+void Centre_On_Frame(Workspace& workspace);
+
+/// Window pixels of the picture that a pan or zoom always leaves in the room (all of a
+/// picture shown smaller).
+inline constexpr int Picture_Kept_In_View = 64;
+
+/// The view moved as little as needed to keep Picture_Kept_In_View of the picture in the room
+/// along both axes.
+View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& view);
+
+/// After the window took a new size or the room moved (it was `old_room`): a picture the user
 /// has not zoomed or panned is centred again as a load centres it; otherwise the view keeps
-/// the point in the window's middle. Then the frame is drawn again.
-void Window_Resized(Workspace& workspace, int old_width, int old_height);
+/// the point in the room's middle. Then the frame is drawn again.
+void Window_Resized(Workspace& workspace, const Rect& old_room);

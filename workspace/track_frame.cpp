@@ -1,6 +1,7 @@
 #include "track_frame.h"
 
 #include "host/colour.h"
+#include "paint_preview.h"
 
 #include <algorithm>
 #include <string>
@@ -16,39 +17,27 @@ std::string Print_Form(int n) {
     return text;
 }
 
+// Ring i lies exactly i window pixels outside the area on every side: the area's window
+// pixels run from (left, top) to (right - 1, bottom - 1).
 void Draw_Frame(Window_Surface& surface, const Editor_State& state, const Rect& area) {
     const int left = area.left;
     const int top = area.top;
-    const int w = area.width;
-    const int h = area.height;
+    const int right = area.Right() - 1;
+    const int bottom = area.Bottom() - 1;
     for (int i = 1; i <= 3; ++i) {
-        const auto ring = static_cast<std::size_t>(i - 1);
-        const Colour c =
-            Make_Colour(state.Ring_Red[ring], state.Ring_Green[ring], state.Ring_Blue[ring]);
-        surface.Draw_Line(left - i, top - i, left + w + i, top - i, c);
-        surface.Draw_Line(left + w + i, top - i, left + w + i, top + h + i, c);
-        surface.Draw_Line(left + w + i, top + h + i, left - i, top + h + i, c);
-        surface.Draw_Line(left - i, top + h + i, left - i, top - i, c);
+        const Colour c = Frame_Ring_Colour(state, i);
+        surface.Draw_Line(left - i, top - i, right + i, top - i, c);
+        surface.Draw_Line(right + i, top - i, right + i, bottom + i, c);
+        surface.Draw_Line(right + i, bottom + i, left - i, bottom + i, c);
+        surface.Draw_Line(left - i, bottom + i, left - i, top - i, c);
     }
-}
-
-void Set_Ring(Editor_State& state, std::size_t ring, int red, int green, int blue) {
-    state.Ring_Red[ring] = red;
-    state.Ring_Green[ring] = green;
-    state.Ring_Blue[ring] = blue;
-}
-
-// Black inside the middle ring and white outside it: its colour stands out on any picture.
-void Set_Outline_Rings(Editor_State& state) {
-    Set_Ring(state, 0, 0, 0, 0);
-    Set_Ring(state, 2, 255, 255, 255);
 }
 
 bool Pointer_Inside(const Editor_State& state) {
     const int w = state.Sprite_Width * state.Sprite_Scale;
     const int h = state.Sprite_Height * state.Sprite_Scale;
-    return state.Sprite_Left <= state.Pointer_X && state.Pointer_X <= state.Sprite_Left + w &&
-           state.Sprite_Top <= state.Pointer_Y && state.Pointer_Y <= state.Sprite_Top + h;
+    return state.Sprite_Left <= state.Pointer_X && state.Pointer_X < state.Sprite_Left + w &&
+           state.Sprite_Top <= state.Pointer_Y && state.Pointer_Y < state.Sprite_Top + h;
 }
 
 void Draw_Status_Row(Workspace& workspace) {
@@ -70,7 +59,7 @@ void Draw_Status_Row(Workspace& workspace) {
     const Rect& area_box = Layout::Area_Text_Box;
     surface.Fill_Box(area_box.left, area_box.top, area_box.Right() - 1, area_box.Bottom() - 1,
                      Background_Colour);
-    if (state.Picture_Loaded == 1) {
+    if (state.Picture_Loaded) {
         // The area as the converter's options take it, so a conversion can be repeated.
         const Rect text = surface.Draw_Text(area_box.left, y,
                                             "--left " + std::to_string(state.Sprite_Left) +
@@ -83,6 +72,24 @@ void Draw_Status_Row(Workspace& workspace) {
 
 } // namespace
 
+Colour Frame_Ring_Colour(const Editor_State& state, int ring) {
+    // Black inside the middle ring and white outside it: its colour stands out on any
+    // picture.
+    if (ring == 1)
+        return Make_Colour(0, 0, 0);
+    if (ring == 3)
+        return Make_Colour(255, 255, 255);
+    switch (state.Frame) {
+    case Frame_Look::Held:
+        return Make_Colour(0, 0, 255);
+    case Frame_Look::Pointer_Inside:
+        return Make_Colour(0, 255, 0);
+    case Frame_Look::Pointer_Outside:
+        break;
+    }
+    return Make_Colour(255, 0, 0);
+}
+
 Rect Area_On_Window(const Workspace& workspace) {
     const Editor_State& state = workspace.state;
     const View_Transform view = workspace.surface.Clean_Scene().Current_View();
@@ -94,14 +101,22 @@ Rect Area_On_Window(const Workspace& workspace) {
 }
 
 void Show_Frame(Workspace& workspace) {
-    // Erase the last frame and any preview: only what was drawn is repainted, so the cost
-    // follows the frame, not the picture.
-    workspace.surface.Restore_Drawn();
-    // The status row goes on after the restore so that a picture reaching under the toolbar
-    // never hides it.
+    Editor_State& state = workspace.state;
+    Window_Surface& surface = workspace.surface;
+    if (!Preview_Still_Shows_The_Area(state))
+        state.Preview.reset();
+    // Erase the last frame: only what was drawn is repainted, so the cost follows the frame,
+    // not the picture. A preview that still shows the area stays as it is painted.
+    if (state.Preview && state.Preview->painted_through == surface.Clean_Scene().Current_View())
+        surface.Restore_Drawn_Outside(Area_On_Window(workspace));
+    else {
+        surface.Restore_Drawn();
+        Paint_Preview_Levels(state, surface);
+    }
+    if (state.Picture_Loaded)
+        Draw_Frame(surface, state, Area_On_Window(workspace));
+    // The status row goes on last so that nothing reaching under the toolbar hides it.
     Draw_Status_Row(workspace);
-    if (workspace.state.Picture_Loaded == 1)
-        Draw_Frame(workspace.surface, workspace.state, Area_On_Window(workspace));
 }
 
 void Track_Frame(Workspace& workspace, int x, int y, int button) {
@@ -114,21 +129,31 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     state.Pointer_Seen = 1;
     state.Last_Pointer_X = state.Pointer_X;
     state.Last_Pointer_Y = state.Pointer_Y;
-    if (!moved)
+    // A press inside the frame grabs it; it follows the pointer, however fast and far it
+    // goes, until the button comes up.
+    const bool pressed = button == 1 && state.Last_Button != 1;
+    const bool released = button != 1 && state.Frame_Grabbed;
+    state.Last_Button = button;
+    const bool grabbed = pressed && state.Picture_Loaded && Pointer_Inside(state);
+    if (grabbed) {
+        state.Frame_Grabbed = true;
+        state.Anchor_X = state.Pointer_X;
+        state.Anchor_Y = state.Pointer_Y;
+    }
+    if (released)
+        state.Frame_Grabbed = false;
+    if (!moved && !grabbed && !released)
         return;
 
-    Set_Outline_Rings(state);
-    if (Pointer_Inside(state)) {
-        Set_Ring(state, 1, 0, 255, 0);
-        if (button == 1) {
-            Set_Ring(state, 1, 0, 0, 255);
-            state.Sprite_Left += state.Pointer_X - state.Anchor_X;
-            state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
-        }
+    if (state.Frame_Grabbed) {
+        state.Frame = Frame_Look::Held;
+        state.Sprite_Left += state.Pointer_X - state.Anchor_X;
+        state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
         state.Anchor_X = state.Pointer_X;
         state.Anchor_Y = state.Pointer_Y;
     } else {
-        Set_Ring(state, 1, 255, 0, 0);
+        state.Frame =
+            Pointer_Inside(state) ? Frame_Look::Pointer_Inside : Frame_Look::Pointer_Outside;
     }
     Show_Frame(workspace);
 }
@@ -138,10 +163,8 @@ void Move_Frame_By(Workspace& workspace, int dx, int dy) {
     state.Sprite_Left += dx;
     state.Sprite_Top += dy;
     // The pointer stays where it is; the frame may have come to it or left it.
-    Set_Outline_Rings(state);
-    if (state.Pointer_Seen && Pointer_Inside(state))
-        Set_Ring(state, 1, 0, 255, 0);
-    else
-        Set_Ring(state, 1, 255, 0, 0);
+    if (!state.Frame_Grabbed)
+        state.Frame = state.Pointer_Seen && Pointer_Inside(state) ? Frame_Look::Pointer_Inside
+                                                                  : Frame_Look::Pointer_Outside;
     Show_Frame(workspace);
 }

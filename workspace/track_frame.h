@@ -18,8 +18,12 @@ void Move_Frame_By(Workspace& workspace, int dx, int dy);
 /// picture. Called after anything that moves the area, the picture or the view.
 void Show_Frame(Workspace& workspace);
 
+/// The colour of ring 1 (innermost, black), 2 (red with the pointer outside the frame, green
+/// inside, blue while the frame is held) or 3 (white).
+Colour Frame_Ring_Colour(const Editor_State& state, int ring);
+
 /// The window pixels the area covers through the view (its frame's inner edge).
 Rect Area_On_Window(const Workspace& workspace);
 
-/// The status row's erase box, from (150, 5) to (565, 17) inclusive.
+/// The status row's erase box, from (150, 5) to (591, 17) inclusive: up to the Scale box.
 inline constexpr Rect Status_Row_Box = Window_Layout::Status_Row_Box;

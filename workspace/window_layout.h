@@ -6,8 +6,10 @@
 /// toolbar's geometry is written down, for the window, the workspace and the tests.
 namespace Window_Layout {
 
-/// The toolbar row's height; a loaded picture is centred in the window below it.
+/// The toolbar row's height; the picture view starts below it.
 inline constexpr int Toolbar_Height = 24;
+/// The status line along the window's bottom, under the picture view and the panel.
+inline constexpr int Status_Line_Height = 20;
 
 inline constexpr Rect Exit_Button{0, 0, 73, 25};
 inline constexpr Rect Load_Button{72, 0, 73, 25};
@@ -29,7 +31,7 @@ inline constexpr Rect Folder_List{0, 45, 169, 167};
 inline constexpr Rect Picture_List{0, 212, 169, 264};
 
 /// The status row between the controls: its erase box and where each text starts.
-inline constexpr Rect Status_Row_Box{150, 5, 416, 13};
+inline constexpr Rect Status_Row_Box{150, 5, 442, 13};
 inline constexpr int Text_Top = 5;
 inline constexpr int Position_Label_X = 150;
 inline constexpr int Position_X_X = 240;
@@ -39,12 +41,13 @@ inline constexpr int Width_Label_X = 425;
 inline constexpr int Height_Label_X = 490;
 inline constexpr int Scale_Label_X = 555;
 /// Right of Create Sprite: the frame's area as the converter's options take it, and the zoom.
-inline constexpr Rect Area_Text_Box{845, 5, 260, 13};
+inline constexpr Rect Area_Text_Box{845, 5, 170, 13};
 
 /// The window before it is maximized, and the least size that keeps the toolbar, the area
-/// text and some of the picture list in view.
+/// text and some of the picture list in view; it fits a 1024 x 600 screen with the window's
+/// frame.
 inline constexpr Rect Normal_Window{420, 194, 1110, 536};
-inline constexpr int Minimum_Width = Area_Text_Box.Right() + 5;
+inline constexpr int Minimum_Width = Area_Text_Box.Right() + 3;
 inline constexpr int Minimum_Height = 360;
 
 } // namespace Window_Layout

@@ -2,6 +2,7 @@
 
 #include "action_buttons.h"
 #include "host/rect.h"
+#include "window_layout.h"
 
 #include <string>
 
@@ -19,6 +20,12 @@ public:
     /// the picture by them.
     virtual int Outer_Width() const = 0;
     virtual int Outer_Height() const = 0;
+    /// The picture view's place in window pixels: where the picture is shown, centred, fitted
+    /// and panned. Without a view of its own, the window below the toolbar row.
+    virtual Rect Picture_Room() const {
+        return {0, Window_Layout::Toolbar_Height, Outer_Width(),
+                Outer_Height() - Window_Layout::Toolbar_Height};
+    }
     /// The picture area has moved or changed size (a load, a zoom, a pan); the window sets its
     /// scroll bars by it.
     virtual void Picture_Area_Moved(const Rect& area) = 0;

@@ -1,5 +1,6 @@
 #include "qt_text_renderer.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -41,14 +42,26 @@ Rect Qt_Text_Renderer::Draw_Text(Pixel_Image& target, int x, int y, std::string_
         drawn_.clear();
         font_ = font;
     }
-    const QString words = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    // The status row's labels are looked up among the window's translations; any other text
+    // (numbers, the area's options) is drawn as it is.
+    const std::string source(text);
+    auto shown = words_.find(source);
+    if (shown == words_.end()) {
+        if (words_.size() >= Most_Remembered)
+            words_.clear();
+        QString translated = QCoreApplication::translate("Status_Row", source.c_str());
+        if (translated == QString::fromUtf8(source))
+            translated = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+        shown = words_.emplace(source, std::move(translated)).first;
+    }
+    const QString& words = shown->second;
     const QFontMetrics metrics(font);
     const Rect touched =
         Rect{x - 1, y, metrics.horizontalAdvance(words) + 2, metrics.height()}.Intersected(
             {0, 0, target.width, target.height});
 
     // The same text, colour and place, over the same pixels, draws the same.
-    std::string key(text);
+    std::string key = source;
     key += '\0';
     key += std::to_string(colour) + ',' + std::to_string(x) + ',' + std::to_string(y) + ',' +
            std::to_string(touched.left) + ',' + std::to_string(touched.width) + ',' +

@@ -26,5 +26,8 @@ private:
         std::vector<Colour> after;
     };
     std::unordered_map<std::string, Drawn> drawn_;
+    /// Each text as it is shown, looked up once among the translations installed when this
+    /// renderer first drew it.
+    std::unordered_map<std::string, QString> words_;
     QFont font_;
 };

@@ -11,7 +11,9 @@ TEST(Editor_State, Every_Field_Starts_At_Zero_Or_Empty) {
     EXPECT_EQ(state.Sprite_Left, 0);
     EXPECT_EQ(state.Sprite_Width, 0);
     EXPECT_EQ(state.Sprite_Scale, 0);
-    EXPECT_EQ(state.Ring_Red, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(state.Frame, Frame_Look::Pointer_Outside);
+    EXPECT_FALSE(state.Picture_Loaded);
+    EXPECT_FALSE(state.Browser_Shown);
     EXPECT_TRUE(state.Image_Path.empty());
     EXPECT_TRUE(state.Sprite_Path.empty());
 }
@@ -45,8 +47,7 @@ TEST_P(Value_Text_Of, Has_No_Blanks_And_Keeps_The_Sign) {
 INSTANTIATE_TEST_SUITE_P(Numbers, Value_Text_Of,
                          testing::Values(Value_Text_Case{48, "48"}, Value_Text_Case{0, "0"},
                                          Value_Text_Case{-5, "-5"}, Value_Text_Case{7, "7"},
-                                         Value_Text_Case{128, "128"},
-                                         Value_Text_Case{2560, "2560"},
+                                         Value_Text_Case{128, "128"}, Value_Text_Case{2560, "2560"},
                                          Value_Text_Case{-32768, "-32768"},
                                          Value_Text_Case{100000, "100000"}));
 
@@ -61,17 +62,26 @@ struct Step_Case {
 
 void Step(Editor_State& state, Field field, Step_Direction direction) {
     switch (field) {
-    case Field::Width: Step_Sprite_Width(state, direction); break;
-    case Field::Height: Step_Sprite_Height(state, direction); break;
-    case Field::Scale: Step_Sprite_Scale(state, direction); break;
+    case Field::Width:
+        Step_Sprite_Width(state, direction);
+        break;
+    case Field::Height:
+        Step_Sprite_Height(state, direction);
+        break;
+    case Field::Scale:
+        Step_Sprite_Scale(state, direction);
+        break;
     }
 }
 
 int& Value_Of(Editor_State& state, Field field) {
     switch (field) {
-    case Field::Width: return state.Sprite_Width;
-    case Field::Height: return state.Sprite_Height;
-    case Field::Scale: break;
+    case Field::Width:
+        return state.Sprite_Width;
+    case Field::Height:
+        return state.Sprite_Height;
+    case Field::Scale:
+        break;
     }
     return state.Sprite_Scale;
 }
@@ -103,17 +113,16 @@ constexpr auto Down = Step_Direction::Down;
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, Stepper,
-    testing::Values(
-        Step_Case{Field::Width, 48, Up, 56}, Step_Case{Field::Width, 48, Down, 40},
-        Step_Case{Field::Width, 120, Up, 128}, Step_Case{Field::Width, 128, Up, 128},
-        Step_Case{Field::Width, 16, Down, 8}, Step_Case{Field::Width, 8, Down, 8},
-        Step_Case{Field::Width, 8, Up, 16}, Step_Case{Field::Height, 48, Up, 49},
-        Step_Case{Field::Height, 48, Down, 47}, Step_Case{Field::Height, 95, Up, 96},
-        Step_Case{Field::Height, 96, Up, 96}, Step_Case{Field::Height, 2, Down, 1},
-        Step_Case{Field::Height, 1, Down, 1}, Step_Case{Field::Height, 1, Up, 2},
-        Step_Case{Field::Scale, 1, Up, 2}, Step_Case{Field::Scale, 19, Up, 20},
-        Step_Case{Field::Scale, 20, Up, 20}, Step_Case{Field::Scale, 2, Down, 1},
-        Step_Case{Field::Scale, 1, Down, 1}, Step_Case{Field::Scale, 20, Down, 19}));
+    testing::Values(Step_Case{Field::Width, 48, Up, 56}, Step_Case{Field::Width, 48, Down, 40},
+                    Step_Case{Field::Width, 120, Up, 128}, Step_Case{Field::Width, 128, Up, 128},
+                    Step_Case{Field::Width, 16, Down, 8}, Step_Case{Field::Width, 8, Down, 8},
+                    Step_Case{Field::Width, 8, Up, 16}, Step_Case{Field::Height, 48, Up, 49},
+                    Step_Case{Field::Height, 48, Down, 47}, Step_Case{Field::Height, 95, Up, 96},
+                    Step_Case{Field::Height, 96, Up, 96}, Step_Case{Field::Height, 2, Down, 1},
+                    Step_Case{Field::Height, 1, Down, 1}, Step_Case{Field::Height, 1, Up, 2},
+                    Step_Case{Field::Scale, 1, Up, 2}, Step_Case{Field::Scale, 19, Up, 20},
+                    Step_Case{Field::Scale, 20, Up, 20}, Step_Case{Field::Scale, 2, Down, 1},
+                    Step_Case{Field::Scale, 1, Down, 1}, Step_Case{Field::Scale, 20, Down, 19}));
 
 TEST(Step_Sprite_Width, From_Start_Up_Passes_Only_Through_Multiples_Of_Eight) {
     Editor_State state;

@@ -43,8 +43,9 @@ inline Editor_State Sprite_State(int left, int top, int width, int height, int s
 }
 
 /// The preview done the slow, literal way, one Read_Pixel and Write_Pixel at a time on a
-/// surface that shows the whole area: a grey pass over (W + 1) x (H + 1) pixels, then the top
-/// two bits of each block's truncated mean.
+/// surface that shows the whole area and nothing drawn: a grey pass over (W + 1) x (H + 1)
+/// pixels, then the top two bits of each block's truncated mean; the column and row past the
+/// area are then shown as they were, since the preview covers exactly the area.
 inline void Literal_Preview(const Editor_State& state, Window_Surface& surface) {
     const int s = state.Sprite_Scale;
     const int L = state.Sprite_Left;
@@ -75,6 +76,8 @@ inline void Literal_Preview(const Editor_State& state, Window_Surface& surface) 
                 for (int xx = x0; xx <= x0 + s - 1; ++xx)
                     surface.Write_Pixel(xx, yy, Make_Colour(q, q, q));
         }
+    surface.Restore({L + W, T, 1, H + 1});
+    surface.Restore({L, T + H, W + 1, 1});
 }
 
 /// The grey the preview's first pass makes of a colour.

@@ -125,6 +125,9 @@ def main():
                                stderr=subprocess.STDOUT)
         window = x.find("^Tavimo$")
         x.run("windowactivate", "--sync", window, check=False)
+        # Without a window manager nothing maximizes the window; give it the screen, so that
+        # the sprite panel's controls fit its height and it needs no scroll bar.
+        x.run("windowsize", "--sync", window, "1280", "800", check=False)
         time.sleep(1.0)
         geometry = dict(line.split("=", 1) for line in
                         x.run("getwindowgeometry", "--shell", window).splitlines())
@@ -161,11 +164,13 @@ def main():
         # Close the browser so that the arrow keys nudge the frame.
         click(72 + 36, 12)
 
-        # A load centres the picture below the 24-pixel toolbar and the frame on the window.
-        pic_left = trunc_div(win_w - pic_w, 2)
-        pic_top = trunc_div(win_h - 24 - pic_h, 2)
-        sprite_left = win_w // 2 - 24
-        sprite_top = win_h // 2 - 12 - 24
+        # A load centres the picture and the frame in the picture view: below the 24-pixel
+        # toolbar, above the 20-pixel status line, left of the 300-pixel sprite panel.
+        room_w, room_h = win_w - 300, win_h - 24 - 20
+        pic_left = trunc_div(room_w - pic_w, 2)
+        pic_top = 24 + trunc_div(room_h - pic_h, 2)
+        sprite_left = room_w // 2 - 24
+        sprite_top = 24 + room_h // 2 - 24
 
         # Into the frame without a button (the anchor follows), then drag it by (20, 10).
         cx, cy = sprite_left + 24, sprite_top + 24
@@ -268,11 +273,12 @@ def main():
         x = X(x.env["DISPLAY"], os.path.join(work, "config-2"))
         app = subprocess.Popen([tavimo, os.path.join(work, "picture.bmp")], cwd=work, env=x.env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        window = x.find("^Tavimo$")
+        window = x.find("Tavimo$")  # the title names the picture first
         x.run("windowactivate", "--sync", window, check=False)
+        x.run("windowsize", "--sync", window, "1280", "800", check=False)
         time.sleep(1.0)
-        # A click on the room, away from the frame, gives the window the keyboard.
-        click(20, win_h - 20)
+        # A click on the picture view, away from the frame, gives the window the keyboard.
+        click(20, win_h - 40)
         key("alt+i")
         time.sleep(0.3)
         click(648 + 44, 12)
@@ -340,17 +346,19 @@ def main():
         app = subprocess.Popen([tavimo, os.path.join(work, "picture.bmp")], cwd=work, env=x.env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                preexec_fn=limited)
-        window = x.find("^Tavimo$")
+        window = x.find("Tavimo$")  # the title names the picture first
         x.run("windowactivate", "--sync", window, check=False)
+        x.run("windowsize", "--sync", window, "1280", "800", check=False)
         time.sleep(1.0)
         click(648 + 44, 12)
         click(744 + 44, 12)
+        # The message window is the only one titled "Tavimo" alone.
         deadline = time.monotonic() + 10
-        while windows_named_tavimo() < 2 and time.monotonic() < deadline:
+        while windows_named_tavimo() < 1 and time.monotonic() < deadline:
             time.sleep(0.2)
         check(app.poll() is None, "Create under a file-size limit ended the program (exit %r)"
               % app.returncode)
-        check(windows_named_tavimo() >= 2, "no message for a write over the file-size limit")
+        check(windows_named_tavimo() >= 1, "no message for a write over the file-size limit")
         left_over = [name for name in os.listdir(work) if name.startswith(".picture.Sprite")]
         check(not left_over and not os.path.exists(sprite_path),
               "a write over the file-size limit left %r" % (left_over or ["picture.Sprite"]))

@@ -73,8 +73,7 @@ class Window_Storm_Test : public QObject {
     void Send_Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
                     Qt::MouseButtons buttons) {
         const QPointF local(at);
-        QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons,
-                          Qt::NoModifier);
+        QMouseEvent event(type, local, target->mapToGlobal(local), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
 
@@ -126,8 +125,8 @@ class Window_Storm_Test : public QObject {
                 .arg(s.Sprite_Width)
                 .arg(s.Sprite_Height)
                 .arg(s.Sprite_Scale);
-        if (s.Browser_State != 0 && s.Browser_State != 2)
-            return QStringLiteral("browser state %1").arg(s.Browser_State);
+        if (s.Browser_Shown != !Child<QWidget>("File1")->isHidden())
+            return QStringLiteral("the browser's lists do not show its state");
         // A box shows its setting, or what was typed into it and is not yet taken.
         const auto shows = [this](const char* name, int value) {
             const auto* box = Child<QLineEdit>(name);
@@ -136,7 +135,7 @@ class Window_Storm_Test : public QObject {
         if (!shows("Text1", s.Sprite_Width) || !shows("Text2", s.Sprite_Height) ||
             !shows("Text3", s.Sprite_Scale))
             return QStringLiteral("a value box does not show its setting");
-        if (s.Picture_Loaded == 0 && !Child("Preview_Sprite")->isHidden())
+        if (!s.Picture_Loaded && !Child("Preview_Sprite")->isHidden())
             return QStringLiteral("Preview_Sprite shown before any picture");
         return {};
     }
@@ -144,7 +143,7 @@ class Window_Storm_Test : public QObject {
     void Run_Storm(unsigned seed, int events) {
         std::mt19937 random(seed);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        QWidget* image2 = Child("Image2");
+        QWidget* image2 = Child("Picture_View");
         QVERIFY(image2);
         Qt::MouseButtons held = Qt::NoButton;
         int sprite_files = 0;
@@ -154,7 +153,7 @@ class Window_Storm_Test : public QObject {
         const char* boxes[] = {"Text1", "Text2", "Text3"};
         const Qt::Key nudging[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
         const Qt::Key keypad[] = {Qt::Key_2, Qt::Key_4, Qt::Key_6, Qt::Key_8, Qt::Key_5};
-        const Qt::Key others[] = {Qt::Key_A, Qt::Key_7, Qt::Key_Tab, Qt::Key_Space,
+        const Qt::Key others[] = {Qt::Key_A,      Qt::Key_7,    Qt::Key_Tab,      Qt::Key_Space,
                                   Qt::Key_Return, Qt::Key_Home, Qt::Key_Backspace};
 
         for (int step = 0; step < events; ++step) {
@@ -178,15 +177,15 @@ class Window_Storm_Test : public QObject {
                     Send_Mouse(image2, QEvent::MouseButtonRelease, at, button, held);
                 }
             } else if (kind < 64) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                              : form_.get();
+                QWidget* target =
+                    QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
                 if (pick(3) == 0)
                     QTest::keyClick(target, keypad[pick(5)], Qt::KeypadModifier);
                 else
                     QTest::keyClick(target, nudging[pick(4)]);
             } else if (kind < 67) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                              : form_.get();
+                QWidget* target =
+                    QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
                 QTest::keyClick(target, others[pick(7)]);
             } else if (kind < 70) {
                 auto* box = Child<QLineEdit>(boxes[pick(3)]);
@@ -220,7 +219,7 @@ class Window_Storm_Test : public QObject {
             } else if (kind < 99) {
                 // A user who wants a picture opens the browser and, having wandered off,
                 // goes back to the pictures' folder.
-                if (form_->State().Browser_State == 0)
+                if (!form_->State().Browser_Shown)
                     QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
                 auto* files = Child<QListWidget>("File1");
                 if (files->count() == 0) {
@@ -290,7 +289,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // Still working afterwards: a picture loads, previews and writes its sprite.
-        if (form_->State().Browser_State == 0)
+        if (!form_->State().Browser_Shown)
             QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
         Open_Test_Folder();
         if (QTest::currentTestFailed())

@@ -3,6 +3,7 @@
 // from one start to the next (always in a temporary folder, never the user's own).
 
 #include "window/main_window.h"
+#include "workspace/track_frame.h"
 
 #include "host/clock.h"
 
@@ -118,10 +119,10 @@ private:
     Colour Right_Ring_Pixel() const {
         const Editor_State& s = form_->State();
         const View_Transform& view = form_->Surface().Clean_Scene().view;
-        const int x = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) + 2;
+        const int x = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) + 1;
         const int y = view.Window_Y(s.Sprite_Top);
         if (x >= form_->Surface().Width())
-            return Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]);
+            return Frame_Ring_Colour(s, 2);
         return form_->Surface().Read_Pixel(x, y);
     }
 
@@ -326,15 +327,24 @@ private slots:
         Key(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(Shown("Dir1"));
         QVERIFY(Shown("File1"));
-        QCOMPARE(form_->State().Browser_State, 2);
+        QVERIFY(form_->State().Browser_Shown);
         Key(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!Shown("File1"));
-        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!form_->State().Browser_Shown);
 
         Open_Ship();
-        // Ctrl+S before a preview writes nothing: Create is not there yet.
+        // Ctrl+S before a preview previews and writes in one step, and says so.
+        QVERIFY(!Shown("Create_Sprite"));
         Key(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!QFile::exists(In_Folder("ship.Sprite")));
+        QVERIFY(QFile::exists(In_Folder("ship.Sprite")));
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
+        {
+            const View_Transform& view = form_->Surface().Clean_Scene().view;
+            QCOMPARE(form_->Surface().Read_Pixel(view.Window_X(form_->State().Sprite_Left + 3),
+                                                 view.Window_Y(form_->State().Sprite_Top + 3)),
+                     Grey(192));
+        }
+        QVERIFY(QFile::remove(In_Folder("ship.Sprite")));
         Key(Qt::Key_P, Qt::ControlModifier);
         QVERIFY(Shown("Create_Sprite"));
         // The area is painted in the sprite's greys: light grey 200 is level 3, grey 192.
@@ -370,12 +380,15 @@ private slots:
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
         QVERIFY(Child<QLabel>("Status_Message")->isVisible());
         QVERIFY(form_->Last_Failure().isEmpty());
-        // With the browser shown the message stands beside its lists, not over them.
+        // The message stands in the status line, below the browser's lists and the view.
         Key(Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(Child<QLabel>("Status_Message")->geometry().left() >=
-                Child("File1")->geometry().right());
+        auto* message = Child<QLabel>("Status_Message");
+        const QRect on_window(message->mapTo(form_.get(), QPoint(0, 0)), message->size());
+        QVERIFY(on_window.top() > Child("File1")->geometry().bottom());
+        QVERIFY(on_window.top() > Child("Picture_View")->geometry().bottom());
+        QCOMPARE(on_window.bottom(), form_->height() - 1);
         Key(Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(Child<QLabel>("Status_Message")->geometry().left(), 0);
+        QCOMPARE(on_window.left(), 0);
 
         // A failed write gives the message box and no "Wrote".
         QVERIFY(QFile::remove(In_Folder("ship.Sprite")));
@@ -402,7 +415,7 @@ private slots:
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("art")));
         QVERIFY(Write_Picture(In_Folder("art/boat.bmp"), 100, 80, Qt::white));
         QVERIFY(Drop(In_Folder("art/boat.bmp")));
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(QFile::decodeName(form_->State().Image_Path.c_str()), In_Folder("art/boat.bmp"));
         QCOMPARE(form_->Surface().Clean_Scene().picture_area.width, 100);
         QCOMPARE(form_->Current_Folder(), In_Folder("art"));

@@ -16,9 +16,7 @@ void Touch(const QString& path) {
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
 }
 
-QString Message_Of(const Status& status) {
-    return QString::fromLocal8Bit(status.message());
-}
+QString Message_Of(const Status& status) { return QString::fromLocal8Bit(status.message()); }
 
 } // namespace
 
@@ -29,9 +27,9 @@ private slots:
     void picturesMatchTheFilterWithoutRegardToCase() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char* name : {"ship.bmp", "Alien.JPG", "zebra.Gif", "notes.txt", "photo.png",
-                                 "archive.bmp.zip", "b.jpeg", "a.jpg", "scan.DIB", "shot.jfif",
-                                 "snap.Jpe", "photo.png.txt"})
+        for (const char* name :
+             {"ship.bmp", "Alien.JPG", "zebra.Gif", "notes.txt", "photo.png", "archive.bmp.zip",
+              "b.jpeg", "a.jpg", "scan.DIB", "shot.jfif", "snap.Jpe", "photo.png.txt"})
             Touch(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
 

@@ -142,7 +142,7 @@ private:
     }
 
     void Load(const QString& name) {
-        if (form_->State().Browser_State == 0)
+        if (!form_->State().Browser_Shown)
             Click("Load_Image");
         Click_Line("File1", name);
     }
@@ -160,11 +160,37 @@ private:
 
     /// A pointer event over the picture area at a window pixel.
     void Pointer_Move(QPoint window_pixel) {
-        auto* area = Child("Image2");
+        auto* area = Child("Picture_View");
         QTest::mouseMove(area, window_pixel - area->pos());
     }
 
     Rect Picture_Area() const { return form_->Surface().Clean_Scene().picture_area; }
+
+    /// The picture view's place in the window.
+    QRect Room() const { return Child("Picture_View")->geometry(); }
+
+    /// The view lies between the toolbar row and the status line, and the panel's scroll area
+    /// beside it, each where the other ends.
+    void Check_Rooms() const {
+        const QRect room = Room();
+        const QRect panel = Child("Panel_Scroll")->geometry();
+        const QRect line = Child("Status_Line")->geometry();
+        QCOMPARE(room.topLeft(), QPoint(0, 24));
+        QCOMPARE(panel.top(), 24);
+        QCOMPARE(panel.left(), room.right() + 1);
+        QCOMPARE(panel.right(), form_->width() - 1);
+        QCOMPARE(panel.height(), room.height());
+        QCOMPARE(line,
+                 QRect(0, room.bottom() + 1, form_->width(), Window_Layout::Status_Line_Height));
+        QCOMPARE(line.bottom(), form_->height() - 1);
+        QVERIFY(Child("Sprite_Panel")->width() >= Sprite_Panel_Width());
+    }
+
+    int Sprite_Panel_Width() const {
+        return Child<QWidget>("Panel_Toggle")->isVisible() && Child("Sprite_Title")->isVisible()
+                   ? 300
+                   : 28;
+    }
 
     /// A key pressed where the focus is, as the user's keyboard gives it.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -174,7 +200,7 @@ private:
 
     /// Middle-button drags until the picture lies at `area` again.
     void Pan_Back(const Rect& area) {
-        auto* pointer = Child("Image2");
+        auto* pointer = Child("Picture_View");
         const QPoint from(400, 400);
         const QPoint by(area.left - Picture_Area().left, area.top - Picture_Area().top);
         QTest::mousePress(pointer, Qt::MiddleButton, {}, from);
@@ -232,8 +258,8 @@ private slots:
         QCOMPARE(state.Sprite_Width, 48);
         QCOMPARE(state.Sprite_Height, 48);
         QCOMPARE(state.Sprite_Scale, 1);
-        QCOMPARE(state.Picture_Loaded, 0);
-        QCOMPARE(state.Browser_State, 0);
+        QVERIFY(!state.Picture_Loaded);
+        QVERIFY(!state.Browser_Shown);
         QCOMPARE(Text_Of("Text1"), QStringLiteral("48"));
         QCOMPARE(Text_Of("Text2"), QStringLiteral("48"));
         QCOMPARE(Text_Of("Text3"), QStringLiteral("1"));
@@ -250,7 +276,7 @@ private slots:
         QVERIFY(!form_->Cache().Get());
         QVERIFY(!form_->Surface().Clean_Scene().picture);
         QCOMPARE(Picture_Area(), Empty_Picture_Area);
-        QCOMPARE(Child("Image2")->geometry(), form_->rect().adjusted(0, 24, 0, 0));
+        Check_Rooms();
         QVERIFY(Text_Pixels(150, 235) > 0); // Image Position:
         QCOMPARE(Text_Pixels(240, 355), 0); // X = ... Y = ...
         QVERIFY(Text_Pixels(360, 420) > 0); // Sprite Size:
@@ -298,8 +324,6 @@ private slots:
         QTest::newRow("Drive1") << "Drive1" << QRect(0, 24, 169, 21) << none;
         QTest::newRow("Dir1") << "Dir1" << QRect(0, 45, 169, 167) << none;
         QTest::newRow("File1") << "File1" << QRect(0, 212, 169, 264) << none;
-        // The pointer's side of the picture room covers the window below the toolbar row.
-        QTest::newRow("Image2") << "Image2" << QRect() << none;
     }
 
     void layout() {
@@ -308,19 +332,22 @@ private slots:
         QFETCH(QString, caption);
         Open_Form();
         QWidget* control = Child(qPrintable(name));
-        QCOMPARE(control->geometry(), place.isNull() ? form_->rect().adjusted(0, 24, 0, 0) : place);
+        QCOMPARE(control->geometry(), place);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), caption);
     }
 
-    void pictureAreaLiesUnderEverything() {
+    void pictureViewLiesUnderTheBrowser() {
         Open_Form();
-        QWidget* area = Child("Image2");
+        QWidget* area = Child("Picture_View");
         const QList<QWidget*> stack = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(stack.front(), area);
         QCOMPARE(area->cursor().shape(), Qt::CrossCursor);
         QVERIFY(area->hasMouseTracking());
-        QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+        // A click takes the focus from a value box (which then takes its text); Tab passes by.
+        QCOMPARE(area->focusPolicy(), Qt::ClickFocus);
+        // The toolbar row is the controls' alone: the view starts below it.
+        QCOMPARE(area->y(), Window_Layout::Toolbar_Height);
     }
 
     void tabOrderAndFirstFocus() {
@@ -450,7 +477,7 @@ private slots:
         Open_Form();
         for (int i = 0; i < clicks; ++i)
             Click("Load_Image");
-        QCOMPARE(form_->State().Browser_State, shown ? 2 : 0);
+        QCOMPARE(form_->State().Browser_Shown, shown);
         for (const char* list : {"Drive1", "Dir1", "File1"})
             QCOMPARE(Shown(list), shown);
     }
@@ -462,14 +489,14 @@ private slots:
         Click("Load_Image");
         Click_Line("File1", "ship.bmp", true);
 
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), In_Folder("ship.bmp"));
-        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!form_->State().Browser_Shown);
         for (const char* list : {"Drive1", "Dir1", "File1"})
             QVERIFY2(!Shown(list), list);
         // The next click opens it again.
         Click("Load_Image");
-        QCOMPARE(form_->State().Browser_State, 2);
+        QVERIFY(form_->State().Browser_Shown);
         QVERIFY(Shown("File1"));
     }
 
@@ -482,18 +509,17 @@ private slots:
         Load("halves.bmp");
 
         const Editor_State& state = form_->State();
-        QCOMPARE(state.Picture_Loaded, 1);
+        QVERIFY(state.Picture_Loaded);
         QCOMPARE(QString::fromLocal8Bit(state.Image_Path.c_str()), In_Folder("halves.bmp"));
         QCOMPARE(QString::fromLocal8Bit(state.Sprite_Path.c_str()), In_Folder("halves.Sprite"));
         QVERIFY(Shown("Preview_Sprite"));
         QVERIFY(!Shown("Create_Sprite"));
-        // The picture is centred in the window's outer size, below the toolbar.
+        // The picture is centred in the picture view.
         const Rect area = Picture_Area();
         QCOMPARE(area.width, width);
         QCOMPARE(area.height, height);
-        const QSize outer = form_->frameGeometry().size();
-        QVERIFY(qAbs(2 * area.left + width - outer.width()) <= 1);
-        QVERIFY(qAbs(2 * area.top + height - (outer.height() - 24)) <= 1);
+        QVERIFY(qAbs(2 * area.left + width - (2 * Room().left() + Room().width())) <= 1);
+        QVERIFY(qAbs(2 * area.top + height - (2 * Room().top() + Room().height())) <= 1);
         QCOMPARE(form_->Surface().Read_Pixel(area.left, area.top), Make_Colour(255, 255, 255));
         QCOMPARE(form_->Surface().Read_Pixel(area.Right() - 1, area.Bottom() - 1),
                  Make_Colour(0, 0, 0));
@@ -514,7 +540,8 @@ private slots:
         QCOMPARE(corner, QPoint(area.left + state.Sprite_Left, area.top + state.Sprite_Top));
         QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() - 2),
                  Make_Colour(255, 0, 0));
-        QCOMPARE(form_->Surface().Read_Pixel(corner.x() + 48 + 2, corner.y() + 48 + 2),
+        // Ring 2 lies two pixels past the area's last column and row, 47.
+        QCOMPARE(form_->Surface().Read_Pixel(corner.x() + 47 + 2, corner.y() + 47 + 2),
                  Make_Colour(255, 0, 0));
 
         Click("Preview_Sprite");
@@ -576,11 +603,10 @@ private slots:
         QVERIFY(Shown("Preview_Sprite"));
         QCOMPARE(Picture_Area().width, 300);
         QCOMPARE(Picture_Area().height, 90);
-        // The frame is centred again, for its new size.
-        const int outer_width = form_->frameGeometry().width();
-        const int outer_height = form_->frameGeometry().height();
-        QCOMPARE(Area_Corner(), QPoint(outer_width / 2 - 28, outer_height / 2 - 12 - 23));
-        QCOMPARE(form_->State().Browser_State, 2);
+        // The frame is centred in the view again, for its new size.
+        QCOMPARE(Area_Corner(), QPoint(Room().left() + Room().width() / 2 - 28,
+                                       Room().top() + Room().height() / 2 - 23));
+        QVERIFY(form_->State().Browser_Shown);
     }
 
     void brokenPictureChangesNothing_data() {
@@ -620,7 +646,7 @@ private slots:
         const Scene scene = form_->Surface().Clean_Scene();
         const auto cached = form_->Cache().Get();
         const Pixel_Image shown = form_->Surface().Buffer();
-        const QRect area = Child("Image2")->geometry();
+        const QRect area = Child("Picture_View")->geometry();
         const bool preview_shown = Shown("Preview_Sprite");
         const bool create_shown = Shown("Create_Sprite");
 
@@ -646,7 +672,7 @@ private slots:
         QCOMPARE(form_->Surface().Clean_Scene().picture, scene.picture);
         QCOMPARE(form_->Surface().Clean_Scene().picture_area, scene.picture_area);
         QVERIFY(form_->Surface().Buffer() == shown);
-        QCOMPARE(Child("Image2")->geometry(), area);
+        QCOMPARE(Child("Picture_View")->geometry(), area);
         QCOMPARE(Shown("Preview_Sprite"), preview_shown);
         QCOMPARE(Shown("Create_Sprite"), create_shown);
         // The list marks the picture that is shown, not the one that failed.
@@ -658,7 +684,7 @@ private slots:
         // The program goes on: the message closes and the good picture still loads.
         box->close();
         Click_Line("File1", "good.bmp");
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
     }
 
     void unwritableSpriteKeepsCreateShown() {
@@ -785,7 +811,7 @@ private slots:
         // Reaching the list by the Tab key loads nothing.
         file1->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), file1);
-        QCOMPARE(form_->State().Picture_Loaded, 0);
+        QVERIFY(!form_->State().Picture_Loaded);
 
         // The first Down chooses the first picture, not the second.
         const std::vector<std::pair<Qt::Key, int>> steps = {
@@ -810,31 +836,33 @@ private slots:
     void keyPreview_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<int>("dx");
-        QTest::addColumn<int>("dy");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("width");
 
         const Qt::KeyboardModifiers none = Qt::NoModifier;
         const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
-        // The value box starts with its cursor between the two digits of 48.
-        QTest::newRow("right arrow") << int(Qt::Key_Right) << none << 1 << 0 << 2;
-        QTest::newRow("left arrow") << int(Qt::Key_Left) << none << -1 << 0 << 0;
-        QTest::newRow("up arrow") << int(Qt::Key_Up) << none << 0 << -1 << -1;
-        QTest::newRow("down arrow") << int(Qt::Key_Down) << none << 0 << 1 << -1;
-        QTest::newRow("keypad 8") << int(Qt::Key_8) << keypad << 0 << -1 << -1;
-        QTest::newRow("keypad 2") << int(Qt::Key_2) << keypad << 0 << 1 << -1;
-        QTest::newRow("keypad 4") << int(Qt::Key_4) << keypad << -1 << 0 << -1;
-        QTest::newRow("keypad 6") << int(Qt::Key_6) << keypad << 1 << 0 << -1;
-        QTest::newRow("digit 8") << int(Qt::Key_8) << none << 0 << 0 << -1;
-        QTest::newRow("home") << int(Qt::Key_Home) << none << 0 << 0 << 0;
+        // The value box starts with its cursor between the two digits of 48. Up and Down step
+        // its value, Left and Right move the cursor, the keypad's digits are typed; the frame
+        // moves for none of them while a text box has the focus.
+        QTest::newRow("right arrow") << int(Qt::Key_Right) << none << "48" << 2 << 48;
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "48" << 0 << 48;
+        QTest::newRow("up arrow") << int(Qt::Key_Up) << none << "56" << -1 << 56;
+        QTest::newRow("down arrow") << int(Qt::Key_Down) << none << "40" << -1 << 40;
+        QTest::newRow("keypad 8") << int(Qt::Key_8) << keypad << "488" << 2 << 48;
+        QTest::newRow("keypad 2") << int(Qt::Key_2) << keypad << "428" << 2 << 48;
+        QTest::newRow("keypad 4") << int(Qt::Key_4) << keypad << "448" << 2 << 48;
+        QTest::newRow("keypad 6") << int(Qt::Key_6) << keypad << "468" << 2 << 48;
+        QTest::newRow("digit 8") << int(Qt::Key_8) << none << "488" << 2 << 48;
+        QTest::newRow("home") << int(Qt::Key_Home) << none << "48" << 0 << 48;
     }
 
     void keyPreview() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(int, dx);
-        QFETCH(int, dy);
+        QFETCH(QString, text);
         QFETCH(int, cursor);
+        QFETCH(int, width);
         Open_Form();
         Activate_Form();
         auto* box = Child<QLineEdit>("Text1");
@@ -844,15 +872,46 @@ private slots:
 
         QTest::keyClick(box, Qt::Key(key), modifiers);
 
-        // The window saw the key first: the area moved by one pixel ...
-        QCOMPARE(form_->State().Sprite_Left, 400 + dx);
-        QCOMPARE(form_->State().Sprite_Top, 400 + dy);
-        // ... and the focused control still got it; a digit is typed, a keypad digit only nudges.
+        QCOMPARE(form_->State().Sprite_Left, 400);
+        QCOMPARE(form_->State().Sprite_Top, 400);
         if (cursor >= 0)
             QCOMPARE(box->cursorPosition(), cursor);
-        const bool types = key == Qt::Key_8 && modifiers == Qt::NoModifier;
-        QCOMPARE(box->text(), types ? QStringLiteral("488") : QStringLiteral("48"));
-        QCOMPARE(form_->State().Sprite_Width, 48);
+        QCOMPARE(box->text(), text);
+        QCOMPARE(form_->State().Sprite_Width, width);
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+
+    // Up and Down in the height and scale boxes step theirs, from a value typed and not yet
+    // taken; with the focus on a button the arrows move the frame and the focus stays.
+    void valueBoxKeysStepTheirValue() {
+        Open_Form();
+        Activate_Form();
+        auto* height = Child<QLineEdit>("Text2");
+        height->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), height);
+        height->selectAll();
+        QTest::keyClicks(height, "20");
+        QTest::keyClick(height, Qt::Key_Up);
+        QCOMPARE(form_->State().Sprite_Height, 21);
+        QCOMPARE(height->text(), QStringLiteral("21"));
+        auto* scale = Child<QLineEdit>("Text3");
+        scale->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), scale);
+        QTest::keyClick(scale, Qt::Key_Up);
+        QTest::keyClick(scale, Qt::Key_Up);
+        QTest::keyClick(scale, Qt::Key_Down);
+        QCOMPARE(form_->State().Sprite_Scale, 2);
+        QCOMPARE(form_->State().Sprite_Left, 400);
+        QCOMPARE(form_->State().Sprite_Top, 400);
+
+        QWidget* button = Child("Load_Image");
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Right);
+        QTest::keyClick(button, Qt::Key_Down);
+        QCOMPARE(form_->State().Sprite_Left, 401);
+        QCOMPARE(form_->State().Sprite_Top, 401);
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 
     void heldKeyRepeats() {
@@ -905,7 +964,7 @@ private slots:
         QCOMPARE(form_->Surface().Read_Pixel(left - 2, top - 2), Make_Colour(0, 255, 0));
 
         // A drag with the left button moves the frame with the pointer and colours it blue.
-        auto* area = Child("Image2");
+        auto* area = Child("Picture_View");
         QTest::mousePress(area, Qt::LeftButton, {}, inside - area->pos());
         QTest::mouseMove(area, inside + QPoint(5, 3) - area->pos());
         QCOMPARE(state.Sprite_Left, area_left + 5);
@@ -951,20 +1010,27 @@ private slots:
         Open_Form();
         Load("ship.bmp");
         Click("Load_Image");
+        // The toolbar row is the window's to paint, the picture the view's.
         Paint_Recorder recorder;
+        Paint_Recorder view_recorder;
         form_->installEventFilter(&recorder);
+        Child("Picture_View")->installEventFilter(&view_recorder);
         QTest::qWait(0);
         recorder.painted = QRegion();
         recorder.paints = 0;
+        view_recorder.painted = QRegion();
+        view_recorder.paints = 0;
 
         const QPoint corner = Area_Corner();
         Pointer_Move(corner + QPoint(4, 4));
-        QTRY_VERIFY(recorder.paints > 0);
-        // The frame and the status row were repainted; the far corner of the window was not.
-        QVERIFY(recorder.painted.contains(corner - QPoint(2, 2)));
+        QTRY_VERIFY(recorder.paints > 0 && view_recorder.paints > 0);
+        // The frame and the status row were repainted; the far corner of the view was not.
+        const QRegion in_view = view_recorder.painted.translated(Room().topLeft());
+        QVERIFY(in_view.contains(corner - QPoint(2, 2)));
         QVERIFY(recorder.painted.contains(QPoint(360, 8)));
-        QVERIFY(!recorder.painted.contains(QPoint(form_->width() - 1, form_->height() - 1)));
+        QVERIFY(!in_view.contains(Room().bottomRight()));
         form_->removeEventFilter(&recorder);
+        Child("Picture_View")->removeEventFilter(&view_recorder);
     }
 
     void labelsStayThroughLoadsAndBrowserToggles() {
@@ -980,7 +1046,7 @@ private slots:
             Click("Load_Image");
             QVERIFY2(labels_shown(), qPrintable(QString::number(toggle)));
         }
-        // A picture larger than the window reaches under the toolbar; the labels stay on top.
+        // A picture larger than the window reaches past the view's top; the labels stay.
         Load("big.bmp");
         QVERIFY(Picture_Area().top < 0);
         QVERIFY(labels_shown());
@@ -989,9 +1055,18 @@ private slots:
         // And what the user sees is what the surface holds.
         QTest::qWait(0);
         const QImage shot = form_->grab().toImage();
-        // Between the texts the row shows the background, not the picture under it.
+        // Between the texts and around them the row shows the background, never the picture:
+        // the picture starts in the view below the row.
         QCOMPARE(shot.pixelColor(238, 10), QColor(0x40, 0x40, 0x40));
-        QCOMPARE(shot.pixelColor(149, 10).red(), 255);
+        QCOMPARE(shot.pixelColor(149, 10), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(shot.pixelColor(149, 2), QColor(0x40, 0x40, 0x40));
+        QCOMPARE(shot.pixelColor(300, 24).red(), 255);
+        // All of "Scale=" shows, up to its box.
+        int scale_tail = 0;
+        for (int y = 5; y <= 17; ++y)
+            for (int x = 570; x < Window_Layout::Scale_Box.left; ++x)
+                scale_tail += shot.pixelColor(x, y) != QColor(0x40, 0x40, 0x40) ? 1 : 0;
+        QVERIFY(scale_tail > 0);
     }
 
     void undecodableNameIsListedAndLoadedByItsBytes() {
@@ -1027,9 +1102,9 @@ private slots:
                               list->visualItemRect(list->item(row)).center());
         }
         QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(form_->State().Image_Path, std::string(path.constData()));
-        QCOMPARE(form_->Surface().Read_Pixel(form_->width() / 2, form_->height() / 2),
+        QCOMPARE(form_->Surface().Read_Pixel(Room().center().x(), Room().center().y()),
                  Make_Colour(10, 200, 30));
 #endif
     }
@@ -1042,7 +1117,7 @@ private slots:
         Click("Load_Image");
         Activate_Form();
         const Rect start = Picture_Area();
-        auto* area = Child("Image2");
+        auto* area = Child("Picture_View");
         const QPoint at(start.left + 37, start.top + 81);
         Pointer_Move(at);
         const Pixel_Image shown = form_->Surface().Buffer();
@@ -1073,9 +1148,12 @@ private slots:
         QCOMPARE(Picture_Area(), start);
         Key(Qt::Key_0, Qt::ControlModifier);
         QVERIFY(form_->Surface().Clean_Scene().view.Percent() >= 100);
+        // Fitted and centred in the view, not the window.
         const Rect fitted = Picture_Area();
-        QVERIFY(fitted.width <= form_->width() && fitted.height <= form_->height() - 24);
-        QVERIFY(2 * fitted.width > form_->width() || 2 * fitted.height > form_->height() - 24);
+        QVERIFY(fitted.width <= Room().width() && fitted.height <= Room().height());
+        QVERIFY(2 * fitted.width > Room().width() || 2 * fitted.height > Room().height());
+        QVERIFY(qAbs(2 * fitted.left + fitted.width - (2 * Room().left() + Room().width())) <= 1);
+        QVERIFY(qAbs(2 * fitted.top + fitted.height - (2 * Room().top() + Room().height())) <= 1);
         Key(Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(form_->Surface().Clean_Scene().view.Percent(), 100);
         // The wheel pans, and back; a middle-button drag pans too.
@@ -1139,9 +1217,12 @@ private slots:
         QCOMPARE(Picture_Area().top, 24);
         horizontal->setValue(horizontal->maximum());
         vertical->setValue(vertical->maximum());
-        // The right end lies beside the sprite panel, which is docked at the window's right.
-        QCOMPARE(Picture_Area().Right(), Child("Sprite_Panel")->x());
-        QCOMPARE(Picture_Area().Bottom(), form_->height());
+        // The ends lie at the view's edges: beside the sprite panel and above the status line.
+        QCOMPARE(Picture_Area().Right(), Room().right() + 1);
+        QCOMPARE(Picture_Area().Bottom(), Room().bottom() + 1);
+        // Both bars lie inside the view.
+        QVERIFY(horizontal->parentWidget() == Child("Picture_View"));
+        QVERIFY(vertical->parentWidget() == Child("Picture_View"));
     }
 
     void resizingKeepsTheToolbarAndCentresThePicture() {
@@ -1157,16 +1238,17 @@ private slots:
         QVERIFY(form_->height() >= Window_Layout::Minimum_Height);
         form_->resize(1200, 700);
         QTRY_COMPARE(form_->width(), 1200);
-        // Centred again, with the frame on the same picture pixels, drawn at once.
+        // Centred in the view again, with the frame on the same picture pixels, drawn at once.
+        Check_Rooms();
         const Rect area = Picture_Area();
-        QVERIFY(qAbs(2 * area.left + 300 - form_->frameGeometry().width()) <= 1);
+        QVERIFY(qAbs(2 * area.left + 300 - (2 * Room().left() + Room().width())) <= 1);
         QCOMPARE(form_->State().Sprite_Left, left);
         const QPoint corner = Area_Corner();
         QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() + 5),
                  Make_Colour(255, 0, 0));
-        // The picture list never reaches below the window.
+        // The picture list never reaches below the view.
         Click("Load_Image");
-        QVERIFY(Child("File1")->geometry().bottom() < form_->height());
+        QVERIFY(Child("File1")->geometry().bottom() <= Room().bottom());
     }
 
     void startingWithAPictureNamed() {
@@ -1179,12 +1261,12 @@ private slots:
         Open_Form();
         // Relative to the folder the program starts in, as a shell gives it.
         QVERIFY(form_->Open_Picture(QStringLiteral("art/ship.bmp")));
-        QCOMPARE(form_->State().Picture_Loaded, 1);
+        QVERIFY(form_->State().Picture_Loaded);
         QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
                  QDir::toNativeSeparators(art + QStringLiteral("/ship.bmp")));
         QCOMPARE(Picture_Area().width, 90);
         QCOMPARE(form_->Current_Folder(), QDir::toNativeSeparators(art));
-        QCOMPARE(form_->State().Browser_State, 0);
+        QVERIFY(!form_->State().Browser_Shown);
         QVERIFY(!Shown("File1"));
         Click("Load_Image");
         QCOMPARE(Lines_Of("File1"), QStringList({"ship.bmp", "zoo.bmp"}));
@@ -1196,7 +1278,7 @@ private slots:
         QVERIFY(!form_->Open_Picture(QStringLiteral("art/missing.bmp")));
         QVERIFY2(form_->Last_Failure().contains(QStringLiteral("missing.bmp")),
                  qPrintable(form_->Last_Failure()));
-        QCOMPARE(form_->State().Picture_Loaded, 0);
+        QVERIFY(!form_->State().Picture_Loaded);
         Close_Messages();
     }
 

@@ -235,7 +235,7 @@ private slots:
         Open_With_Picture();
         const Sprite_Levels before = Shown_Levels();
         QCOMPARE(before.width, 48);
-        auto* room = Child("Image2");
+        auto* room = Child("Picture_View");
         const Editor_State& state = form_->State();
         const int left = state.Sprite_Left;
         const View_Transform view = form_->Surface().Clean_Scene().Current_View();

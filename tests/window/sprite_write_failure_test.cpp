@@ -36,8 +36,8 @@ bool Make_Read_Only(const QString& folder) {
 void Make_Writable(const QString& folder) {
     if (::geteuid() == 0)
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -77,8 +77,9 @@ private slots:
         start_folder_ = QDir::currentPath();
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
-        QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/bmp/pillow/hopper.bmp"),
-                            folder_->filePath(QStringLiteral("hopper.bmp"))));
+        QVERIFY(
+            QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/bmp/pillow/hopper.bmp"),
+                        folder_->filePath(QStringLiteral("hopper.bmp"))));
         QVERIFY(QDir::setCurrent(folder_->path()));
         output_.Simulate_Full_Disk_After(-1);
         form_ = std::make_unique<Main_Window>();
@@ -135,7 +136,8 @@ private slots:
         // Nothing half-written is left beside it.
         QStringList left = QDir(folder_->path()).entryList(QDir::Files);
         left.sort();
-        QCOMPARE(left, (QStringList{QStringLiteral("hopper.Sprite"), QStringLiteral("hopper.bmp")}));
+        QCOMPARE(left,
+                 (QStringList{QStringLiteral("hopper.Sprite"), QStringLiteral("hopper.bmp")}));
     }
 
     void pictureIsNeverOverwritten() {

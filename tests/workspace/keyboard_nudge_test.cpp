@@ -46,11 +46,11 @@ TEST_P(Nudge_Key, Makes_Exactly_One_Step) {
     EXPECT_EQ(s.Pointer_Y, 45);
     EXPECT_EQ(s.Sprite_Left, 60 + c.step_x);
     EXPECT_EQ(s.Sprite_Top, 40 + c.step_y);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Green);
+    EXPECT_EQ(Frame_Ring_Colour(s, 2), Green);
 
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, s);
     Paint_Frame(expected, 260 + c.step_x, 100 + c.step_y, 16, 10, Green);
+    Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
 }
 
@@ -95,11 +95,10 @@ TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
                 ASSERT_EQ(world->state.Sprite_Top, top + press * dy);
             }
             Pixel_Image expected = Clean_Image(world->surface);
-            Paint_Status_Row(expected, world->state);
             Paint_Frame(expected, world->state.Sprite_Left + Small_Area.left,
                         world->state.Sprite_Top + Small_Area.top, 16, 10,
-                        Make_Colour(world->state.Ring_Red[1], world->state.Ring_Green[1],
-                                    world->state.Ring_Blue[1]));
+                        Frame_Ring_Colour(world->state, 2));
+            Paint_Status_Row(expected, world->state);
             EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
         }
     }
@@ -128,24 +127,22 @@ TEST(Keyboard_Nudge, Other_Keys_Do_Nothing) {
 }
 
 TEST(Keyboard_Nudge, Keys_Are_Ignored_While_The_Browser_Is_Shown) {
-    // 2 while the browser is shown; 1 is the passing value while it is being opened.
-    for (int browser_state : {2, 1})
-        for (int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
-            SCOPED_TRACE(testing::Message() << "key " << key << ", browser " << browser_state);
-            auto world = Nudge_World();
-            world->Pointer(268, 105, 0);
-            world->surface.Take_Damage();
-            world->state.Browser_State = browser_state;
+    for (int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        auto world = Nudge_World();
+        world->Pointer(268, 105, 0);
+        world->surface.Take_Damage();
+        world->state.Browser_Shown = true;
 
-            Key_Down(world->workspace, key);
+        Key_Down(world->workspace, key);
 
-            EXPECT_TRUE(world->view.area_at_release.empty());
-            EXPECT_EQ(world->state.Pointer_X, 68);
-            EXPECT_EQ(world->state.Pointer_Y, 45);
-            EXPECT_EQ(world->state.Sprite_Left, 60);
-            EXPECT_EQ(world->state.Sprite_Top, 40);
-            EXPECT_TRUE(world->surface.Take_Damage().empty());
-        }
+        EXPECT_TRUE(world->view.area_at_release.empty());
+        EXPECT_EQ(world->state.Pointer_X, 68);
+        EXPECT_EQ(world->state.Pointer_Y, 45);
+        EXPECT_EQ(world->state.Sprite_Left, 60);
+        EXPECT_EQ(world->state.Sprite_Top, 40);
+        EXPECT_TRUE(world->surface.Take_Damage().empty());
+    }
 }
 
 TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
@@ -154,7 +151,7 @@ TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
     Key_Down(world->workspace, Virtual_Key::Down);
     EXPECT_EQ(s.Sprite_Left, 60);
     EXPECT_EQ(s.Sprite_Top, 41);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), Red);
+    EXPECT_EQ(Frame_Ring_Colour(s, 2), Red);
     ASSERT_GE(world->text.calls.size(), 1u);
     EXPECT_EQ(world->text.calls[0].text, "Image Position:");
     for (const Text_Call& call : world->text.calls)
@@ -171,8 +168,8 @@ TEST(Keyboard_Nudge, Steps_Past_The_Edge_Draw_The_Frame_Where_The_Area_Is) {
         Key_Down(world->workspace, Virtual_Key::Left);
     EXPECT_EQ(s.Sprite_Left, -295);
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, s);
     Paint_Frame(expected, -95, 100, 16, 10, Red);
+    Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
     for (int i = 0; i < 10; ++i)
         Key_Down(world->workspace, Virtual_Key::Right);

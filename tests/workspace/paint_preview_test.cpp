@@ -140,26 +140,27 @@ TEST(Paint_Preview, A_Second_Preview_Changes_Nothing) {
     EXPECT_EQ(third.levels, first.levels);
 }
 
-TEST(Paint_Preview, Column_And_Row_Past_The_Sprite_End_Grey_But_Unquantised) {
-    const Scene scene =
-        Scene_With(std::make_shared<Pixel_Image>(60, 40, Make_Colour(200, 100, 30)), 0, 0);
-    Window_Surface surface = Surface_Showing(scene, 60, 40);
-    Editor_State state = Sprite_State(4, 6, 8, 5, 2); // W = 16, H = 10
-    Paint_Preview(state, surface);
-    const Colour grey = Grey(110); // (200 + 100 + 30) / 3, between levels
-    for (int y = 6; y <= 16; ++y)
-        EXPECT_EQ(surface.Read_Pixel(20, y), grey) << "column, y = " << y;
-    for (int x = 4; x <= 20; ++x)
-        EXPECT_EQ(surface.Read_Pixel(x, 16), grey) << "row, x = " << x;
-    EXPECT_EQ(surface.Read_Pixel(19, 15), Grey(64));
-    // Nothing beyond them is touched.
-    for (int y = 5; y <= 17; ++y) {
-        EXPECT_EQ(surface.Read_Pixel(21, y), scene.At(21, y));
-        EXPECT_EQ(surface.Read_Pixel(3, y), scene.At(3, y));
-    }
-    for (int x = 3; x <= 21; ++x) {
-        EXPECT_EQ(surface.Read_Pixel(x, 17), scene.At(x, 17));
-        EXPECT_EQ(surface.Read_Pixel(x, 5), scene.At(x, 5));
+TEST(Paint_Preview, Paints_Exactly_The_Area) {
+    // The area's W x H pixels take their levels; the column and row just past it, and
+    // everything else, keep the picture, at every zoom (the area's window pixels then run
+    // from Window_X(L) up to Window_X(L + W)).
+    const auto picture = std::make_shared<Pixel_Image>(60, 40, Make_Colour(200, 100, 30));
+    for (const int zoom : {-2, 0, 2}) {
+        SCOPED_TRACE(testing::Message() << "zoom 2^" << zoom);
+        View_Transform view = View_Transform::At(3, 5);
+        view.Zoom_Log2 = zoom;
+        const Scene scene = Scene::Showing(picture, view);
+        Window_Surface surface = Surface_Showing(scene, 300, 200);
+        const Pixel_Image before = surface.Buffer();
+        Editor_State state = Sprite_State(4, 8, 8, 5, 2); // W = 16, H = 10
+        Paint_Preview(state, surface);
+        const Rect area{view.Window_X(4), view.Window_Y(8), view.Window_X(20) - view.Window_X(4),
+                        view.Window_Y(18) - view.Window_Y(8)};
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ASSERT_EQ(surface.Read_Pixel(x, y),
+                          area.Contains(x, y) ? Grey(64) : before.At(x, y) | Opaque)
+                    << x << "," << y;
     }
 }
 
@@ -203,8 +204,8 @@ TEST(Paint_Preview, Nothing_Drawn_Over_The_Area_Gets_Into_The_Sprite) {
 
     const Sprite_Levels levels = Paint_Preview(state, dirty);
     EXPECT_EQ(levels.levels, expected.levels);
-    for (int y = 40; y <= 56; ++y)
-        for (int x = 20; x <= 52; ++x)
+    for (int y = 40; y < 56; ++y)
+        for (int x = 20; x < 52; ++x)
             ASSERT_EQ(dirty.Read_Pixel(x, y), clean.Read_Pixel(x, y)) << x << "," << y;
 }
 
@@ -231,7 +232,7 @@ TEST(Paint_Preview, Result_Does_Not_Depend_On_The_Surface_Size) {
                     << x << "," << y;
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x) {
-                const bool in_area = x <= 110 && y <= 54;
+                const bool in_area = x < 110 && y < 54;
                 ASSERT_EQ(surface.Read_Pixel(x, y),
                           in_area ? whole.Read_Pixel(x + 30, y + 20) : before.At(x, y))
                     << x << "," << y;
@@ -261,19 +262,17 @@ TEST(Paint_Preview, Shows_Create_Sprite) {
     EXPECT_EQ(buttons.calls, std::vector<bool>{true});
 }
 
-TEST(Paint_Preview, Changes_Only_The_Channel_Fields_Of_The_State) {
+TEST(Paint_Preview, Keeps_The_Area_And_Remembers_What_It_Shows) {
     const Scene scene = Scene_With(Busy_Picture(40, 40), 0, 0);
     Window_Surface surface = Surface_Showing(scene, 40, 40);
     Editor_State state = Sprite_State(3, 4, 8, 6, 2);
     state.Image_Path = "/art/ship.bmp";
     state.Pointer_X = 12;
     const Editor_State before = state;
-    Paint_Preview(state, surface);
-    // The grey pass ends on the pixel at (L + W, T + H).
-    const Colour last = scene.At(3 + 16, 4 + 12);
-    EXPECT_EQ(state.Channel_Red, Red_Of(last));
-    EXPECT_EQ(state.Channel_Green, Green_Of(last));
-    EXPECT_EQ(state.Channel_Blue, Blue_Of(last));
+    const Sprite_Levels levels = Paint_Preview(state, surface);
+    ASSERT_TRUE(state.Preview.has_value());
+    EXPECT_EQ(state.Preview->levels.levels, levels.levels);
+    EXPECT_TRUE(Preview_Still_Shows_The_Area(state));
     EXPECT_EQ(state.Sprite_Left, before.Sprite_Left);
     EXPECT_EQ(state.Sprite_Top, before.Sprite_Top);
     EXPECT_EQ(state.Sprite_Width, before.Sprite_Width);

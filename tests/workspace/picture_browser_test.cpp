@@ -34,34 +34,37 @@ class Centre_Picture_Test : public ::testing::TestWithParam<Centring_Case> {};
 
 TEST_P(Centre_Picture_Test, Places_Picture_And_Frame) {
     const Centring_Case& c = GetParam();
-    const Picture_Placement p = Centre_Picture(c.outer_width, c.outer_height, c.picture_width,
-                                               c.picture_height, c.sprite_width, c.sprite_height);
+    // The room a window of that outer size leaves below the toolbar.
+    const Rect room{0, 24, c.outer_width, c.outer_height - 24};
+    const Picture_Placement p =
+        Centre_Picture(room, c.picture_width, c.picture_height, c.sprite_width, c.sprite_height);
     EXPECT_EQ(p.picture_left, c.expected.picture_left);
     EXPECT_EQ(p.picture_top, c.expected.picture_top);
     EXPECT_EQ(p.sprite_left, c.expected.sprite_left);
     EXPECT_EQ(p.sprite_top, c.expected.sprite_top);
 }
 
-// The picture area starts below the 24-pixel toolbar, so a 640 x 300 window has 640 x 276 of
+// The picture room starts below the 24-pixel toolbar, so a 640 x 300 window has 640 x 276 of
 // room for the picture. The picture's corner is in window pixels, the area's in picture
-// pixels: the window's centre less the picture's corner.
+// pixels: the room's centre less the picture's corner.
 INSTANTIATE_TEST_SUITE_P(
     Table, Centre_Picture_Test,
     ::testing::Values(
-        // (640 - 200) / 2 = 220, (300 - 24 - 150) / 2 = 63; frame 320 - 24, 150 - 12 - 24 on
-        // the window, which is (76, 51) on the picture.
-        Centring_Case{"even_differences", 640, 300, 200, 150, 48, 48, {220, 63, 76, 51}},
-        // 441 / 2 and 127 / 2 truncate; 641 / 2 = 320.5 and 301 / 2 = 150.5 truncate too.
-        Centring_Case{"odd_differences", 641, 301, 200, 150, 48, 48, {220, 63, 76, 51}},
+        // (640 - 200) / 2 = 220, 24 + (276 - 150) / 2 = 87: the picture lies wholly below the
+        // toolbar; frame 320 - 24, 24 + 138 - 24 on the window, which is (76, 51) on the
+        // picture.
+        Centring_Case{"even_differences", 640, 300, 200, 150, 48, 48, {220, 87, 76, 51}},
+        // 441 / 2 and 127 / 2 truncate; 641 / 2 = 320.5 and 277 / 2 = 138.5 truncate too.
+        Centring_Case{"odd_differences", 641, 301, 200, 150, 48, 48, {220, 87, 76, 51}},
         // -361 / 2 and -225 / 2 truncate toward zero: -180 and -112, not -181 and -113.
         Centring_Case{
-            "picture_larger_than_window", 640, 300, 1001, 501, 48, 48, {-180, -112, 476, 226}},
-        // -1 / 2 is 0: a picture one pixel too wide keeps its left edge on the window's.
-        Centring_Case{"one_pixel_too_wide", 640, 300, 641, 277, 48, 48, {0, 0, 296, 114}},
-        Centring_Case{"picture_fills_the_room", 640, 300, 640, 276, 48, 48, {0, 0, 296, 114}},
+            "picture_larger_than_window", 640, 300, 1001, 501, 48, 48, {-180, -88, 476, 226}},
+        // -1 / 2 is 0: a picture one pixel too wide keeps its left edge on the room's.
+        Centring_Case{"one_pixel_too_wide", 640, 300, 641, 277, 48, 48, {0, 24, 296, 114}},
+        Centring_Case{"picture_fills_the_room", 640, 300, 640, 276, 48, 48, {0, 24, 296, 114}},
         // Odd sprite sizes halve with truncation: 47 / 2 = 23, 9 / 2 = 4.
-        Centring_Case{"odd_sprite_height", 640, 300, 200, 150, 8, 47, {220, 63, 96, 52}},
-        Centring_Case{"largest_sprite", 640, 300, 200, 150, 128, 96, {220, 63, 36, 27}}),
+        Centring_Case{"odd_sprite_height", 640, 300, 200, 150, 8, 47, {220, 87, 96, 52}},
+        Centring_Case{"largest_sprite", 640, 300, 200, 150, 128, 96, {220, 87, 36, 27}}),
     [](const ::testing::TestParamInfo<Centring_Case>& param_info) {
         return param_info.param.name;
     });
@@ -151,7 +154,7 @@ TEST_F(Picture_Browser_Test, Every_Load_Image_Click_Flips_The_Browser) {
     for (int click = 1; click <= 5; ++click) {
         Toggle_Browser(workspace);
         const bool shown = click % 2 == 1;
-        EXPECT_EQ(state.Browser_State, shown ? 2 : 0) << "after click " << click;
+        EXPECT_EQ(state.Browser_Shown, shown) << "after click " << click;
         EXPECT_EQ(view.browser_visible, shown) << "after click " << click;
     }
 }
@@ -159,10 +162,10 @@ TEST_F(Picture_Browser_Test, Every_Load_Image_Click_Flips_The_Browser) {
 TEST_F(Picture_Browser_Test, Double_Click_Closes_And_The_Next_Click_Opens) {
     Toggle_Browser(workspace);
     Close_Browser(workspace);
-    EXPECT_EQ(state.Browser_State, 0);
+    EXPECT_FALSE(state.Browser_Shown);
     EXPECT_FALSE(view.browser_visible);
     Toggle_Browser(workspace);
-    EXPECT_EQ(state.Browser_State, 2);
+    EXPECT_TRUE(state.Browser_Shown);
     EXPECT_TRUE(view.browser_visible);
 }
 
@@ -177,25 +180,26 @@ TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
 
     EXPECT_EQ(state.Image_Path, In_Folder("ship.bmp"));
     EXPECT_EQ(state.Sprite_Path, In_Folder("ship.Sprite"));
-    const Rect expected_area{220, 63, 200, 150};
+    // Centred in the room below the toolbar: 24 + (276 - 150) / 2.
+    const Rect expected_area{220, 87, 200, 150};
     EXPECT_EQ(surface.Clean_Scene().picture_area, expected_area);
     EXPECT_EQ(view.picture_area, expected_area);
-    // 320 - 56 / 2 and 150 - 12 - 47 / 2 on the window, less the picture's corner.
+    // 320 - 56 / 2 and 24 + 138 - 47 / 2 on the window, less the picture's corner.
     EXPECT_EQ(state.Sprite_Left, 292 - 220);
-    EXPECT_EQ(state.Sprite_Top, 115 - 63);
+    EXPECT_EQ(state.Sprite_Top, 139 - 87);
     EXPECT_EQ(state.Sprite_Width, 56);
     EXPECT_EQ(state.Sprite_Height, 47);
     EXPECT_EQ(state.Sprite_Scale, 1);
     EXPECT_EQ(view.scale_text, "1");
     EXPECT_TRUE(view.preview_sprite_visible);
     EXPECT_FALSE(view.create_sprite_visible);
-    EXPECT_EQ(state.Picture_Loaded, 1);
+    EXPECT_TRUE(state.Picture_Loaded);
     ASSERT_TRUE(cache.Get());
     EXPECT_EQ(*cache.Get(), *Pattern_Picture(200, 150));
     // The picture is on the surface at once, corner to corner.
-    EXPECT_EQ(surface.Read_Pixel(220, 63), Pattern_Picture(200, 150)->At(0, 0));
-    EXPECT_EQ(surface.Read_Pixel(419, 212), Pattern_Picture(200, 150)->At(199, 149));
-    EXPECT_EQ(surface.Read_Pixel(420, 212), Background_Colour);
+    EXPECT_EQ(surface.Read_Pixel(220, 87), Pattern_Picture(200, 150)->At(0, 0));
+    EXPECT_EQ(surface.Read_Pixel(419, 236), Pattern_Picture(200, 150)->At(199, 149));
+    EXPECT_EQ(surface.Read_Pixel(420, 236), Background_Colour);
     EXPECT_TRUE(view.failures.empty());
 }
 
@@ -209,9 +213,9 @@ TEST_F(Picture_Browser_Test, Load_Draws_The_Frame_And_The_Labels_At_Once) {
     ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
 
     Pixel_Image expected = tracking_test::Clean_Image(surface);
+    // 320 - 8 and 24 + 138 - 5 on the window; red until the pointer says otherwise.
+    tracking_test::Paint_Frame(expected, 312, 157, 16, 10, tracking_test::Red);
     tracking_test::Paint_Status_Row(expected, state);
-    // 320 - 8 and 150 - 12 - 5 on the window; red until the pointer says otherwise.
-    tracking_test::Paint_Frame(expected, 312, 133, 16, 10, tracking_test::Red);
     EXPECT_TRUE(tracking_test::Same_Pixels(surface.Buffer(), expected));
     ASSERT_GE(text.calls.size(), 1u);
     EXPECT_EQ(text.calls[0].text, "Image Position:");
@@ -250,7 +254,7 @@ TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
 
 TEST_F(Picture_Browser_Test, Failed_First_Load_Leaves_No_Picture) {
     EXPECT_FALSE(Load_Picture_File(workspace, Folder(), "missing.bmp"));
-    EXPECT_EQ(state.Picture_Loaded, 0);
+    EXPECT_FALSE(state.Picture_Loaded);
     EXPECT_TRUE(state.Image_Path.empty());
     EXPECT_TRUE(state.Sprite_Path.empty());
     EXPECT_FALSE(cache.Get());

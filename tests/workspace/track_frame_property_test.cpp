@@ -29,17 +29,24 @@ Pixel_Image Full_Repaint(const Window_Surface& surface, const Editor_State& s) {
     reference.Restore(reference.Bounds());
     Pixel_Image image = reference.Buffer();
     const View_Transform& view = surface.Clean_Scene().view;
-    Paint_Status_Row(image, s, view.Percent());
-
-    if (s.Picture_Loaded != 1)
+    if (!s.Picture_Loaded) {
+        Paint_Status_Row(image, s, view.Percent());
         return image;
+    }
     // The area Create converts, in picture pixels, taken through the view.
     const int left = view.Window_X(s.Sprite_Left);
     const int top = view.Window_Y(s.Sprite_Top);
     const int right = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale);
     const int bottom = view.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale);
-    Paint_Frame(image, left, top, right - left, bottom - top,
-                Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]));
+    // A preview that still shows the area stays under the frame.
+    if (s.Preview && Preview_Still_Shows_The_Area(s)) {
+        Editor_State shown = s;
+        Paint_Preview_Levels(shown, reference);
+        image = reference.Buffer();
+    }
+    Paint_Frame(image, left, top, right - left, bottom - top, Frame_Ring_Colour(s, 2));
+    // The status row goes on last, over anything reaching under the toolbar.
+    Paint_Status_Row(image, s, view.Percent());
     return image;
 }
 
@@ -199,12 +206,11 @@ private:
             const int height = Chance(2) ? 240 : 300;
             Note("resize " + std::to_string(width) + "x" + std::to_string(height));
             return Checked_Track([&] {
-                const int old_width = world_.surface.Width();
-                const int old_height = world_.surface.Height();
+                const Rect old_room = world_.view.Picture_Room();
                 world_.view.outer_width = width;
                 world_.view.outer_height = height;
                 world_.surface.Resize(width, height);
-                Window_Resized(world_.workspace, old_width, old_height);
+                Window_Resized(world_.workspace, old_room);
             });
         }
         case 15:
@@ -236,8 +242,8 @@ private:
                     Actual_Size_View(world_.workspace);
             });
         default: // the browser shown or hidden again: keys do nothing while it is up
-            s.Browser_State = s.Browser_State == 0 ? 2 : 0;
-            Note("browser " + std::to_string(s.Browser_State));
+            s.Browser_Shown = !s.Browser_Shown;
+            Note(s.Browser_Shown ? "browser shown" : "browser hidden");
             return {};
         }
     }

@@ -111,8 +111,8 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          {{265, 105, 0}},
          260,
          100,
-         265,
-         105,
+         0,
+         0,
          Green,
          Frame_Seen{260, 100}},
         // Button 3 is the primary button together with the secondary one: not a drag.
@@ -123,8 +123,8 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          {{265, 105, 0}, {270, 107, 3}},
          260,
          100,
-         270,
-         107,
+         0,
+         0,
          Green,
          Frame_Seen{260, 100}},
         {"button_2_inside_stays_green",
@@ -134,15 +134,15 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          {{265, 105, 0}, {268, 104, 2}},
          260,
          100,
-         268,
-         104,
+         0,
+         0,
          Green,
          Frame_Seen{260, 100}},
         {"drag_moves_by_the_pointer_movement",
          true,
          260,
          100,
-         {{265, 105, 0}, {270, 108, 1}},
+         {{265, 105, 0}, {265, 105, 1}, {270, 108, 1}},
          265,
          103,
          270,
@@ -153,23 +153,23 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          260,
          100,
-         {{265, 105, 0}, {267, 105, 1}, {270, 109, 1}},
+         {{265, 105, 0}, {265, 105, 1}, {267, 105, 1}, {270, 109, 1}},
          265,
          104,
          270,
          109,
          Blue,
          Frame_Seen{265, 104}},
-        // All four bounds of the hit test are inclusive: L..L+W and T..T+H.
+        // The hit test takes exactly the area: L .. L+W-1 and T .. T+H-1.
         {"inside_at_far_corner",
          true,
          260,
          100,
-         {{276, 110, 0}},
+         {{275, 109, 0}},
          260,
          100,
-         276,
-         110,
+         0,
+         0,
          Green,
          Frame_Seen{260, 100}},
         {"inside_at_near_corner",
@@ -179,15 +179,15 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          {{260, 100, 0}},
          260,
          100,
-         260,
-         100,
+         0,
+         0,
          Green,
          Frame_Seen{260, 100}},
         {"outside_one_past_right",
          true,
          260,
          100,
-         {{277, 105, 0}},
+         {{276, 105, 0}},
          260,
          100,
          0,
@@ -198,7 +198,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          260,
          100,
-         {{265, 111, 0}},
+         {{265, 110, 0}},
          260,
          100,
          0,
@@ -227,23 +227,24 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          0,
          Red,
          Frame_Seen{260, 100}},
-        // Leaving the frame with the button down: red, nothing moves, the anchor stays.
-        {"leaving_with_button_held",
+        // A frame pressed inside follows the pointer however fast it moves, also out of the
+        // place where the frame was.
+        {"leaving_with_button_held_takes_the_frame_along",
          true,
          260,
          100,
-         {{261, 101, 0}, {300, 180, 1}},
-         260,
-         100,
-         261,
-         101,
-         Red,
-         Frame_Seen{260, 100}},
+         {{261, 101, 0}, {261, 101, 1}, {300, 180, 1}},
+         299,
+         179,
+         300,
+         180,
+         Blue,
+         Frame_Seen{299, 179}},
         {"reentering_shifts_by_the_whole_distance",
          true,
          260,
          100,
-         {{261, 101, 0}, {300, 180, 1}, {275, 109, 1}},
+         {{261, 101, 0}, {261, 101, 1}, {300, 180, 1}, {275, 109, 1}},
          274,
          108,
          275,
@@ -256,7 +257,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          205,
          100,
-         {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}},
+         {{207, 101, 0}, {207, 101, 1}, {206, 101, 1}, {205, 101, 1}},
          203,
          100,
          205,
@@ -267,7 +268,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          205,
          100,
-         {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}},
+         {{207, 101, 0}, {207, 101, 1}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}},
          202,
          100,
          204,
@@ -278,7 +279,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          205,
          100,
-         {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}, {203, 101, 1}},
+         {{207, 101, 0}, {207, 101, 1}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}, {203, 101, 1}},
          201,
          100,
          203,
@@ -290,6 +291,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          205,
          100,
          {{207, 101, 0},
+          {207, 101, 1},
           {205, 101, 1},
           {203, 101, 1},
           {201, 101, 1},
@@ -309,7 +311,13 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          205,
          100,
-         {{207, 101, 0}, {206, 101, 1}, {205, 101, 1}, {204, 101, 1}, {203, 101, 1}, {206, 101, 1}},
+         {{207, 101, 0},
+          {207, 101, 1},
+          {206, 101, 1},
+          {205, 101, 1},
+          {204, 101, 1},
+          {203, 101, 1},
+          {206, 101, 1}},
          204,
          100,
          206,
@@ -320,7 +328,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          260,
          64,
-         {{265, 66, 0}, {265, 65, 1}, {265, 64, 1}},
+         {{265, 66, 0}, {265, 66, 1}, {265, 65, 1}, {265, 64, 1}},
          260,
          62,
          265,
@@ -332,7 +340,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          378,
          100,
-         {{380, 105, 0}, {381, 105, 1}, {382, 105, 1}},
+         {{380, 105, 0}, {380, 105, 1}, {381, 105, 1}, {382, 105, 1}},
          380,
          100,
          382,
@@ -343,7 +351,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          378,
          100,
-         {{380, 105, 0}, {381, 105, 1}, {382, 105, 1}, {383, 105, 1}},
+         {{380, 105, 0}, {380, 105, 1}, {381, 105, 1}, {382, 105, 1}, {383, 105, 1}},
          381,
          100,
          383,
@@ -355,7 +363,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          260,
          195,
-         {{265, 200, 0}, {265, 201, 1}, {265, 202, 1}},
+         {{265, 200, 0}, {265, 200, 1}, {265, 201, 1}, {265, 202, 1}},
          260,
          197,
          265,
@@ -366,7 +374,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          260,
          195,
-         {{265, 200, 0}, {265, 201, 1}, {265, 202, 1}, {265, 203, 1}},
+         {{265, 200, 0}, {265, 200, 1}, {265, 201, 1}, {265, 202, 1}, {265, 203, 1}},
          260,
          198,
          265,
@@ -377,7 +385,7 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          true,
          205,
          65,
-         {{207, 67, 0}, {206, 66, 1}, {205, 65, 1}, {204, 64, 1}},
+         {{207, 67, 0}, {207, 67, 1}, {206, 66, 1}, {205, 65, 1}, {204, 64, 1}},
          202,
          62,
          204,
@@ -392,22 +400,22 @@ const std::vector<Tracking_Case>& Tracking_Cases() {
          {{300, 70, 0}},
          150,
          40,
-         300,
-         70,
+         0,
+         0,
          Green,
          Frame_Seen{150, 40}},
-        // Before any picture: the 4000 x 3000 area at (0, 24) tracks, colours and drags, but
-        // no frame is drawn.
-        {"before_any_picture_drags_without_frame",
+        // Before any picture: the 4000 x 3000 area at (0, 24) tracks and colours, but there is
+        // no frame to draw or to take.
+        {"before_any_picture_nothing_is_grabbed",
          false,
          260,
          100,
-         {{265, 105, 0}, {270, 108, 1}},
-         265,
-         103,
-         270,
-         108,
-         Blue,
+         {{265, 105, 0}, {265, 105, 1}, {270, 108, 1}},
+         260,
+         100,
+         0,
+         0,
+         Green,
          std::nullopt},
         {"before_any_picture_outside_is_red",
          false,
@@ -466,9 +474,9 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     // An anchor of 0 in the table was never set, and so is 0 in picture pixels too.
     EXPECT_EQ(s.Anchor_X, c.want_anchor_x == 0 ? 0 : c.want_anchor_x - area.left);
     EXPECT_EQ(s.Anchor_Y, c.want_anchor_y == 0 ? 0 : c.want_anchor_y - area.top);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[0], s.Ring_Green[0], s.Ring_Blue[0]), Black);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[2], s.Ring_Green[2], s.Ring_Blue[2]), White);
-    EXPECT_EQ(Make_Colour(s.Ring_Red[1], s.Ring_Green[1], s.Ring_Blue[1]), c.want_ring2);
+    EXPECT_EQ(Frame_Ring_Colour(s, 1), Black);
+    EXPECT_EQ(Frame_Ring_Colour(s, 3), White);
+    EXPECT_EQ(Frame_Ring_Colour(s, 2), c.want_ring2);
 
     if (c.moved) {
         EXPECT_EQ(Row_Calls(world->text.calls), Moved_Calls(last.x - area.left, last.y - area.top));
@@ -477,9 +485,9 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     }
 
     Pixel_Image expected = Clean_Image(world->surface);
-    Paint_Status_Row(expected, s);
     if (c.frame)
         Paint_Frame(expected, c.frame->left, c.frame->top, w, h, c.want_ring2);
+    Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
 
     if (!c.moved) { // nothing was redrawn
@@ -514,8 +522,8 @@ TEST(Track_Frame, Status_Row_Shows_The_Area_As_The_Converter_Takes_It) {
     EXPECT_EQ(calls[7], (Text_Call{845, 5, "--left -10 --top 40"}));
     EXPECT_EQ(calls[8].text, "100 %");
     Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, world.state);
     Paint_Frame(expected, 190, 100, 32, 20, Red);
+    Paint_Status_Row(expected, world.state);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
@@ -587,55 +595,52 @@ TEST(Track_Frame, Whole_Pixel_Offsets_Add_To_The_Picture_Position) {
 }
 
 TEST(Track_Frame, Rings_Lie_One_Two_And_Three_Pixels_Outside) {
-    Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
-    // 16 x 10 sprite pixels at scale 2: W = 32, H = 20.
-    world.Set_Sprite(250, 80, 16, 10, 2);
-    world.Pointer(255, 85, 0);
-    const int L = 250, T = 80, W = 32, H = 20;
-    const Scene& scene = world.surface.Clean_Scene();
-    auto at = [&](int x, int y) { return world.surface.Read_Pixel(x, y); };
+    // At 1/4, 1 and 4 the area's window pixels run from Window_X(L) up to Window_X(L + W);
+    // ring i lies exactly i pixels outside them on all four sides, and every pixel of the area
+    // keeps the picture.
+    for (const int zoom : {-2, 0, 2}) {
+        SCOPED_TRACE(testing::Message() << "zoom 2^" << zoom);
+        Tracking_World world(900, 700, Small_Area, Pattern_Picture(200, 150));
+        View_Transform view = View_Transform::At(Small_Area.left, Small_Area.top);
+        view.Zoom_Log2 = zoom;
+        Show_Picture(world.workspace, view);
+        // 16 x 10 sprite pixels at scale 3: 48 x 30 picture pixels at (40, 20).
+        world.state.Sprite_Left = 40;
+        world.state.Sprite_Top = 20;
+        world.state.Sprite_Width = 16;
+        world.state.Sprite_Height = 10;
+        world.state.Sprite_Scale = 3;
+        const int L = view.Window_X(40), R = view.Window_X(88);
+        const int T = view.Window_Y(20), B = view.Window_Y(50);
+        world.Pointer(L + (R - L) / 2, T + (B - T) / 2, 0);
+        ASSERT_EQ(world.state.Sprite_Left, 40);
+        const Scene& scene = world.surface.Clean_Scene();
+        auto at = [&](int x, int y) { return world.surface.Read_Pixel(x, y); };
+        for (int i = 1; i <= 3; ++i) {
+            const Colour c = i == 1 ? Black : i == 2 ? Green : White;
+            for (int x = L - i; x <= R - 1 + i; ++x) {
+                ASSERT_EQ(at(x, T - i), c) << "top ring " << i << " x " << x;
+                ASSERT_EQ(at(x, B - 1 + i), c) << "bottom ring " << i << " x " << x;
+            }
+            for (int y = T - i; y <= B - 1 + i; ++y) {
+                ASSERT_EQ(at(L - i, y), c) << "left ring " << i << " y " << y;
+                ASSERT_EQ(at(R - 1 + i, y), c) << "right ring " << i << " y " << y;
+            }
+        }
+        for (int y = T; y < B; ++y)
+            for (int x = L; x < R; ++x)
+                ASSERT_EQ(at(x, y), scene.At(x, y)) << x << "," << y;
+        // Nothing past the outer ring.
+        for (int y = T - 4; y <= B + 3; ++y) {
+            ASSERT_EQ(at(L - 4, y), scene.At(L - 4, y)) << y;
+            ASSERT_EQ(at(R + 3, y), scene.At(R + 3, y)) << y;
+        }
 
-    // Left side and top: ring 1 touches the sprite's first column and row.
-    EXPECT_EQ(at(L, T + 5), scene.At(L, T + 5));
-    EXPECT_EQ(at(L - 1, T + 5), Black);
-    EXPECT_EQ(at(L - 2, T + 5), Green);
-    EXPECT_EQ(at(L - 3, T + 5), White);
-    EXPECT_EQ(at(L - 4, T + 5), scene.At(L - 4, T + 5));
-    EXPECT_EQ(at(L + 5, T), scene.At(L + 5, T));
-    EXPECT_EQ(at(L + 5, T - 1), Black);
-    EXPECT_EQ(at(L + 5, T - 2), Green);
-    EXPECT_EQ(at(L + 5, T - 3), White);
-    EXPECT_EQ(at(L + 5, T - 4), scene.At(L + 5, T - 4));
-    // Right side and bottom: column L + W and row T + H lie between the sprite and ring 1.
-    EXPECT_EQ(at(L + W - 1, T + 5), scene.At(L + W - 1, T + 5));
-    EXPECT_EQ(at(L + W, T + 5), scene.At(L + W, T + 5));
-    EXPECT_EQ(at(L + W + 1, T + 5), Black);
-    EXPECT_EQ(at(L + W + 2, T + 5), Green);
-    EXPECT_EQ(at(L + W + 3, T + 5), White);
-    EXPECT_EQ(at(L + W + 4, T + 5), scene.At(L + W + 4, T + 5));
-    EXPECT_EQ(at(L + 5, T + H), scene.At(L + 5, T + H));
-    EXPECT_EQ(at(L + 5, T + H + 1), Black);
-    EXPECT_EQ(at(L + 5, T + H + 2), Green);
-    EXPECT_EQ(at(L + 5, T + H + 3), White);
-    EXPECT_EQ(at(L + 5, T + H + 4), scene.At(L + 5, T + H + 4));
-    // The gap column and row run the whole way, corner included.
-    for (int y = T; y <= T + H; ++y)
-        EXPECT_EQ(at(L + W, y), scene.At(L + W, y)) << y;
-    for (int x = L; x <= L + W; ++x)
-        EXPECT_EQ(at(x, T + H), scene.At(x, T + H)) << x;
-    // Corners of every ring.
-    for (int i = 1; i <= 3; ++i) {
-        const Colour c = i == 1 ? Black : i == 2 ? Green : White;
-        EXPECT_EQ(at(L - i, T - i), c) << i;
-        EXPECT_EQ(at(L + W + i, T - i), c) << i;
-        EXPECT_EQ(at(L + W + i, T + H + i), c) << i;
-        EXPECT_EQ(at(L - i, T + H + i), c) << i;
+        Pixel_Image expected = Clean_Image(world.surface);
+        Paint_Frame(expected, L, T, R - L, B - T, Green);
+        Paint_Status_Row(expected, world.state, view.Percent());
+        EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
     }
-
-    Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, world.state);
-    Paint_Frame(expected, L, T, W, H, Green);
-    EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
 // Near a corner, and past it, the frame is drawn exactly where the area is on both axes.
@@ -661,12 +666,15 @@ TEST(Track_Frame, Frame_Follows_The_Area_Past_Every_Edge) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
         const Step& step = steps[i];
+        // The button goes down where the pointer was, then the pointer moves.
+        if (step.call.button == 1 && i > 0 && steps[i - 1].call.button != 1)
+            world.Pointer(steps[i - 1].call.x, steps[i - 1].call.y, 1);
         world.Pointer(step.call.x, step.call.y, step.call.button);
         ASSERT_EQ(world.state.Sprite_Left, step.sprite_left - Small_Area.left);
         ASSERT_EQ(world.state.Sprite_Top, step.sprite_top - Small_Area.top);
         Pixel_Image expected = Clean_Image(world.surface);
-        Paint_Status_Row(expected, world.state);
         Paint_Frame(expected, step.sprite_left, step.sprite_top, 16, 10, step.ring2);
+        Paint_Status_Row(expected, world.state);
         ASSERT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
     }
 }
@@ -678,18 +686,19 @@ TEST(Track_Frame, Status_Row_Shows_Over_A_Picture_Under_The_Toolbar) {
     Tracking_World world(640, 280, area, Pattern_Picture(area.width, area.height));
     world.Set_Sprite(260, 60, 16, 10, 1);
     world.Pointer(265, 65, 0);
+    world.Pointer(265, 65, 1);
     world.Pointer(268, 66, 1);
 
     Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, world.state);
     Paint_Frame(expected, 263, 61, 16, 10, Blue);
+    Paint_Status_Row(expected, world.state);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
     EXPECT_EQ(world.surface.Read_Pixel(151, 16), Background_Colour);
 }
 
-// The restore repaints all that was drawn, also where a preview or a frame lay beyond the
-// picture on the background.
-TEST(Track_Frame, Move_Erases_A_Preview_Reaching_Past_The_Picture) {
+// A preview stays while the pointer moves about, on the way to Create; a frame move erases
+// all of it, also where it lay beyond the picture on the background.
+TEST(Track_Frame, Preview_Stays_Until_The_Frame_Moves) {
     // A white picture, so that preview blocks straddling its edge come out lighter than the
     // background they reach onto.
     Tracking_World world(640, 280, Small_Area,
@@ -697,16 +706,28 @@ TEST(Track_Frame, Move_Erases_A_Preview_Reaching_Past_The_Picture) {
     world.Set_Sprite(380, 190, 16, 10, 3); // 48 x 30, well past the right and bottom edges
     world.Pointer(385, 195, 0);
     Paint_Preview(world.state, world.surface, &world.view);
+    Show_Frame(world.workspace);
     ASSERT_TRUE(world.view.create_sprite_visible);
     // Column 400 lies beyond the picture, in a block that also holds columns 398 and 399.
     ASSERT_EQ(world.surface.Clean_Scene().At(400, 195), Background_Colour);
     ASSERT_EQ(world.surface.Read_Pixel(400, 195), Grey(128));
+    const Pixel_Image previewed = world.surface.Buffer();
 
-    world.Pointer(150, 250, 0);
+    // Moves in and out of the frame recolour the ring and leave the preview as it is.
+    for (const auto& [x, y] : {std::pair{150, 250}, std::pair{390, 200}, std::pair{600, 20}}) {
+        world.Pointer(x, y, 0);
+        for (int py = 190; py < 220; ++py)
+            for (int px = 380; px < 428; ++px)
+                ASSERT_EQ(world.surface.Read_Pixel(px, py), previewed.At(px, py) | Opaque)
+                    << px << "," << py;
+    }
+    ASSERT_TRUE(world.state.Preview.has_value());
 
+    Move_Frame_By(world.workspace, 1, 0);
+    EXPECT_FALSE(world.state.Preview.has_value());
     Pixel_Image expected = Clean_Image(world.surface);
+    Paint_Frame(expected, 381, 190, 48, 30, Red);
     Paint_Status_Row(expected, world.state);
-    Paint_Frame(expected, 380, 190, 48, 30, Red);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
@@ -719,8 +740,8 @@ TEST(Track_Frame, Frame_Left_From_An_Earlier_Size_Is_Erased) {
     world.Pointer(256, 85, 0);
 
     Pixel_Image expected = Clean_Image(world.surface);
-    Paint_Status_Row(expected, world.state);
     Paint_Frame(expected, 250, 80, 16, 10, Green);
+    Paint_Status_Row(expected, world.state);
     EXPECT_TRUE(Same_Pixels(world.surface.Buffer(), expected));
 }
 
@@ -731,6 +752,7 @@ TEST(Track_Frame, Move_Repaints_Only_The_Frame_And_The_Status_Row) {
     Tracking_World world(1000, 800, area, Pattern_Picture(area.width, area.height));
     world.Set_Sprite(300, 200, 128, 96, 2); // 256 x 192
     world.Pointer(310, 210, 0);
+    world.Pointer(310, 210, 1);
     world.Pointer(320, 230, 1);
     world.surface.Take_Damage();
     const Pixel_Image before = world.surface.Buffer();

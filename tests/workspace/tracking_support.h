@@ -120,7 +120,7 @@ struct Tracking_World {
         surface.Restore(surface.Bounds());
         surface.Set_Text_Renderer(&text);
         cache.Put(picture);
-        state.Picture_Loaded = picture ? 1 : 0;
+        state.Picture_Loaded = picture != nullptr;
         surface.Take_Damage();
     }
 
@@ -143,7 +143,8 @@ struct Tracking_World {
 /// spans x 200..399 and y 60..209 and has background all round it.
 inline constexpr Rect Small_Area{200, 60, 200, 150};
 
-/// The frame rings as the drawing rule puts them, written pixel by pixel into `image`.
+/// The frame rings as the drawing rule puts them, written pixel by pixel into `image`: ring i
+/// exactly i pixels outside the w x h window pixels from (left, top), on all four sides.
 inline void Paint_Frame(Pixel_Image& image, int left, int top, int w, int h, Colour ring2) {
     auto put = [&](int x, int y, Colour c) {
         if (x >= 0 && y >= 0 && x < image.width && y < image.height)
@@ -151,13 +152,13 @@ inline void Paint_Frame(Pixel_Image& image, int left, int top, int w, int h, Col
     };
     for (int i = 1; i <= 3; ++i) {
         const Colour c = i == 1 ? Black : i == 2 ? ring2 : White;
-        for (int x = left - i; x <= left + w + i; ++x) {
+        for (int x = left - i; x <= left + w - 1 + i; ++x) {
             put(x, top - i, c);
-            put(x, top + h + i, c);
+            put(x, top + h - 1 + i, c);
         }
-        for (int y = top - i; y <= top + h + i; ++y) {
+        for (int y = top - i; y <= top + h - 1 + i; ++y) {
             put(left - i, y, c);
-            put(left + w + i, y, c);
+            put(left + w - 1 + i, y, c);
         }
     }
 }
@@ -185,7 +186,7 @@ inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int perc
                 if (x < image.width && y < image.height)
                     image.At(x, y) = Background_Colour;
     };
-    erase({150, 5, 416, 13});
+    erase(Window_Layout::Status_Row_Box);
     Block_Text_Renderer blocks;
     blocks.Draw_Text(image, 150, 5, "Image Position:", Text_Colour);
     if (s.Pointer_Seen) {
@@ -197,7 +198,7 @@ inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int perc
     blocks.Draw_Text(image, 490, 5, "Y=", Text_Colour);
     blocks.Draw_Text(image, 555, 5, "Scale=", Text_Colour);
     erase(Area_Text_Region);
-    if (s.Picture_Loaded == 1) {
+    if (s.Picture_Loaded) {
         const std::string area =
             "--left " + std::to_string(s.Sprite_Left) + " --top " + std::to_string(s.Sprite_Top);
         blocks.Draw_Text(image, Area_Text_Region.left, 5, area, Text_Colour);
@@ -228,9 +229,11 @@ inline testing::AssertionResult Same_Pixels(const Pixel_Image& actual,
     long differing = 0;
     int first_x = -1;
     int first_y = -1;
+    Rect spread;
     for (int y = 0; y < actual.height; ++y)
         for (int x = 0; x < actual.width; ++x)
             if (actual.At(x, y) != expected.At(x, y)) {
+                spread = spread.United({x, y, 1, 1});
                 if (differing++ == 0) {
                     first_x = x;
                     first_y = y;
@@ -246,7 +249,8 @@ inline testing::AssertionResult Same_Pixels(const Pixel_Image& actual,
     return testing::AssertionFailure()
            << differing << " pixels differ; first at (" << first_x << ", " << first_y
            << "): " << hex(actual.At(first_x, first_y)) << ", expected "
-           << hex(expected.At(first_x, first_y));
+           << hex(expected.At(first_x, first_y)) << "; all within " << spread.width << " x "
+           << spread.height << " at (" << spread.left << ", " << spread.top << ")";
 }
 
 } // namespace tracking_test

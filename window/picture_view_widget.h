@@ -1,0 +1,77 @@
+#pragma once
+
+#include "host/rect.h"
+#include "host/window_surface.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollBar;
+
+/// The picture view: the room between the toolbar row and the status line, beside the sprite
+/// panel. It shows the window surface's pixels for its place (the picture through the view,
+/// with the frame and the preview over it; the picture itself is never drawn into), reports
+/// presses, moves and releases in window pixels with the classic button state (the pointer is
+/// grabbed from a press to its release, also past the window's edge), pans with the middle
+/// button, the wheel and its scroll bars, and zooms with Ctrl + wheel.
+class Picture_View_Widget final : public QWidget {
+public:
+    using Pointer_Handler = std::function<void(int x, int y, int button)>;
+    /// A pan by (dx, dy) window pixels.
+    using Pan_Handler = std::function<void(int dx, int dy)>;
+    /// Ctrl + wheel: `steps` powers of two in (positive) or out about window pixel (x, y).
+    using Zoom_Handler = std::function<void(int steps, int x, int y)>;
+
+    Picture_View_Widget(QWidget* parent, const Window_Surface& surface);
+
+    Pointer_Handler On_Pointer;
+    Pan_Handler On_Pan;
+    Zoom_Handler On_Zoom;
+    /// Called before a press is reported, so a value typed into a box counts for it.
+    std::function<void()> On_Press;
+
+    /// Window pixels the picture moves for one notch of the wheel.
+    static constexpr int Wheel_Pan_Pixels = 64;
+
+    /// The view's place in window pixels.
+    Rect Room() const { return {x(), y(), width(), height()}; }
+    /// Shows the scroll bars for a picture lying at `area` (window pixels) when it reaches past
+    /// the room; hidden without a picture.
+    void Show_Scroll_Bars(const Rect& area, bool picture_loaded);
+    /// Where the pointer was last reported, in window pixels, while it is over the view.
+    std::optional<QPoint> Pointer_Over() const {
+        if (!last_pointer_ || !rect().contains(*last_pointer_ - pos()))
+            return std::nullopt;
+        return last_pointer_;
+    }
+    /// Repaints the parts of these window rectangles that lie in the view.
+    void Show_Changed(const std::vector<Rect>& changed);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const Window_Surface& surface_;
+    QScrollBar* Horizontal_ = nullptr;
+    QScrollBar* Vertical_ = nullptr;
+    Rect area_;
+    bool loaded_ = false;
+    bool setting_bars_ = false;
+    QPoint pan_from_;
+    bool panning_ = false;
+    // Wheel deltas below one notch (touchpads) add up until they make a step.
+    int zoom_delta_ = 0;
+    std::optional<QPoint> last_pointer_;
+
+    void Report(QMouseEvent* event);
+    void Place_Scroll_Bars();
+    void Scrolled();
+};

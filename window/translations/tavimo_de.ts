@@ -1,0 +1,277 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Main_Window</name>
+    <message>
+        <source>EXIT</source>
+        <translation>ENDE</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Width up</source>
+        <translation>Breite höher</translation>
+    </message>
+    <message>
+        <source>Width down</source>
+        <translation>Breite niedriger</translation>
+    </message>
+    <message>
+        <source>Height up</source>
+        <translation>Höhe höher</translation>
+    </message>
+    <message>
+        <source>Height down</source>
+        <translation>Höhe niedriger</translation>
+    </message>
+    <message>
+        <source>Scale up</source>
+        <translation>Maßstab höher</translation>
+    </message>
+    <message>
+        <source>Scale down</source>
+        <translation>Maßstab niedriger</translation>
+    </message>
+    <message>
+        <source>Preview Sprite</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Create Sprite</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Ends Tavimo at once</source>
+        <translation>Beendet Tavimo sofort</translation>
+    </message>
+    <message>
+        <source>Shows or hides the picture browser (Ctrl+O)</source>
+        <translation>Zeigt oder verbirgt die Bildauswahl (Strg+O)</translation>
+    </message>
+    <message>
+        <source>Sprite width, 8 to 128 in steps of 8: type a value and press Enter</source>
+        <translation>Sprite-Breite, 8 bis 128 in Schritten von 8: Wert eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Sprite height, 1 to 96: type a value and press Enter</source>
+        <translation>Sprite-Höhe, 1 bis 96: Wert eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Picture pixels per sprite pixel, 1 to 20: type a value and press Enter</source>
+        <translation>Bildpixel je Sprite-Pixel, 1 bis 20: Wert eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Paints the area in the sprite&apos;s four greys (Ctrl+P)</source>
+        <translation>Malt den Bereich in den vier Grautönen des Sprites (Strg+P)</translation>
+    </message>
+    <message>
+        <source>Writes the sprite file beside the picture (Ctrl+S)</source>
+        <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
+    </message>
+    <message>
+        <source>Drives and mounted volumes</source>
+        <translation>Laufwerke und eingehängte Datenträger</translation>
+    </message>
+    <message>
+        <source>Click a folder to open it</source>
+        <translation>Einen Ordner anklicken, um ihn zu öffnen</translation>
+    </message>
+    <message>
+        <source>Click a picture to load it; double-click to load it and close the browser</source>
+        <translation>Ein Bild anklicken, um es zu laden; Doppelklick lädt es und schließt die Auswahl</translation>
+    </message>
+    <message>
+        <source>No picture loaded.</source>
+        <translation>Kein Bild geladen.</translation>
+    </message>
+    <message>
+        <source>Wrote %1</source>
+        <translation>%1 geschrieben</translation>
+    </message>
+    <message>
+        <source>Showing %1</source>
+        <translation>Zeige %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3) – Tavimo</source>
+        <translation>%1 (%2 × %3) – Tavimo</translation>
+    </message>
+    <message>
+        <source>Copied the sprite text of the area</source>
+        <translation>Sprite-Text des Bereichs kopiert</translation>
+    </message>
+    <message>
+        <source>Create Sprite As</source>
+        <translation>Sprite erstellen als</translation>
+    </message>
+    <message>
+        <source>Sprite files (*.Sprite);;All files (*)</source>
+        <translation>Sprite-Dateien (*.Sprite);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The settings cannot be written to %1, so this run&apos;s sizes, scale, folder and options will not be remembered.</source>
+        <translation>Die Einstellungen können nicht nach %1 geschrieben werden; Größen, Maßstab, Ordner und Optionen dieses Laufs bleiben daher nicht erhalten.</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>&amp;Left (--left)</source>
+        <translation>&amp;Links (--left)</translation>
+    </message>
+    <message>
+        <source>&amp;Top (--top)</source>
+        <translation>&amp;Oben (--top)</translation>
+    </message>
+    <message>
+        <source>No recent pictures</source>
+        <translation>Keine zuletzt geöffneten Bilder</translation>
+    </message>
+    <message>
+        <source>Drag to widen or narrow the browser</source>
+        <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
+    </message>
+</context>
+<context>
+    <name>Sprite_Panel</name>
+    <message>
+        <source>None (the cuts)</source>
+        <translation>Keins (die Schwellen)</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <translation>Geordnet</translation>
+    </message>
+    <message>
+        <source>Floyd–Steinberg</source>
+        <translation>Floyd–Steinberg</translation>
+    </message>
+    <message>
+        <source>Atkinson</source>
+        <translation>Atkinson</translation>
+    </message>
+    <message>
+        <source>No picture loaded.</source>
+        <translation>Kein Bild geladen.</translation>
+    </message>
+    <message>
+        <source>Pixel &amp;grid</source>
+        <translation>Pixel&amp;gitter</translation>
+    </message>
+    <message>
+        <source>Lines between the sprite&apos;s pixels</source>
+        <translation>Linien zwischen den Pixeln des Sprites</translation>
+    </message>
+    <message>
+        <source>&amp;Near a cut</source>
+        <translation>&amp;Nahe einer Schwelle</translation>
+    </message>
+    <message>
+        <source>Chooses levels by dithering instead of the cuts</source>
+        <translation>Wählt die Stufen durch Dithering statt durch die Schwellen</translation>
+    </message>
+    <message>
+        <source>&amp;Dither</source>
+        <translation>&amp;Dithering</translation>
+    </message>
+    <message>
+        <source>A block mean that reaches this cut is one level up</source>
+        <translation>Ein Blockmittel, das diese Schwelle erreicht, liegt eine Stufe höher</translation>
+    </message>
+    <message>
+        <source>&amp;Cuts</source>
+        <translation>S&amp;chwellen</translation>
+    </message>
+    <message>
+        <source>&amp;Invert</source>
+        <translation>&amp;Invertieren</translation>
+    </message>
+    <message>
+        <source>Each block mean m becomes 255 - m</source>
+        <translation>Jedes Blockmittel m wird zu 255 - m</translation>
+    </message>
+    <message>
+        <source>&amp;Auto-levels</source>
+        <translation>&amp;Auto-Tonwert</translation>
+    </message>
+    <message>
+        <source>Stretches the area&apos;s block means to the full range 0 to 255</source>
+        <translation>Streckt die Blockmittel des Bereichs auf den vollen Umfang 0 bis 255</translation>
+    </message>
+    <message>
+        <source>The background</source>
+        <translation>Der Hintergrund</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Stufe %1</translation>
+    </message>
+    <message>
+        <source>What a block at least half of whose pixels are transparent becomes</source>
+        <translation>Was aus einem Block wird, dessen Pixel mindestens zur Hälfte transparent sind</translation>
+    </message>
+    <message>
+        <source>&amp;Transparent</source>
+        <translation>&amp;Transparent</translation>
+    </message>
+    <message>
+        <source>&amp;Label</source>
+        <translation>&amp;Label</translation>
+    </message>
+    <message>
+        <source>Hides the sprite panel</source>
+        <translation>Verbirgt die Sprite-Leiste</translation>
+    </message>
+    <message>
+        <source>Shows the sprite panel</source>
+        <translation>Zeigt die Sprite-Leiste</translation>
+    </message>
+    <message>
+        <source>Sprite %1 × %2, as Create writes it</source>
+        <translation>Sprite %1 × %2, wie Erstellen es schreibt</translation>
+    </message>
+    <message>
+        <source>%1: %2 × %3, label %4</source>
+        <translation>%1: %2 × %3, Label %4</translation>
+    </message>
+    <message>
+        <source>Level 0: %1   1: %2   2: %3   3: %4</source>
+        <translation>Stufe 0: %1   1: %2   2: %3   3: %4</translation>
+    </message>
+    <message>
+        <source>Near a cut (within 4): 1 pixel</source>
+        <translation>Nahe einer Schwelle (bis 4): 1 Pixel</translation>
+    </message>
+    <message>
+        <source>Near a cut (within 4): %1 pixels</source>
+        <translation>Nahe einer Schwelle (bis 4): %1 Pixel</translation>
+    </message>
+    <message>
+        <source>Near a cut: a file holds no block means</source>
+        <translation>Nahe einer Schwelle: eine Datei hat keine Blockmittel</translation>
+    </message>
+    <message>
+        <source>Near a cut: only without dithering</source>
+        <translation>Nahe einer Schwelle: nur ohne Dithering</translation>
+    </message>
+</context>
+<context>
+    <name>Status_Row</name>
+    <message>
+        <source>Image Position:</source>
+        <translation>Bildposition:</translation>
+    </message>
+    <message>
+        <source>Sprite Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Scale=</source>
+        <translation>Maß=</translation>
+    </message>
+</context>
+</TS>
