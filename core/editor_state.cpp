@@ -38,6 +38,11 @@ bool Sprite_Settings_Valid(int width, int height, int scale) {
     return Check_Sprite_Settings(width, height, scale, {}).ok();
 }
 
+Area_Settings Area_Settings_Of(const Editor_State& state) {
+    return {state.Sprite_Left,   state.Sprite_Top,   state.Sprite_Width,
+            state.Sprite_Height, state.Sprite_Scale, state.Options};
+}
+
 Rect Sprite_Area(const Editor_State& state) {
     return {state.Sprite_Left, state.Sprite_Top, state.Sprite_Width * state.Sprite_Scale,
             state.Sprite_Height * state.Sprite_Scale};

@@ -9,15 +9,22 @@
 #include <optional>
 #include <string>
 
-/// The preview on show: what it was converted from, its levels, and the view it was last
-/// painted through. It stays until any of what it was made of changes.
-struct Shown_Preview {
+/// What a sprite is made of in the editor: the area's corner, the sizes, the scale and the
+/// options. The preview, the live panel and undo each keep one, to tell when it changed.
+struct Area_Settings {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
     int scale = 0;
     Conversion_Options options;
+    bool operator==(const Area_Settings&) const = default;
+};
+
+/// The preview on show: what it was converted from, its levels, and the view it was last
+/// painted through. It stays until any of what it was made of changes.
+struct Shown_Preview {
+    Area_Settings made_of;
     Sprite_Levels levels;
     /// Unset until painted; a view that differs paints it again from the levels.
     std::optional<View_Transform> painted_through;
@@ -91,6 +98,9 @@ bool Sprite_Settings_Valid(int width, int height, int scale);
 /// The sprite area in picture pixels: Sprite_Width x Sprite_Scale by Sprite_Height x
 /// Sprite_Scale pixels at (Sprite_Left, Sprite_Top).
 Rect Sprite_Area(const Editor_State& state);
+
+/// The state's area, sizes, scale and options as one value.
+Area_Settings Area_Settings_Of(const Editor_State& state);
 
 /// Decimal text of a whole number: "48", "0", "-5"; no blanks.
 std::string Value_Text(long long n);

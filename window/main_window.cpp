@@ -574,12 +574,7 @@ void Main_Window::Update_Panel() {
     }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
     const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
-                            state_.Sprite_Left,
-                            state_.Sprite_Top,
-                            state_.Sprite_Width,
-                            state_.Sprite_Height,
-                            state_.Sprite_Scale,
-                            state_.Options};
+                            Area_Settings_Of(state_)};
     if (panel_input_ && *panel_input_ == input)
         return;
     panel_input_ = input;
@@ -1109,8 +1104,7 @@ void Main_Window::Release_Buttons_For_Nudge() {
 void Main_Window::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }
 
 Main_Window::Frame_Settings Main_Window::Current_Frame_Settings() const {
-    return {state_.Sprite_Left,   state_.Sprite_Top,   state_.Sprite_Width,
-            state_.Sprite_Height, state_.Sprite_Scale, state_.Options};
+    return Area_Settings_Of(state_);
 }
 
 void Main_Window::Record_Undo_Step() {

@@ -140,12 +140,7 @@ private:
     /// What the panel last converted; a change of any of it converts again.
     struct Panel_Input {
         const Pixel_Image* picture = nullptr;
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        int scale = 0;
-        Conversion_Options options;
+        Area_Settings settings;
         bool operator==(const Panel_Input&) const = default;
     };
     std::optional<Panel_Input> panel_input_;
@@ -162,15 +157,7 @@ private:
     QUndoStack* undo_stack_ = nullptr;
     QFileSystemWatcher* folder_watch_ = nullptr;
     /// What an undo step puts back: the area, the sizes, the scale and the options.
-    struct Frame_Settings {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        int scale = 0;
-        Conversion_Options options;
-        bool operator==(const Frame_Settings&) const = default;
-    };
+    using Frame_Settings = Area_Settings;
     /// The settings the undo stack last saw; a change from them is one undo step.
     Frame_Settings undo_seen_;
     bool applying_undo_ = false;

@@ -28,10 +28,7 @@ Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
 }
 
 bool Preview_Still_Shows_The_Area(const Editor_State& state) {
-    const std::optional<Shown_Preview>& p = state.Preview;
-    return p && p->left == state.Sprite_Left && p->top == state.Sprite_Top &&
-           p->width == state.Sprite_Width && p->height == state.Sprite_Height &&
-           p->scale == state.Sprite_Scale && p->options == state.Options;
+    return state.Preview && state.Preview->made_of == Area_Settings_Of(state);
 }
 
 void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
@@ -41,9 +38,9 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
     const Sprite_Levels& levels = preview.levels;
     const View_Transform view = surface.Clean_Scene().Current_View();
     preview.painted_through = view;
-    const int s = preview.scale;
-    const int left = preview.left;
-    const int top = preview.top;
+    const int s = preview.made_of.scale;
+    const int left = preview.made_of.left;
+    const int top = preview.made_of.top;
     const int right = left + levels.width * s;
     const int bottom = top + levels.height * s;
     // Painted through the view: every window pixel over the area shows the level of the sprite
@@ -89,12 +86,7 @@ Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action
         return {};
     }
     Shown_Preview preview;
-    preview.left = state.Sprite_Left;
-    preview.top = state.Sprite_Top;
-    preview.width = state.Sprite_Width;
-    preview.height = state.Sprite_Height;
-    preview.scale = state.Sprite_Scale;
-    preview.options = state.Options;
+    preview.made_of = Area_Settings_Of(state);
     preview.levels = std::move(converted).value();
     state.Preview = std::move(preview);
     Paint_Preview_Levels(state, surface);
