@@ -129,7 +129,7 @@ std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
 
 } // namespace
 
-Window_Settings Read_Window_Settings(const QSettings& store) {
+Window_Settings Read_Window_Settings(const QSettings& store, int screen_width) {
     Window_Settings settings;
     const QString folder = store.value(QStringLiteral("browser/folder")).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -142,7 +142,8 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
         Stored_Value(store, QStringLiteral("sprite/scale"), Sprite_Setting::Scale, settings.scale);
     if (const std::optional<Conversion_Options> options = Stored_Options(store))
         settings.options = *options;
-    settings.panel_shown = store.value(QStringLiteral("panel/shown"), true).toBool();
+    settings.panel_shown =
+        store.value(QStringLiteral("panel/shown"), screen_width >= Narrow_Screen_Width).toBool();
     settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
     settings.near_cut_shown = store.value(QStringLiteral("panel/near_cut"), false).toBool();
     for (const QString& path : store.value(QStringLiteral("browser/recent")).toStringList())
