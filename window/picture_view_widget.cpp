@@ -3,7 +3,6 @@
 #include "input_codes.h"
 
 #include <QCoreApplication>
-#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
