@@ -2,6 +2,7 @@
 
 #include "sprite_panel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,17 +17,28 @@
 
 namespace {
 
-Status Refuse(const QString& what, const QString& path, const QString& reason) {
-    const QString message = QStringLiteral("Cannot open the %1 \"%2\": %3").arg(what, path, reason);
+// The listing is no QObject, so its texts name their translation context themselves.
+QString Listing_Text(const char* text) {
+    return QCoreApplication::translate("Folder_Listing", text);
+}
+
+// A whole sentence per kind of place, so that a translation can word each as it needs.
+constexpr const char* Folder_Refusal =
+    QT_TRANSLATE_NOOP("Folder_Listing", "Cannot open the folder \"%1\": %2");
+constexpr const char* Drive_Refusal =
+    QT_TRANSLATE_NOOP("Folder_Listing", "Cannot open the drive \"%1\": %2");
+
+Status Refuse(const char* refusal, const QString& path, const char* reason) {
+    const QString message = Listing_Text(refusal).arg(path, Listing_Text(reason));
     return Status::Failed(message.toLocal8Bit().toStdString());
 }
 
-Status Check_Folder(const QString& what, const QString& shown, const QString& folder) {
+Status Check_Folder(const char* what, const QString& shown, const QString& folder) {
     const QFileInfo info(folder);
     if (!info.exists())
-        return Refuse(what, shown, QStringLiteral("it does not exist."));
+        return Refuse(what, shown, QT_TRANSLATE_NOOP("Folder_Listing", "it does not exist."));
     if (!info.isDir())
-        return Refuse(what, shown, QStringLiteral("it is not a folder."));
+        return Refuse(what, shown, QT_TRANSLATE_NOOP("Folder_Listing", "it is not a folder."));
 #ifdef Q_OS_WIN
     const bool readable = QDir(folder).isReadable();
 #else
@@ -34,7 +46,8 @@ Status Check_Folder(const QString& what, const QString& shown, const QString& fo
     const bool readable = info.isReadable() && info.isExecutable();
 #endif
     if (!readable)
-        return Refuse(what, shown, QStringLiteral("there is no permission to read it."));
+        return Refuse(what, shown,
+                      QT_TRANSLATE_NOOP("Folder_Listing", "there is no permission to read it."));
     return Status::Ok();
 }
 
@@ -55,8 +68,7 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 Result<Folder_Listing> List_Folder(const QString& folder) {
     const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
-    if (const Status readable = Check_Folder(QStringLiteral("folder"), Native(absolute), absolute);
-        !readable)
+    if (const Status readable = Check_Folder(Folder_Refusal, Native(absolute), absolute); !readable)
         return readable;
 
     Folder_Listing listing;
@@ -165,6 +177,7 @@ Status Check_Drive(const QString& root) {
     // A valid volume can still be not ready (an empty card reader); a root on no listed mount
     // (a chroot's) is as ready as its folder is readable.
     if (storage.isValid() && !storage.isReady())
-        return Refuse(QStringLiteral("drive"), root, QStringLiteral("the drive is not ready."));
-    return Check_Folder(QStringLiteral("drive"), root, root);
+        return Refuse(Drive_Refusal, root,
+                      QT_TRANSLATE_NOOP("Folder_Listing", "the drive is not ready."));
+    return Check_Folder(Drive_Refusal, root, root);
 }

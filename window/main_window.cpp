@@ -46,6 +46,7 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -487,7 +488,10 @@ void Main_Window::Place_Status_Message() {
 }
 
 void Main_Window::Use_Settings(QSettings& store) {
-    const Window_Settings settings = Read_Window_Settings(store);
+    // The screen the window opens on; before it is shown, that is the primary one.
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    const Window_Settings settings = Read_Window_Settings(
+        store, shown_on ? shown_on->availableGeometry().width() : Narrow_Screen_Width);
     // A folder that is gone, or cannot be read, leaves the lists where they start.
     if (!settings.folder.isEmpty())
         Change_Folder(settings.folder, false);

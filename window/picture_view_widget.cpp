@@ -2,6 +2,7 @@
 
 #include "input_codes.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -40,7 +41,7 @@ Picture_View_Widget::Picture_View_Widget(QWidget* parent, const Window_Surface& 
     Vertical_->setObjectName(QStringLiteral("Vertical_Scroll"));
     for (QScrollBar* bar : {Horizontal_, Vertical_}) {
         bar->setFocusPolicy(Qt::NoFocus);
-        bar->setToolTip(QStringLiteral("Moves the picture"));
+        bar->setToolTip(QCoreApplication::translate("Picture_View_Widget", "Moves the picture"));
         bar->setCursor(Qt::ArrowCursor);
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, [this] { Scrolled(); });

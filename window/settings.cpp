@@ -2,6 +2,7 @@
 
 #include "core/editor_state.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,13 +29,15 @@ struct Setting_Range {
 Setting_Range Range_Of(Sprite_Setting setting) {
     switch (setting) {
     case Sprite_Setting::Width:
-        return {"Width", Min_Sprite_Width, Max_Sprite_Width, Sprite_Width_Step};
+        return {QT_TRANSLATE_NOOP("Typed_Value", "Width"), Min_Sprite_Width, Max_Sprite_Width,
+                Sprite_Width_Step};
     case Sprite_Setting::Height:
-        return {"Height", Min_Sprite_Height, Max_Sprite_Height, 1};
+        return {QT_TRANSLATE_NOOP("Typed_Value", "Height"), Min_Sprite_Height, Max_Sprite_Height,
+                1};
     case Sprite_Setting::Scale:
         break;
     }
-    return {"Scale", Min_Sprite_Scale, Max_Sprite_Scale, 1};
+    return {QT_TRANSLATE_NOOP("Typed_Value", "Scale"), Min_Sprite_Scale, Max_Sprite_Scale, 1};
 }
 
 // Rounds to the nearest step (halves up) and holds the result to the range.
@@ -126,7 +129,7 @@ std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
 
 } // namespace
 
-Window_Settings Read_Window_Settings(const QSettings& store) {
+Window_Settings Read_Window_Settings(const QSettings& store, int screen_width) {
     Window_Settings settings;
     const QString folder = store.value(QStringLiteral("browser/folder")).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -139,7 +142,8 @@ Window_Settings Read_Window_Settings(const QSettings& store) {
         Stored_Value(store, QStringLiteral("sprite/scale"), Sprite_Setting::Scale, settings.scale);
     if (const std::optional<Conversion_Options> options = Stored_Options(store))
         settings.options = *options;
-    settings.panel_shown = store.value(QStringLiteral("panel/shown"), true).toBool();
+    settings.panel_shown =
+        store.value(QStringLiteral("panel/shown"), screen_width >= Narrow_Screen_Width).toBool();
     settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
     settings.near_cut_shown = store.value(QStringLiteral("panel/near_cut"), false).toBool();
     for (const QString& path : store.value(QStringLiteral("browser/recent")).toStringList())
@@ -180,32 +184,52 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("browser/width"), settings.browser_width);
 }
 
+namespace {
+
+// The notes are not a QObject's, so they name their translation context themselves.
+QString Typed_Text(const char* text) { return QCoreApplication::translate("Typed_Value", text); }
+
+} // namespace
+
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text) {
     const Setting_Range range = Range_Of(setting);
-    const QString name = QString::fromLatin1(range.name);
-    const QString limits = QStringLiteral("%1 to %2").arg(range.low).arg(range.high);
+    const QString name = Typed_Text(range.name);
+    const QString limits =
+        Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "%1 to %2")).arg(range.low).arg(range.high);
     const QString trimmed = text.trimmed();
     bool ok = false;
     const long long number = trimmed.toLongLong(&ok);
     if (!ok) {
-        const QString shown =
-            trimmed.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("\"%1\"").arg(trimmed);
-        const QString kind = range.step > 1
-                                 ? QStringLiteral("a whole number from %1 in steps of %2")
-                                       .arg(limits)
-                                       .arg(range.step)
-                                 : QStringLiteral("a whole number from %1").arg(limits);
+        const QString shown = trimmed.isEmpty()
+                                  ? Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "nothing"))
+                                  : QStringLiteral("\"%1\"").arg(trimmed);
+        const QString kind =
+            range.step > 1 ? Typed_Text(QT_TRANSLATE_NOOP("Typed_Value",
+                                                          "a whole number from %1 in steps of %2"))
+                                 .arg(limits)
+                                 .arg(range.step)
+                           : Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "a whole number from %1"))
+                                 .arg(limits);
         return {false, 0,
-                QStringLiteral("%1 stays as it was: %2 is not %3.").arg(name, shown, kind)};
+                Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "%1 stays as it was: %2 is not %3."))
+                    .arg(name, shown, kind)};
     }
     const int value = Held(range, number);
     if (value == number)
         return {true, value, QString()};
     const QString why =
         number < range.low || number > range.high
-            ? QStringLiteral("%1 lies outside %2").arg(number).arg(limits)
-            : QStringLiteral("%1 is not a multiple of %2").arg(number).arg(range.step);
-    return {true, value, QStringLiteral("%1 set to %2: %3.").arg(name).arg(value).arg(why)};
+            ? Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "%1 lies outside %2"))
+                  .arg(number)
+                  .arg(limits)
+            : Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "%1 is not a multiple of %2"))
+                  .arg(number)
+                  .arg(range.step);
+    return {true, value,
+            Typed_Text(QT_TRANSLATE_NOOP("Typed_Value", "%1 set to %2: %3."))
+                .arg(name)
+                .arg(value)
+                .arg(why)};
 }
 
 Settings_Store::Settings_Store() = default;
@@ -228,9 +252,11 @@ Settings_Store Open_Settings_Store() {
     store.stand_in = std::make_unique<QTemporaryDir>();
     store.settings = std::make_unique<QSettings>(
         store.stand_in->filePath(QStringLiteral("Tavimo.conf")), QSettings::IniFormat);
-    store.note = QStringLiteral("The settings file \"%1\" is not a regular file (a pipe, device "
-                                "or folder is there); this run starts with the first-start "
-                                "settings and does not keep them.")
+    store.note = QCoreApplication::translate(
+                     "Settings_Store",
+                     "The settings file \"%1\" is not a regular file (a pipe, device or folder "
+                     "is there); this run starts with the first-start settings and does not "
+                     "keep them.")
                      .arg(file);
     return store;
 }

@@ -39,10 +39,15 @@ struct Window_Settings {
 
 inline constexpr int Most_Recent_Pictures = 8;
 
+/// Screens narrower than this start with the sprite panel folded, so that the picture keeps
+/// room beside it; a panel state stored by an earlier run always wins.
+inline constexpr int Narrow_Screen_Width = 1280;
+
 /// The settings as stored, each value held to its range (a width rounded to a multiple of 8);
 /// a value missing or not a number keeps its first-start value, a folder that no longer
-/// exists is left empty.
-Window_Settings Read_Window_Settings(const QSettings& store);
+/// exists is left empty. `screen_width` is the width of the screen the window opens on.
+Window_Settings Read_Window_Settings(const QSettings& store,
+                                     int screen_width = Narrow_Screen_Width);
 
 /// Stores every field of `settings`.
 void Write_Window_Settings(QSettings& store, const Window_Settings& settings);

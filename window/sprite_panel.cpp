@@ -216,8 +216,8 @@ void Sprite_Panel::Build() {
     Near_Choice_ = new QCheckBox(tr("&Near a cut"), Body_);
     Near_Choice_->setObjectName(QStringLiteral("Show_Near_Cut"));
     Near_Choice_->setToolTip(
-        QStringLiteral("Hatches the pixels whose block mean lies within 4 of a cut, where a "
-                       "small change in the picture gives another level"));
+        tr("Hatches the pixels whose block mean lies within 4 of a cut, where a "
+           "small change in the picture gives another level"));
     auto* marks = new QHBoxLayout();
     marks->addWidget(Grid_Choice_);
     marks->addWidget(Near_Choice_);
@@ -398,8 +398,8 @@ void Sprite_Panel::Take_Label() {
     }
     if (!Label_Valid(typed)) {
         Note_->setText(
-            QStringLiteral("The label stays %1: \"%2\" is not a letter or _ followed "
-                           "by letters, digits or _, at most 17 characters.")
+            tr("The label stays %1: \"%2\" is not a letter or _ followed "
+               "by letters, digits or _, at most 17 characters.")
                 .arg(QString::fromStdString(options_.Label), QString::fromStdString(typed)));
         const QSignalBlocker quiet(Label_Box_);
         Label_Box_->setText(QString::fromStdString(options_.Label));

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -123,6 +125,17 @@ private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+    }
+
+    // Types text into a toolbar value box, takes it with Enter, and gives the status line.
+    QString Typed_Note(const char* box, const QString& text) {
+        auto* edit = Child<QLineEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return form_->Status_Text();
     }
 
     static QByteArray Read_Bytes(const QString& path) {
@@ -573,6 +586,38 @@ private slots:
         QCOMPARE(Child<QPushButton>("Preview_Sprite")->text(), QStringLiteral("Vorschau"));
         QCOMPARE(Child<QCheckBox>("Invert_Choice")->text(), QStringLiteral("&Invertieren"));
         QCOMPARE(Child("Up1")->toolTip(), QStringLiteral("Breite h\u00f6her"));
+        QCOMPARE(Child<QCheckBox>("Serpentine_Choice")->text(), QStringLiteral("&Serpentine"));
+        QCOMPARE(Child<QCheckBox>("Linear_Choice")->text(), QStringLiteral("Lin&eares Licht"));
+        QCOMPARE(Child<QComboBox>("Grey_Choice")->itemText(1), QStringLiteral("Luma (Rec. 601)"));
+        QCOMPARE(Child<QComboBox>("Grey_Choice")->itemText(0),
+                 QStringLiteral("Mittel aus Rot, Gr\u00fcn, Blau"));
+        QCOMPARE(Child("Horizontal_Scroll")->toolTip(), QStringLiteral("Verschiebt das Bild"));
+        // Each of the panel's Alt keys reaches one control in German as in English.
+        const auto panel_keys = [this] {
+            QStringList captions;
+            for (const QCheckBox* box :
+                 form_->findChild<Sprite_Panel*>()->findChildren<QCheckBox*>())
+                captions << box->text();
+            for (const QLabel* label : form_->findChild<Sprite_Panel*>()->findChildren<QLabel*>())
+                captions << label->text();
+            QStringList keys;
+            for (const QString& caption : captions) {
+                const qsizetype at = caption.indexOf(u'&');
+                if (at >= 0 && at + 1 < caption.size())
+                    keys << caption.mid(at + 1, 1).toLower();
+            }
+            return keys;
+        };
+        const QStringList german_keys = panel_keys();
+        QVERIFY(german_keys.contains(QStringLiteral("r")));
+        QCOMPARE(QSet<QString>(german_keys.begin(), german_keys.end()).size(), german_keys.size());
+        // A typed value's note is worded in the language too.
+        QCOMPARE(Typed_Note("Text1", QStringLiteral("51")),
+                 QStringLiteral("Breite auf 48 gesetzt: 51 ist kein Vielfaches von 8."));
+        QCOMPARE(Typed_Note("Text2", QStringLiteral("x")),
+                 QStringLiteral("H\u00f6he bleibt unver\u00e4ndert: \"x\" ist keine ganze Zahl "
+                                "von 1 bis 96."));
+        form_->setFocus();
         // The German captions still fit the toolbar's places.
         for (const char* name : {"EX1T", "Load_Image", "Preview_Sprite", "Create_Sprite"}) {
             auto* button = Child<QPushButton>(name);
@@ -595,8 +640,13 @@ private slots:
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
+        QVERIFY(!Install_Window_Translation(*qApp, QLocale::c()));
         Open_Form(400, 300);
         QCOMPARE(Child<QPushButton>("Load_Image")->text(), QStringLiteral("Load Image"));
+        QCOMPARE(Child<QCheckBox>("Linear_Choice")->text(), QStringLiteral("Lin&ear light"));
+        QCOMPARE(Typed_Note("Text1", QStringLiteral("51")),
+                 QStringLiteral("Width set to 48: 51 is not a multiple of 8."));
+        QCOMPARE(panel_keys().size(), german_keys.size());
         QVERIFY(label_pixels() != german);
     }
 

@@ -83,6 +83,30 @@ private slots:
         QVERIFY(!options.Invert);
     }
 
+    void the_panel_starts_folded_on_a_narrow_screen_unless_remembered_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("screen_width");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("first start, 1024") << QByteArray() << 1024 << false;
+        QTest::newRow("first start, 1279") << QByteArray() << 1279 << false;
+        QTest::newRow("first start, 1280") << QByteArray() << 1280 << true;
+        QTest::newRow("first start, 1920") << QByteArray() << 1920 << true;
+        QTest::newRow("remembered shown, 1024") << QByteArray("shown=true") << 1024 << true;
+        QTest::newRow("remembered folded, 1920") << QByteArray("shown=false") << 1920 << false;
+    }
+
+    void the_panel_starts_folded_on_a_narrow_screen_unless_remembered() {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, screen_width);
+        QFETCH(bool, shown);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("tavimo.conf"));
+        QVERIFY(Write_Bytes(file, "[panel]\n" + stored + "\n"));
+        const QSettings store(file, QSettings::IniFormat);
+        QCOMPARE(Read_Window_Settings(store, screen_width).panel_shown, shown);
+    }
+
     void a_pipe_in_place_of_the_settings_file_is_not_waited_on() {
         QTemporaryDir config;
         QVERIFY(config.isValid());

@@ -442,21 +442,25 @@ private slots:
         options.Grey = Grey_Rule::Luma;
         options.Linear = true;
         options.Label = "Kept";
+        bool first_shown = true;
         {
             QSettings store(store_path, QSettings::IniFormat);
             Open_Form();
             form_->Use_Settings(store);
             Set_Options(options);
+            // Turned from what the first start chose for this screen, so only a remembered
+            // state can bring it back.
+            first_shown = form_->Panel().Panel_Shown();
             Click("Panel_Toggle");
-            QVERIFY(!form_->Panel().Panel_Shown());
+            QCOMPARE(form_->Panel().Panel_Shown(), !first_shown);
             form_.reset();
         }
         QSettings store(store_path, QSettings::IniFormat);
         Open_Form();
         form_->Use_Settings(store);
         QCOMPARE(form_->State().Options, options);
-        QVERIFY(!form_->Panel().Panel_Shown());
-        QVERIFY(!Child<QCheckBox>("Invert_Choice")->isVisible());
+        QCOMPARE(form_->Panel().Panel_Shown(), !first_shown);
+        QCOMPARE(Child<QCheckBox>("Invert_Choice")->isVisible(), !first_shown);
         QCOMPARE(Child<QCheckBox>("Invert_Choice")->isChecked(), true);
         QCOMPARE(Child<QSpinBox>("Cut_2")->value(), 20);
     }
@@ -567,9 +571,8 @@ private slots:
         Open_Form();
         auto* serpentine = Child<QCheckBox>("Serpentine_Choice");
         auto* dither = Child<QComboBox>("Dither_Choice");
-        for (const Dither d :
-             {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
-              Dither::Blue_Noise}) {
+        for (const Dither d : {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg,
+                               Dither::Atkinson, Dither::Blue_Noise}) {
             dither->setCurrentIndex(dither->findData(static_cast<int>(d)));
             QCOMPARE(serpentine->isEnabled(),
                      d == Dither::Floyd_Steinberg || d == Dither::Atkinson);

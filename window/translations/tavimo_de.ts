@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Folder_Listing</name>
+    <message>
+        <source>Cannot open the folder &quot;%1&quot;: %2</source>
+        <translation>Der Ordner &quot;%1&quot; lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open the drive &quot;%1&quot;: %2</source>
+        <translation>Das Laufwerk &quot;%1&quot; lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>it does not exist.</source>
+        <translation>es gibt ihn nicht.</translation>
+    </message>
+    <message>
+        <source>it is not a folder.</source>
+        <translation>es ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>there is no permission to read it.</source>
+        <translation>es fehlt die Berechtigung, ihn zu lesen.</translation>
+    </message>
+    <message>
+        <source>the drive is not ready.</source>
+        <translation>das Laufwerk ist nicht bereit.</translation>
+    </message>
+</context>
+<context>
     <name>Main_Window</name>
     <message>
         <source>EXIT</source>
@@ -137,6 +164,20 @@
     </message>
 </context>
 <context>
+    <name>Picture_View_Widget</name>
+    <message>
+        <source>Moves the picture</source>
+        <translation>Verschiebt das Bild</translation>
+    </message>
+</context>
+<context>
+    <name>Settings_Store</name>
+    <message>
+        <source>The settings file &quot;%1&quot; is not a regular file (a pipe, device or folder is there); this run starts with the first-start settings and does not keep them.</source>
+        <translation>Die Einstellungsdatei &quot;%1&quot; ist keine gewöhnliche Datei (dort liegt eine Pipe, ein Gerät oder ein Ordner); dieser Lauf beginnt mit den Einstellungen des ersten Starts und behält sie nicht.</translation>
+    </message>
+</context>
+<context>
     <name>Sprite_Panel</name>
     <message>
         <source>None (the cuts)</source>
@@ -258,6 +299,50 @@
         <source>Near a cut: only without dithering</source>
         <translation>Nahe einer Schwelle: nur ohne Dithering</translation>
     </message>
+    <message>
+        <source>Blue noise</source>
+        <translation>Blaues Rauschen</translation>
+    </message>
+    <message>
+        <source>Mean of red, green, blue</source>
+        <translation>Mittel aus Rot, Grün, Blau</translation>
+    </message>
+    <message>
+        <source>Luma (Rec. 601)</source>
+        <translation>Luma (Rec. 601)</translation>
+    </message>
+    <message>
+        <source>Hatches the pixels whose block mean lies within 4 of a cut, where a small change in the picture gives another level</source>
+        <translation>Schraffiert die Pixel, deren Blockmittel höchstens 4 von einer Schwelle entfernt liegt, wo eine kleine Änderung im Bild eine andere Stufe ergibt</translation>
+    </message>
+    <message>
+        <source>&amp;Serpentine</source>
+        <translation>&amp;Serpentine</translation>
+    </message>
+    <message>
+        <source>Error diffusion scans every other row right to left, so that its pattern leans to neither diagonal</source>
+        <translation>Die Fehlerverteilung läuft jede zweite Zeile von rechts nach links, damit ihr Muster zu keiner Diagonale neigt</translation>
+    </message>
+    <message>
+        <source>How a pixel&apos;s red, green and blue make its grey: their mean, or 0.299 R + 0.587 G + 0.114 B</source>
+        <translation>Wie Rot, Grün und Blau eines Pixels sein Grau ergeben: ihr Mittel oder 0,299 R + 0,587 G + 0,114 B</translation>
+    </message>
+    <message>
+        <source>G&amp;rey</source>
+        <translation>G&amp;rau</translation>
+    </message>
+    <message>
+        <source>Lin&amp;ear light</source>
+        <translation>Lin&amp;eares Licht</translation>
+    </message>
+    <message>
+        <source>Averages the greys in linear light, decoded from sRGB, and encodes the block&apos;s mean back</source>
+        <translation>Mittelt die Grautöne in linearem Licht, aus sRGB decodiert, und codiert das Blockmittel zurück</translation>
+    </message>
+    <message>
+        <source>The label stays %1: &quot;%2&quot; is not a letter or _ followed by letters, digits or _, at most 17 characters.</source>
+        <translation>Das Label bleibt %1: &quot;%2&quot; ist kein Buchstabe oder _ mit folgenden Buchstaben, Ziffern oder _, höchstens 17 Zeichen.</translation>
+    </message>
 </context>
 <context>
     <name>Status_Row</name>
@@ -272,6 +357,53 @@
     <message>
         <source>Scale=</source>
         <translation>Maß=</translation>
+    </message>
+</context>
+<context>
+    <name>Typed_Value</name>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Maßstab</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>eine leere Eingabe</translation>
+    </message>
+    <message>
+        <source>a whole number from %1 in steps of %2</source>
+        <translation>ganze Zahl von %1 in Schritten von %2</translation>
+    </message>
+    <message>
+        <source>a whole number from %1</source>
+        <translation>ganze Zahl von %1</translation>
+    </message>
+    <message>
+        <source>%1 stays as it was: %2 is not %3.</source>
+        <translation>%1 bleibt unverändert: %2 ist keine %3.</translation>
+    </message>
+    <message>
+        <source>%1 lies outside %2</source>
+        <translation>%1 liegt außerhalb von %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a multiple of %2</source>
+        <translation>%1 ist kein Vielfaches von %2</translation>
+    </message>
+    <message>
+        <source>%1 set to %2: %3.</source>
+        <translation>%1 auf %2 gesetzt: %3.</translation>
     </message>
 </context>
 </TS>
