@@ -427,6 +427,13 @@ struct Picture_Folder {
         QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", target);
         picture_bytes = Read_File(path + "/" + name);
     }
+    // By the bytes of the names: QTemporaryDir leaves a name that is no valid text behind.
+    ~Picture_Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    Picture_Folder(const Picture_Folder&) = delete;
+    Picture_Folder& operator=(const Picture_Folder&) = delete;
 };
 
 TEST(Converter, A_Write_Cut_Short_By_A_File_Size_Limit_Fails_And_Keeps_The_Earlier_File) {

@@ -29,7 +29,9 @@
 #include <QWheelEvent>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -243,6 +245,9 @@ private slots:
     void cleanup() {
         form_.reset();
         QDir::setCurrent(start_folder_);
+        // By the bytes of the names: QTemporaryDir leaves a name that is no valid text behind.
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(folder_->path()).toStdString(), ignored);
         folder_.reset();
     }
 
