@@ -31,8 +31,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
