@@ -5,9 +5,9 @@
 
 #include "core/convert_area.h"
 #include "core/editor_state.h"
-#include "host/window_surface.h"
 #include "window/sprite_panel.h"
 #include "workspace/paint_preview.h"
+#include "workspace/window_surface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "host/clock.h"
 #include "host/result.h"
 #include "host/text_file_output.h"
-#include "host/window_surface.h"
+#include "workspace/window_surface.h"
 
 /// The conversion's settings as the window holds them.
 Conversion_Settings Settings_Of(const Editor_State& state);

@@ -2,7 +2,7 @@
 
 #include "core/editor_state.h"
 #include "core/picture.h"
-#include "host/window_surface.h"
+#include "workspace/window_surface.h"
 
 #include <memory>
 #include <vector>
