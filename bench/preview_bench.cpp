@@ -5,9 +5,9 @@
 
 #include "core/convert_area.h"
 #include "core/editor_state.h"
-#include "host/window_surface.h"
 #include "window/sprite_panel.h"
 #include "workspace/paint_preview.h"
+#include "workspace/window_surface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,17 +69,17 @@ void BM_Render_Preview_Max(benchmark::State& bench) {
 }
 BENCHMARK(BM_Render_Preview_Max)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The conversion alone, from the clean scene in picture pixels, as the converter runs it.
+// The conversion alone, from the clean picture in picture pixels, as the converter runs it.
 void Convert_Area_Max(benchmark::State& bench, const Conversion_Options& options) {
     Largest_Preview& setup = Setup();
-    Scene picture = setup.surface.Clean_Scene();
-    picture.picture_area.top = 0;
+    const Picture picture = Picture::Whole(setup.surface.Clean_Scene().picture);
     const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale,
                                        options};
     const int left = setup.state.Sprite_Left;
     const int top = setup.state.Sprite_Top - Toolbar_Height;
     for (auto _ : bench) {
-        Result<Sprite_Levels> levels = Convert_Area(picture, left, top, settings);
+        Result<Sprite_Levels> levels =
+            Convert_Area(picture, left, top, settings, Background_Colour);
         benchmark::DoNotOptimize(levels.value().levels.data());
         benchmark::ClobberMemory();
     }
@@ -153,8 +153,7 @@ namespace {
 // near a cut, and the magnified drawing the panel shows, for one frame move.
 void BM_Live_Panel_Update_Max(benchmark::State& bench) {
     Largest_Preview& setup = Setup();
-    Scene picture = setup.surface.Clean_Scene();
-    picture.picture_area.top = 0;
+    const Picture picture = Picture::Whole(setup.surface.Clean_Scene().picture);
     const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
     const int left = setup.state.Sprite_Left;
     const int top = setup.state.Sprite_Top - Toolbar_Height;
@@ -164,7 +163,8 @@ void BM_Live_Panel_Update_Max(benchmark::State& bench) {
     drawing.magnification = Sprite_Magnification(Max_Sprite_Width, Max_Sprite_Height,
                                                  Sprite_Panel::Shown_Width - 20, 300);
     for (auto _ : bench) {
-        Result<Area_Conversion> converted = Convert_Area_With_Means(picture, left, top, settings);
+        Result<Area_Conversion> converted =
+            Convert_Area_With_Means(picture, left, top, settings, Background_Colour);
         Mark_Near_Cuts(converted.value(), settings.options.Cuts, drawing.marks);
         Draw_Sprite_Pixels(converted.value().levels, Level_Greys, drawing, shown);
         benchmark::DoNotOptimize(shown.pixels.data());

@@ -6,10 +6,10 @@
 #include "core/editor_state.h"
 #include "host/picture_cache.h"
 #include "host/picture_decoder.h"
-#include "host/text_renderer.h"
-#include "host/window_surface.h"
 #include "workspace/picture_view.h"
+#include "workspace/text_renderer.h"
 #include "workspace/track_frame.h"
+#include "workspace/window_surface.h"
 #include "workspace/workspace.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,10 @@
 #include "sprite_options.h"
 
 #include "core/convert_area.h"
+#include "core/picture.h"
 #include "core/recipe.h"
 #include "core/sprite_file.h"
-#include "host/scene.h"
+#include "host/colour.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -162,16 +163,15 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     const std::shared_ptr<const Picture_Part> part = decoded.value();
     const Rect grid = area_for(part->picture_width, part->picture_height);
 
-    // The picture's part at its place, in picture pixels, with the background around it.
-    Scene scene;
-    scene.picture_area = part->placed;
-    scene.picture = std::shared_ptr<const Pixel_Image>(part, &part->pixels);
+    // The picture's part at its place, in picture pixels; beyond it the background.
+    const Picture picture = Picture::Of_Part(part);
     std::vector<Sprite_Levels> frames;
     for (int row = 0; row < options.rows; ++row)
         for (int column = 0; column < options.columns; ++column) {
             Result<Sprite_Levels> levels =
-                Convert_Area(scene, grid.left + column * step_x, grid.top + row * step_y,
-                             {options.width, options.height, options.scale, options.conversion});
+                Convert_Area(picture, grid.left + column * step_x, grid.top + row * step_y,
+                             {options.width, options.height, options.scale, options.conversion},
+                             Background_Colour);
             if (!levels) {
                 err << "tavimo-sprite: Cannot convert \"" << picture_path
                     << "\": " << levels.message() << ".\n";

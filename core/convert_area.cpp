@@ -140,34 +140,47 @@ struct Block_Means {
     std::vector<std::uint8_t> clear;
 };
 
-// The area's rows, `columns` pixels from `left` each: a row that lies wholly on the picture is
-// read where it is, without a copy, any other filled from the scene with its background.
+// The area's rows, `columns` pixels from `left` each: a row that lies wholly on the pixels held
+// is read where it is, without a copy, any other filled with the colour beyond the picture
+// where it leaves them.
 class Area_Rows {
 public:
-    Area_Rows(const Scene& scene, int left, int columns)
-        : scene_(scene), left_(left), columns_(columns) {
-        if (scene.picture)
-            on_picture_ =
-                scene.picture_area.Intersected({scene.picture_area.left, scene.picture_area.top,
-                                                scene.picture->width, scene.picture->height});
-        columns_on_picture_ = left >= on_picture_.left && left + columns <= on_picture_.Right();
+    Area_Rows(const Picture& picture, Colour beyond, int left, int columns)
+        : picture_(picture), beyond_(beyond), left_(left), columns_(columns) {
+        if (picture.pixels)
+            held_ = picture.placed.Intersected({picture.placed.left, picture.placed.top,
+                                                picture.pixels->width, picture.pixels->height});
+        columns_held_ = left >= held_.left && left + columns <= held_.Right();
     }
 
     // Row y, in `buffer` (of `columns` pixels) where it needs a copy.
     const Colour* Row(int y, Colour* buffer) const {
-        if (columns_on_picture_ && y >= on_picture_.top && y < on_picture_.Bottom())
-            return scene_.picture->Row(y - scene_.picture_area.top) +
-                   (left_ - scene_.picture_area.left);
-        scene_.Fill_Row(left_, y, columns_, buffer);
+        const bool row_held = !held_.Empty() && y >= held_.top && y < held_.Bottom();
+        if (columns_held_ && row_held)
+            return Held(y, left_);
+        const int from = std::clamp(held_.left, left_, left_ + columns_);
+        const int to = std::clamp(held_.Right(), from, left_ + columns_);
+        if (!row_held || to <= from) {
+            std::fill(buffer, buffer + columns_, beyond_);
+            return buffer;
+        }
+        std::fill(buffer, buffer + (from - left_), beyond_);
+        std::copy(Held(y, from), Held(y, to), buffer + (from - left_));
+        std::fill(buffer + (to - left_), buffer + columns_, beyond_);
         return buffer;
     }
 
 private:
-    const Scene& scene_;
+    const Colour* Held(int y, int x) const {
+        return picture_.pixels->Row(y - picture_.placed.top) + (x - picture_.placed.left);
+    }
+
+    const Picture& picture_;
+    Colour beyond_;
     int left_;
     int columns_;
-    Rect on_picture_;
-    bool columns_on_picture_ = false;
+    Rect held_;
+    bool columns_held_ = false;
 };
 
 // The means of block rows [first, last), one block row at a time: each pixel's grey (or
@@ -365,11 +378,12 @@ private:
 // converted on the calling thread alone, where handing it out would cost more than it saves.
 constexpr long long Pixels_Per_Piece = 1 << 17;
 
-Block_Means Means_Of(const Scene& scene, int left, int top, const Conversion_Settings& settings) {
+Block_Means Means_Of(const Picture& picture, Colour beyond, int left, int top,
+                     const Conversion_Settings& settings) {
     const std::size_t blocks =
         static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height);
     Block_Means means{std::vector<int>(blocks), std::vector<std::uint8_t>(blocks)};
-    const Area_Rows rows(scene, left, settings.width * settings.scale);
+    const Area_Rows rows(picture, beyond, left, settings.width * settings.scale);
     const long long pixels =
         static_cast<long long>(settings.width) * settings.height * settings.scale * settings.scale;
     const int pieces =
@@ -480,14 +494,15 @@ constexpr std::array<Share, 6> Atkinson_Shares = {
 
 } // namespace
 
-Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, int top,
-                                                const Conversion_Settings& settings) {
+Result<Area_Conversion> Convert_Area_With_Means(const Picture& picture, int left, int top,
+                                                const Conversion_Settings& settings,
+                                                Colour beyond) {
     if (Status valid = Check_Sprite_Settings(settings.width, settings.height, settings.scale,
                                              settings.options);
         !valid)
         return valid;
     const Conversion_Options& options = settings.options;
-    Block_Means means = Means_Of(picture, left, top, settings);
+    Block_Means means = Means_Of(picture, beyond, left, top, settings);
     if (options.Auto_Levels)
         Stretch_Levels(means);
     if (options.Invert)
@@ -548,9 +563,10 @@ Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, 
     return Area_Conversion{std::move(result), std::move(means.mean), std::move(means.clear)};
 }
 
-Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
-                                   const Conversion_Settings& settings) {
-    Result<Area_Conversion> converted = Convert_Area_With_Means(picture, left, top, settings);
+Result<Sprite_Levels> Convert_Area(const Picture& picture, int left, int top,
+                                   const Conversion_Settings& settings, Colour beyond) {
+    Result<Area_Conversion> converted =
+        Convert_Area_With_Means(picture, left, top, settings, beyond);
     if (!converted)
         return converted.status();
     return std::move(converted).value().levels;

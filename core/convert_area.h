@@ -1,8 +1,9 @@
 #pragma once
 
 #include "conversion_options.h"
+#include "host/colour.h"
 #include "host/result.h"
-#include "host/scene.h"
+#include "picture.h"
 
 #include <array>
 #include <cstdint>
@@ -25,15 +26,15 @@ struct Conversion_Settings {
     Conversion_Options options;
 };
 
-/// Converts the area whose top-left corner is (left, top): width x scale by height x scale
-/// pixels of `picture`, a scene in picture pixels (its picture_area says where its pixels lie in
-/// the picture; beyond them the background is converted). Each pixel's grey is (r + g + b) / 3,
-/// each scale x scale block's truncated mean becomes a level by the options (which may weigh
-/// the channels as luma or average in linear light instead). Large areas are shared out over
-/// a few threads; the levels are the same. Refuses sizes and options that
+/// Converts the area whose top-left corner is (left, top), in picture pixels: width x scale by
+/// height x scale pixels of `picture`, where any pixel the picture does not hold (beyond its
+/// edges, or outside the part a decoder read) is converted as the colour `beyond`. Each pixel's
+/// grey is (r + g + b) / 3, each scale x scale block's truncated mean becomes a level by the
+/// options (which may weigh the channels as luma or average in linear light instead). Large areas
+/// are shared out over a few threads; the levels are the same. Refuses sizes and options that
 /// Check_Sprite_Settings refuses.
-Result<Sprite_Levels> Convert_Area(const Scene& picture, int left, int top,
-                                   const Conversion_Settings& settings);
+Result<Sprite_Levels> Convert_Area(const Picture& picture, int left, int top,
+                                   const Conversion_Settings& settings, Colour beyond);
 
 /// A conversion with what led to each level: the block means as the cuts meet them (after
 /// auto-levels and invert) and which blocks were transparent.
@@ -46,8 +47,8 @@ struct Area_Conversion {
 };
 
 /// Convert_Area, keeping the block means; its levels are Convert_Area's exactly.
-Result<Area_Conversion> Convert_Area_With_Means(const Scene& picture, int left, int top,
-                                                const Conversion_Settings& settings);
+Result<Area_Conversion> Convert_Area_With_Means(const Picture& picture, int left, int top,
+                                                const Conversion_Settings& settings, Colour beyond);
 
 /// How far from a cut a block mean may lie and still be near it.
 inline constexpr int Near_Cut_Distance = 4;

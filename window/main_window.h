@@ -5,9 +5,9 @@
 #include "host/picture_cache.h"
 #include "host/picture_file_decoder.h"
 #include "host/system_text_file_output.h"
-#include "host/qt/qt_text_renderer.h"
-#include "host/window_surface.h"
 #include "settings.h"
+#include "workspace/qt/qt_text_renderer.h"
+#include "workspace/window_surface.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_view.h"
 

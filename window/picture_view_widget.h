@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/rect.h"
-#include "host/window_surface.h"
+#include "workspace/window_surface.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -9,22 +9,14 @@ Conversion_Settings Settings_Of(const Editor_State& state) {
     return {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, state.Options};
 }
 
-Scene Picture_Scene(const Window_Surface& surface) {
-    const Scene& scene = surface.Clean_Scene();
-    // The conversion works in picture pixels, as the area is held: the picture's top-left
-    // corner is (0, 0), whatever the view shows.
-    Scene picture;
-    picture.picture = scene.picture;
-    picture.background = scene.background;
-    if (picture.picture)
-        picture.picture_area = {0, 0, picture.picture->width, picture.picture->height};
-    return picture;
+Picture Shown_Picture(const Window_Surface& surface) {
+    return Picture::Whole(surface.Clean_Scene().picture);
 }
 
 Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
                                            const Window_Surface& surface) {
-    return Convert_Area_With_Means(Picture_Scene(surface), state.Sprite_Left, state.Sprite_Top,
-                                   Settings_Of(state));
+    return Convert_Area_With_Means(Shown_Picture(surface), state.Sprite_Left, state.Sprite_Top,
+                                   Settings_Of(state), Background_Colour);
 }
 
 bool Preview_Still_Shows_The_Area(const Editor_State& state) {
@@ -76,9 +68,9 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
 }
 
 Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons) {
-    const Scene picture = Picture_Scene(surface);
     Result<Sprite_Levels> converted =
-        Convert_Area(picture, state.Sprite_Left, state.Sprite_Top, Settings_Of(state));
+        Convert_Area(Shown_Picture(surface), state.Sprite_Left, state.Sprite_Top,
+                     Settings_Of(state), Background_Colour);
     if (buttons)
         buttons->Set_Create_Sprite_Visible(true);
     if (!converted) {

@@ -6,14 +6,14 @@
 #include "host/clock.h"
 #include "host/result.h"
 #include "host/text_file_output.h"
-#include "host/window_surface.h"
+#include "workspace/window_surface.h"
 
 /// The conversion's settings as the window holds them.
 Conversion_Settings Settings_Of(const Editor_State& state);
 
-/// The clean picture in picture pixels (its top-left corner at (0, 0)), as the conversion
-/// takes it whatever the view shows.
-Scene Picture_Scene(const Window_Surface& surface);
+/// The clean picture the surface shows, in picture pixels, as the conversion takes it whatever
+/// the view shows; none when no picture is loaded.
+Picture Shown_Picture(const Window_Surface& surface);
 
 /// The conversion of the frame's area with its block means, exactly as Paint_Preview and
 /// Create take it; for the live sprite panel.

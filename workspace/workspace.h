@@ -3,7 +3,7 @@
 #include "core/editor_state.h"
 #include "host/picture_cache.h"
 #include "host/picture_decoder.h"
-#include "host/window_surface.h"
+#include "workspace/window_surface.h"
 #include "workspace_view.h"
 
 /// What the workspace's handlers work on: the window's state and surface, the clean copy of

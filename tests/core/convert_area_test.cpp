@@ -126,9 +126,7 @@ const std::vector<Area> Areas = {{"inside", 1, 2, 8, 3},
 
 TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
     const auto picture = Picture_With_Holes(37, 29);
-    Scene scene;
-    scene.picture_area = {0, 0, picture->width, picture->height};
-    scene.picture = picture;
+    const Picture scene = Picture::Whole(picture);
     int cases = 0;
     for (const Named_Options& set : Option_Sets())
         for (const int scale : {1, 2, 3, 7})
@@ -137,7 +135,7 @@ TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
                              << set.name << ", scale " << scale << ", " << area.name);
                 const Conversion_Settings settings{area.width, area.height, scale, set.options};
                 const Result<Sprite_Levels> levels =
-                    Convert_Area(scene, area.left, area.top, settings);
+                    Convert_Area(scene, area.left, area.top, settings, Background_Colour);
                 ASSERT_TRUE(levels) << levels.message();
                 ASSERT_EQ(levels.value().width, area.width);
                 ASSERT_EQ(levels.value().height, area.height);
@@ -154,22 +152,43 @@ TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
 TEST(Convert_Area, A_Decoded_Part_Gives_The_Same_Levels_As_The_Whole_Picture) {
     // The converter decodes only the part under the area; the scene says where it lies.
     const auto whole = Busy_Picture(60, 40);
-    Scene full;
-    full.picture_area = {0, 0, 60, 40};
-    full.picture = whole;
+    const Picture full = Picture::Whole(whole);
     auto part = std::make_shared<Pixel_Image>(20, 12);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x)
             part->At(x, y) = whole->At(30 + x, 25 + y);
-    Scene partial;
-    partial.picture_area = {30, 25, 20, 12};
-    partial.picture = part;
+    Picture partial;
+    partial.width = 60;
+    partial.height = 40;
+    partial.placed = {30, 25, 20, 12};
+    partial.pixels = part;
     Conversion_Settings settings{8, 4, 2, {}};
     settings.options.Dithering = Dither::Floyd_Steinberg;
-    const auto a = Convert_Area(full, 33, 28, settings);
-    const auto b = Convert_Area(partial, 33, 28, settings);
+    const auto a = Convert_Area(full, 33, 28, settings, Background_Colour);
+    const auto b = Convert_Area(partial, 33, 28, settings, Background_Colour);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a.value().levels, b.value().levels);
+}
+
+TEST(Convert_Area, What_Lies_Beyond_The_Picture_Takes_The_Given_Colour) {
+    // An 8 x 1 sprite whose left half lies on a black picture and right half beyond it.
+    const Picture black = Picture::Whole(std::make_shared<Pixel_Image>(4, 2, Grey(0) | Opaque));
+    struct Case {
+        Colour beyond;
+        std::vector<std::uint8_t> levels;
+    };
+    for (const Case& c :
+         {Case{Grey(255), {0, 0, 0, 0, 3, 3, 3, 3}}, Case{Grey(0), {0, 0, 0, 0, 0, 0, 0, 0}},
+          Case{Background_Colour, {0, 0, 0, 0, 1, 1, 1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.beyond);
+        const Result<Sprite_Levels> levels = Convert_Area(black, 0, 0, {8, 1, 1, {}}, c.beyond);
+        ASSERT_TRUE(levels) << levels.message();
+        EXPECT_EQ(levels.value().levels, c.levels);
+    }
+    // With no pixels held at all, the whole area is the colour beyond.
+    const Result<Sprite_Levels> none = Convert_Area(Picture{}, 3, 5, {8, 1, 2, {}}, Grey(255));
+    ASSERT_TRUE(none) << none.message();
+    EXPECT_EQ(none.value().levels, std::vector<std::uint8_t>(8, 3));
 }
 
 TEST(Convert_Area, Without_The_Option_A_Mark_Changes_Nothing) {
@@ -177,14 +196,12 @@ TEST(Convert_Area, Without_The_Option_A_Mark_Changes_Nothing) {
     auto plain = std::make_shared<Pixel_Image>(*marked);
     for (Colour& c : plain->pixels)
         c |= Opaque;
-    Scene a;
-    a.picture_area = {0, 0, 37, 29};
-    a.picture = marked;
-    Scene b = a;
-    b.picture = plain;
+    const Picture a = Picture::Whole(marked);
+    Picture b = a;
+    b.pixels = plain;
     const Conversion_Settings settings{32, 20, 1, {}};
-    EXPECT_EQ(Convert_Area(a, 0, 0, settings).value().levels,
-              Convert_Area(b, 0, 0, settings).value().levels);
+    EXPECT_EQ(Convert_Area(a, 0, 0, settings, Background_Colour).value().levels,
+              Convert_Area(b, 0, 0, settings, Background_Colour).value().levels);
 }
 
 struct Refusal {
@@ -193,7 +210,7 @@ struct Refusal {
 };
 
 TEST(Convert_Area, Refuses_What_The_Check_Refuses) {
-    const Scene scene = Scene_With(Busy_Picture(20, 20), 0, 0);
+    const Picture scene = Picture_With(Busy_Picture(20, 20), 0, 0);
     const auto options = [](auto change) { return With(change); };
     const std::vector<Refusal> refusals = {
         {{12, 4, 1, {}}, "multiple of 8"},
@@ -222,7 +239,8 @@ TEST(Convert_Area, Refuses_What_The_Check_Refuses) {
         {{8, 4, 1, options([](auto& o) { o.Label = "has space"; })}, "label"},
     };
     for (const Refusal& r : refusals) {
-        const Result<Sprite_Levels> levels = Convert_Area(scene, 0, 0, r.settings);
+        const Result<Sprite_Levels> levels =
+            Convert_Area(scene, 0, 0, r.settings, Background_Colour);
         ASSERT_FALSE(levels) << r.reason;
         EXPECT_NE(levels.message().find(r.reason), std::string::npos) << levels.message();
     }
@@ -239,10 +257,10 @@ class Flat_Patch : public testing::TestWithParam<Dither_Case> {};
 TEST_P(Flat_Patch, Mean_Level_Stands_For_The_Grey) {
     const auto [dither, tolerance] = GetParam();
     for (int m = 0; m <= 255; m += 3) {
-        const Scene scene = Scene_With(std::make_shared<Pixel_Image>(128, 96, Grey(m)), 0, 0);
+        const Picture scene = Picture_With(std::make_shared<Pixel_Image>(128, 96, Grey(m)), 0, 0);
         Conversion_Settings settings{128, 96, 1, {}};
         settings.options.Dithering = dither;
-        const Result<Sprite_Levels> levels = Convert_Area(scene, 0, 0, settings);
+        const Result<Sprite_Levels> levels = Convert_Area(scene, 0, 0, settings, Background_Colour);
         ASSERT_TRUE(levels);
         double sum = 0;
         for (const std::uint8_t level : levels.value().levels)
@@ -250,7 +268,8 @@ TEST_P(Flat_Patch, Mean_Level_Stands_For_The_Grey) {
         const double mean = sum / double(levels.value().levels.size());
         EXPECT_NEAR(mean, 3.0 * m / 255.0, tolerance) << "grey " << m;
         // The same input gives the same levels.
-        EXPECT_EQ(Convert_Area(scene, 0, 0, settings).value().levels, levels.value().levels);
+        EXPECT_EQ(Convert_Area(scene, 0, 0, settings, Background_Colour).value().levels,
+                  levels.value().levels);
     }
 }
 
@@ -262,10 +281,10 @@ INSTANTIATE_TEST_SUITE_P(Dithers, Flat_Patch,
 
 TEST(Convert_Area, Ordered_Dither_Mixes_Two_Neighbouring_Levels_Only) {
     // Grey 100 stands for 1.18 levels: every pixel is level 1 or 2, about one in five a 2.
-    const Scene scene = Scene_With(std::make_shared<Pixel_Image>(64, 64, Grey(100)), 0, 0);
+    const Picture scene = Picture_With(std::make_shared<Pixel_Image>(64, 64, Grey(100)), 0, 0);
     Conversion_Settings settings{64, 64, 1, {}};
     settings.options.Dithering = Dither::Ordered;
-    const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings).value();
+    const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings, Background_Colour).value();
     int twos = 0;
     for (const std::uint8_t level : levels.levels) {
         ASSERT_TRUE(level == 1 || level == 2) << int(level);
@@ -280,10 +299,10 @@ TEST(Convert_Area, A_Mostly_Transparent_Block_Takes_The_Chosen_Level) {
     for (int block = 0; block < 5; ++block)
         for (int k = 0; k < block; ++k)
             picture->At(2 * block + k % 2, k / 2) = Marked_Transparent(Grey(0));
-    const Scene scene = Scene_With(picture, 0, 0);
+    const Picture scene = Picture_With(picture, 0, 0);
     Conversion_Settings settings{8, 1, 2, {}};
     settings.options.Transparent_Level = 1;
-    const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings).value();
+    const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings, Background_Colour).value();
     // Blocks 0 and 1 average their white pixels; half or more transparent gives level 1; the
     // last three blocks lie on the background.
     EXPECT_EQ(std::vector<int>(levels.levels.begin(), levels.levels.end()),
@@ -352,13 +371,14 @@ TEST(Convert_Area, Serpentine_Scanning_Takes_The_Diagonal_Lean_Out_Of_Error_Diff
                 ramp->At(x, y) = Grey(m);
                 target[static_cast<std::size_t>(y * W + x)] = 3.0 * m / 255.0;
             }
-        const Scene scene = Scene_With(ramp, 0, 0);
+        const Picture scene = Picture_With(ramp, 0, 0);
         double lean[2] = {};
         for (const bool serpentine : {false, true}) {
             Conversion_Settings settings{W, H, 1, {}};
             settings.options.Dithering = c.dither;
             settings.options.Serpentine = serpentine;
-            const Sprite_Levels levels = Convert_Area(scene, 0, 0, settings).value();
+            const Sprite_Levels levels =
+                Convert_Area(scene, 0, 0, settings, Background_Colour).value();
             lean[serpentine] = Residual_Correlation(levels, target, 1, 1) -
                                Residual_Correlation(levels, target, -1, 1);
         }
@@ -413,7 +433,7 @@ TEST(Convert_Area, Block_Means_By_The_Grey_Rule) {
         settings.options.Grey = c.grey;
         settings.options.Linear = c.linear;
         const Result<Area_Conversion> converted =
-            Convert_Area_With_Means(Scene_With(picture, 0, 0), 0, 0, settings);
+            Convert_Area_With_Means(Picture_With(picture, 0, 0), 0, 0, settings, Background_Colour);
         ASSERT_TRUE(converted);
         EXPECT_EQ(converted.value().means, std::vector<int>(8, c.mean));
     }
@@ -472,7 +492,7 @@ TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
 
         // The scene holds the whole picture, or only a part of it at its place, as the
         // converter's partial decode gives it.
-        Scene scene = Scene_With(picture, 0, 0);
+        Picture scene = Picture_With(picture, 0, 0);
         if (pick(0, 1) == 1) {
             const int x0 = pick(0, pw - 1);
             const int y0 = pick(0, ph - 1);
@@ -482,7 +502,7 @@ TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
                     part->At(x - x0, y - y0) = picture->At(x, y);
-            scene = Scene_With(part, x0, y0);
+            scene = Picture_With(part, x0, y0);
             // Beyond the part the reference sees the background, as the scene does.
             auto seen = std::make_shared<Pixel_Image>(pw, ph, Background_Colour);
             for (int y = y0; y < y1; ++y)
@@ -491,7 +511,7 @@ TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
             picture = seen;
         }
         const Result<Area_Conversion> converted =
-            Convert_Area_With_Means(scene, left, top, settings);
+            Convert_Area_With_Means(scene, left, top, settings, Background_Colour);
         ASSERT_TRUE(converted) << converted.message();
         const Reference_Means expected = Reference_Block_Means(*picture, left, top, settings);
         const Area_Conversion& c = converted.value();

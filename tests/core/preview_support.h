@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/editor_state.h"
-#include "host/window_surface.h"
+#include "core/picture.h"
+#include "workspace/window_surface.h"
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,29 @@ inline Scene Scene_With(std::shared_ptr<const Pixel_Image> picture, int left, in
     scene.picture_area = {left, top, picture->width, picture->height};
     scene.picture = std::move(picture);
     return scene;
+}
+
+/// The picture with its pixels held at (left, top), in picture pixels, as the conversion takes
+/// a decoded part at its place.
+inline Picture Picture_With(std::shared_ptr<const Pixel_Image> image, int left, int top) {
+    Picture picture;
+    picture.width = left + image->width;
+    picture.height = top + image->height;
+    picture.placed = {left, top, image->width, image->height};
+    picture.pixels = std::move(image);
+    return picture;
+}
+
+/// The conversion's picture of a scene shown at 100 %, in the scene's window pixels.
+inline Picture Picture_Of(const Scene& scene) {
+    Picture picture;
+    picture.placed = scene.picture_area;
+    picture.pixels = scene.picture;
+    if (scene.picture) {
+        picture.width = scene.picture_area.left + scene.picture->width;
+        picture.height = scene.picture_area.top + scene.picture->height;
+    }
+    return picture;
 }
 
 inline Window_Surface Surface_Showing(const Scene& scene, int width, int height) {

@@ -53,9 +53,9 @@ Written Write(const Scene& scene, const Editor_State& state, const Date_Time& wh
               std::string_view label = Default_Sprite_Label) {
     const Fixed_Clock clock(when);
     Memory_Text_File_Output output;
-    const Result<Sprite_Levels> levels =
-        Convert_Area(scene, state.Sprite_Left, state.Sprite_Top,
-                     {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, {}});
+    const Result<Sprite_Levels> levels = Convert_Area(
+        Picture_Of(scene), state.Sprite_Left, state.Sprite_Top,
+        {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, {}}, Background_Colour);
     if (!levels)
         return {levels.status(), {}};
     const Status status = Write_Sprite_File(levels.value(), state.Image_Path, state.Sprite_Path,
@@ -138,8 +138,8 @@ TEST_P(Sprite_Row_Lines, Hold_Eight_Digits_Per_Literal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Sprite_Row_Lines,
-                         testing::Values(Width_Case{8, 1}, Width_Case{48, 6},
-                                         Width_Case{120, 15}, Width_Case{128, 16}));
+                         testing::Values(Width_Case{8, 1}, Width_Case{48, 6}, Width_Case{120, 15},
+                                         Width_Case{128, 16}));
 
 TEST(Write_Sprite_File, Header_Does_Not_Depend_On_The_Scale) {
     const Scene scene = Scene_With(Busy_Picture(200, 200), 0, 0);

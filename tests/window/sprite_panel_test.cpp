@@ -231,6 +231,30 @@ private slots:
         }
     }
 
+    void switchingTransparencyConvertsAgainWithoutReadingThePictureAgain() {
+        Open_With_Picture();
+        auto* transparent = Child<QComboBox>("Transparent_Choice");
+        // What the panel and Create give either way while the file is there.
+        transparent->setCurrentIndex(transparent->findData(2));
+        const Sprite_Levels clear = Create_And_Read();
+        QCOMPARE(Shown_Levels().levels, clear.levels);
+        transparent->setCurrentIndex(transparent->findData(-1));
+        const Sprite_Levels opaque = Create_And_Read();
+        QCOMPARE(Shown_Levels().levels, opaque.levels);
+        // The picture's band of transparent pixels lies under the frame.
+        QVERIFY(clear.levels != opaque.levels);
+
+        // With the file gone, only the picture decoded at the load can give each result.
+        QVERIFY(QFile::remove(In_Folder("picture.png")));
+        transparent->setCurrentIndex(transparent->findData(2));
+        QCOMPARE(Shown_Levels().levels, clear.levels);
+        QCOMPARE(Create_And_Read().levels, clear.levels);
+        transparent->setCurrentIndex(transparent->findData(-1));
+        QCOMPARE(Shown_Levels().levels, opaque.levels);
+        QCOMPARE(Create_And_Read().levels, opaque.levels);
+        QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
+    }
+
     void panelFollowsADragAndASizeChangeWithoutAClick() {
         Open_With_Picture();
         const Sprite_Levels before = Shown_Levels();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "colour.h"
-#include "pixel_image.h"
-#include "rect.h"
+#include "host/colour.h"
+#include "host/pixel_image.h"
+#include "host/rect.h"
 
 #include <string_view>
 

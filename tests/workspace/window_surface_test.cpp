@@ -1,4 +1,4 @@
-#include "host/window_surface.h"
+#include "workspace/window_surface.h"
 
 #include <gtest/gtest.h>
 

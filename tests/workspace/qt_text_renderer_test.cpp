@@ -1,4 +1,4 @@
-#include "host/qt/qt_text_renderer.h"
+#include "workspace/qt/qt_text_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ protected:
     static void SetUpTestSuite() {
         if (!QGuiApplication::instance()) {
             static int argc = 1;
-            static char name[] = "tavimo_host_qt_tests";
+            static char name[] = "tavimo_workspace_qt_tests";
             static char* argv[] = {name, nullptr};
             app_ = std::make_unique<QGuiApplication>(argc, argv);
         }

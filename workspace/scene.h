@@ -1,9 +1,9 @@
 #pragma once
 
-#include "colour.h"
-#include "pixel_image.h"
-#include "rect.h"
-#include "view_transform.h"
+#include "host/colour.h"
+#include "host/pixel_image.h"
+#include "host/rect.h"
+#include "host/view_transform.h"
 
 #include <memory>
 

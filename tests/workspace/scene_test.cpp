@@ -1,4 +1,4 @@
-#include "host/scene.h"
+#include "workspace/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,7 @@ TEST(Scene, Shows_The_Picture_At_The_Area_And_Background_Around_It) {
     scene.Fill_Row(-4, 4, 10, row.data());
     for (int i = 0; i < 10; ++i) {
         const int x = -4 + i;
-        const Colour expected =
-            x >= -2 && x < 2 ? scene.picture->At(x + 2, 1) : Background_Colour;
+        const Colour expected = x >= -2 && x < 2 ? scene.picture->At(x + 2, 1) : Background_Colour;
         EXPECT_EQ(row[static_cast<std::size_t>(i)], expected) << "x = " << x;
     }
     EXPECT_EQ(scene.At(-2, 3), scene.picture->At(0, 0));

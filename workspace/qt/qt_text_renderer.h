@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/text_renderer.h"
+#include "workspace/text_renderer.h"
 
 #include <QFont>
 #include <QString>
