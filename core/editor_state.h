@@ -3,7 +3,6 @@
 #include "conversion_options.h"
 #include "convert_area.h"
 #include "host/rect.h"
-#include "host/view_transform.h"
 
 #include <array>
 #include <optional>
@@ -21,13 +20,11 @@ struct Area_Settings {
     bool operator==(const Area_Settings&) const = default;
 };
 
-/// The preview on show: what it was converted from, its levels, and the view it was last
-/// painted through. It stays until any of what it was made of changes.
+/// The preview on show: what it was converted from and its levels. It stays until any of
+/// what it was made of changes; the surface it is painted on knows through which view.
 struct Shown_Preview {
     Area_Settings made_of;
     Sprite_Levels levels;
-    /// Unset until painted; a view that differs paints it again from the levels.
-    std::optional<View_Transform> painted_through;
 };
 
 enum class Frame_Look { Pointer_Outside, Pointer_Inside, Held };

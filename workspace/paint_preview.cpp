@@ -29,7 +29,7 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
     Shown_Preview& preview = *state.Preview;
     const Sprite_Levels& levels = preview.levels;
     const View_Transform view = surface.Clean_Scene().Current_View();
-    preview.painted_through = view;
+    surface.Note_Preview_Painted(view);
     const int s = preview.made_of.scale;
     const int left = preview.made_of.left;
     const int top = preview.made_of.top;

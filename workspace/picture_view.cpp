@@ -54,8 +54,7 @@ View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& vi
 void Show_Picture(Workspace& workspace, const View_Transform& view) {
     Window_Surface& surface = workspace.surface;
     // Everything drawn is repainted from the picture below: a preview goes on again after.
-    if (workspace.state.Preview)
-        workspace.state.Preview->painted_through.reset();
+    surface.Forget_Preview_Painting();
     const View_Transform before = surface.Clean_Scene().Current_View();
     Scene scene = Scene::Showing(workspace.cache.Get(), view);
     scene.background = surface.Clean_Scene().background;
@@ -143,8 +142,7 @@ void Centre_On_Frame(Workspace& workspace) {
 
 void Window_Resized(Workspace& workspace, const Rect& old_room) {
     // The surface took its new size showing the picture alone: a preview is painted again.
-    if (workspace.state.Preview)
-        workspace.state.Preview->painted_through.reset();
+    workspace.surface.Forget_Preview_Painting();
     const auto& picture = workspace.cache.Get();
     if (!picture || !workspace.state.Picture_Loaded) {
         Show_Frame(workspace);

@@ -3,7 +3,7 @@
 #include "host/colour.h"
 #include "host/pixel_image.h"
 #include "host/rect.h"
-#include "host/view_transform.h"
+#include "view_transform.h"
 
 #include <memory>
 

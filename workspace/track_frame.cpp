@@ -107,7 +107,7 @@ void Show_Frame(Workspace& workspace) {
         state.Preview.reset();
     // Erase the last frame: only what was drawn is repainted, so the cost follows the frame,
     // not the picture. A preview that still shows the area stays as it is painted.
-    if (state.Preview && state.Preview->painted_through == surface.Clean_Scene().Current_View())
+    if (state.Preview && surface.Preview_Painted_Through(surface.Clean_Scene().Current_View()))
         surface.Restore_Drawn_Outside(Area_On_Window(workspace));
     else {
         surface.Restore_Drawn();

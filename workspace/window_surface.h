@@ -6,6 +6,7 @@
 #include "scene.h"
 #include "text_renderer.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -77,7 +78,15 @@ public:
 
     const Pixel_Image& Buffer() const { return buffer_; }
 
+    /// Records that the preview now on the surface was painted through `view`.
+    void Note_Preview_Painted(const View_Transform& view) { preview_view_ = view; }
+    /// Forgets it: the next paint of the preview goes through its levels again.
+    void Forget_Preview_Painting() { preview_view_.reset(); }
+    /// True when the preview on the surface was painted through exactly `view`.
+    bool Preview_Painted_Through(const View_Transform& view) const { return preview_view_ == view; }
+
 private:
+    std::optional<View_Transform> preview_view_;
     Pixel_Image buffer_;
     Scene scene_;
     Text_Renderer* text_renderer_ = nullptr;
