@@ -274,7 +274,15 @@ private slots:
                                  20000);
         // Give the window time to come up; a reader waiting on the pipe lets a writer in.
         QTest::qWait(1000);
-        QCOMPARE(program.state(), QProcess::Running);
+        if (program.state() != QProcess::Running) {
+            said += program.readAllStandardError();
+            QFAIL(qPrintable(QStringLiteral("the program ended (status %1, %2) and said: %3")
+                                 .arg(program.exitCode())
+                                 .arg(program.exitStatus() == QProcess::CrashExit
+                                          ? QStringLiteral("a crash")
+                                          : QStringLiteral("an exit"))
+                                 .arg(QString::fromLocal8Bit(said))));
+        }
         const int writer = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
         const int error_number = errno;
         if (writer >= 0)
