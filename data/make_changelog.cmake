@@ -34,12 +34,7 @@ function(Day_Of_Week out year month day)
     set(${out} ${weekday} PARENT_SCOPE)
 endfunction()
 
-function(Restore_List_Characters out text)
-    string(REPLACE "<tavimo-semicolon>" ";" text "${text}")
-    string(REPLACE "<tavimo-open>" "[" text "${text}")
-    string(REPLACE "<tavimo-close>" "]" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/list_characters.cmake)
 
 function(Xml_Text out text)
     string(REPLACE "&" "&amp;" text "${text}")
@@ -48,12 +43,8 @@ function(Xml_Text out text)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Semicolons and square brackets would split or join CMake list items: carry them as
-# placeholders until the text is written.
 file(READ "${CHANGELOG}" text)
-string(REPLACE ";" "<tavimo-semicolon>" text "${text}")
-string(REPLACE "[" "<tavimo-open>" text "${text}")
-string(REPLACE "]" "<tavimo-close>" text "${text}")
+Hide_List_Characters(text "${text}")
 string(REPLACE "`" "" text "${text}")
 string(REPLACE "\n" ";" lines "${text}")
 

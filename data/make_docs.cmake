@@ -11,21 +11,7 @@ foreach(required TABLE SOURCE OUT VERSION)
     endif()
 endforeach()
 
-# Semicolons and square brackets would split or join CMake list items: carry them as
-# placeholders until the text is written.
-function(Hide_List_Characters out text)
-    string(REPLACE ";" "<tavimo-semicolon>" text "${text}")
-    string(REPLACE "[" "<tavimo-open>" text "${text}")
-    string(REPLACE "]" "<tavimo-close>" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(Restore_List_Characters out text)
-    string(REPLACE "<tavimo-semicolon>" ";" text "${text}")
-    string(REPLACE "<tavimo-open>" "[" text "${text}")
-    string(REPLACE "<tavimo-close>" "]" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/list_characters.cmake)
 
 # Text that troff shows as written: backslashes escaped, a space-separated dash as a minus
 # sign, and a line never starting with a control character.

@@ -2,6 +2,7 @@
 // same on every machine and left alone when unchanged, and a watch over a picture rewritten on
 // disk.
 
+#include "converter_process.h"
 #include "core/sprite_file.h"
 
 #include <gtest/gtest.h>
@@ -27,64 +28,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run_Result {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Read_File(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Write_File(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Starts the converter in `folder` with its output and errors going to files of the test's.
-pid_t Start(const fs::path& folder, const std::vector<std::string>& arguments,
-            const std::vector<std::pair<std::string, std::string>>& environment,
-            const fs::path& out, const fs::path& err) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(folder.c_str()) != 0)
-            _exit(127);
-        unsetenv("SOURCE_DATE_EPOCH");
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        for (const int signal_number : {SIGTERM, SIGINT, SIGPIPE})
-            std::signal(signal_number, SIG_DFL);
-        alarm(60);
-        std::vector<char*> argv{const_cast<char*>(TAVIMO_SPRITE_EXE)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(TAVIMO_SPRITE_EXE, argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
 Run_Result Run_Converter(const fs::path& folder, const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    QTemporaryDir capture;
-    const fs::path out = capture.filePath("out").toStdString();
-    const fs::path err = capture.filePath("err").toStdString();
-    const pid_t child = Start(folder, arguments, environment, out, err);
-    Run_Result result;
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        result.err = "tavimo-sprite did not finish normally";
-        return result;
-    }
-    result.exit_code = WEXITSTATUS(status);
-    result.out = Read_File(out);
-    result.err = Read_File(err);
-    return result;
+    Run_Setup setup;
+    setup.environment = environment;
+    return Run_Converter_With(folder.string(), arguments, setup);
 }
 
 // A picture of `columns` x `rows` cells of `cell` pixels, each cell one flat grey: cell k in
@@ -348,10 +301,10 @@ TEST_P(Watch_Until_A_Signal, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Ag
     QTemporaryDir capture;
     const fs::path out = capture.filePath("out").toStdString();
     const fs::path err = capture.filePath("err").toStdString();
-    const pid_t child = Start(Folder(),
-                              {"art/tiles.png", "--left", "0", "--top", "0", "--width", "16",
-                               "--height", "16", "--watch"},
-                              {}, out, err);
+    const pid_t child = Start_Converter(Folder().string(),
+                                        {"art/tiles.png", "--left", "0", "--top", "0", "--width",
+                                         "16", "--height", "16", "--watch"},
+                                        Run_Setup{}, out, err);
     ASSERT_GT(child, 0);
     const fs::path sprite = Folder() / "art" / "tiles.Sprite";
     const std::string first = Wait_For_Lines(out, 2);
