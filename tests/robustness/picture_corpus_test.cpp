@@ -9,6 +9,7 @@ using Decoder_Under_Test = Picture_File_Decoder;
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -107,6 +108,110 @@ TEST_P(Reference_Corpus, Good_File_Shows_Its_Reference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Testimages, Reference_Corpus, testing::ValuesIn(Files_With_Reference()),
+                         [](const testing::TestParamInfo<Corpus_File>& each) {
+                             return Test_Name_Of(each.param);
+                         });
+
+// Every GIF of the corpus and the fixtures, whatever its verdict.
+std::vector<Corpus_File> Gif_Files() {
+    std::vector<Corpus_File> gifs;
+    for (const Corpus_File& file : Corpus_Files())
+        if (std::filesystem::path(file.relative).extension() == ".gif")
+            gifs.push_back(file);
+    const std::filesystem::path fixtures = std::filesystem::path(TAVIMO_TEST_DATA) / "fixtures";
+    for (const auto& entry : std::filesystem::directory_iterator(fixtures))
+        if (entry.path().extension() == ".gif")
+            gifs.push_back(
+                {"fixtures/" + entry.path().filename().string(), entry.path().string(), "fixture"});
+    return gifs;
+}
+
+bool Same_Pixels(const Pixel_Image& a, const Pixel_Image& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+class Gif_Frames_Corpus : public testing::TestWithParam<Corpus_File> {};
+
+// The frames never crash, take the same refusals as the first frame, and their first is the
+// picture the program shows, whole and of an area, with and without transparency marks.
+TEST_P(Gif_Frames_Corpus, First_Frame_Is_The_Picture_Shown) {
+    const Corpus_File& file = GetParam();
+    for (const bool marks : {false, true}) {
+        Decoder_Under_Test decoder;
+        decoder.Mark_Transparent_Pixels(marks);
+        const Area_For_Size whole = [](int w, int h) { return Rect{0, 0, w, h}; };
+        // A small area off the centre, partly beyond the picture's right edge.
+        const Area_For_Size area = [](int w, int h) { return Rect{w / 2, h / 3, w, 3}; };
+        for (const Area_For_Size* chooser : {&whole, &area}) {
+            const Result<Picture_Part> part = decoder.Load_Picture_Part(file.path, *chooser);
+            const Result<std::vector<Picture_Part>> frames =
+                decoder.Load_Picture_Frames(file.path, *chooser, 256);
+            const char* which = chooser == &whole ? "whole" : "area";
+            if (!part.ok()) {
+                ASSERT_FALSE(frames.ok()) << which;
+                EXPECT_EQ(frames.message(), part.message()) << which;
+                continue;
+            }
+            ASSERT_TRUE(frames.ok()) << which << ": " << frames.message();
+            ASSERT_FALSE(frames.value().empty());
+            const Picture_Part& first = frames.value().front();
+            EXPECT_EQ(first.placed, part.value().placed) << which;
+            EXPECT_TRUE(Same_Pixels(first.pixels, part.value().pixels))
+                << which << " marks " << marks;
+            for (const Picture_Part& frame : frames.value()) {
+                EXPECT_EQ(frame.picture_width, part.value().picture_width);
+                EXPECT_EQ(frame.placed, part.value().placed);
+                EXPECT_EQ(frame.pixels.width, part.value().pixels.width);
+                EXPECT_EQ(frame.pixels.height, part.value().pixels.height);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Testimages, Gif_Frames_Corpus, testing::ValuesIn(Gif_Files()),
+                         [](const testing::TestParamInfo<Corpus_File>& each) {
+                             return Test_Name_Of(each.param);
+                         });
+
+std::vector<Corpus_File> Gif_Suite_Animations() {
+    std::vector<Corpus_File> animations;
+    for (const Corpus_File& file : Corpus_Files())
+        if (Gif_Suite_Frames(file).size() > 1)
+            animations.push_back(file);
+    return animations;
+}
+
+class Gif_Suite_Animation : public testing::TestWithParam<Corpus_File> {};
+
+// The suite's frames follow the format's letter, where an image asking for no delay is part of
+// the next frame; players show a delay of 0 as a short one, and so does the decoder, which
+// may therefore show more frames. Each of the suite's frames is one of the decoder's, in
+// order, and the last ones are the same.
+TEST_P(Gif_Suite_Animation, Frames_Are_The_Suites) {
+    const Corpus_File& file = GetParam();
+    const std::vector<Pixel_Image> expected = Gif_Suite_Frames(file);
+    Decoder_Under_Test decoder;
+    const Result<std::vector<Picture_Part>> frames = decoder.Load_Picture_Frames(
+        file.path,
+        [](int w, int h) {
+            return Rect{0, 0, w, h};
+        },
+        256);
+    ASSERT_TRUE(frames.ok()) << frames.message();
+    const std::vector<Picture_Part>& decoded = frames.value();
+    ASSERT_GE(decoded.size(), expected.size());
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        while (at < decoded.size() && !Same_Pixels(decoded[at].pixels, expected[k]))
+            ++at;
+        ASSERT_LT(at, decoded.size()) << "the suite's frame " << k << " is not among the "
+                                      << decoded.size() << " decoded in order";
+        ++at;
+    }
+    EXPECT_TRUE(Same_Pixels(decoded.back().pixels, expected.back()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Testimages, Gif_Suite_Animation, testing::ValuesIn(Gif_Suite_Animations()),
                          [](const testing::TestParamInfo<Corpus_File>& each) {
                              return Test_Name_Of(each.param);
                          });
