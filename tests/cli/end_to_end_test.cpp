@@ -110,10 +110,10 @@ std::string Difference(const std::vector<std::string>& expected,
 }
 
 struct Golden_Case {
-    const char* name;    // tests/data/golden/<name>.Sprite
-    const char* picture; // under tests/data/testimages/good
+    const char* name;     // tests/data/golden/<name>.Sprite
+    const char* picture;  // under tests/data/testimages/good
     std::vector<const char*> options;
-    const char* written; // the file the converter should write, in the folder
+    const char* written;  // the file the converter should write, in the folder
 };
 
 void PrintTo(const Golden_Case& c, std::ostream* os) { *os << c.name; }
@@ -176,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A JPEG area hanging over the left and bottom edges, to a file of another name.
         Golden_Case{"hopper_jpeg_over_the_edge",
                     "jpeg/pillow/hopper.jpg",
-                    {"--left", "-10", "--top=100", "--width", "24", "--height", "9", "--scale", "4",
-                     "--output", "edge.txt"},
+                    {"--left", "-10", "--top=100", "--width", "24", "--height", "9", "--scale",
+                     "4", "--output", "edge.txt"},
                     "edge.txt"},
         // The widest sprite on a 127-pixel-wide BMP: the last column is background.
         Golden_Case{"rgb24_bmp_widest",
@@ -221,8 +221,7 @@ TEST_P(Converter_Broken_Picture, Fails_Naming_The_File_And_Writes_Nothing) {
 INSTANTIATE_TEST_SUITE_P(Pictures, Converter_Broken_Picture,
                          testing::Values(Broken_Case{"bmp/bmpsuite-b/badbitcount.bmp"},
                                          // 12-bit samples, which the JPEG reader warns about
-                                         Broken_Case{
-                                             "../questionable/jpeg/libjpeg-turbo/monkey12.jpg"},
+                                         Broken_Case{"../questionable/jpeg/libjpeg-turbo/monkey12.jpg"},
                                          Broken_Case{"bmp/bmpsuite-b/reallybig.bmp"},
                                          Broken_Case{"gif/pygif/zero-size.gif"},
                                          Broken_Case{"gif/pillow/zero_width.gif"},
@@ -249,8 +248,7 @@ TEST(Converter, Files_That_Are_No_Picture_Fail_And_Write_Nothing) {
 TEST(Converter, A_Sprite_File_That_Cannot_Be_Written_Fails) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(
-        QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", dir.filePath("hopper.bmp")));
+    ASSERT_TRUE(QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", dir.filePath("hopper.bmp")));
     const Run_Result run =
         Run_Converter(dir.path(), {"hopper.bmp", "--output", "no/such/folder/hopper.Sprite"});
     EXPECT_EQ(run.exit_code, 1);
@@ -263,8 +261,7 @@ class Converter_Bad_Options : public testing::TestWithParam<std::vector<const ch
 TEST_P(Converter_Bad_Options, Exit_2_With_Usage_And_Write_Nothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(
-        QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", dir.filePath("hopper.bmp")));
+    ASSERT_TRUE(QFile::copy(Data + "/testimages/good/bmp/pillow/hopper.bmp", dir.filePath("hopper.bmp")));
     QStringList arguments;
     for (const char* argument : GetParam())
         arguments << QString::fromUtf8(argument);
@@ -402,12 +399,11 @@ TEST_P(Converter_Self_Overwrite, Refuses_To_Write_The_Sprite_Over_Its_Picture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, Converter_Self_Overwrite,
-    testing::Values(Self_Overwrite_Case{"same_path", "hopper.bmp", {"--output", "hopper.bmp"}, ""},
-                    Self_Overwrite_Case{
-                        "through_a_folder", "hopper.bmp", {"--output", "sub/../hopper.bmp"}, ""},
-                    Self_Overwrite_Case{"self_named", "x.Sprite", {}, ""},
-                    Self_Overwrite_Case{
-                        "sprite_linked_to_picture", "hopper.bmp", {}, "hopper.Sprite"}),
+    testing::Values(
+        Self_Overwrite_Case{"same_path", "hopper.bmp", {"--output", "hopper.bmp"}, ""},
+        Self_Overwrite_Case{"through_a_folder", "hopper.bmp", {"--output", "sub/../hopper.bmp"}, ""},
+        Self_Overwrite_Case{"self_named", "x.Sprite", {}, ""},
+        Self_Overwrite_Case{"sprite_linked_to_picture", "hopper.bmp", {}, "hopper.Sprite"}),
     [](const testing::TestParamInfo<Self_Overwrite_Case>& param) {
         return std::string(param.param.name);
     });
@@ -422,8 +418,8 @@ TEST(Converter, A_Name_That_Is_No_Valid_Text_Never_Opens_Its_Look_Alike) {
     std::vector<std::string> plain{"four.gif", "--output", "plain.Sprite"};
     plain.insert(plain.end(), options.begin(), options.end());
     ASSERT_EQ(Run_Converter_Bytes(folder.path, plain).exit_code, 0);
-    ASSERT_EQ(
-        rename((folder.path + "/four.gif").c_str(), (folder.path + "/" + undecodable).c_str()), 0);
+    ASSERT_EQ(rename((folder.path + "/four.gif").c_str(), (folder.path + "/" + undecodable).c_str()),
+              0);
     std::vector<std::string> arguments{undecodable};
     arguments.insert(arguments.end(), options.begin(), options.end());
     const Run_Result run = Run_Converter_Bytes(folder.path, arguments);
@@ -463,8 +459,7 @@ TEST(Converter, Library_Messages_Stay_Off_Standard_Error) {
     // A colour profile that is no profile: Qt's colour code warns about it while the picture
     // itself loads. And a BMP whose palette indices run past its colour table.
     QTemporaryDir dir;
-    const std::string jpeg =
-        Read_File((Data + "/testimages/good/jpeg/pillow/hopper.jpg").toStdString());
+    const std::string jpeg = Read_File((Data + "/testimages/good/jpeg/pillow/hopper.jpg").toStdString());
     std::string body = std::string("ICC_PROFILE\0\x01\x01\0\0\x01\0", 18);
     for (int i = 0; i < 40; ++i)
         body += "garbage";
