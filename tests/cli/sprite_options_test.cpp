@@ -182,8 +182,9 @@ TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
 }
 
 TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
-    for (const Dither d : {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
-                           Dither::Blue_Noise}) {
+    for (const Dither d :
+         {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
+          Dither::Blue_Noise}) {
         const Parsed_Command parsed =
             Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
         ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
@@ -204,11 +205,10 @@ TEST(Parse_Sprite_Options, Render_Takes_Sprite_Files_A_Zoom_And_An_Output) {
 TEST(Parse_Sprite_Options, Usage_Lists_Every_Option) {
     const std::string usage = Sprite_Usage_Text();
     for (const char* option :
-         {"--left",          "--top",         "--width",  "--height",  "--scale",
-          "--transparent",   "--auto-levels", "--invert", "--cuts",    "--dither",
-          "--serpentine",    "--grey",        "luma",     "--linear",  "--label",
-          "--output",        "--render",      "--zoom",   "--help",    "--version",
-          "floyd-steinberg", "atkinson",      "ordered",  "blue-noise"})
+         {"--left", "--top", "--width", "--height", "--scale", "--transparent", "--auto-levels",
+          "--invert", "--cuts", "--dither", "--serpentine", "--grey", "luma", "--linear",
+          "--label", "--output", "--render", "--zoom", "--help", "--version", "floyd-steinberg",
+          "atkinson", "ordered", "blue-noise"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
