@@ -10,6 +10,8 @@ using Decoder_Under_Test = Picture_File_Decoder;
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -172,6 +174,47 @@ INSTANTIATE_TEST_SUITE_P(Testimages, Gif_Frames_Corpus, testing::ValuesIn(Gif_Fi
                          [](const testing::TestParamInfo<Corpus_File>& each) {
                              return Test_Name_Of(each.param);
                          });
+
+// The animated fixture cut short at every length and with each byte turned over: never a
+// crash, and the first frame is still the picture shown, or both are refused alike.
+TEST(Gif_Frames_Damage, Every_Cut_And_Turned_Byte_Keeps_The_First_Frame) {
+    const std::filesystem::path source =
+        std::filesystem::path(TAVIMO_TEST_DATA) / "fixtures" / "animated-disposals.gif";
+    std::ifstream in(source, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 100u);
+    std::vector<std::string> damaged;
+    for (std::size_t length = 0; length < whole.size(); ++length)
+        damaged.push_back(whole.substr(0, length));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        std::string turned = whole;
+        turned[at] = char(~turned[at]);
+        damaged.push_back(turned);
+    }
+    const std::string path = testing::TempDir() + "gif_frames_damage.gif";
+    const Area_For_Size whole_area = [](int w, int h) { return Rect{0, 0, w, h}; };
+    Decoder_Under_Test decoder;
+    int several = 0;
+    for (const std::string& bytes : damaged) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const Result<Picture_Part> part = decoder.Load_Picture_Part(path, whole_area);
+        const Result<std::vector<Picture_Part>> frames =
+            decoder.Load_Picture_Frames(path, whole_area, 256);
+        if (!part.ok()) {
+            ASSERT_FALSE(frames.ok()) << bytes.size();
+            EXPECT_EQ(frames.message(), part.message());
+            continue;
+        }
+        ASSERT_TRUE(frames.ok()) << frames.message();
+        ASSERT_FALSE(frames.value().empty());
+        ASSERT_LE(frames.value().size(), 4u);
+        EXPECT_TRUE(Same_Pixels(frames.value().front().pixels, part.value().pixels));
+        several += frames.value().size() > 1;
+    }
+    // Most damage lies in the later frames, which still come out.
+    EXPECT_GT(several, int(whole.size()));
+    std::remove(path.c_str());
+}
 
 std::vector<Corpus_File> Gif_Suite_Animations() {
     std::vector<Corpus_File> animations;
