@@ -102,6 +102,13 @@ public:
         return whole;
     }
 
+    /// Every frame of the picture; decoded each time, since an animation's frames are kept
+    /// only for as long as its sprite takes.
+    Result<std::vector<Picture_Part>> Frames(const std::string& path, const Area_For_Size& area_for,
+                                             int most_frames) {
+        return decoder_.Load_Picture_Frames(path, area_for, most_frames);
+    }
+
     /// Forgets the kept decodes of a picture that changed on disk.
     void Forget(const std::string& path) {
         for (auto kept = kept_.begin(); kept != kept_.end();)
@@ -155,30 +162,52 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     };
     // Only the part of the picture under the area is decoded where the kind allows; the rest
     // is background in the scene either way, so the sprite is the same.
-    Result<std::shared_ptr<const Picture_Part>> decoded = pictures.Part(picture_path, area_for);
-    if (!decoded) {
-        err << "tavimo-sprite: " << decoded.message() << '\n';
+    std::vector<std::shared_ptr<const Picture_Part>> parts;
+    if (options.gif_frames) {
+        Result<std::vector<Picture_Part>> decoded =
+            pictures.Frames(picture_path, area_for, Max_Frames);
+        if (!decoded) {
+            err << "tavimo-sprite: " << decoded.message() << '\n';
+            return false;
+        }
+        for (Picture_Part& part : decoded.value())
+            parts.push_back(std::make_shared<const Picture_Part>(std::move(part)));
+    } else {
+        Result<std::shared_ptr<const Picture_Part>> decoded = pictures.Part(picture_path, area_for);
+        if (!decoded) {
+            err << "tavimo-sprite: " << decoded.message() << '\n';
+            return false;
+        }
+        parts.push_back(decoded.value());
+    }
+    if (parts.empty()) {
+        err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": it has no frames.\n";
         return false;
     }
-    const std::shared_ptr<const Picture_Part> part = decoded.value();
-    const Rect grid = area_for(part->picture_width, part->picture_height);
+    const Rect grid = area_for(parts.front()->picture_width, parts.front()->picture_height);
 
-    // The picture's part at its place, in picture pixels; beyond it the background.
-    const Picture picture = Picture::Of_Part(part);
     std::vector<Sprite_Levels> frames;
-    for (int row = 0; row < options.rows; ++row)
-        for (int column = 0; column < options.columns; ++column) {
-            Result<Sprite_Levels> levels =
-                Convert_Area(picture, grid.left + column * step_x, grid.top + row * step_y,
-                             {options.width, options.height, options.scale, options.conversion},
-                             Background_Colour);
-            if (!levels) {
-                err << "tavimo-sprite: Cannot convert \"" << picture_path
-                    << "\": " << levels.message() << ".\n";
-                return false;
-            }
-            frames.push_back(std::move(levels).value());
+    const auto convert = [&](const Picture& picture, int left, int top) {
+        Result<Sprite_Levels> levels = Convert_Area(
+            picture, left, top, {options.width, options.height, options.scale, options.conversion},
+            Background_Colour);
+        if (!levels) {
+            err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": " << levels.message()
+                << ".\n";
+            return false;
         }
+        frames.push_back(std::move(levels).value());
+        return true;
+    };
+    // Each picture's part at its place, in picture pixels; beyond it the background. A GIF's
+    // frames each give one sprite of the area, a single picture the grid's.
+    for (const std::shared_ptr<const Picture_Part>& part : parts) {
+        const Picture picture = Picture::Of_Part(part);
+        for (int row = 0; row < options.rows; ++row)
+            for (int column = 0; column < options.columns; ++column)
+                if (!convert(picture, grid.left + column * step_x, grid.top + row * step_y))
+                    return false;
+    }
     // "-" is standard output; the file then names itself as it would lie beside the picture.
     const bool to_standard_output = sprite_name == "-";
     const std::string sprite_path = sprite_name.empty() || to_standard_output

@@ -219,6 +219,11 @@ constexpr Option_Entry Options[] = {
      }},
     {"--frames", Takes::Text, Applies::Convert, Read_Frames},
     {"--step", Takes::Text, Applies::Convert, Read_Step},
+    {"--gif-frames", Takes::Nothing, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value&) -> std::string {
+         o.gif_frames = true;
+         return {};
+     }},
     {"--paths", Takes::Text, Applies::Convert, Read_Paths},
     {"--output", Takes::Text, Applies::Both, Read_Output},
     {"--output-each", Takes::Nothing, Applies::Render,
@@ -277,6 +282,8 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     // The first option given that belongs to only one kind of run.
     std::string_view convert_only;
     std::string_view render_only;
+    // The first of the grid's options given, which --gif-frames does not take.
+    std::string_view grid_option;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -328,6 +335,8 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             convert_only = entry->name;
         if (entry->applies == Applies::Render && render_only.empty())
             render_only = entry->name;
+        if ((entry->name == "--frames" || entry->name == "--step") && grid_option.empty())
+            grid_option = entry->name;
 
         Option_Value given;
         switch (entry->takes) {
@@ -405,6 +414,9 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     }
     if (!render_only.empty())
         return Refused(std::string(render_only) + " applies only to --render");
+    if (o.gif_frames && !grid_option.empty())
+        return Refused("--gif-frames takes the GIF's own frames at one area; " +
+                       std::string(grid_option) + " does not apply to it");
     if (o.watch && o.output == "-")
         return Refused("--watch says what it writes on standard output, so --output - does not "
                        "apply to it");
@@ -419,7 +431,8 @@ std::string Sprite_Usage_Text() {
            "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
            "                     [--cuts A,B,C] [--dither KIND] [--serpentine] [--grey RULE]\n"
            "                     [--linear] [--label NAME] [--output FILE]\n"
-           "                     [--frames COLSxROWS] [--step DX,DY] [--paths KIND] [--watch]\n"
+           "                     [--frames COLSxROWS] [--step DX,DY] [--gif-frames]\n"
+           "                     [--paths KIND] [--watch]\n"
            "       tavimo-sprite [--recipe FILE] [--watch]\n"
            "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE] [--output-each]\n"
            "Turns an area of each " +
@@ -453,6 +466,8 @@ std::string Sprite_Usage_Text() {
            "  --frames CxR     cut a grid of C by R sprites of one size, starting at --left and\n"
            "                   --top, into one sprite file, labelled LABEL_0, LABEL_1 ...\n"
            "  --step DX,DY     picture pixels from one frame to the next (default: the area)\n"
+           "  --gif-frames     every frame of an animated GIF, as players show it, at the\n"
+           "                   one area into one sprite file, labelled as for --frames\n"
            "  --paths KIND     absolute or relative: how lines 5 and 13 name the picture and\n"
            "                   the sprite file (relative: from the sprite file's folder)\n"
            "  --recipe FILE    make every sprite a TOML recipe lists (default: tavimo.toml in\n"

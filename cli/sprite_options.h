@@ -31,6 +31,8 @@ struct Sprite_Options {
     int columns = 1;
     int rows = 1;
     std::optional<std::pair<int, int>> step;
+    /// Every frame of an animated GIF at the one area, instead of a grid.
+    bool gif_frames = false;
     /// Lines 5 and 13 name the files relative to the sprite file's folder.
     bool relative_paths = false;
     /// With --render, one PNG picture per frame instead of the frames side by side.

@@ -373,3 +373,295 @@ Result<Picture_Part> Decode_Gif(const std::string& path, const Picture_File& fil
         Draw_Rest_Of_First_Frame(gif.gif, part.pixels, shown, layout);
     return part;
 }
+
+namespace {
+
+// The frames the file's structure holds by the rule of Decode_Gif_Frames, read before any
+// decoding so that the limits are checked before anything is allocated. Counting stops past
+// `most`.
+int Count_Gif_Frames(std::string_view b, const Gif_Layout& layout, int most) {
+    const auto flags = std::uint8_t(b[10]);
+    std::size_t at = 13;
+    if (flags & 0x80)
+        at += std::size_t(3) << ((flags & 7) + 1);
+    const auto skip_blocks = [&] {
+        while (at < b.size() && b[at] != 0)
+            at += std::uint8_t(b[at]) + 1;
+        ++at;
+    };
+    int frames = 0;
+    bool in_frame = false, control = false;
+    while (at < b.size() && frames <= most) {
+        const auto introducer = std::uint8_t(b[at]);
+        if (introducer == 0x21) {
+            if (at + 1 < b.size() && std::uint8_t(b[at + 1]) == 0xF9)
+                control = true;
+            at += 2;
+            skip_blocks();
+        } else if (introducer == 0x2C) {
+            if (at + 10 > b.size())
+                break;
+            const bool whole = Little_16(b, at + 1) == 0 && Little_16(b, at + 3) == 0 &&
+                               Little_16(b, at + 5) >= layout.screen_width &&
+                               Little_16(b, at + 7) >= layout.screen_height;
+            if (!in_frame || whole)
+                ++frames;
+            in_frame = !control;
+            control = false;
+            const auto image_flags = std::uint8_t(b[at + 9]);
+            at += 10;
+            if (image_flags & 0x80)
+                at += std::size_t(3) << ((image_flags & 7) + 1);
+            ++at; // the first code size
+            skip_blocks();
+        } else {
+            break;
+        }
+    }
+    return frames;
+}
+
+// What the graphic control block before an image asks for.
+struct Image_Control {
+    int transparent = -1;
+    bool present = false;
+    int disposal = 0;
+};
+
+void Take_Control_Block(const GifByteType* block, Image_Control& control) {
+    if (block && block[0] >= 4) {
+        control.transparent = (block[1] & 1) ? int(block[4]) : -1;
+        control.present = true;
+        control.disposal = (block[1] >> 2) & 7;
+    }
+}
+
+// How reading an image's rows ended: all read, or at which stored row and how.
+struct Rows_Read {
+    bool whole = true;
+    int stopped_at = 0;
+    bool defect = false;
+};
+
+// Draws the current image over `canvas` (which holds `shown` of the screen), its transparent
+// pixels and those without a colour leaving what lies under them; every row is read so that
+// the next image can follow.
+Rows_Read Draw_Image(GifFileType* gif, Pixel_Image& canvas, const Rect& shown, int transparent,
+                     std::vector<GifPixelType>& line) {
+    const GifImageDesc& image = gif->Image;
+    const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
+    const Rect inside = Rect{image.Left, image.Top, image.Width, image.Height}.Intersected(shown);
+    line.assign(std::size_t(std::max(image.Width, 1)), 0);
+    for (int stored = 0; stored < image.Height; ++stored) {
+        if (DGifGetLine(gif, line.data(), image.Width) == GIF_ERROR)
+            return {false, stored, gif->Error == D_GIF_ERR_IMAGE_DEFECT};
+        const int y = image.Top + (image.Interlace ? Interlaced_Row(stored, image.Height) : stored);
+        if (y < inside.top || y >= inside.Bottom())
+            continue;
+        Colour* out = canvas.Row(y - shown.top);
+        for (int x = inside.left; x < inside.Right(); ++x) {
+            const int index = line[std::size_t(x - image.Left)];
+            if (index == transparent || !map || index >= map->ColorCount)
+                continue;
+            const GifColorType& c = map->Colors[index];
+            out[x - shown.left] = Make_Colour(c.Red, c.Green, c.Blue);
+        }
+    }
+    return {};
+}
+
+void Fill(Pixel_Image& canvas, const Rect& shown, const Rect& rect, Colour colour) {
+    const Rect inside = rect.Intersected(shown);
+    for (int y = inside.top; y < inside.Bottom(); ++y)
+        std::fill_n(canvas.Row(y - shown.top) + (inside.left - shown.left), inside.width, colour);
+}
+
+} // namespace
+
+Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
+                                                    const Picture_File& file,
+                                                    const Decode_Request& request,
+                                                    int most_frames) {
+    const std::string_view bytes = file.Bytes();
+    const auto damaged = [&] { return Refuse_Picture(path, Damaged_Or_Unreadable("GIF")); };
+    const auto first_frame_only = [&]() -> Result<std::vector<Picture_Part>> {
+        Result<Picture_Part> first = Decode_Gif(path, file, request);
+        if (!first)
+            return first.status();
+        std::vector<Picture_Part> frames;
+        frames.push_back(std::move(first).value());
+        return frames;
+    };
+    // The checks, and their order, are Decode_Gif's, so that a file is refused in the same
+    // words either way.
+    if (bytes.size() < 13)
+        return Refuse_Picture(path, Ends_Early());
+    const Gif_Layout layout = Layout_Of(bytes);
+    const std::int64_t width = layout.screen_width > 0 ? layout.screen_width : layout.image_right;
+    const std::int64_t height =
+        layout.screen_height > 0 ? layout.screen_height : layout.image_bottom;
+    const std::int64_t stated_width = std::max(layout.screen_width, layout.image_right);
+    const std::int64_t stated_height = std::max(layout.screen_height, layout.image_bottom);
+    if (Status size = Check_Stated_Size(path, stated_width, stated_height); !size)
+        return size;
+    if (layout.ends_before_data)
+        return Refuse_Picture(path, layout.has_image ? Ends_Early() : Damaged_Or_Unreadable("GIF"));
+
+    const int count = Count_Gif_Frames(bytes, layout, most_frames);
+    if (count > most_frames)
+        return Refuse_Picture(path, "it holds more than " + std::to_string(most_frames) +
+                                        " frames, the most that are taken at once.");
+    // One frame is the picture itself, under Decode_Gif's own limits.
+    if (count <= 1)
+        return first_frame_only();
+
+    Gif_Source source{bytes, 0};
+    int error = 0;
+    const Gif_Closer gif{DGifOpen(&source, Read_Bytes, &error)};
+    if (!gif.gif)
+        return damaged();
+    Image_Control control;
+    while (true) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.gif, &record) == GIF_ERROR)
+            return damaged();
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif.gif) != GIF_ERROR)
+                break;
+            // Codes wider than giflib reads: Decode_Gif reads the first image, and giflib
+            // cannot go on past it to the frames after.
+            const int code_size = source.at > 0 ? std::uint8_t(bytes[source.at - 1]) : 0;
+            if (code_size <= 8 || code_size > 11)
+                return damaged();
+            return first_frame_only();
+        }
+        if (record != EXTENSION_RECORD_TYPE)
+            return damaged();
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif.gif, &code, &block) == GIF_ERROR)
+            return damaged();
+        if (code == GRAPHICS_EXT_FUNC_CODE)
+            Take_Control_Block(block, control);
+        while (block)
+            if (DGifGetExtensionNext(gif.gif, &block) == GIF_ERROR)
+                return damaged();
+    }
+
+    const Picture_Part empty{int(width), int(height), {}, {}};
+    const Rect shown = Area_Needed(request, empty.picture_width, empty.picture_height);
+    if (shown.Empty())
+        return std::vector<Picture_Part>(std::size_t(std::max(count, 1)), empty);
+    // Each frame kept, the canvas they are drawn on and the copy disposal 3 restores.
+    const std::int64_t frame_bytes = std::int64_t(shown.width) * shown.height * 4;
+    const std::int64_t peak = frame_bytes * (count + 2) + 65536 + file.Bytes_Held();
+    if (peak > Decode_Limit_Bytes)
+        return Refuse_Picture(
+            path, "its " + std::to_string(count) + " frames are too large to decode at once (" +
+                      std::to_string(count) + " frames of " + std::to_string(shown.width) + " x " +
+                      std::to_string(shown.height) + " pixels need " +
+                      std::to_string((peak + (1 << 20) - 1) >> 20) + " MiB, more than " +
+                      std::to_string(Decode_Limit_MiB) + " MiB).");
+
+    std::vector<Picture_Part> frames;
+    Pixel_Image canvas(shown.width, shown.height, Background_Colour);
+    Pixel_Image before; // the canvas before an image that disposal 3 takes away again
+    const auto end_frame = [&] {
+        Picture_Part part = empty;
+        part.placed = shown;
+        part.pixels = canvas;
+        frames.push_back(std::move(part));
+    };
+    // The first image's rectangle shows the background where the data gives no colour, marked
+    // transparent where the picture has transparency; Decode_Gif's rule.
+    {
+        const GifImageDesc& image = gif.gif->Image;
+        const Colour clear = request.mark_transparent && control.transparent >= 0
+                                 ? Marked_Transparent(Background_Colour)
+                                 : Background_Colour;
+        Fill(canvas, shown, {image.Left, image.Top, image.Width, image.Height}, clear);
+    }
+    // The rows of the first image Decode_Gif reads: damage there refuses the file.
+    const int first_rows_read = [&] {
+        const GifImageDesc& image = gif.gif->Image;
+        const Rect inside =
+            Rect{image.Left, image.Top, image.Width, image.Height}.Intersected(shown);
+        return image.Interlace || !control.present
+                   ? image.Height
+                   : std::min(image.Height, std::max(0, inside.Bottom() - image.Top));
+    }();
+
+    std::vector<GifPixelType> line;
+    bool first_image = true;
+    bool frame_open = false;
+    Image_Control last; // the control of the image that ended the last frame
+    Rect last_rect;
+    while (true) {
+        const GifImageDesc& image = gif.gif->Image;
+        const Rect rect{image.Left, image.Top, image.Width, image.Height};
+        const bool whole_screen = image.Left == 0 && image.Top == 0 &&
+                                  image.Width >= layout.screen_width &&
+                                  image.Height >= layout.screen_height;
+        if (frame_open && whole_screen) {
+            end_frame();
+            frame_open = false;
+            last = {};
+        }
+        if (!frame_open) {
+            if (std::ssize(frames) >= count)
+                return frames;
+            if (last.present && last.disposal == 2)
+                Fill(canvas, shown, last_rect,
+                     request.mark_transparent && last.transparent >= 0
+                         ? Marked_Transparent(Background_Colour)
+                         : Background_Colour);
+            else if (last.present && last.disposal == 3 && !before.pixels.empty())
+                canvas = before;
+            last = {};
+        }
+        if (control.present && control.disposal == 3)
+            before = canvas;
+        frame_open = true;
+        const Rows_Read read = Draw_Image(gif.gif, canvas, shown, control.transparent, line);
+        if (!read.whole) {
+            if (first_image && read.defect && read.stopped_at < first_rows_read)
+                return damaged();
+            end_frame();
+            return frames;
+        }
+        first_image = false;
+        if (control.present) {
+            end_frame();
+            frame_open = false;
+            last = control;
+            last_rect = rect;
+        }
+
+        // The blocks up to the next image; damage or the file's end ends the frames.
+        control = {};
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        bool broken = false;
+        while (!broken) {
+            if (DGifGetRecordType(gif.gif, &record) == GIF_ERROR || record != EXTENSION_RECORD_TYPE)
+                break;
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.gif, &code, &block) == GIF_ERROR) {
+                broken = true;
+                break;
+            }
+            if (code == GRAPHICS_EXT_FUNC_CODE)
+                Take_Control_Block(block, control);
+            while (block)
+                if (DGifGetExtensionNext(gif.gif, &block) == GIF_ERROR) {
+                    broken = true;
+                    break;
+                }
+        }
+        if (broken || record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.gif) == GIF_ERROR) {
+            if (frame_open)
+                end_frame();
+            return frames;
+        }
+    }
+}

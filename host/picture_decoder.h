@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 /// The pixels of a picture that an area needs, and where they lie in the whole picture.
 struct Picture_Part {
@@ -48,6 +49,22 @@ public:
         return part;
     }
 
+    /// Every frame of the picture as a viewer shows them one after another, each at least the
+    /// pixels of the area `area_for` chooses, in the order they are shown. A picture that is
+    /// not animated is one frame, `Load_Picture_Part`'s; a GIF's frames are composed on its
+    /// logical screen (see Picture_File_Decoder). Refuses, in plain words, a picture of more
+    /// than `most_frames` frames and frames that together would pass the memory limit.
+    virtual Result<std::vector<Picture_Part>>
+    Load_Picture_Frames(const std::string& path, const Area_For_Size& area_for, int most_frames) {
+        (void)most_frames;
+        Result<Picture_Part> part = Load_Picture_Part(path, area_for);
+        if (!part)
+            return part.status();
+        std::vector<Picture_Part> frames;
+        frames.push_back(std::move(part).value());
+        return frames;
+    }
+
 private:
     bool mark_transparent_ = false;
 };
@@ -59,13 +76,42 @@ public:
         const auto found = pictures.find(path);
         if (found == pictures.end())
             return Status::Failed("Cannot open \"" + path + "\": the file does not exist.");
-        Pixel_Image picture = found->second;
+        return Shown(found->second);
+    }
+
+    /// The frames of `animations` (whole), or the picture as one frame.
+    Result<std::vector<Picture_Part>> Load_Picture_Frames(const std::string& path,
+                                                          const Area_For_Size& area_for,
+                                                          int most_frames) override {
+        const auto found = animations.find(path);
+        if (found == animations.end())
+            return Picture_Decoder::Load_Picture_Frames(path, area_for, most_frames);
+        if (std::ssize(found->second) > most_frames)
+            return Status::Failed("Cannot open \"" + path + "\": it holds " +
+                                  std::to_string(found->second.size()) + " frames, more than the " +
+                                  std::to_string(most_frames) + " that are taken at once.");
+        std::vector<Picture_Part> frames;
+        for (const Pixel_Image& frame : found->second) {
+            Picture_Part part;
+            part.picture_width = frame.width;
+            part.picture_height = frame.height;
+            part.placed = {0, 0, frame.width, frame.height};
+            part.pixels = Shown(frame);
+            frames.push_back(std::move(part));
+        }
+        return frames;
+    }
+
+    /// Pixels may be marked transparent; they are made opaque unless marks are asked for.
+    std::map<std::string, Pixel_Image> pictures;
+    /// Animated pictures by path, their frames as shown, all of one size.
+    std::map<std::string, std::vector<Pixel_Image>> animations;
+
+private:
+    Pixel_Image Shown(Pixel_Image picture) const {
         if (!Marks_Transparent_Pixels())
             for (Colour& c : picture.pixels)
                 c |= Opaque;
         return picture;
     }
-
-    /// Pixels may be marked transparent; they are made opaque unless marks are asked for.
-    std::map<std::string, Pixel_Image> pictures;
 };

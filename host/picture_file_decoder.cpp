@@ -5,11 +5,8 @@
 
 namespace {
 
-Result<Picture_Part> Decode(const std::string& path, const Decode_Request& request) {
-    Result<Picture_File> opened = Open_Picture_File(path);
-    if (!opened)
-        return opened.status();
-    const Picture_File& file = opened.value();
+Result<Picture_Part> Decode_File(const std::string& path, const Picture_File& file,
+                                 const Decode_Request& request) {
     const Picture_Kind* kind = Picture_Kind_Of_Content(file.Bytes());
     if (!kind)
         return Refuse_Picture(path, Not_A_Supported_Kind());
@@ -23,6 +20,13 @@ Result<Picture_Part> Decode(const std::string& path, const Decode_Request& reque
     if (kind->name == "BMP")
         return Decode_Bmp(path, file, request);
     return Refuse_Picture(path, Not_A_Supported_Kind());
+}
+
+Result<Picture_Part> Decode(const std::string& path, const Decode_Request& request) {
+    Result<Picture_File> opened = Open_Picture_File(path);
+    if (!opened)
+        return opened.status();
+    return Decode_File(path, opened.value(), request);
 }
 
 } // namespace
@@ -42,4 +46,25 @@ Result<Picture_Part> Picture_File_Decoder::Load_Picture_Part(const std::string& 
     request.mark_transparent = Marks_Transparent_Pixels();
     request.area_for = &area_for;
     return Decode(path, request);
+}
+
+Result<std::vector<Picture_Part>>
+Picture_File_Decoder::Load_Picture_Frames(const std::string& path, const Area_For_Size& area_for,
+                                          int most_frames) {
+    Decode_Request request;
+    request.mark_transparent = Marks_Transparent_Pixels();
+    request.area_for = &area_for;
+    Result<Picture_File> opened = Open_Picture_File(path);
+    if (!opened)
+        return opened.status();
+    const Picture_File& file = opened.value();
+    const Picture_Kind* kind = Picture_Kind_Of_Content(file.Bytes());
+    if (kind && kind->name == "GIF")
+        return Decode_Gif_Frames(path, file, request, most_frames);
+    Result<Picture_Part> part = Decode_File(path, file, request);
+    if (!part)
+        return part.status();
+    std::vector<Picture_Part> frames;
+    frames.push_back(std::move(part).value());
+    return frames;
 }

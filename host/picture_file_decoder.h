@@ -16,4 +16,10 @@ public:
     /// JPEG (through its EXIF orientation).
     Result<Picture_Part> Load_Picture_Part(const std::string& path,
                                            const Area_For_Size& area_for) override;
+
+    /// A GIF's frames composed on its logical screen (Decode_Gif_Frames in
+    /// host/format_decoders.h), each the area's part; any other picture is one frame.
+    Result<std::vector<Picture_Part>> Load_Picture_Frames(const std::string& path,
+                                                          const Area_For_Size& area_for,
+                                                          int most_frames) override;
 };

@@ -24,6 +24,13 @@ public:
         pictures.Mark_Transparent_Pixels(Marks_Transparent_Pixels());
         return pictures.Load_Picture(path);
     }
+    Result<std::vector<Picture_Part>> Load_Picture_Frames(const std::string& path,
+                                                          const Area_For_Size& area_for,
+                                                          int most_frames) override {
+        ++loads;
+        pictures.Mark_Transparent_Pixels(Marks_Transparent_Pixels());
+        return pictures.Load_Picture_Frames(path, area_for, most_frames);
+    }
     Memory_Picture_Decoder pictures;
     int loads = 0;
 };
@@ -563,6 +570,52 @@ TEST_F(Sprite_Converter_Pipeline, One_Frame_Is_The_File_Of_Old) {
                    "3,3"}),
               Exit_Written);
     EXPECT_EQ(output_.files["/art/ship.Sprite"], plain);
+}
+
+TEST_F(Sprite_Converter_Pipeline, Gif_Frames_Give_One_Block_Per_Frame_At_The_Area) {
+    // Three frames of 20 x 10: white, black with a transparent left half, white with a black
+    // right half.
+    Pixel_Image second(20, 10, Black);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            second.At(x, y) = Marked_Transparent(White);
+    Pixel_Image third(20, 10, White);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            third.At(x, y) = Black;
+    decoder_.pictures.animations["/art/walk.gif"] = {Pixel_Image(20, 10, White), second, third};
+    // The area's left half on the frames' left half: 8 x 2 from 6,4.
+    const std::vector<std::string> area = {"/art/walk.gif", "--gif-frames",
+                                           "--width",       "8",
+                                           "--height",      "2",
+                                           "--left",        "6",
+                                           "--top",         "4"};
+    for (const bool transparent : {false, true}) {
+        std::vector<std::string> arguments = area;
+        if (transparent)
+            arguments.insert(arguments.end(), {"--transparent", "1"});
+        ASSERT_EQ(Run(arguments), Exit_Written) << err_.str();
+        const Result<Sprite_File> file = Read_Sprite_File_Text(output_.files["/art/walk.Sprite"]);
+        ASSERT_TRUE(file) << file.message();
+        ASSERT_EQ(file.value().frames.size(), 3u);
+        const auto row = [](std::uint8_t left, std::uint8_t right) {
+            std::vector<std::uint8_t> levels;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 8; ++x)
+                    levels.push_back(x < 4 ? left : right);
+            return levels;
+        };
+        EXPECT_EQ(file.value().frames[0].levels, row(3, 3));
+        EXPECT_EQ(file.value().frames[1].levels, row(transparent ? 1 : 3, 0));
+        EXPECT_EQ(file.value().frames[2].levels, row(3, 0));
+        EXPECT_EQ(file.value().labels[2], "Sprite_pixdef_2");
+        output_.files.clear();
+    }
+    // A sprite file holds at most 256 frames; more are refused, nothing written.
+    decoder_.pictures.animations["/art/walk.gif"].resize(257, Pixel_Image(20, 10, White));
+    EXPECT_EQ(Run(area), Exit_Failed);
+    EXPECT_NE(err_.str().find("257 frames, more than the 256"), std::string::npos) << err_.str();
+    EXPECT_TRUE(output_.files.empty());
 }
 
 TEST_F(Sprite_Converter_Pipeline, The_Same_Text_Again_Is_Left_Unchanged) {

@@ -226,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--frames", "16x17"}, "272 frames"},
         Refusal_Case{{"a.bmp", "--step", "10"}, "--step needs DX,DY"},
         Refusal_Case{{"a.bmp", "--step", "0,5"}, "--step needs DX,DY"},
+        Refusal_Case{{"a.gif", "--gif-frames", "--frames", "1x1"},
+                     "--gif-frames takes the GIF's own frames at one area; --frames does not"},
+        Refusal_Case{{"a.gif", "--step=2,2", "--gif-frames"},
+                     "--gif-frames takes the GIF's own frames at one area; --step does not"},
+        Refusal_Case{{"a.gif", "--gif-frames=yes"}, "--gif-frames takes no value"},
+        Refusal_Case{{"--render", "a.Sprite", "--gif-frames"}, "does not apply to --render"},
         Refusal_Case{{"a.bmp", "--paths", "short"}, "--paths is absolute or relative"},
         Refusal_Case{{"--render", "a.Sprite", "--output-each", "--output", "x.png"},
                      "--output-each names"},
@@ -245,6 +251,10 @@ TEST(Parse_Sprite_Options, Reads_Frames_Steps_Paths_And_A_Recipe) {
     EXPECT_EQ(sheet.options.step, (std::pair{20, 30}));
     EXPECT_TRUE(sheet.options.relative_paths);
     EXPECT_TRUE(sheet.options.watch);
+    EXPECT_FALSE(sheet.options.gif_frames);
+    const Parsed_Command animation = Parse_Sprite_Options({"a.gif", "--gif-frames"});
+    ASSERT_EQ(animation.command, Sprite_Command::Convert) << animation.error;
+    EXPECT_TRUE(animation.options.gif_frames);
     const Parsed_Command recipe = Parse_Sprite_Options({"--watch", "--recipe", "game.toml"});
     ASSERT_EQ(recipe.command, Sprite_Command::Convert) << recipe.error;
     EXPECT_EQ(recipe.options.recipe, "game.toml");

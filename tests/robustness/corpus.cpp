@@ -258,6 +258,31 @@ std::vector<Pixel_Image> Load_Renderings(const Reference& reference) {
     return loaded;
 }
 
+std::vector<Pixel_Image> Gif_Suite_Frames(const Corpus_File& file) {
+    const fs::path relative(file.relative);
+    if (relative.parent_path().generic_string() != "good/gif/pygif")
+        return {};
+    const fs::path conf_path =
+        Corpus_Root() / "reference/pygif" / (relative.stem().string() + ".conf");
+    if (!fs::exists(conf_path))
+        return {};
+    const auto conf = Read_Conf(conf_path);
+    const int width = std::atoi(conf.at("config.width").c_str());
+    const int height = std::atoi(conf.at("config.height").c_str());
+    std::vector<Pixel_Image> frames;
+    for (const std::string& frame : Frames_Of(conf)) {
+        const auto pixels = conf.find(frame + ".pixels");
+        if (pixels == conf.end())
+            return {};
+        auto loaded =
+            Load_Raw_Rgba(Corpus_Root() / "reference/pygif" / pixels->second, width, height);
+        if (!loaded)
+            return {};
+        frames.push_back(std::move(*loaded));
+    }
+    return frames;
+}
+
 std::optional<std::string> Known_Mismatch(const Corpus_File& file) {
     // The suite's first frame here is two images, each covering the whole screen, drawn one
     // over the other with no delay asked; the decoder takes an image that covers the whole

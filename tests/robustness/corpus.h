@@ -18,9 +18,7 @@ struct Corpus_File {
 };
 
 /// GoogleTest shows a failing case by this name.
-inline void PrintTo(const Corpus_File& file, std::ostream* out) {
-    *out << file.relative;
-}
+inline void PrintTo(const Corpus_File& file, std::ostream* out) { *out << file.relative; }
 
 /// Every picture of the corpus, sorted by relative path; read from the disk each time, so a
 /// file added to the corpus is tried without any list to update.
@@ -51,6 +49,10 @@ std::vector<Corpus_File> Files_With_Reference();
 /// The reference's renderings with every pixel over 0x404040, as the decoder shows them; an
 /// unreadable rendering is left out.
 std::vector<Pixel_Image> Load_Renderings(const Reference& reference);
+
+/// Every frame the GIF suite's reference gives for a good file of good/gif/pygif, in the order
+/// shown, each over 0x404040; none when it has no reference or one cannot be read.
+std::vector<Pixel_Image> Gif_Suite_Frames(const Corpus_File& file);
 
 /// Why a good file is known not to match its reference, when it is.
 std::optional<std::string> Known_Mismatch(const Corpus_File& file);

@@ -21,16 +21,32 @@ if(count EQUAL 0)
     message(FATAL_ERROR "no pictures to check")
 endif()
 
-execute_process(
-    COMMAND "${VALGRIND}" --tool=memcheck --error-exitcode=99 --track-origins=yes
-            --read-var-info=no --show-error-list=yes "${CONVERTER}" ${copies}
-    RESULT_VARIABLE result
-    OUTPUT_QUIET
-    ERROR_VARIABLE errors)
-if(result EQUAL 99)
-    message(FATAL_ERROR "the memory checker found faults:\n${errors}")
-elseif(NOT result MATCHES "^[01]$")
-    message(FATAL_ERROR "the converter ended with ${result}:\n${errors}")
+function(check_under_valgrind what)
+    execute_process(
+        COMMAND "${VALGRIND}" --tool=memcheck --error-exitcode=99 --track-origins=yes
+                --read-var-info=no --show-error-list=yes "${CONVERTER}" ${ARGN}
+        RESULT_VARIABLE result
+        OUTPUT_QUIET
+        ERROR_VARIABLE errors)
+    if(result EQUAL 99)
+        message(FATAL_ERROR "the memory checker found faults ${what}:\n${errors}")
+    elseif(NOT result MATCHES "^[01]$")
+        message(FATAL_ERROR "the converter ended with ${result} ${what}:\n${errors}")
+    endif()
+endfunction()
+
+check_under_valgrind("" ${copies})
+# The GIFs again with every frame composed, at the largest area.
+set(gifs "")
+foreach(copy IN LISTS copies)
+    if(copy MATCHES "\\.gif$")
+        list(APPEND gifs "${copy}")
+    endif()
+endforeach()
+list(LENGTH gifs gif_count)
+if(gif_count GREATER 0)
+    check_under_valgrind("with --gif-frames" --gif-frames --width 128 --height 96 ${gifs})
 endif()
-message(STATUS "${count} pictures converted or refused, no fault found")
+message(STATUS "${count} pictures converted or refused, ${gif_count} GIFs also with "
+               "--gif-frames, no fault found")
 file(REMOVE_RECURSE "${WORK}")
