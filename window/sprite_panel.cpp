@@ -1,5 +1,7 @@
 #include "sprite_panel.h"
 
+#include "recipe_list.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -301,6 +303,8 @@ void Sprite_Panel::Build() {
     column->addLayout(form);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
+    Recipes_ = new Recipe_List(Body_);
+    column->addWidget(Recipes_);
 
     // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
     // the arrow keys that nudge never move the focus, so none lands in a box by accident.
@@ -317,7 +321,13 @@ void Sprite_Panel::Build() {
                                              Invert_Choice_,
                                              Auto_Levels_Choice_,
                                              Transparent_Choice_,
-                                             Label_Box_};
+                                             Label_Box_,
+                                             Recipes_->findChild<QWidget*>(
+                                                 QStringLiteral("Recipe_Toggle")),
+                                             Recipes_->findChild<QWidget*>(
+                                                 QStringLiteral("Add_To_Recipe")),
+                                             Recipes_->findChild<QWidget*>(
+                                                 QStringLiteral("Recipe_List"))};
     for (QWidget* w : tab_order)
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
