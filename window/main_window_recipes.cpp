@@ -97,17 +97,16 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     Refresh_Pointer();
     Show_Damage();
     Save_Settings();
-    QString set =
-        tr("Set %1 from %2, line %3")
-            .arg(QString::fromStdString(settings.options.Label), QFileInfo(recipe_path).fileName())
-            .arg(sprite.line);
-    if (!choice.not_taken.empty()) {
-        QStringList keys;
-        for (const std::string& key : choice.not_taken)
-            keys << QString::fromStdString(key);
-        set += tr("; its %1 are made by tavimo-sprite only").arg(keys.join(QStringLiteral(", ")));
-    }
-    Show_Status(set);
+    const QString label = QString::fromStdString(settings.options.Label);
+    const QString recipe = QFileInfo(recipe_path).fileName();
+    QStringList keys;
+    for (const std::string& key : choice.not_taken)
+        keys << QString::fromStdString(key);
+    Show_Status(keys.isEmpty() ? tr("Set %1 from %2, line %3").arg(label, recipe).arg(sprite.line)
+                               : tr("Set %1 from %2, line %3; its %4 only tavimo-sprite makes")
+                                     .arg(label, recipe)
+                                     .arg(sprite.line)
+                                     .arg(keys.join(QStringLiteral(", "))));
 }
 
 void Main_Window::Followed_File_Changed(const QString& file) {
