@@ -321,17 +321,13 @@ void Sprite_Panel::Build() {
                                              Invert_Choice_,
                                              Auto_Levels_Choice_,
                                              Transparent_Choice_,
-                                             Label_Box_,
-                                             Recipes_->findChild<QWidget*>(
-                                                 QStringLiteral("Recipe_Toggle")),
-                                             Recipes_->findChild<QWidget*>(
-                                                 QStringLiteral("Add_To_Recipe")),
-                                             Recipes_->findChild<QWidget*>(
-                                                 QStringLiteral("Recipe_List"))};
+                                             Label_Box_};
     for (QWidget* w : tab_order)
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
+    // The recipe's row comes last.
+    Recipes_->Take_Tab_Order_After(tab_order.back());
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });

@@ -10,6 +10,7 @@
 #include "core/recipe.h"
 #include "core/sprite_file.h"
 #include "host/clock.h"
+#include "host/system_text_file_output.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -315,6 +316,15 @@ private slots:
         QVERIFY(Read_Bytes(Recipe_Path()).startsWith(second));
         QCOMPARE(Parse_Recipe(Read_Bytes(Recipe_Path())).sprites.size(), std::size_t(3));
         QTRY_COMPARE(Recipe_List()->count(), 3);
+        // Tab reaches the row after the label box, and Enter on the button adds again.
+        Child<QLineEdit>("Label_Box")->setFocus();
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Recipe_Toggle"));
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Add_To_Recipe"));
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Recipe_List()->count(), 4);
+        Child<QPushButton>("Load_Image")->setFocus();
 
         // The recent pictures moved to Ctrl+Shift+R.
         Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
@@ -322,7 +332,7 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 1);
         menu->close();
-        QCOMPARE(Parse_Recipe(Read_Bytes(Recipe_Path())).sprites.size(), std::size_t(3));
+        QCOMPARE(Parse_Recipe(Read_Bytes(Recipe_Path())).sprites.size(), std::size_t(4));
     }
 
     void recipeThatDoesNotReadIsLeftAlone_data() {
@@ -357,6 +367,26 @@ private slots:
             QVERIFY(note->isVisible());
             QVERIFY2(note->text().contains(said), qPrintable(note->text()));
         }
+        Close_Messages();
+    }
+
+    // The recipe is written as sprite files are: a disk that fills part way leaves the recipe
+    // as it was, and the failure is told as a failed Create is.
+    void recipeThatCannotBeWrittenStaysAsItWas() {
+        const QByteArray text = "# Mine.\n[[sprite]]\npicture = \"picture.png\"\n";
+        QVERIFY(Write_Bytes(Recipe_Path(), text));
+        System_Text_File_Output full_disk;
+        full_disk.Simulate_Full_Disk_After(20);
+        Open_With_Picture();
+        form_->Use_File_Output(full_disk);
+        Key(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(Read_Bytes(Recipe_Path()), text);
+        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("tavimo.toml")),
+                 qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->Status_Text().isEmpty());
+        // Nothing is left behind beside it.
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("picture.png"), QStringLiteral("tavimo.toml")}));
         Close_Messages();
     }
 
