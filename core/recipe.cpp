@@ -1,6 +1,7 @@
 #include "recipe.h"
 
 #include <algorithm>
+#include <charconv>
 
 // The library's own error values instead of exceptions, and the header-only form, so that the
 // core needs no compiled library.
@@ -105,4 +106,183 @@ Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name) 
         recipe.sprites.push_back(std::move(sprite));
     }
     return recipe;
+}
+
+namespace {
+
+// A whole number as the command line takes it: digits with an optional sign, nothing else.
+std::optional<int> Whole_Number(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// A TOML basic string: quotes, backslashes and control characters escaped. Text that is not
+// UTF-8 stays as it is, for the parse that checks the result to refuse.
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            constexpr char digits[] = "0123456789ABCDEF";
+            out += "\\u00";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        } else
+            out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name) {
+    Recipe_Choice choice;
+    for (const Recipe_Setting& setting : sprite.settings) {
+        const auto refuse = [&](const std::string& reason) {
+            return Refuse_At(name, setting.line, setting.key, reason);
+        };
+        std::string key = setting.key;
+        std::replace(key.begin(), key.end(), '_', '-');
+        const std::string_view value = setting.value;
+        const bool is_switch =
+            key == "auto-levels" || key == "invert" || key == "serpentine" || key == "linear";
+        if (is_switch != setting.is_switch)
+            return refuse(is_switch ? "a switch, set with true or false" : "needs a value");
+        Conversion_Options& o = choice.options;
+        if (key == "auto-levels")
+            o.Auto_Levels = true;
+        else if (key == "invert")
+            o.Invert = true;
+        else if (key == "serpentine")
+            o.Serpentine = true;
+        else if (key == "linear")
+            o.Linear = true;
+        else if (key == "dither" || key == "grey") {
+            const bool known =
+                key == "dither" ? Dither_Named(value).has_value() : Grey_Named(value).has_value();
+            if (!known)
+                return refuse("\"" + setting.value + "\" is not one of its values");
+            if (key == "dither")
+                o.Dithering = *Dither_Named(value);
+            else
+                o.Grey = *Grey_Named(value);
+        } else if (key == "label") {
+            o.Label = setting.value;
+        } else if (key == "cuts") {
+            const std::vector<std::string_view> parts = Split(value, ',');
+            if (parts.size() != 3)
+                return refuse("three cuts are needed, as in [64, 128, 192]");
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::optional<int> cut = Whole_Number(parts[i]);
+                if (!cut)
+                    return refuse("the cuts must be whole numbers");
+                o.Cuts[i] = *cut;
+            }
+        } else if (key == "frames" || key == "step") {
+            choice.not_taken.push_back(setting.key);
+        } else {
+            int* field = key == "left"     ? nullptr
+                         : key == "top"    ? nullptr
+                         : key == "width"  ? &choice.width
+                         : key == "height" ? &choice.height
+                         : key == "scale"  ? &choice.scale
+                                           : nullptr;
+            const bool corner = key == "left" || key == "top";
+            if (!field && !corner && key != "transparent")
+                return refuse("no such setting; the settings are the options of tavimo-sprite "
+                              "without their dashes");
+            const std::optional<int> number = Whole_Number(value);
+            if (!number)
+                return refuse("the value must be a whole number");
+            if (key == "left")
+                choice.left = number;
+            else if (key == "top")
+                choice.top = number;
+            else if (key == "transparent")
+                o.Transparent_Level = number;
+            else
+                *field = *number;
+        }
+        // Each value is checked as it comes, so that a refusal names its own key.
+        if (const Status valid =
+                Check_Sprite_Settings(choice.width, choice.height, choice.scale, o);
+            !valid)
+            return refuse(valid.message());
+    }
+    return choice;
+}
+
+std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& settings) {
+    const Conversion_Options& o = settings.options;
+    const Conversion_Options plain;
+    std::string text = "[[sprite]]\npicture = " + Quoted(picture) + "\n";
+    const auto number = [&](std::string_view key, int value) {
+        text += std::string(key) + " = " + std::to_string(value) + "\n";
+    };
+    number("left", settings.left);
+    number("top", settings.top);
+    number("width", settings.width);
+    number("height", settings.height);
+    number("scale", settings.scale);
+    if (o.Transparent_Level)
+        number("transparent", *o.Transparent_Level);
+    if (o.Auto_Levels)
+        text += "auto_levels = true\n";
+    if (o.Invert)
+        text += "invert = true\n";
+    if (o.Cuts != plain.Cuts)
+        text += "cuts = [" + std::to_string(o.Cuts[0]) + ", " + std::to_string(o.Cuts[1]) + ", " +
+                std::to_string(o.Cuts[2]) + "]\n";
+    if (o.Dithering != plain.Dithering)
+        text += "dither = " + Quoted(Dither_Name(o.Dithering)) + "\n";
+    if (o.Serpentine)
+        text += "serpentine = true\n";
+    if (o.Grey != plain.Grey)
+        text += "grey = " + Quoted(Grey_Name(o.Grey)) + "\n";
+    if (o.Linear)
+        text += "linear = true\n";
+    text += "label = " + Quoted(o.Label) + "\n";
+    return text;
+}
+
+Result<std::string> Append_Recipe_Entry(std::string_view recipe, std::string_view entry,
+                                        const std::string& name) {
+    const Result<Recipe> before = Read_Recipe_Text(recipe, name);
+    if (!before)
+        return before.status();
+    std::string text(recipe);
+    // The entry starts on a line of its own, a blank line apart from what comes before.
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    if (!text.empty() && !text.ends_with("\n\n"))
+        text += '\n';
+    text += entry;
+    const Result<Recipe> after = Read_Recipe_Text(text, name);
+    if (!after)
+        return Status::Failed(name + ": the sprite cannot be added to it (" + after.message() +
+                              ")");
+    const Result<Recipe> alone = Read_Recipe_Text(entry, name);
+    if (after.value().sprites.size() != before.value().sprites.size() + 1 || !alone ||
+        alone.value().sprites.size() != 1 ||
+        after.value().sprites.back().picture != alone.value().sprites.front().picture)
+        return Status::Failed(name + ": the sprite cannot be added to it, since the recipe "
+                                     "does not list its sprites as [[sprite]] tables");
+    return text;
 }

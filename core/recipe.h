@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor_state.h"
 #include "host/result.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,3 +40,32 @@ struct Recipe {
 /// setting takes (numbers must be whole, arrays hold whole numbers). Whether each setting's
 /// value is in range is for the converter's own options to say.
 Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name);
+
+/// A recipe's sprite as the window sets it: the area's corner (none centres it on the
+/// picture, as the converter does), the sizes, the scale and the options, each the converter's
+/// default where the recipe leaves it out.
+struct Recipe_Choice {
+    std::optional<int> left;
+    std::optional<int> top;
+    int width = 48;
+    int height = 48;
+    int scale = 1;
+    Conversion_Options options;
+    /// Settings of the sprite that the window has no control for (a grid of frames), by key.
+    std::vector<std::string> not_taken;
+};
+
+/// Reads a recipe sprite's settings as the converter would take them; a value the converter
+/// refuses is refused as "NAME line N, key "KEY": reason".
+Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name);
+
+/// One [[sprite]] table giving `picture` (as the recipe names it) and all of `settings`: the
+/// corner, the sizes, the scale and the label always, each other option where it differs from
+/// the converter's default. Ends with a line break.
+std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& settings);
+
+/// `recipe` (the file's text, empty for a new file) with `entry` appended and every byte before
+/// it kept. Refuses a recipe that does not read (as Read_Recipe_Text says) and a result that
+/// would not read back with the entry as its last sprite.
+Result<std::string> Append_Recipe_Entry(std::string_view recipe, std::string_view entry,
+                                        const std::string& name);

@@ -190,6 +190,7 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     folder_watch_ = new QFileSystemWatcher(this);
     Build_Controls();
     Connect_Handlers();
+    Connect_Recipes();
     Start_Up();
 }
 
@@ -879,6 +880,9 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
                 Take_Typed_Value(text_box);
             Create_Sprite_As();
             return true;
+        case Qt::Key_R:
+            Show_Recent_Pictures();
+            return true;
         default:
             return false;
         }
@@ -906,9 +910,6 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         case Qt::Key_L:
             Ask_Area_Corner();
             return true;
-        case Qt::Key_R:
-            Show_Recent_Pictures();
-            return true;
         default:
             break;
         }
@@ -932,6 +933,9 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
                 Create_Button_->click();
             else if (state_.Picture_Loaded)
                 Create_Sprite_Click();
+            return true;
+        case Qt::Key_R:
+            Add_To_Recipe();
             return true;
         default:
             return false;
@@ -1148,6 +1152,7 @@ void Main_Window::Picture_Loaded() {
     Show_Status(QString());
     Show_Title();
     Refresh_Pointer();
+    Follow_Loaded_Picture();
 }
 
 void Main_Window::Show_Title() {

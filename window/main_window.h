@@ -26,7 +26,9 @@ class QListWidgetItem;
 class QKeyEvent;
 class QPushButton;
 class QScrollBar;
+class File_Follower;
 class Folder_List;
+struct Recipe_Sprite;
 class Picture_File_List;
 class Picture_View_Widget;
 class QFileSystemWatcher;
@@ -181,7 +183,7 @@ private:
     /// Create As (Ctrl+Shift+S): the sprite file's path chosen in a file dialog.
     void Create_Sprite_As();
     void Write_Sprite_To(const std::string& path);
-    /// Ctrl+R: the recent pictures in a menu under Load Image.
+    /// Ctrl+Shift+R: the recent pictures in a menu under Load Image.
     void Show_Recent_Pictures();
     /// Ctrl+L: the area's left and top typed in picture pixels, as the converter takes them.
     void Ask_Area_Corner();
@@ -212,6 +214,19 @@ private:
     void Place_Rooms(bool redraw = false);
     void Panel_Options_Changed();
     void Show_Failure(const QString& message);
+
+    // The recipe of the picture's folder and the picture followed on disk
+    // (main_window_recipes.cpp).
+    File_Follower* picture_follow_ = nullptr;
+    void Connect_Recipes();
+    /// After a load: the picture and its folder's recipe are followed, and the recipe listed.
+    void Follow_Loaded_Picture();
+    /// Ctrl+R and the panel's button: the frame's sprite appended to the folder's recipe.
+    void Add_To_Recipe();
+    /// A sprite chosen in the panel's recipe list: its picture, frame, sizes and options.
+    void Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Sprite& sprite);
+    /// The picture or the recipe was written on disk by another program.
+    void Followed_File_Changed(const QString& file);
 
     void Drive_List_Change();
     void Open_Folder_Line(QListWidgetItem* item);

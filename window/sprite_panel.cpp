@@ -1,5 +1,7 @@
 #include "sprite_panel.h"
 
+#include "recipe_list.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -301,6 +303,8 @@ void Sprite_Panel::Build() {
     column->addLayout(form);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
+    Recipes_ = new Recipe_List(Body_);
+    column->addWidget(Recipes_);
 
     // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
     // the arrow keys that nudge never move the focus, so none lands in a box by accident.
@@ -322,6 +326,8 @@ void Sprite_Panel::Build() {
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
+    // The recipe's row comes last.
+    Recipes_->Take_Tab_Order_After(tab_order.back());
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });

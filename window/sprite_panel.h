@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class Recipe_List;
 
 /// The greys a sprite's levels are shown in, as the files Tavimo writes give them: n x 64.
 inline constexpr std::array<Colour, 4> Level_Greys{Grey(0), Grey(64), Grey(128), Grey(192)};
@@ -103,6 +104,8 @@ public:
     int Magnification() const;
     /// A note the panel shows about an option that was not taken; empty if none.
     QString Note() const;
+    /// The sprites of the loaded picture's folder's recipe, and Add to recipe.
+    Recipe_List& Recipes() const { return *Recipes_; }
 
 private:
     class Sprite_View;
@@ -134,6 +137,7 @@ private:
     QComboBox* Transparent_Choice_ = nullptr;
     QLineEdit* Label_Box_ = nullptr;
     QLabel* Note_ = nullptr;
+    Recipe_List* Recipes_ = nullptr;
 
     void Build();
     void Take_Options();

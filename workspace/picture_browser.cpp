@@ -88,3 +88,17 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     Show_Picture(workspace, View_Transform::At(placed.picture_left, placed.picture_top));
     return Status::Ok();
 }
+
+Status Reload_Picture_File(Workspace& workspace) {
+    Editor_State& state = workspace.state;
+    if (!state.Picture_Loaded)
+        return Status::Ok();
+    Result<Pixel_Image> decoded = workspace.decoder.Load_Picture(state.Image_Path);
+    if (!decoded)
+        return decoded.status();
+    workspace.cache.Put(std::make_shared<const Pixel_Image>(std::move(decoded).value()));
+    // The preview was converted from the pixels that were replaced.
+    state.Preview.reset();
+    Show_Picture(workspace, workspace.surface.Clean_Scene().Current_View());
+    return Status::Ok();
+}

@@ -35,3 +35,9 @@ void Close_Browser(Workspace& workspace);
 /// frame. A picture that cannot be loaded is reported and leaves everything as it was.
 Status Load_Picture_File(Workspace& workspace, const std::string& directory,
                          const std::string& file_name);
+
+/// Reads the shown picture again from its file, changed on disk: the frame, the sizes, the
+/// scale, the options, the zoom and the pan stay, and a preview made of the old pixels goes.
+/// A picture that cannot be read now leaves everything as it was; the failure is returned to
+/// the caller, not reported.
+Status Reload_Picture_File(Workspace& workspace);

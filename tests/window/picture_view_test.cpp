@@ -808,9 +808,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         QVERIFY(form_->Reopen_Last_Picture());
         QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), second);
-        // Ctrl+R lists them, the latest first; choosing one loads it.
+        // Ctrl+Shift+R lists them, the latest first; choosing one loads it.
         Child<QPushButton>("Load_Image")->setFocus();
-        Key(Qt::Key_R, Qt::ControlModifier);
+        Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         auto* menu = form_->findChild<QMenu*>(QStringLiteral("Recent_Pictures"));
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 2);

@@ -162,12 +162,79 @@
         <source>Drag to widen or narrow the browser</source>
         <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
     </message>
+    <message>
+        <source>Added %1 to %2</source>
+        <translation>%1 zu %2 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Set %1 from %2, line %3</source>
+        <translation>%1 aus %2, Zeile %3, eingestellt</translation>
+    </message>
+    <message>
+        <source>The picture changed on disk and cannot be read now, so the one read before stays shown. %1</source>
+        <translation>Das Bild wurde auf der Festplatte geändert und lässt sich jetzt nicht lesen; das zuvor gelesene bleibt angezeigt. %1</translation>
+    </message>
+    <message>
+        <source>Read %1 again: it changed on disk</source>
+        <translation>%1 neu gelesen: es wurde auf der Festplatte geändert</translation>
+    </message>
+    <message>
+        <source>Set %1 from %2, line %3; its %4 only tavimo-sprite makes</source>
+        <translation>%1 aus %2, Zeile %3, eingestellt; %4 macht nur tavimo-sprite</translation>
+    </message>
 </context>
 <context>
     <name>Picture_View_Widget</name>
     <message>
         <source>Moves the picture</source>
         <translation>Verschiebt das Bild</translation>
+    </message>
+</context>
+<context>
+    <name>Recipe_List</name>
+    <message>
+        <source>Shows or hides the sprites of the recipe of the picture&apos;s folder</source>
+        <translation>Zeigt oder verbirgt die Sprites des Rezepts im Ordner des Bildes</translation>
+    </message>
+    <message>
+        <source>Add to recipe</source>
+        <translation>Zum Rezept hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the picture, the area, the sizes and the options to the recipe of the picture&apos;s folder, tavimo.toml (Ctrl+R)</source>
+        <translation>Fügt Bild, Bereich, Größen und Optionen dem Rezept im Ordner des Bildes hinzu, tavimo.toml (Strg+R)</translation>
+    </message>
+    <message>
+        <source>Click a sprite of the recipe to load its picture and set its frame and options</source>
+        <translation>Klicken Sie auf ein Sprite des Rezepts, um sein Bild zu laden und Rahmen und Optionen einzustellen</translation>
+    </message>
+    <message>
+        <source>Recipe (%1)</source>
+        <translation>Rezept (%1)</translation>
+    </message>
+    <message>
+        <source>No recipe in this folder yet: Add to recipe makes %1.</source>
+        <translation>In diesem Ordner gibt es noch kein Rezept: „Zum Rezept hinzufügen“ legt %1 an.</translation>
+    </message>
+    <message>
+        <source>centred</source>
+        <translation>zentriert</translation>
+    </message>
+    <message>
+        <source>at %1, %2</source>
+        <translation>bei %1, %2</translation>
+    </message>
+    <message>
+        <source>%1 – %2, %3 × %4 %5, scale %6</source>
+        <translation>%1 – %2, %3 × %4 %5, Maßstab %6</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>The recipe lists no sprites yet.</source>
+        <translation>Das Rezept führt noch keine Sprites auf.</translation>
     </message>
 </context>
 <context>

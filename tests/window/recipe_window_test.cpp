@@ -1,0 +1,568 @@
+// Recipes and pictures changed on disk, as a user of the window meets them: Add to recipe
+// (Ctrl+R and the panel's button) against what the real tavimo-sprite makes of the entry and
+// what Create writes, text already in the recipe kept byte for byte, the panel's list of the
+// recipe's sprites loading a picture with its frame and options, recipes that do not read,
+// and a picture rewritten in place or renamed over, or replaced by one that cannot be read.
+
+#include "window/main_window.h"
+#include "window/sprite_panel.h"
+
+#include "core/recipe.h"
+#include "core/sprite_file.h"
+#include "host/clock.h"
+#include "host/system_text_file_output.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <cstdio>
+#include <memory>
+
+Q_DECLARE_METATYPE(Conversion_Options)
+
+namespace {
+
+constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
+
+// A picture of one hue with a gradient, so that areas and levels differ from place to place.
+QImage Test_Image(int width, int height, int hue) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, QColor::fromHsv(hue, 200, 40 + (x * 3 + y * 2) % 200).rgb());
+    return image;
+}
+
+QByteArray Png_Bytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray Read_Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write_Bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+Recipe Parse_Recipe(const QByteArray& text) {
+    Result<Recipe> read =
+        Read_Recipe_Text(std::string_view(text.constData(), std::size_t(text.size())), "recipe");
+    if (!read)
+        qFatal("the recipe does not read: %s", read.message().c_str());
+    return std::move(read).value();
+}
+
+Sprite_File Parse_Sprite(const QByteArray& bytes) {
+    Result<Sprite_File> read =
+        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read)
+        qFatal("not a sprite file: %s", read.message().c_str());
+    return std::move(read).value();
+}
+
+// The lines of a sprite file but the time of writing (line 3), with the paths as seen from
+// `folder`, as a recipe's sprites name them.
+QList<QByteArray> Comparable(const QByteArray& bytes, const QString& folder) {
+    QByteArray text = bytes;
+    text.replace(QFile::encodeName(folder) + '/', QByteArray());
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() > 2)
+        lines.removeAt(2);
+    return lines;
+}
+
+} // namespace
+
+class Recipe_Window_Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Main_Window> form_;
+    Fixed_Clock clock_{Test_Moment};
+
+    QString In_Folder(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+    QString Recipe_Path() const { return In_Folder(QStringLiteral("tavimo.toml")); }
+
+    template <class T = QWidget> T* Child(const char* name) const {
+        T* child = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!child)
+            qFatal("The main window has no control named %s", name);
+        return child;
+    }
+
+    void Open_Form() {
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Clock(clock_);
+        form_->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void Open_With_Picture(const QString& name = QStringLiteral("picture.png")) {
+        QVERIFY(Test_Image(260, 190, 10).save(In_Folder(name), "PNG"));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder(name)));
+        // The keys go to the window, not to a box that would keep them.
+        Child<QPushButton>("Load_Image")->setFocus();
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+    }
+
+    void Set_Options(const Conversion_Options& options) {
+        auto* dither = Child<QComboBox>("Dither_Choice");
+        dither->setCurrentIndex(dither->findData(static_cast<int>(options.Dithering)));
+        Child<QSpinBox>("Cut_3")->setValue(255);
+        Child<QSpinBox>("Cut_1")->setValue(1);
+        Child<QSpinBox>("Cut_2")->setValue(options.Cuts[1]);
+        Child<QSpinBox>("Cut_1")->setValue(options.Cuts[0]);
+        Child<QSpinBox>("Cut_3")->setValue(options.Cuts[2]);
+        Child<QCheckBox>("Invert_Choice")->setChecked(options.Invert);
+        Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
+        Child<QCheckBox>("Serpentine_Choice")->setChecked(options.Serpentine);
+        auto* grey = Child<QComboBox>("Grey_Choice");
+        grey->setCurrentIndex(grey->findData(static_cast<int>(options.Grey)));
+        Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
+        auto* transparent = Child<QComboBox>("Transparent_Choice");
+        transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
+        auto* label = Child<QLineEdit>("Label_Box");
+        label->setText(QString::fromStdString(options.Label));
+        emit label->editingFinished();
+        QCOMPARE(form_->State().Options, options);
+        Child<QPushButton>("Load_Image")->setFocus();
+    }
+
+    /// Create, as Ctrl+S gives it; the file written, renamed out of the converter's way.
+    QByteArray Create_Into(const QString& name) {
+        const QString beside = In_Folder(QStringLiteral("picture.Sprite"));
+        QFile::remove(beside);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        const QByteArray written = Read_Bytes(beside);
+        if (!written.isEmpty())
+            QFile::rename(beside, In_Folder(name));
+        return written;
+    }
+
+    /// The real tavimo-sprite in the folder with nothing named: it makes the folder's recipe.
+    void Run_Converter() {
+        QProcess converter;
+        converter.setWorkingDirectory(folder_->path());
+        converter.start(QStringLiteral(TAVIMO_CONVERTER), QStringList());
+        QVERIFY(converter.waitForFinished(30000));
+        QCOMPARE(converter.exitCode(), 0);
+    }
+
+    QListWidget* Recipe_List() const { return Child<QListWidget>("Recipe_List"); }
+
+    void Click_Entry(int row) {
+        QListWidget* list = Recipe_List();
+        QVERIFY(row < list->count());
+        // Folded, the list opens with a click on its row's toggle.
+        if (!list->isVisible())
+            QTest::mouseClick(Child<QPushButton>("Recipe_Toggle"), Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    const View_Transform& Transform() const { return form_->Surface().Clean_Scene().view; }
+    Colour At(int x, int y) const { return form_->Surface().Read_Pixel(x, y); }
+    /// What the view shows at picture pixel (x, y).
+    Colour Shown_At(int x, int y) const {
+        return At(Transform().Window_X(x), Transform().Window_Y(y));
+    }
+
+    /// The frame's black inner ring lies one window pixel outside the area's corner at
+    /// picture pixel (left, top), and its white outer ring three.
+    void Check_Frame_At(int left, int top) {
+        const int x = Transform().Window_X(left);
+        const int y = Transform().Window_Y(top);
+        QCOMPARE(At(x - 1, y - 1), Make_Colour(0, 0, 0));
+        QCOMPARE(At(x - 3, y + 5), Make_Colour(255, 255, 255));
+        QCOMPARE(At(x + 5, y - 3), Make_Colour(255, 255, 255));
+    }
+
+    void Close_Messages() {
+        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
+            box->close();
+    }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+    }
+
+    void addedSpriteIsTheFileCreateWrites_data() {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("nudges");
+        QTest::addColumn<Conversion_Options>("options");
+        QTest::newRow("plain") << 1 << 0 << Conversion_Options{};
+        Conversion_Options inverted;
+        inverted.Invert = true;
+        inverted.Cuts = {30, 100, 170};
+        inverted.Label = "Ship";
+        QTest::newRow("invert, cuts, label, moved") << 2 << 5 << inverted;
+        Conversion_Options diffused;
+        diffused.Dithering = Dither::Floyd_Steinberg;
+        diffused.Serpentine = true;
+        diffused.Grey = Grey_Rule::Luma;
+        diffused.Linear = true;
+        QTest::newRow("serpentine floyd-steinberg, luma, linear") << 3 << 2 << diffused;
+        Conversion_Options stretched;
+        stretched.Auto_Levels = true;
+        stretched.Transparent_Level = 2;
+        stretched.Dithering = Dither::Blue_Noise;
+        QTest::newRow("auto-levels, transparent, blue noise") << 1 << 3 << stretched;
+        // Far enough left that the area takes in the background beyond the picture.
+        QTest::newRow("past the edge") << 4 << -60 << Conversion_Options{};
+    }
+
+    // The entry Ctrl+R writes makes, through the real converter, exactly the file Create writes
+    // for the same area: the same bytes but for the time and for the paths, which a recipe's
+    // sprites give from the recipe's folder.
+    void addedSpriteIsTheFileCreateWrites() {
+        QFETCH(int, scale);
+        QFETCH(int, nudges);
+        QFETCH(Conversion_Options, options);
+        Open_With_Picture();
+        for (int i = 1; i < scale; ++i)
+            QTest::mouseClick(Child<QPushButton>("Up3"), Qt::LeftButton);
+        Set_Options(options);
+        for (int i = 0; i < std::abs(nudges); ++i)
+            Key(nudges > 0 ? Qt::Key_Right : Qt::Key_Left);
+        QVERIFY(!QFile::exists(Recipe_Path()));
+        Key(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->Status_Text().startsWith(QStringLiteral("Added ")));
+        const Recipe recipe = Parse_Recipe(Read_Bytes(Recipe_Path()));
+        QCOMPARE(recipe.sprites.size(), std::size_t(1));
+        QCOMPARE(recipe.sprites[0].picture, std::string("picture.png"));
+        QCOMPARE(Recipe_List()->count(), 1);
+
+        const QByteArray window_file = Create_Into(QStringLiteral("window.Sprite"));
+        QVERIFY(!window_file.isEmpty());
+        Run_Converter();
+        const QByteArray converter_file = Read_Bytes(In_Folder(QStringLiteral("picture.Sprite")));
+        QVERIFY(!converter_file.isEmpty());
+        QCOMPARE(Comparable(converter_file, folder_->path()),
+                 Comparable(window_file, folder_->path()));
+        // The converter's file names the picture from the recipe's folder.
+        QVERIFY(converter_file.contains("' Original image picture.png\r\n"));
+    }
+
+    // A second Ctrl+R appends: the text already there, a hand-written comment and a file
+    // without a last line break among it, stays byte for byte, and the list shows both.
+    void secondAddKeepsTheRecipeAsItWas() {
+        Open_With_Picture();
+        Key(Qt::Key_R, Qt::ControlModifier);
+        const QByteArray first = Read_Bytes(Recipe_Path());
+        QVERIFY(first.startsWith("[[sprite]]\npicture = \"picture.png\"\n"));
+        const QByteArray edited = "# The ship, by hand.\n" + first + "# keep this note";
+        QVERIFY(Write_Bytes(Recipe_Path(), edited));
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Right);
+        Key(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        const QByteArray second = Read_Bytes(Recipe_Path());
+        QVERIFY(second.startsWith(edited + "\n"));
+        const Recipe recipe = Parse_Recipe(second);
+        QCOMPARE(recipe.sprites.size(), std::size_t(2));
+        const auto left_of = [](const Recipe_Sprite& sprite) {
+            for (const Recipe_Setting& setting : sprite.settings)
+                if (setting.key == "left")
+                    return std::stoi(setting.value);
+            return -1;
+        };
+        QCOMPARE(left_of(recipe.sprites[1]), left_of(recipe.sprites[0]) + 2);
+        QTRY_COMPARE(Recipe_List()->count(), 2);
+
+        // The panel's button adds as Ctrl+R does.
+        QTest::mouseClick(Child<QPushButton>("Add_To_Recipe"), Qt::LeftButton);
+        QVERIFY(Read_Bytes(Recipe_Path()).startsWith(second));
+        QCOMPARE(Parse_Recipe(Read_Bytes(Recipe_Path())).sprites.size(), std::size_t(3));
+        QTRY_COMPARE(Recipe_List()->count(), 3);
+        // Tab reaches the row after the label box, and Enter on the button adds again.
+        Child<QLineEdit>("Label_Box")->setFocus();
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Recipe_Toggle"));
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Add_To_Recipe"));
+        Key(Qt::Key_Return);
+        QTRY_COMPARE(Recipe_List()->count(), 4);
+        Child<QPushButton>("Load_Image")->setFocus();
+
+        // The recent pictures moved to Ctrl+Shift+R.
+        Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        auto* menu = form_->findChild<QMenu*>(QStringLiteral("Recent_Pictures"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        menu->close();
+        QCOMPARE(Parse_Recipe(Read_Bytes(Recipe_Path())).sprites.size(), std::size_t(4));
+    }
+
+    void recipeThatDoesNotReadIsLeftAlone_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("not TOML") << QByteArray("[[sprite]]\npicture = \"picture.png\"\n"
+                                                "# a width to come\nwidth = \n")
+                                  << QStringLiteral("tavimo.toml line 4");
+        QTest::newRow("unknown key") << QByteArray("colour = 3\n[[sprite]]\npicture = \"x.png\"\n")
+                                     << QStringLiteral("tavimo.toml line 1, key \"colour\"");
+        QTest::newRow("sprite with no picture")
+            << QByteArray("[[sprite]]\npicture = \"picture.png\"\n\n[[sprite]]\nwidth = 8\n")
+            << QStringLiteral("tavimo.toml line 4: the sprite names no picture");
+        // Sprites written as an inline array cannot take a [[sprite]] table after them.
+        QTest::newRow("sprites in an array")
+            << QByteArray("sprite = [{ picture = \"picture.png\" }]\n")
+            << QStringLiteral("cannot be added");
+    }
+
+    void recipeThatDoesNotReadIsLeftAlone() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, said);
+        QVERIFY(Write_Bytes(Recipe_Path(), text));
+        Open_With_Picture();
+        Key(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(Read_Bytes(Recipe_Path()), text);
+        QVERIFY2(form_->Last_Failure().contains(said), qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->Status_Text().isEmpty());
+        // The panel says so too, where its sprites would be listed.
+        if (!said.contains(QStringLiteral("cannot be added"))) {
+            auto* note = Child<QLabel>("Recipe_Note");
+            QVERIFY(note->isVisible());
+            QVERIFY2(note->text().contains(said), qPrintable(note->text()));
+        }
+        Close_Messages();
+    }
+
+    // The recipe is written as sprite files are: a disk that fills part way leaves the recipe
+    // as it was, and the failure is told as a failed Create is.
+    void recipeThatCannotBeWrittenStaysAsItWas() {
+        const QByteArray text = "# Mine.\n[[sprite]]\npicture = \"picture.png\"\n";
+        QVERIFY(Write_Bytes(Recipe_Path(), text));
+        System_Text_File_Output full_disk;
+        full_disk.Simulate_Full_Disk_After(20);
+        Open_With_Picture();
+        form_->Use_File_Output(full_disk);
+        Key(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(Read_Bytes(Recipe_Path()), text);
+        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("tavimo.toml")),
+                 qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->Status_Text().isEmpty());
+        // Nothing is left behind beside it.
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("picture.png"), QStringLiteral("tavimo.toml")}));
+        Close_Messages();
+    }
+
+    // A click on a listed sprite loads its picture and sets its frame, sizes, scale, options
+    // and label: Create then writes what the converter makes of that sprite; Enter on a sprite
+    // that leaves its area out centres it on the picture as the converter does.
+    void listedSpriteLoadsItsPictureFrameAndOptions() {
+        QVERIFY(Test_Image(300, 220, 200).save(In_Folder(QStringLiteral("picture.png")), "PNG"));
+        QVERIFY(Test_Image(150, 90, 100).save(In_Folder(QStringLiteral("other.png")), "PNG"));
+        const QByteArray recipe = "# Made by hand.\n"
+                                  "[[sprite]]\n"
+                                  "picture = \"picture.png\"\n"
+                                  "left = 37\ntop = 21\nwidth = 24\nheight = 10\nscale = 3\n"
+                                  "invert = true\ncuts = [40, 90, 200]\ndither = \"ordered\"\n"
+                                  "label = \"Hero\"\n\n"
+                                  "[[sprite]]\n"
+                                  "picture = \"other.png\"\n"
+                                  "width = 16\nheight = 8\nscale = 2\nauto_levels = true\n"
+                                  "label = \"Coin\"\n";
+        QVERIFY(Write_Bytes(Recipe_Path(), recipe));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder(QStringLiteral("other.png"))));
+        QCOMPARE(Recipe_List()->count(), 2);
+        QVERIFY(Recipe_List()->item(0)->text().contains(QStringLiteral("Hero")));
+        QVERIFY(Recipe_List()->item(0)->text().contains(QStringLiteral("picture.png")));
+        QVERIFY(Recipe_List()->item(0)->text().contains(QStringLiteral("at 37, 21")));
+        QVERIFY(Recipe_List()->item(1)->text().contains(QStringLiteral("Coin")));
+
+        Click_Entry(0);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->windowTitle().startsWith(QStringLiteral("picture.png (300 ")));
+        QCOMPARE(Child<QLineEdit>("Text1")->text(), QStringLiteral("24"));
+        QCOMPARE(Child<QLineEdit>("Text2")->text(), QStringLiteral("10"));
+        QCOMPARE(Child<QLineEdit>("Text3")->text(), QStringLiteral("3"));
+        QVERIFY(Child<QCheckBox>("Invert_Choice")->isChecked());
+        QCOMPARE(Child<QSpinBox>("Cut_1")->value(), 40);
+        QCOMPARE(Child<QLineEdit>("Label_Box")->text(), QStringLiteral("Hero"));
+        Check_Frame_At(37, 21);
+        Child<QPushButton>("Load_Image")->setFocus();
+        const QByteArray window_file = Create_Into(QStringLiteral("window.Sprite"));
+        QVERIFY(!window_file.isEmpty());
+        Run_Converter();
+        QCOMPARE(
+            Comparable(Read_Bytes(In_Folder(QStringLiteral("picture.Sprite"))), folder_->path()),
+            Comparable(window_file, folder_->path()));
+        QCOMPARE(Read_Bytes(Recipe_Path()), recipe);
+
+        // Enter on the second sprite, whose area is centred: (150 - 32) / 2, (90 - 16) / 2.
+        QVERIFY(Recipe_List()->isVisible());
+        Recipe_List()->setFocus();
+        Recipe_List()->setCurrentRow(1);
+        QTest::keyClick(Recipe_List(), Qt::Key_Return);
+        QVERIFY(form_->windowTitle().startsWith(QStringLiteral("other.png (150 ")));
+        QVERIFY(Child<QCheckBox>("Auto_Levels_Choice")->isChecked());
+        QVERIFY(!Child<QCheckBox>("Invert_Choice")->isChecked());
+        QCOMPARE(Child<QLineEdit>("Label_Box")->text(), QStringLiteral("Coin"));
+        Check_Frame_At(59, 37);
+    }
+
+    // On the picture shown, a listed sprite is one undo step.
+    void listedSpriteOnThePictureShownIsOneUndoStep() {
+        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n"
+                                           "left = 3\ntop = 4\nwidth = 8\nheight = 8\n"));
+        Open_With_Picture();
+        const int left = form_->State().Sprite_Left;
+        const int top = form_->State().Sprite_Top;
+        Click_Entry(0);
+        Check_Frame_At(3, 4);
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Check_Frame_At(left, top);
+        QCOMPARE(Child<QLineEdit>("Text1")->text(), QStringLiteral("48"));
+    }
+
+    void listedSpriteWhosePictureIsGoneChangesNothing() {
+        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"gone.png\"\nleft = 3\n"
+                                           "[[sprite]]\npicture = \"picture.png\"\nwidth = 12\n"));
+        Open_With_Picture();
+        Key(Qt::Key_Right);
+        const std::vector<Colour> before = form_->Surface().Buffer().pixels;
+        const QString title = form_->windowTitle();
+        for (const auto& [row, said] :
+             {std::pair{0, QStringLiteral("gone.png")},
+              std::pair{1,
+                        QStringLiteral("line 6, key \"width\": the width must be a multiple")}}) {
+            Click_Entry(row);
+            QVERIFY2(form_->Last_Failure().contains(said), qPrintable(form_->Last_Failure()));
+            QCOMPARE(form_->windowTitle(), title);
+            QVERIFY(form_->Surface().Buffer().pixels == before);
+            Close_Messages();
+        }
+    }
+
+    void pictureChangedOnDiskIsShownAgain_data() {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("renamed over") << true;
+    }
+
+    // Saved again from an editor, either way, the picture is read again: the frame, zoom, pan
+    // and options stay, the preview of the old pixels goes, the panel shows the new sprite
+    // and the history is kept. A second save is followed as well as the first.
+    void pictureChangedOnDiskIsShownAgain() {
+        QFETCH(bool, rename);
+        Open_With_Picture();
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Down);
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        Child<QCheckBox>("Invert_Choice")->setChecked(true);
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_P, Qt::ControlModifier);
+        const QString picture = In_Folder(QStringLiteral("picture.png"));
+        const View_Transform view = Transform();
+        const int left = form_->State().Sprite_Left;
+        const int top = form_->State().Sprite_Top;
+        const int steps = form_->Undo_Stack().count();
+        const QByteArray sprite_before = Create_Into(QStringLiteral("before.Sprite"));
+        QVERIFY(!sprite_before.isEmpty());
+        Key(Qt::Key_P, Qt::ControlModifier);
+
+        for (const int hue : {120, 240}) {
+            const QImage next = Test_Image(260, 190, hue);
+            if (rename) {
+                const QString written = In_Folder(QStringLiteral(".picture.png.new"));
+                QVERIFY(Write_Bytes(written, Png_Bytes(next)));
+                QCOMPARE(std::rename(QFile::encodeName(written).constData(),
+                                     QFile::encodeName(picture).constData()),
+                         0);
+            } else
+                QVERIFY(Write_Bytes(picture, Png_Bytes(next)));
+            // Inside the area the old preview is gone: the new pixels show there too.
+            const QRgb expected = next.pixel(left + 2, top + 2);
+            QTRY_COMPARE(Shown_At(left + 2, top + 2),
+                         Make_Colour(qRed(expected), qGreen(expected), qBlue(expected)));
+            const QRgb beside = next.pixel(left - 4, top + 2);
+            QCOMPARE(Shown_At(left - 4, top + 2),
+                     Make_Colour(qRed(beside), qGreen(beside), qBlue(beside)));
+            QVERIFY(Transform() == view);
+            Check_Frame_At(left, top);
+            QVERIFY(Child<QCheckBox>("Invert_Choice")->isChecked());
+            QCOMPARE(form_->Undo_Stack().count(), steps);
+            QVERIFY(form_->Last_Failure().isEmpty());
+        }
+        // The panel shows the sprite of the new pixels, which Create writes.
+        const QByteArray sprite_after = Create_Into(QStringLiteral("after.Sprite"));
+        QVERIFY(Parse_Sprite(sprite_after).levels.levels !=
+                Parse_Sprite(sprite_before).levels.levels);
+        // The history from before the change still undoes the nudges.
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(form_->State().Sprite_Left != left || form_->State().Sprite_Top != top ||
+                !Child<QCheckBox>("Invert_Choice")->isChecked());
+    }
+
+    // A picture that cannot be read after the change (an editor half way, a broken save) is not
+    // shown: the old one stays with a message, and the next change is read again.
+    void unreadableReplacementKeepsTheOldPicture() {
+        Open_With_Picture();
+        const QString picture = In_Folder(QStringLiteral("picture.png"));
+        const QRgb old_pixel = Test_Image(260, 190, 10).pixel(5, 5);
+        const Colour old_colour = Make_Colour(qRed(old_pixel), qGreen(old_pixel), qBlue(old_pixel));
+        const QByteArray good = Png_Bytes(Test_Image(260, 190, 120));
+        // The first bytes of a PNG, then nothing: a picture whose data ends early.
+        QVERIFY(Write_Bytes(picture, good.left(200)));
+        QTRY_VERIFY(form_->Last_Failure().contains(QStringLiteral("changed on disk")));
+        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("picture.png")),
+                 qPrintable(form_->Last_Failure()));
+        QCOMPARE(Shown_At(5, 5), old_colour);
+        QVERIFY(form_->windowTitle().startsWith(QStringLiteral("picture.png (260 ")));
+        Close_Messages();
+
+        QVERIFY(Write_Bytes(picture, good));
+        const QRgb new_pixel = Test_Image(260, 190, 120).pixel(5, 5);
+        QTRY_COMPARE(Shown_At(5, 5),
+                     Make_Colour(qRed(new_pixel), qGreen(new_pixel), qBlue(new_pixel)));
+    }
+};
+
+QTEST_MAIN(Recipe_Window_Test)
+#include "recipe_window_test.moc"

@@ -1,0 +1,131 @@
+// The main window's part in recipes and in pictures changed on disk: kept apart from the rest
+// of the window's wiring, which it touches only where a load ends and in the keys.
+
+#include "file_follower.h"
+#include "main_window.h"
+#include "recipe_list.h"
+#include "sprite_panel.h"
+
+#include "core/recipe.h"
+#include "workspace/picture_browser.h"
+#include "workspace/picture_view.h"
+#include "workspace/track_frame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString From_Local(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+void Main_Window::Connect_Recipes() {
+    picture_follow_ = new File_Follower(this);
+    picture_follow_->On_Changed = [this](const QString& file) { Followed_File_Changed(file); };
+    Recipe_List& recipes = Panel_->Recipes();
+    recipes.On_Add = [this] { Add_To_Recipe(); };
+    recipes.On_Chosen = [this](const QString& recipe_path, const Recipe_Sprite& sprite) {
+        Set_Recipe_Sprite(recipe_path, sprite);
+    };
+}
+
+void Main_Window::Follow_Loaded_Picture() {
+    const QString picture = QFileInfo(loaded_path_).absoluteFilePath();
+    const QString recipe = Recipe_Path_Of(picture);
+    picture_follow_->Follow({picture, recipe});
+    Panel_->Recipes().Set_Add_Enabled(true);
+    Panel_->Recipes().Show_Recipe(recipe);
+}
+
+void Main_Window::Add_To_Recipe() {
+    if (!state_.Picture_Loaded)
+        return;
+    const QString recipe = Recipe_Path_Of(QFileInfo(loaded_path_).absoluteFilePath());
+    const Status added =
+        Add_To_Recipe_File(recipe, loaded_path_, Area_Settings_Of(state_), *file_output_in_use_);
+    // An earlier message must not stand beside a failure.
+    Show_Status(added ? tr("Added %1 to %2")
+                            .arg(QString::fromStdString(state_.Options.Label),
+                                 QDir::toNativeSeparators(recipe))
+                      : QString());
+    if (!added) {
+        Report_Failure(added.message());
+        return;
+    }
+    Panel_->Recipes().Show_Recipe(recipe);
+}
+
+void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Sprite& sprite) {
+    const Result<Recipe_Choice> read =
+        Read_Recipe_Choice(sprite, Local_Path(QFileInfo(recipe_path).fileName()));
+    if (!read) {
+        Show_Failure(From_Local(read.message()));
+        return;
+    }
+    const Recipe_Choice& choice = read.value();
+    // The recipe names its pictures from where it lies, as the converter reads them.
+    const QString named =
+        QString::fromUtf8(sprite.picture.data(), static_cast<qsizetype>(sprite.picture.size()));
+    const QString picture = QDir::cleanPath(QFileInfo(recipe_path).absoluteDir().filePath(named));
+    const bool shown = state_.Picture_Loaded && !loaded_path_.isEmpty() &&
+                       QFileInfo(picture) == QFileInfo(loaded_path_);
+    // A picture that cannot be loaded is reported by the load, and nothing changes.
+    if (!shown && !Open_Picture(picture))
+        return;
+    const std::shared_ptr<const Pixel_Image>& image = cache_.Get();
+    Frame_Settings settings;
+    settings.width = choice.width;
+    settings.height = choice.height;
+    settings.scale = choice.scale;
+    // Centred, and truncated, as the converter places an area the recipe does not.
+    settings.left = choice.left.value_or((image->width - choice.width * choice.scale) / 2);
+    settings.top = choice.top.value_or((image->height - choice.height * choice.scale) / 2);
+    settings.options = choice.options;
+    // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
+    // history there.
+    const Frame_Settings before = undo_seen_;
+    Apply_Frame_Settings(settings);
+    if (shown)
+        undo_seen_ = before;
+    Centre_On_Frame(workspace_);
+    Refresh_Pointer();
+    Show_Damage();
+    Save_Settings();
+    const QString label = QString::fromStdString(settings.options.Label);
+    const QString recipe = QFileInfo(recipe_path).fileName();
+    QStringList keys;
+    for (const std::string& key : choice.not_taken)
+        keys << QString::fromStdString(key);
+    Show_Status(keys.isEmpty() ? tr("Set %1 from %2, line %3").arg(label, recipe).arg(sprite.line)
+                               : tr("Set %1 from %2, line %3; its %4 only tavimo-sprite makes")
+                                     .arg(label, recipe)
+                                     .arg(sprite.line)
+                                     .arg(keys.join(QStringLiteral(", "))));
+}
+
+void Main_Window::Followed_File_Changed(const QString& file) {
+    if (file == Panel_->Recipes().Recipe_Path()) {
+        Panel_->Recipes().Show_Recipe(file);
+        return;
+    }
+    if (!state_.Picture_Loaded || file != QFileInfo(loaded_path_).absoluteFilePath())
+        return;
+    const Status reloaded = Reload_Picture_File(workspace_);
+    if (!reloaded) {
+        Show_Status(QString());
+        Show_Failure(tr("The picture changed on disk and cannot be read now, so the one read "
+                        "before stays shown. %1")
+                         .arg(From_Local(reloaded.message())));
+        return;
+    }
+    Show_Title();
+    Refresh_Pointer();
+    Show_Damage();
+    Show_Status(tr("Read %1 again: it changed on disk").arg(QDir::toNativeSeparators(file)));
+}
