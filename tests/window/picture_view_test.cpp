@@ -592,6 +592,10 @@ private slots:
         QCOMPARE(Child<QComboBox>("Grey_Choice")->itemText(0),
                  QStringLiteral("Mittel aus Rot, Gr\u00fcn, Blau"));
         QCOMPARE(Child("Horizontal_Scroll")->toolTip(), QStringLiteral("Verschiebt das Bild"));
+        QCOMPARE(Child("Drive1")->toolTip(),
+                 QStringLiteral("Laufwerke und eingeh\u00e4ngte Datentr\u00e4ger"));
+        QCOMPARE(Child("Browser_Edge")->toolTip(),
+                 QStringLiteral("Ziehen, um die Auswahl breiter oder schmaler zu machen"));
         // Each of the panel's Alt keys reaches one control in German as in English.
         const auto panel_keys = [this] {
             QStringList captions;

@@ -99,18 +99,6 @@
         <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
     </message>
     <message>
-        <source>Drives and mounted volumes</source>
-        <translation>Laufwerke und eingehängte Datenträger</translation>
-    </message>
-    <message>
-        <source>Click a folder to open it</source>
-        <translation>Einen Ordner anklicken, um ihn zu öffnen</translation>
-    </message>
-    <message>
-        <source>Click a picture to load it; double-click to load it and close the browser</source>
-        <translation>Ein Bild anklicken, um es zu laden; Doppelklick lädt es und schließt die Auswahl</translation>
-    </message>
-    <message>
         <source>No picture loaded.</source>
         <translation>Kein Bild geladen.</translation>
     </message>
@@ -157,6 +145,21 @@
     <message>
         <source>No recent pictures</source>
         <translation>Keine zuletzt geöffneten Bilder</translation>
+    </message>
+</context>
+<context>
+    <name>Picture_Browser_Widget</name>
+    <message>
+        <source>Drives and mounted volumes</source>
+        <translation>Laufwerke und eingehängte Datenträger</translation>
+    </message>
+    <message>
+        <source>Click a folder to open it</source>
+        <translation>Einen Ordner anklicken, um ihn zu öffnen</translation>
+    </message>
+    <message>
+        <source>Click a picture to load it; double-click to load it and close the browser</source>
+        <translation>Ein Bild anklicken, um es zu laden; Doppelklick lädt es und schließt die Auswahl</translation>
     </message>
     <message>
         <source>Drag to widen or narrow the browser</source>
