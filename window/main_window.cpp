@@ -260,22 +260,10 @@ void Main_Window::Build_Controls() {
     Create_Button_->setToolTip(tr("Writes the sprite file beside the picture (Ctrl+S)"));
 
     // The order in which the Tab key visits the controls.
-    const std::vector<QWidget*> tab_order = {Browser_->Drive_List(),
-                                             Browser_->Folder_Lines(),
-                                             Browser_->Picture_Lines(),
-                                             Load_Button_,
-                                             Exit_Button_,
-                                             Preview_Button_,
-                                             Width_Box_,
-                                             Height_Box_,
-                                             Scale_Box_,
-                                             Width_Up_,
-                                             Height_Up_,
-                                             Width_Down_,
-                                             Height_Down_,
-                                             Scale_Up_,
-                                             Scale_Down_,
-                                             Create_Button_};
+    std::vector<QWidget*> tab_order = Browser_->Lists_In_Tab_Order();
+    tab_order.insert(tab_order.end(), {Load_Button_, Exit_Button_, Preview_Button_, Width_Box_,
+                                       Height_Box_, Scale_Box_, Width_Up_, Height_Up_, Width_Down_,
+                                       Height_Down_, Scale_Up_, Scale_Down_, Create_Button_});
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 }

@@ -131,9 +131,9 @@ Picture_Browser_Widget::Picture_Browser_Widget(QWidget* parent)
             [this] { Folder_Changed_On_Disk(); });
 }
 
-QWidget* Picture_Browser_Widget::Drive_List() const { return Drive_List_; }
-QWidget* Picture_Browser_Widget::Folder_Lines() const { return Folders_; }
-QWidget* Picture_Browser_Widget::Picture_Lines() const { return Pictures_; }
+std::vector<QWidget*> Picture_Browser_Widget::Lists_In_Tab_Order() const {
+    return {Drive_List_, Folders_, Pictures_};
+}
 
 void Picture_Browser_Widget::Set_Lists_Shown(bool shown) {
     // The lists themselves are shown and hidden, so that each tells whether it is; the

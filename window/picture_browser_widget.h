@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QFileSystemWatcher;
@@ -61,10 +62,8 @@ public:
     /// exclusive): the picture list keeps its length but never reaches below it.
     void Place(int view_bottom);
 
-    /// For the window's tab order, which runs through the three lists first.
-    QWidget* Drive_List() const;
-    QWidget* Folder_Lines() const;
-    QWidget* Picture_Lines() const;
+    /// The drive, folder and picture lists, which the window's tab order visits first.
+    std::vector<QWidget*> Lists_In_Tab_Order() const;
 
 private:
     QComboBox* Drive_List_ = nullptr;
