@@ -1,8 +1,7 @@
 #include "main_window.h"
 
-#include "browser_lists.h"
-#include "folder_listing.h"
 #include "input_codes.h"
+#include "picture_browser_widget.h"
 #include "picture_view_widget.h"
 #include "settings.h"
 #include "sprite_panel.h"
@@ -29,7 +28,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFormLayout>
 #include <QIcon>
 #include <QImage>
@@ -50,9 +48,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyle>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QUrl>
@@ -72,9 +68,6 @@ QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); 
     QT_TRANSLATE_NOOP("Status_Row", "Sprite Size:"),
     QT_TRANSLATE_NOOP("Status_Row", "Scale="),
 };
-
-/// The picture browser's light blue.
-constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
 
 namespace Layout = Window_Layout;
 
@@ -101,39 +94,11 @@ QIcon Stepper_Arrow(bool up, const QColor& colour) {
     return QIcon(arrow);
 }
 
-void Paint_Browser_Colour(QWidget* list) {
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, To_QColor(Browser_Colour));
-    palette.setColor(QPalette::Button, To_QColor(Browser_Colour));
-    list->setPalette(palette);
-}
-
 std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString From_Local(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-/// The browser's right edge: a strip the pointer drags sideways.
-class Browser_Edge_Handle final : public QWidget {
-public:
-    Browser_Edge_Handle(QWidget* parent, std::function<void(int right)> moved,
-                        std::function<void()> released)
-        : QWidget(parent), moved_(std::move(moved)), released_(std::move(released)) {
-        setCursor(Qt::SizeHorCursor);
-    }
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (event->buttons().testFlag(Qt::LeftButton))
-            moved_(mapToParent(event->position().toPoint()).x());
-    }
-    void mouseReleaseEvent(QMouseEvent*) override { released_(); }
-
-private:
-    std::function<void(int right)> moved_;
-    std::function<void()> released_;
-};
 
 } // namespace
 
@@ -187,7 +152,6 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     surface_.Take_Damage();
 
     undo_stack_ = new QUndoStack(this);
-    folder_watch_ = new QFileSystemWatcher(this);
     Build_Controls();
     Connect_Handlers();
     Connect_Recipes();
@@ -283,44 +247,8 @@ void Main_Window::Build_Controls() {
     Panel_ = new Sprite_Panel(Panel_Scroll_);
     Panel_Scroll_->setWidget(Panel_);
 
-    Drive_List_ = new QComboBox(this);
-    Drive_List_->setObjectName(QStringLiteral("Drive1"));
-    Drive_List_->setGeometry(To_QRect(Layout::Drive_List));
-    Folders_ = new Folder_List(this);
-    Folders_->setObjectName(QStringLiteral("Dir1"));
-    Folders_->setGeometry(To_QRect(Layout::Folder_List));
-    Pictures_ = new Picture_File_List(this);
-    Pictures_->setObjectName(QStringLiteral("File1"));
-    Pictures_->setGeometry(To_QRect(Layout::Picture_List));
-
-    // Dragged sideways, the lists' right edge widens or narrows them.
-    Browser_Edge_ = new Browser_Edge_Handle(
-        this,
-        [this](int right) {
-            browser_width_ = std::clamp(right, Least_Browser_Width, Most_Browser_Width);
-            Place_Browser();
-        },
-        [this] { Save_Settings(); });
-    Browser_Edge_->setObjectName(QStringLiteral("Browser_Edge"));
-    Browser_Edge_->setToolTip(tr("Drag to widen or narrow the browser"));
-    Browser_Edge_->hide();
-    for (QWidget* list : {static_cast<QWidget*>(Drive_List_), static_cast<QWidget*>(Folders_),
-                          static_cast<QWidget*>(Pictures_)}) {
-        Paint_Browser_Colour(list);
-        list->hide();
-    }
-    Paint_Browser_Colour(Drive_List_->view());
-
-    {
-        const QSignalBlocker quiet(Drive_List_);
-        for (const Volume& volume : Mounted_Volumes())
-            Drive_List_->addItem(volume.root, volume.root);
-    }
-    // The lists start in the working folder; failing that, somewhere that can be read.
-    for (const QString& start : {QDir::currentPath(), QDir::homePath(), QDir::rootPath()}) {
-        if (Change_Folder(start, false))
-            break;
-    }
+    // It lists the working folder from the start, hidden until Load Image shows it.
+    Browser_ = new Picture_Browser_Widget(this);
 
     Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
     Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));
@@ -331,31 +259,29 @@ void Main_Window::Build_Controls() {
         tr("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
     Preview_Button_->setToolTip(tr("Paints the area in the sprite's four greys (Ctrl+P)"));
     Create_Button_->setToolTip(tr("Writes the sprite file beside the picture (Ctrl+S)"));
-    Drive_List_->setToolTip(tr("Drives and mounted volumes"));
-    Folders_->setToolTip(tr("Click a folder to open it"));
-    Pictures_->setToolTip(
-        tr("Click a picture to load it; double-click to load it and close the browser"));
 
     // The order in which the Tab key visits the controls.
-    const std::vector<QWidget*> tab_order = {
-        Drive_List_,  Folders_,    Pictures_,   Load_Button_,  Exit_Button_, Preview_Button_,
-        Width_Box_,   Height_Box_, Scale_Box_,  Width_Up_,     Height_Up_,   Width_Down_,
-        Height_Down_, Scale_Up_,   Scale_Down_, Create_Button_};
+    std::vector<QWidget*> tab_order = Browser_->Lists_In_Tab_Order();
+    tab_order.insert(tab_order.end(), {Load_Button_, Exit_Button_, Preview_Button_, Width_Box_,
+                                       Height_Box_, Scale_Box_, Width_Up_, Height_Up_, Width_Down_,
+                                       Height_Down_, Scale_Up_, Scale_Down_, Create_Button_});
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 }
 
 void Main_Window::Connect_Handlers() {
-    // A sprite file written or removed beside the pictures shows in the list at once.
-    connect(folder_watch_, &QFileSystemWatcher::directoryChanged, this, [this] {
-        const QSignalBlocker quiet(Pictures_);
-        const int row = Pictures_->currentRow();
-        if (Change_Folder(current_folder_, false)) {
-            Show_Loaded_Picture();
-            if (row >= 0 && row < Pictures_->count())
-                Pictures_->setCurrentRow(row, QItemSelectionModel::NoUpdate);
-        }
-    });
+    Browser_->On_Picture_Chosen = [this](const std::string& folder, const std::string& name) {
+        Picture_Chosen(folder, name);
+    };
+    Browser_->On_Sprite_File_Chosen = [this](const QString& path) { Open_Sprite_File(path); };
+    Browser_->On_Picture_Double_Clicked = [this] {
+        // The click that began the double-click has loaded the file already.
+        Close_Browser(workspace_);
+        Show_Damage();
+    };
+    Browser_->On_Failure = [this](const QString& message) { Show_Failure(message); };
+    Browser_->On_Settings_Changed = [this] { Save_Settings(); };
+    Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
     Panel_->On_Shown_Changed = [this] {
@@ -400,20 +326,6 @@ void Main_Window::Connect_Handlers() {
 
     connect(Preview_Button_, &QPushButton::clicked, this, [this] { Preview_Sprite_Click(); });
     connect(Create_Button_, &QPushButton::clicked, this, [this] { Create_Sprite_Click(); });
-
-    connect(Drive_List_, &QComboBox::currentIndexChanged, this, [this] { Drive_List_Change(); });
-    connect(Folders_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Open_Folder_Line(item); });
-    Folders_->On_Enter = [this](QListWidgetItem* item) { Open_Folder_Line(item); };
-    connect(Pictures_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Picture_Clicked(item); });
-    connect(Pictures_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { Picture_Double_Clicked(item); });
-    // Moving through the list with the keys loads each file as a click would.
-    connect(Pictures_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
-        if (Pictures_->In_Key_Press())
-            Picture_Clicked(current);
-    });
 }
 
 void Main_Window::Start_Up() {
@@ -481,6 +393,8 @@ void Main_Window::Show_Status(const QString& text) {
     Place_Status_Message();
 }
 
+const QString& Main_Window::Current_Folder() const { return Browser_->Current_Folder(); }
+
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
 
 void Main_Window::Place_Status_Message() {
@@ -495,7 +409,7 @@ void Main_Window::Use_Settings(QSettings& store) {
         store, shown_on ? shown_on->availableGeometry().width() : Narrow_Screen_Width);
     // A folder that is gone, or cannot be read, leaves the lists where they start.
     if (!settings.folder.isEmpty())
-        Change_Folder(settings.folder, false);
+        Browser_->Change_Folder(settings.folder, false);
     state_.Sprite_Width = settings.width;
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
@@ -504,7 +418,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
     recent_pictures_ = settings.recent_pictures;
-    browser_width_ = settings.browser_width;
+    Browser_->Set_Lists_Width(settings.browser_width);
     Place_Rooms();
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
@@ -520,7 +434,7 @@ void Main_Window::Save_Settings() {
     if (!settings_)
         return;
     Window_Settings settings;
-    settings.folder = current_folder_;
+    settings.folder = Browser_->Current_Folder();
     settings.width = state_.Sprite_Width;
     settings.height = state_.Sprite_Height;
     settings.scale = state_.Sprite_Scale;
@@ -529,7 +443,7 @@ void Main_Window::Save_Settings() {
     settings.grid_shown = Panel_->Grid_Shown();
     settings.near_cut_shown = Panel_->Near_Cut_Shown();
     settings.recent_pictures = recent_pictures_;
-    settings.browser_width = browser_width_;
+    settings.browser_width = Browser_->Lists_Width();
     Write_Window_Settings(*settings_, settings);
     // Written now, so that a file that cannot be written (a folder in its place, no right to
     // write) is told once instead of being lost in silence at the end.
@@ -631,23 +545,10 @@ void Main_Window::Place_Rooms(bool redraw) {
     Picture_View_->setGeometry(0, top, panel_left, room_height);
     Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
     Place_Status_Message();
-    Place_Browser();
+    Browser_->Place(line_top);
     if (redraw || Picture_Room() != old_room)
         Window_Resized(workspace_, old_room);
     Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area, state_.Picture_Loaded);
-}
-
-void Main_Window::Place_Browser() {
-    const int w = browser_width_;
-    Drive_List_->setGeometry(QRect(To_QRect(Layout::Drive_List)).adjusted(0, 0, w - 169, 0));
-    Folders_->setGeometry(QRect(To_QRect(Layout::Folder_List)).adjusted(0, 0, w - 169, 0));
-    // The picture list keeps its length but never reaches below the view.
-    QRect list = To_QRect(Layout::Picture_List).adjusted(0, 0, w - 169, 0);
-    const int line_top = std::max(Layout::Toolbar_Height, height() - Layout::Status_Line_Height);
-    list.setHeight(std::max(0, std::min(list.height(), line_top - list.top())));
-    Pictures_->setGeometry(list);
-    Browser_Edge_->setGeometry(w, Layout::Drive_List.top, 5,
-                               list.bottom() + 1 - Layout::Drive_List.top);
 }
 
 void Main_Window::Show_Failure(const QString& message) {
@@ -660,119 +561,16 @@ void Main_Window::Show_Failure(const QString& message) {
     box->open();
 }
 
-void Main_Window::Drive_List_Change() {
-    const QString root = Drive_List_->currentData().toString();
-    const Status ready = Check_Drive(root);
-    if (!ready) {
-        Show_Failure(From_Local(ready.message()));
-        Show_Drive_Of(current_folder_);
-        return;
-    }
-    if (!Change_Folder(root, true))
-        Show_Drive_Of(current_folder_);
-}
-
-void Main_Window::Open_Folder_Line(QListWidgetItem* item) {
-    if (!item)
-        return;
-    const QString folder = item->data(Folder_List::Path_Role).toString();
-    if (!Change_Folder(folder, true)) {
-        // The previous listing stays; so does its highlighted line.
-        const QSignalBlocker quiet(Folders_);
-        Folders_->setCurrentRow(current_folder_row_);
-    }
-}
-
-bool Main_Window::Change_Folder(const QString& folder, bool report) {
-    Result<Folder_Listing> read = List_Folder(folder);
-    if (!read) {
-        if (report)
-            Show_Failure(From_Local(read.message()));
-        return false;
-    }
-    const Folder_Listing& listing = read.value();
-    {
-        const QSignalBlocker quiet(Folders_);
-        Folders_->clear();
-        const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-        for (const Folder_Entry& entry : listing.entries) {
-            auto* item = new QListWidgetItem(entry.open ? open : closed, entry.name, Folders_);
-            item->setData(Folder_List::Path_Role, entry.path);
-            item->setData(Folder_List::Depth_Role, entry.depth);
-            item->setToolTip(entry.path);
-        }
-        Folders_->setCurrentRow(listing.current_row);
-    }
-    {
-        const QSignalBlocker quiet(Pictures_);
-        Pictures_->clear();
-        for (std::size_t i = 0; i < listing.picture_names.size(); ++i) {
-            auto* item =
-                new QListWidgetItem(listing.pictures[static_cast<qsizetype>(i)], Pictures_);
-            item->setData(Picture_File_List::Name_Bytes_Role, listing.picture_names[i]);
-        }
-        // No line is current yet: the first Down goes to the first picture.
-        Pictures_->setCurrentRow(-1);
-        Pictures_->Mark_Fresh();
-    }
-    if (current_folder_ != listing.folder) {
-        if (!folder_watch_->directories().isEmpty())
-            folder_watch_->removePaths(folder_watch_->directories());
-        folder_watch_->addPath(listing.folder);
-    }
-    current_folder_ = listing.folder;
-    current_folder_row_ = listing.current_row;
-    Show_Drive_Of(current_folder_);
-    Save_Settings();
-    return true;
-}
-
-void Main_Window::Show_Drive_Of(const QString& folder) {
-    const int index = Drive_List_->findData(Volume_Root_Of(folder));
-    if (index < 0)
-        return;
-    const QSignalBlocker quiet(Drive_List_);
-    Drive_List_->setCurrentIndex(index);
-}
-
-void Main_Window::Picture_Clicked(QListWidgetItem* item) {
-    if (!item)
-        return;
-    const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
-    const std::string file_name = name.isEmpty() ? Local_Path(item->text()) : name.toStdString();
-    if (Is_Sprite_File_Name(item->text())) {
-        Open_Sprite_File(QFile::decodeName(
-            QByteArray::fromStdString(Join_Picture_Path(Local_Path(current_folder_), file_name))));
-        return;
-    }
-    const Status loaded = Load_Picture_File(workspace_, Local_Path(current_folder_), file_name);
+void Main_Window::Picture_Chosen(const std::string& folder, const std::string& file_name) {
+    const Status loaded = Load_Picture_File(workspace_, folder, file_name);
     if (loaded) {
         loaded_path_ = QString::fromStdString(state_.Image_Path);
         Picture_Loaded();
         // A load sets the scale back to 1.
         Save_Settings();
     } else
-        Show_Loaded_Picture();
+        Browser_->Mark_Shown_Picture();
     Show_Damage();
-}
-
-void Main_Window::Show_Loaded_Picture() {
-    // The list marks the picture that is shown, not one that failed to load; the keyboard
-    // goes on from the line it was on.
-    const QSignalBlocker quiet(Pictures_);
-    Pictures_->clearSelection();
-    for (int row = 0; row < Pictures_->count(); ++row) {
-        QListWidgetItem* item = Pictures_->item(row);
-        const QByteArray name = item->data(Picture_File_List::Name_Bytes_Role).toByteArray();
-        const std::string path =
-            Join_Picture_Path(Local_Path(current_folder_),
-                              name.isEmpty() ? Local_Path(item->text()) : name.toStdString());
-        if (!loaded_path_.isEmpty() && path == loaded_path_.toStdString()) {
-            item->setSelected(true);
-            return;
-        }
-    }
 }
 
 bool Main_Window::Open_Picture(const QString& path) {
@@ -782,25 +580,14 @@ bool Main_Window::Open_Picture(const QString& path) {
     const Status loaded =
         Load_Picture_File(workspace_, Local_Path(info.absolutePath()), Local_Path(info.fileName()));
     if (loaded) {
-        Change_Folder(info.absolutePath(), true);
+        Browser_->Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
         Picture_Loaded();
         Save_Settings();
-        const QSignalBlocker quiet(Pictures_);
-        for (int row = 0; row < Pictures_->count(); ++row)
-            if (Pictures_->item(row)->text() == info.fileName())
-                Pictures_->setCurrentRow(row);
+        Browser_->Select_Picture(info.fileName());
     }
     Show_Damage();
     return loaded.ok();
-}
-
-void Main_Window::Picture_Double_Clicked(QListWidgetItem* item) {
-    if (!item)
-        return;
-    // The click that began the double-click has loaded the file already.
-    Close_Browser(workspace_);
-    Show_Damage();
 }
 
 void Main_Window::Pointer_Moved(int x, int y, int button) {
@@ -1074,13 +861,7 @@ void Main_Window::Set_Create_Sprite_Visible(bool visible) {
 
 void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Preview_Button_->setVisible(visible); }
 
-void Main_Window::Set_Browser_Visible(bool visible) {
-    Browser_Edge_->setVisible(visible);
-    Browser_Edge_->raise();
-    Drive_List_->setVisible(visible);
-    Folders_->setVisible(visible);
-    Pictures_->setVisible(visible);
-}
+void Main_Window::Set_Browser_Visible(bool visible) { Browser_->Set_Lists_Shown(visible); }
 
 void Main_Window::Set_Scale_Text(const std::string& text) {
     Scale_Box_->setText(QString::fromStdString(text));

@@ -16,22 +16,18 @@
 
 #include <optional>
 
-class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QSettings;
-class QListWidgetItem;
 class QKeyEvent;
 class QPushButton;
 class QScrollBar;
 class File_Follower;
-class Folder_List;
+class Picture_Browser_Widget;
 struct Recipe_Sprite;
-class Picture_File_List;
 class Picture_View_Widget;
-class QFileSystemWatcher;
 class QScrollArea;
 class QUndoStack;
 class Sprite_Panel;
@@ -39,10 +35,10 @@ class Sprite_Panel;
 /// The program's one window: the toolbar row along the top, the picture view under it with the
 /// sprite panel (in a scroll area) beside it, the picture browser over the view's left, and the
 /// status line along the bottom. The toolbar's object names (EX1T, Load_Image, Text1 .. Text3,
-/// Up1 .. Down3, Preview_Sprite, Create_Sprite, Drive1, Dir1, File1) stay as tests and
-/// assistive tools know them. The window only wires the widgets to the workspace and the core;
-/// the status row and the picture are drawn on the window's own surface, which the toolbar row
-/// and the picture view show.
+/// Up1 .. Down3, Preview_Sprite, Create_Sprite, and the browser's Drive1, Dir1, File1) stay as
+/// tests and assistive tools know them. The window only wires the widgets to the workspace and the
+/// core; the status row and the picture are drawn on the window's own surface, which the toolbar
+/// row and the picture view show.
 class Main_Window final : public QWidget, public Workspace_View {
     Q_OBJECT
 
@@ -54,7 +50,7 @@ public:
     const Window_Surface& Surface() const { return surface_; }
     const Picture_Cache& Cache() const { return cache_; }
     /// The folder the directory and file lists show.
-    const QString& Current_Folder() const { return current_folder_; }
+    const QString& Current_Folder() const;
     /// The text of the last failure shown to the user; empty if none.
     const QString& Last_Failure() const { return last_failure_; }
     /// Where sprite files take their date and time from; the clock must outlive the window.
@@ -112,8 +108,6 @@ private:
     const Clock* clock_ = &system_clock_;
     Workspace workspace_{state_, surface_, cache_, decoder_, *this};
 
-    QString current_folder_;
-    int current_folder_row_ = 0;
     QString last_failure_;
     bool showing_value_ = false;
     /// The picture shown, as the workspace named it; empty before any load.
@@ -132,9 +126,7 @@ private:
     QPushButton* Scale_Down_ = nullptr;
     QPushButton* Preview_Button_ = nullptr;
     QPushButton* Create_Button_ = nullptr;
-    QComboBox* Drive_List_ = nullptr;
-    Folder_List* Folders_ = nullptr;
-    Picture_File_List* Pictures_ = nullptr;
+    Picture_Browser_Widget* Browser_ = nullptr;
     Picture_View_Widget* Picture_View_ = nullptr;
     Sprite_Panel* Panel_ = nullptr;
     QScrollArea* Panel_Scroll_ = nullptr;
@@ -152,12 +144,7 @@ private:
     bool settings_refused_ = false;
     /// The pictures loaded last, the latest first.
     QStringList recent_pictures_;
-    /// The browser's lists' width, and the handle at their right edge that sets it.
-    int browser_width_ = Default_Browser_Width;
-    QWidget* Browser_Edge_ = nullptr;
-    void Place_Browser();
     QUndoStack* undo_stack_ = nullptr;
-    QFileSystemWatcher* folder_watch_ = nullptr;
     /// What an undo step puts back: the area, the sizes, the scale and the options.
     using Frame_Settings = Area_Settings;
     /// The settings the undo stack last saw; a change from them is one undo step.
@@ -228,16 +215,10 @@ private:
     /// The picture or the recipe was written on disk by another program.
     void Followed_File_Changed(const QString& file);
 
-    void Drive_List_Change();
-    void Open_Folder_Line(QListWidgetItem* item);
-    /// Lists a folder in the directory and file lists; a folder that cannot be read keeps
-    /// the previous listing and, when `report` is set, is reported.
-    bool Change_Folder(const QString& folder, bool report);
-    void Show_Drive_Of(const QString& folder);
-    void Picture_Clicked(QListWidgetItem* item);
-    void Picture_Double_Clicked(QListWidgetItem* item);
+    /// A picture chosen in the browser: loaded, or the failure shown and the list marking
+    /// the picture still shown.
+    void Picture_Chosen(const std::string& folder, const std::string& file_name);
     void Pointer_Moved(int x, int y, int button);
-    void Show_Loaded_Picture();
     bool Zoom_Key(const QKeyEvent* key);
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);

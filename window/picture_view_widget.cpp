@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -43,6 +44,8 @@ Picture_View_Widget::Picture_View_Widget(QWidget* parent, const Window_Surface& 
         bar->setFocusPolicy(Qt::NoFocus);
         bar->setToolTip(QCoreApplication::translate("Picture_View_Widget", "Moves the picture"));
         bar->setCursor(Qt::ArrowCursor);
+        // Drawn over their whole place, so what the surface holds under them never shows.
+        bar->setAutoFillBackground(true);
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, [this] { Scrolled(); });
     }
@@ -55,6 +58,11 @@ void Picture_View_Widget::Show_Changed(const std::vector<Rect>& changed) {
         if (!in_view.Empty())
             region += QRect(in_view.left - x(), in_view.top - y(), in_view.width, in_view.height);
     }
+    // A shown scroll bar covers the surface under it, and painting one costs more than a
+    // preview's worth of picture: it is left alone unless its style lets the picture through.
+    for (const QScrollBar* bar : {Horizontal_, Vertical_})
+        if (!bar->isHidden() && !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+            region -= bar->geometry();
     if (!region.isEmpty())
         update(region);
 }

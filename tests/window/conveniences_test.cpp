@@ -384,7 +384,8 @@ private slots:
         Key(Qt::Key_O, Qt::ControlModifier);
         auto* message = Child<QLabel>("Status_Message");
         const QRect on_window(message->mapTo(form_.get(), QPoint(0, 0)), message->size());
-        QVERIFY(on_window.top() > Child("File1")->geometry().bottom());
+        QWidget* file1 = Child("File1");
+        QVERIFY(on_window.top() > file1->mapTo(form_.get(), QPoint(0, file1->height() - 1)).y());
         QVERIFY(on_window.top() > Child("Picture_View")->geometry().bottom());
         QCOMPARE(on_window.bottom(), form_->height() - 1);
         Key(Qt::Key_O, Qt::ControlModifier);

@@ -171,6 +171,12 @@ private:
     /// The picture view's place in the window.
     QRect Room() const { return Child("Picture_View")->geometry(); }
 
+    /// A control's place in window pixels, also for one inside the browser.
+    QRect Place_Of(const char* name) const {
+        QWidget* control = Child(name);
+        return {control->mapTo(form_.get(), QPoint(0, 0)), control->size()};
+    }
+
     /// The view lies between the toolbar row and the status line, and the panel's scroll area
     /// beside it, each where the other ends.
     void Check_Rooms() const {
@@ -337,7 +343,7 @@ private slots:
         QFETCH(QString, caption);
         Open_Form();
         QWidget* control = Child(qPrintable(name));
-        QCOMPARE(control->geometry(), place);
+        QCOMPARE(Place_Of(qPrintable(name)), place);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), caption);
     }
@@ -1253,7 +1259,7 @@ private slots:
                  Make_Colour(255, 0, 0));
         // The picture list never reaches below the view.
         Click("Load_Image");
-        QVERIFY(Child("File1")->geometry().bottom() <= Room().bottom());
+        QVERIFY(Place_Of("File1").bottom() <= Room().bottom());
     }
 
     void startingWithAPictureNamed() {

@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -234,6 +235,66 @@ private slots:
             }
         Check_Rings(a, Ring_Colours[1]);
         Check_Shown(a);
+    }
+
+    void screenShowsTheSurfaceAndTheScrollBarsAfterEachChange() {
+        // A picture larger than the view, so that both scroll bars are shown over it.
+        Open_Form(3000, 2000);
+        auto* across = Child<QScrollBar>("Horizontal_Scroll");
+        auto* down = Child<QScrollBar>("Vertical_Scroll");
+        QVERIFY(across->isVisible() && down->isVisible());
+        // What the window shows is what was painted into it, change by change: only the parts
+        // that changed are painted again, and the bars over the picture must stay whole.
+        const auto check_screen = [&](const char* after) {
+            QApplication::processEvents();
+            const QImage shot = form_->screen()->grabWindow(form_->winId()).toImage();
+            QVERIFY2(shot.size() == form_->size(), after);
+            // The controls whose edges reach over the view's first row cover it there.
+            QRegion bars;
+            for (const QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (control != View() && control->isVisible())
+                    bars += control->geometry();
+            for (QScrollBar* bar : {across, down}) {
+                if (!bar->isVisible())
+                    continue;
+                const QImage fresh = bar->grab().toImage().convertToFormat(shot.format());
+                const QRect place(bar->mapTo(form_.get(), QPoint(0, 0)), bar->size());
+                QVERIFY2(shot.copy(place) == fresh, after);
+                bars += place;
+            }
+            const QRect room = View()->geometry();
+            for (int y = room.top(); y <= room.bottom(); ++y)
+                for (int x = room.left(); x <= room.right(); ++x)
+                    if (!bars.contains(QPoint(x, y)) &&
+                        (shot.pixel(x, y) | 0xFF000000u) != At(x, y))
+                        QFAIL(qPrintable(QStringLiteral("%1: (%2, %3) shows %4, not %5")
+                                             .arg(QLatin1String(after))
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(shot.pixel(x, y), 0, 16)
+                                             .arg(At(x, y), 0, 16)));
+        };
+        check_screen("the load");
+        // The largest sprite: the preview covers the whole view, bars and all.
+        for (const char* name : {"Up1", "Up2", "Up3"})
+            for (int i = 0; i < 20; ++i)
+                Child<QPushButton>(name)->click();
+        check_screen("the size");
+        Child<QPushButton>("Preview_Sprite")->click();
+        check_screen("the preview");
+        Wheel(-120, Qt::NoModifier);
+        check_screen("a pan");
+        const QPoint inside = View()->geometry().center();
+        Move(inside);
+        Pointer(QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
+        Move(inside + QPoint(7, 5), Qt::LeftButton);
+        Pointer(QEvent::MouseButtonRelease, inside + QPoint(7, 5), Qt::LeftButton, Qt::NoButton);
+        check_screen("a drag");
+        Zoom(-1);
+        QVERIFY(across->isVisible() || down->isVisible());
+        check_screen("a zoom");
+        Zoom(-3);
+        check_screen("a zoom that fits the picture");
     }
 
     void previewStaysUntilWhatItShowsChanges() {
@@ -592,6 +653,10 @@ private slots:
         QCOMPARE(Child<QComboBox>("Grey_Choice")->itemText(0),
                  QStringLiteral("Mittel aus Rot, Gr\u00fcn, Blau"));
         QCOMPARE(Child("Horizontal_Scroll")->toolTip(), QStringLiteral("Verschiebt das Bild"));
+        QCOMPARE(Child("Drive1")->toolTip(),
+                 QStringLiteral("Laufwerke und eingeh\u00e4ngte Datentr\u00e4ger"));
+        QCOMPARE(Child("Browser_Edge")->toolTip(),
+                 QStringLiteral("Ziehen, um die Auswahl breiter oder schmaler zu machen"));
         // Each of the panel's Alt keys reaches one control in German as in English.
         const auto panel_keys = [this] {
             QStringList captions;

@@ -103,3 +103,29 @@ TEST_F(Qt_Text_Renderer_Test, Drawing_Again_Gives_Exactly_What_A_First_Drawing_G
 }
 
 } // namespace
+
+namespace {
+
+// What a renderer remembers of a text (its pixels, its width) belongs to the font it was drawn
+// in: after the application's font changes, a text drawn again is as wide, and the same
+// pixels, as a fresh renderer draws it in the new font.
+TEST_F(Qt_Text_Renderer_Test, A_New_Font_Draws_As_A_Fresh_Renderer_Does) {
+    const QFont first = QGuiApplication::font();
+    Qt_Text_Renderer repeating;
+    Pixel_Image before(300, 60, Background_Colour);
+    const Rect small = repeating.Draw_Text(before, 10, 5, "Sprite Size:", Text_Colour);
+    QFont larger = first;
+    larger.setPointSizeF(first.pointSizeF() * 2.5);
+    QGuiApplication::setFont(larger);
+    Pixel_Image fresh_target(300, 60, Background_Colour);
+    const Rect fresh_touched =
+        Qt_Text_Renderer().Draw_Text(fresh_target, 10, 5, "Sprite Size:", Text_Colour);
+    Pixel_Image again(300, 60, Background_Colour);
+    const Rect touched = repeating.Draw_Text(again, 10, 5, "Sprite Size:", Text_Colour);
+    QGuiApplication::setFont(first);
+    EXPECT_GT(fresh_touched.width, small.width);
+    EXPECT_EQ(touched, fresh_touched);
+    EXPECT_TRUE(again == fresh_target);
+}
+
+} // namespace

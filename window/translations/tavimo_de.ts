@@ -99,18 +99,6 @@
         <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
     </message>
     <message>
-        <source>Drives and mounted volumes</source>
-        <translation>Laufwerke und eingehängte Datenträger</translation>
-    </message>
-    <message>
-        <source>Click a folder to open it</source>
-        <translation>Einen Ordner anklicken, um ihn zu öffnen</translation>
-    </message>
-    <message>
-        <source>Click a picture to load it; double-click to load it and close the browser</source>
-        <translation>Ein Bild anklicken, um es zu laden; Doppelklick lädt es und schließt die Auswahl</translation>
-    </message>
-    <message>
         <source>No picture loaded.</source>
         <translation>Kein Bild geladen.</translation>
     </message>
@@ -159,16 +147,16 @@
         <translation>Keine zuletzt geöffneten Bilder</translation>
     </message>
     <message>
-        <source>Drag to widen or narrow the browser</source>
-        <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
-    </message>
-    <message>
         <source>Added %1 to %2</source>
         <translation>%1 zu %2 hinzugefügt</translation>
     </message>
     <message>
         <source>Set %1 from %2, line %3</source>
         <translation>%1 aus %2, Zeile %3, eingestellt</translation>
+    </message>
+    <message>
+        <source>Set %1 from %2, line %3; its %4 only tavimo-sprite makes</source>
+        <translation>%1 aus %2, Zeile %3, eingestellt; %4 macht nur tavimo-sprite</translation>
     </message>
     <message>
         <source>The picture changed on disk and cannot be read now, so the one read before stays shown. %1</source>
@@ -178,9 +166,24 @@
         <source>Read %1 again: it changed on disk</source>
         <translation>%1 neu gelesen: es wurde auf der Festplatte geändert</translation>
     </message>
+</context>
+<context>
+    <name>Picture_Browser_Widget</name>
     <message>
-        <source>Set %1 from %2, line %3; its %4 only tavimo-sprite makes</source>
-        <translation>%1 aus %2, Zeile %3, eingestellt; %4 macht nur tavimo-sprite</translation>
+        <source>Drives and mounted volumes</source>
+        <translation>Laufwerke und eingehängte Datenträger</translation>
+    </message>
+    <message>
+        <source>Click a folder to open it</source>
+        <translation>Einen Ordner anklicken, um ihn zu öffnen</translation>
+    </message>
+    <message>
+        <source>Click a picture to load it; double-click to load it and close the browser</source>
+        <translation>Ein Bild anklicken, um es zu laden; Doppelklick lädt es und schließt die Auswahl</translation>
+    </message>
+    <message>
+        <source>Drag to widen or narrow the browser</source>
+        <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
     </message>
 </context>
 <context>

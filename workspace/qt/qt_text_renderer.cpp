@@ -38,9 +38,13 @@ Rect Qt_Text_Renderer::Draw_Text(Pixel_Image& target, int x, int y, std::string_
     if (target.Empty())
         return {};
     const QFont font = QGuiApplication::font();
-    if (font != font_) {
+    if (font != font_ || font_height_ == 0) {
         drawn_.clear();
+        advances_.clear();
         font_ = font;
+        const QFontMetrics metrics(font);
+        font_height_ = metrics.height();
+        font_ascent_ = metrics.ascent();
     }
     // The status row's labels are looked up among the window's translations; any other text
     // (numbers, the area's options) is drawn as it is.
@@ -55,10 +59,14 @@ Rect Qt_Text_Renderer::Draw_Text(Pixel_Image& target, int x, int y, std::string_
         shown = words_.emplace(source, std::move(translated)).first;
     }
     const QString& words = shown->second;
-    const QFontMetrics metrics(font);
-    const Rect touched =
-        Rect{x - 1, y, metrics.horizontalAdvance(words) + 2, metrics.height()}.Intersected(
-            {0, 0, target.width, target.height});
+    auto advance = advances_.find(source);
+    if (advance == advances_.end()) {
+        if (advances_.size() >= Most_Remembered)
+            advances_.clear();
+        advance = advances_.emplace(source, QFontMetrics(font).horizontalAdvance(words)).first;
+    }
+    const Rect touched = Rect{x - 1, y, advance->second + 2, font_height_}.Intersected(
+        {0, 0, target.width, target.height});
 
     // The same text, colour and place, over the same pixels, draws the same.
     std::string key = source;
@@ -94,7 +102,7 @@ Rect Qt_Text_Renderer::Draw_Text(Pixel_Image& target, int x, int y, std::string_
     QPainter painter(&view);
     painter.setFont(font);
     painter.setPen(QColor(Red_Of(colour), Green_Of(colour), Blue_Of(colour)));
-    painter.drawText(x, y + metrics.ascent(), words);
+    painter.drawText(x, y + font_ascent_, words);
     painter.end();
 
     Copy_Out(target, touched, remembered.after);

@@ -29,5 +29,10 @@ private:
     /// Each text as it is shown, looked up once among the translations installed when this
     /// renderer first drew it.
     std::unordered_map<std::string, QString> words_;
+    /// How wide each text is in the font, which its layout takes longer to tell than copying
+    /// the remembered pixels does.
+    std::unordered_map<std::string, int> advances_;
     QFont font_;
+    int font_height_ = 0;
+    int font_ascent_ = 0;
 };
