@@ -3,6 +3,7 @@
 #include "sprite_options.h"
 
 #include "core/convert_area.h"
+#include "core/frame_grid.h"
 #include "core/picture.h"
 #include "core/recipe.h"
 #include "core/sprite_file.h"
@@ -166,19 +167,21 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     // The picture's part at its place, in picture pixels; beyond it the background.
     const Picture picture = Picture::Of_Part(part);
     std::vector<Sprite_Levels> frames;
-    for (int row = 0; row < options.rows; ++row)
-        for (int column = 0; column < options.columns; ++column) {
-            Result<Sprite_Levels> levels =
-                Convert_Area(picture, grid.left + column * step_x, grid.top + row * step_y,
-                             {options.width, options.height, options.scale, options.conversion},
-                             Background_Colour);
-            if (!levels) {
-                err << "tavimo-sprite: Cannot convert \"" << picture_path
-                    << "\": " << levels.message() << ".\n";
-                return false;
-            }
-            frames.push_back(std::move(levels).value());
+    // The window's sheets take their frames' areas from the same function.
+    const Frame_Grid frame_grid{options.columns, options.rows, step_x, step_y};
+    for (const Rect& area :
+         Frame_Areas(frame_grid, {grid.left, grid.top, area_width, area_height})) {
+        Result<Sprite_Levels> levels =
+            Convert_Area(picture, area.left, area.top,
+                         {options.width, options.height, options.scale, options.conversion},
+                         Background_Colour);
+        if (!levels) {
+            err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": " << levels.message()
+                << ".\n";
+            return false;
         }
+        frames.push_back(std::move(levels).value());
+    }
     // "-" is standard output; the file then names itself as it would lie beside the picture.
     const bool to_standard_output = sprite_name == "-";
     const std::string sprite_path = sprite_name.empty() || to_standard_output
