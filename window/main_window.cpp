@@ -2,6 +2,7 @@
 
 #include "browser_lists.h"
 #include "folder_listing.h"
+#include "frames_controls.h"
 #include "input_codes.h"
 #include "picture_view_widget.h"
 #include "settings.h"
@@ -13,6 +14,7 @@
 #include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
+#include "workspace/sheet_frames.h"
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
@@ -357,6 +359,15 @@ void Main_Window::Connect_Handlers() {
     });
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
+    Panel_->Frames().On_Grid_Changed = [this] {
+        state_.Frames = Panel_->Frames().Grid();
+        // The outlines follow at once, and a preview made with the old grid goes.
+        Show_Frame(workspace_);
+        Show_Damage();
+        Save_Settings();
+    };
+    Panel_->Frames().On_Frame_Changed = [this] { Update_Panel(); };
+    Panel_->Frames().On_Rate_Changed = [this] { Save_Settings(); };
     Panel_->On_Shown_Changed = [this] {
         Place_Rooms();
         Save_Settings();
@@ -500,6 +511,9 @@ void Main_Window::Use_Settings(QSettings& store) {
     state_.Sprite_Scale = settings.scale;
     state_.Options = settings.options;
     Panel_->Set_Options(state_.Options);
+    state_.Frames = settings.frames;
+    Panel_->Frames().Set_Grid(state_.Frames);
+    Panel_->Frames().Set_Rate(settings.frame_rate);
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
     recent_pictures_ = settings.recent_pictures;
@@ -524,6 +538,8 @@ void Main_Window::Save_Settings() {
     settings.height = state_.Sprite_Height;
     settings.scale = state_.Sprite_Scale;
     settings.options = state_.Options;
+    settings.frames = state_.Frames;
+    settings.frame_rate = Panel_->Frames().Rate();
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
     settings.near_cut_shown = Panel_->Near_Cut_Shown();
@@ -577,8 +593,12 @@ void Main_Window::Update_Panel() {
         return;
     }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
+    // The sheet's frame the panel plays or was stepped to; the area itself with one frame.
+    const std::vector<Rect> frames = Sheet_Frame_Areas(state_);
+    const int frame = std::clamp(Panel_->Frames().Frame(), 0, static_cast<int>(frames.size()) - 1);
+    const Rect& area = frames[static_cast<std::size_t>(frame)];
     const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
-                            Area_Settings_Of(state_)};
+                            Area_Settings_Of(state_), frame};
     if (panel_input_ && *panel_input_ == input)
         return;
     panel_input_ = input;
@@ -586,7 +606,7 @@ void Main_Window::Update_Panel() {
         Panel_->Show_Nothing(tr("No picture loaded."));
         return;
     }
-    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
+    const Result<Area_Conversion> converted = Convert_Sheet_Frame(state_, surface_, frame);
     if (!converted) {
         Panel_->Show_Nothing(From_Local(converted.message()));
         return;
@@ -597,7 +617,7 @@ void Main_Window::Update_Panel() {
                                      static_cast<std::size_t>(state_.Sprite_Height));
     for (int by = 0; by < state_.Sprite_Height; ++by)
         for (int bx = 0; bx < state_.Sprite_Width; ++bx) {
-            const Rect block{state_.Sprite_Left + bx * s, state_.Sprite_Top + by * s, s, s};
+            const Rect block{area.left + bx * s, area.top + by * s, s, s};
             beyond[static_cast<std::size_t>(by * state_.Sprite_Width + bx)] =
                 block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
         }
@@ -1128,8 +1148,10 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
     state_.Sprite_Width = settings.width;
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
+    state_.Frames = settings.frames;
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
+    Panel_->Frames().Set_Grid(settings.frames);
     Panel_->Set_Options(settings.options);
     Use_Options(settings.options);
     undo_seen_ = settings;
@@ -1173,14 +1195,14 @@ void Main_Window::Refresh_Pointer() {
 void Main_Window::Copy_Sprite_Text() {
     if (!state_.Picture_Loaded)
         return;
-    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
-    if (!converted) {
-        Show_Failure(From_Local(converted.message()));
+    // A sheet's text holds all of its frames, as Create writes them.
+    const Result<std::string> made =
+        Sheet_File_Text(state_, surface_, state_.Sprite_Path, clock_->Now());
+    if (!made) {
+        Show_Failure(From_Local(made.message()));
         return;
     }
-    const std::string text =
-        Sprite_File_Text(converted.value().levels, state_.Image_Path, state_.Sprite_Path,
-                         clock_->Now(), state_.Options.Label);
+    const std::string& text = made.value();
     QGuiApplication::clipboard()->setText(
         QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     Show_Status(tr("Copied the sprite text of the area"));

@@ -141,6 +141,8 @@ private:
     struct Panel_Input {
         const Pixel_Image* picture = nullptr;
         Area_Settings settings;
+        /// The sheet's frame shown, from 0.
+        int frame = 0;
         bool operator==(const Panel_Input&) const = default;
     };
     std::optional<Panel_Input> panel_input_;

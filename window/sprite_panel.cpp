@@ -1,5 +1,7 @@
 #include "sprite_panel.h"
 
+#include "frames_controls.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -299,6 +301,8 @@ void Sprite_Panel::Build() {
         "The sprite file's label: a letter or _, then letters, digits or _, at most 17"));
     form->addRow(tr("&Label"), Label_Box_);
     column->addLayout(form);
+    Frames_ = new Frames_Controls(Body_);
+    column->addWidget(Frames_);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
 
@@ -322,6 +326,12 @@ void Sprite_Panel::Build() {
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
+    // The sheet's controls come after the options, in their own order.
+    QWidget* before = tab_order.back();
+    for (QWidget* w : Frames_->Tab_Order()) {
+        setTabOrder(before, w);
+        before = w;
+    }
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class Frames_Controls;
 
 /// The greys a sprite's levels are shown in, as the files Tavimo writes give them: n x 64.
 inline constexpr std::array<Colour, 4> Level_Greys{Grey(0), Grey(64), Grey(128), Grey(192)};
@@ -103,6 +104,8 @@ public:
     int Magnification() const;
     /// A note the panel shows about an option that was not taken; empty if none.
     QString Note() const;
+    /// The sheet's grid of frames and their playback, under the options.
+    Frames_Controls& Frames() const { return *Frames_; }
 
 private:
     class Sprite_View;
@@ -134,6 +137,7 @@ private:
     QComboBox* Transparent_Choice_ = nullptr;
     QLineEdit* Label_Box_ = nullptr;
     QLabel* Note_ = nullptr;
+    Frames_Controls* Frames_ = nullptr;
 
     void Build();
     void Take_Options();
