@@ -22,6 +22,9 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
         auto* box = new QSpinBox(this);
         box->setObjectName(QString::fromLatin1(name));
         box->setRange(least, most);
+        // A number typed is taken on Enter or on leaving the box, as in the toolbar's boxes,
+        // so that its first digits are no grid of their own; Up and Down step at once.
+        box->setKeyboardTracking(false);
         return box;
     };
 
@@ -60,6 +63,7 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     Rate_ = new QSpinBox(Playback_);
     Rate_->setObjectName(QStringLiteral("Frame_Rate"));
     Rate_->setRange(Least_Frame_Rate, Most_Frame_Rate);
+    Rate_->setKeyboardTracking(false);
     Rate_->setValue(Default_Frame_Rate);
     Rate_->setToolTip(tr("How many frames a second the panel shows while it plays them"));
     playback->addRow(tr("&Frames per second"), Rate_);
