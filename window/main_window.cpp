@@ -897,6 +897,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         case Qt::Key_S:
             if (text_box == Width_Box_ || text_box == Height_Box_ || text_box == Scale_Box_)
                 Take_Typed_Value(text_box);
+            Take_Typed_Panel_Number();
             Create_Sprite_As();
             return true;
         default:
@@ -921,6 +922,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         case Qt::Key_C:
             if (text_box)
                 return false;
+            Take_Typed_Panel_Number();
             Copy_Sprite_Text();
             return true;
         case Qt::Key_L:
@@ -938,6 +940,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
             box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
             Take_Typed_Value(box);
+        Take_Typed_Panel_Number();
         switch (key->key()) {
         case Qt::Key_O:
             Load_Button_->click();
@@ -966,6 +969,13 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         }
     }
     return false;
+}
+
+void Main_Window::Take_Typed_Panel_Number() {
+    // The sheet's boxes take a number on Enter or on leaving; a shortcut counts as leaving.
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(focusWidget());
+        box && Panel_->isAncestorOf(box))
+        box->interpretText();
 }
 
 bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {

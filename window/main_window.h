@@ -226,6 +226,8 @@ private:
     void Pointer_Moved(int x, int y, int button);
     void Show_Loaded_Picture();
     bool Zoom_Key(const QKeyEvent* key);
+    /// A number typed into a focused box of the panel and not yet taken is taken.
+    void Take_Typed_Panel_Number();
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();

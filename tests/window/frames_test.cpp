@@ -451,6 +451,22 @@ private slots:
         QCOMPARE(written, Converter_File(elsewhere));
     }
 
+    void shortcutsTakeAStepTypedAndNotYetTaken() {
+        Open_With_Picture();
+        Set_Grid(3, 1, 0, 0);
+        auto* step = Child<QSpinBox>("Frame_Step_X");
+        step->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), step);
+        step->selectAll();
+        QTest::keyClicks(step, QStringLiteral("70"));
+        // Typing alone changes nothing yet.
+        QCOMPARE(form_->State().Frames.step_x, 0);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(form_->State().Frames.step_x, 70);
+        const QByteArray created = Read_Bytes(In_Folder("picture.Sprite"));
+        QCOMPARE(created, Converter_File());
+    }
+
     void oneFrameWritesTheSingleSprite() {
         Open_With_Picture();
         // A grid of one with a step set is still the single sprite, byte for byte.
