@@ -39,6 +39,8 @@ public:
     int Rate() const;
     void Set_Rate(int rate);
     bool Playing() const;
+    /// Stops playing at the frame shown, as Pause does.
+    void Pause() { Set_Playing(false); }
 
     /// The controls in the order Tab visits them.
     std::vector<QWidget*> Tab_Order() const;

@@ -856,7 +856,8 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
         Place_Rooms();
     }
     // Brought up to date first: the file then stays shown until the frame or an option
-    // changes.
+    // changes, so a sheet being played stops.
+    Panel_->Frames().Pause();
     Update_Panel();
     Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path));
     Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));

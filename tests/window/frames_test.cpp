@@ -395,6 +395,17 @@ private slots:
         QCOMPARE(Levels_Of(Shown_Levels()),
                  Levels_Of(sheet.frames[static_cast<std::size_t>(shown)]));
 
+        // A sprite file opened stays shown: the playing stops.
+        Click("Play_Frames");
+        QVERIFY(Child<QPushButton>("Play_Frames")->text() == QStringLiteral("Pause"));
+        QVERIFY(QFile::copy(In_Folder("picture.Sprite"), In_Folder("sheet.Sprite")));
+        QVERIFY(form_->Open_Sprite_File(In_Folder("sheet.Sprite")));
+        QCOMPARE(Child<QPushButton>("Play_Frames")->text(), QStringLiteral("Play"));
+        const QString title = Child<QLabel>("Sprite_Title")->text();
+        QVERIFY(title.startsWith(QStringLiteral("sheet.Sprite")));
+        QTest::qWait(100);
+        QCOMPARE(Child<QLabel>("Sprite_Title")->text(), title);
+
         // Back to one frame, the panel shows the area again and plays nothing.
         Click("Play_Frames");
         Set_Grid(1, 1, 50, 0);
@@ -529,6 +540,12 @@ private slots:
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
             QVERIFY2(!QApplication::focusWidget()->toolTip().isEmpty(), name);
         }
+        // Its Alt key reaches the columns, as the options' keys reach theirs.
+        Focus_Toolbar();
+        Key(Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Frame_Columns"));
+        Key(Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Frame_Step_X"));
         // The arrow keys in a frames box are the box's, not the frame's.
         auto* rows = Child<QSpinBox>("Frame_Rows");
         rows->setFocus();
