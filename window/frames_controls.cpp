@@ -37,8 +37,10 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     sides->addWidget(new QLabel(QStringLiteral("\u00d7"), this));
     sides->addWidget(Rows_, 1);
     form->addRow(tr("Fra&mes"), sides);
-    if (auto* sides_label = qobject_cast<QLabel*>(form->labelForField(sides)))
+    if (auto* sides_label = qobject_cast<QLabel*>(form->labelForField(sides))) {
         sides_label->setBuddy(Columns_);
+        Grid_Labels_.push_back(sides_label);
+    }
 
     // 0 is the area's own size, so that the frames touch, as without --step.
     Step_X_ = spin_box("Frame_Step_X", 0, Largest_Frame_Step);
@@ -53,8 +55,10 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     steps->addWidget(Step_X_, 1);
     steps->addWidget(Step_Y_, 1);
     form->addRow(tr("Ste&p"), steps);
-    if (auto* steps_label = qobject_cast<QLabel*>(form->labelForField(steps)))
+    if (auto* steps_label = qobject_cast<QLabel*>(form->labelForField(steps))) {
         steps_label->setBuddy(Step_X_);
+        Grid_Labels_.push_back(steps_label);
+    }
 
     // The playback shows only for a sheet: with one frame the panel is what it always was.
     Playback_ = new QWidget(this);
@@ -113,6 +117,14 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
 
 std::vector<QWidget*> Frames_Controls::Tab_Order() const {
     return {Columns_, Rows_, Step_X_, Step_Y_, Rate_, Previous_, Play_, Next_};
+}
+
+int Frames_Controls::Align_Labels(int width) {
+    for (const QLabel* label : Grid_Labels_)
+        width = std::max(width, label->sizeHint().width());
+    for (QLabel* label : Grid_Labels_)
+        label->setMinimumWidth(width);
+    return width;
 }
 
 void Frames_Controls::Set_Grid(const Frame_Grid& grid) {

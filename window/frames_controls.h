@@ -44,6 +44,9 @@ public:
 
     /// The controls in the order Tab visits them.
     std::vector<QWidget*> Tab_Order() const;
+    /// The widest of the grid's labels and `width`; the labels then take that width, so that
+    /// their boxes line up with those of a form above given the same.
+    int Align_Labels(int width);
 
 private:
     Frame_Grid grid_;
@@ -54,6 +57,7 @@ private:
     QSpinBox* Rows_ = nullptr;
     QSpinBox* Step_X_ = nullptr;
     QSpinBox* Step_Y_ = nullptr;
+    std::vector<QLabel*> Grid_Labels_;
     QWidget* Playback_ = nullptr;
     QSpinBox* Rate_ = nullptr;
     QPushButton* Previous_ = nullptr;

@@ -303,6 +303,15 @@ void Sprite_Panel::Build() {
     column->addLayout(form);
     Frames_ = new Frames_Controls(Body_);
     column->addWidget(Frames_);
+    // The sheet's boxes line up with the options' boxes above them.
+    int label_width = 0;
+    for (int row = 0; row < form->rowCount(); ++row)
+        if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget())
+            label_width = std::max(label_width, item->widget()->sizeHint().width());
+    label_width = Frames_->Align_Labels(label_width);
+    for (int row = 0; row < form->rowCount(); ++row)
+        if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget())
+            item->widget()->setMinimumWidth(label_width);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
 
