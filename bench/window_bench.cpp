@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -173,5 +174,43 @@ void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Drag_Step_Largest);
+
+// One drag step at the default area over an 8000 x 6000 picture with a sheet of N x N frames
+// (the argument) whose outlines move with it; N = 1 is the single sprite, the baseline.
+void BM_Window_Drag_Step_Sheet(benchmark::State& bench) {
+    Large_Window large(8000, 6000);
+    if (!large.loaded) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    Main_Window& window = large.window;
+    const int side = static_cast<int>(bench.range(0));
+    window.findChild<QSpinBox*>(QStringLiteral("Frame_Columns"))->setValue(side);
+    window.findChild<QSpinBox*>(QStringLiteral("Frame_Rows"))->setValue(side);
+    window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
+    QApplication::processEvents();
+    if (window.State().Frames.Count() != side * side) {
+        bench.SkipWithError("the grid was not set up");
+        return;
+    }
+    QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
+    const QPoint inside = view->rect().center();
+    Send_Move(view, inside, Qt::NoButton);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), view->mapToGlobal(QPointF(inside)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    int step = 1;
+    const int first_left = window.State().Sprite_Left;
+    bool followed = false;
+    for (auto _ : bench) {
+        Send_Move(view, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
+        QApplication::processEvents();
+        followed = followed || window.State().Sprite_Left != first_left;
+    }
+    if (!followed)
+        bench.SkipWithError("the frame did not follow the pointer");
+}
+BENCHMARK(BM_Window_Drag_Step_Sheet)->Arg(1)->Arg(4)->Arg(16);
 
 } // namespace

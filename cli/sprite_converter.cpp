@@ -3,6 +3,7 @@
 #include "sprite_options.h"
 
 #include "core/convert_area.h"
+#include "core/frame_grid.h"
 #include "core/picture.h"
 #include "core/recipe.h"
 #include "core/sprite_file.h"
@@ -187,26 +188,26 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     const Rect grid = area_for(parts.front()->picture_width, parts.front()->picture_height);
 
     std::vector<Sprite_Levels> frames;
-    const auto convert = [&](const Picture& picture, int left, int top) {
-        Result<Sprite_Levels> levels = Convert_Area(
-            picture, left, top, {options.width, options.height, options.scale, options.conversion},
-            Background_Colour);
-        if (!levels) {
-            err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": " << levels.message()
-                << ".\n";
-            return false;
-        }
-        frames.push_back(std::move(levels).value());
-        return true;
-    };
+    // The window's sheets take their frames' areas from the same function.
+    const Frame_Grid frame_grid{options.columns, options.rows, step_x, step_y};
+    const std::vector<Rect> areas =
+        Frame_Areas(frame_grid, {grid.left, grid.top, area_width, area_height});
     // Each picture's part at its place, in picture pixels; beyond it the background. A GIF's
     // frames each give one sprite of the area, a single picture the grid's.
     for (const std::shared_ptr<const Picture_Part>& part : parts) {
         const Picture picture = Picture::Of_Part(part);
-        for (int row = 0; row < options.rows; ++row)
-            for (int column = 0; column < options.columns; ++column)
-                if (!convert(picture, grid.left + column * step_x, grid.top + row * step_y))
-                    return false;
+        for (const Rect& area : areas) {
+            Result<Sprite_Levels> levels =
+                Convert_Area(picture, area.left, area.top,
+                             {options.width, options.height, options.scale, options.conversion},
+                             Background_Colour);
+            if (!levels) {
+                err << "tavimo-sprite: Cannot convert \"" << picture_path
+                    << "\": " << levels.message() << ".\n";
+                return false;
+            }
+            frames.push_back(std::move(levels).value());
+        }
     }
     // "-" is standard output; the file then names itself as it would lie beside the picture.
     const bool to_standard_output = sprite_name == "-";

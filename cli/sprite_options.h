@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/conversion_options.h"
+#include "core/frame_grid.h"
 
 #include <optional>
 #include <string>
@@ -58,8 +59,8 @@ inline constexpr int Largest_Position = 1'000'000'000;
 inline constexpr int Min_Zoom = 1;
 inline constexpr int Max_Zoom = 32;
 /// Frames along each side of a sheet, and the longest step between them.
-inline constexpr int Max_Frame_Columns = 256;
-inline constexpr int Largest_Step = 1'000'000;
+inline constexpr int Max_Frame_Columns = Max_Frame_Side;
+inline constexpr int Largest_Step = Largest_Frame_Step;
 
 /// Reads the arguments that follow the program's name. Values come as "--width 48" or
 /// "--width=48"; "--" ends the options.

@@ -2,14 +2,15 @@
 
 #include "conversion_options.h"
 #include "convert_area.h"
+#include "frame_grid.h"
 #include "host/rect.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
-/// What a sprite is made of in the editor: the area's corner, the sizes, the scale and the
-/// options. The preview, the live panel and undo each keep one, to tell when it changed.
+/// What a sprite is made of in the editor: the area's corner, the sizes, the scale, the
+/// options and the sheet's grid of frames. The preview, the live panel and undo each keep one, to tell when it changed.
 struct Area_Settings {
     int left = 0;
     int top = 0;
@@ -17,6 +18,7 @@ struct Area_Settings {
     int height = 0;
     int scale = 0;
     Conversion_Options options;
+    Frame_Grid frames;
     bool operator==(const Area_Settings&) const = default;
 };
 
@@ -59,6 +61,9 @@ struct Editor_State {
     std::string Sprite_Path;
     /// How the preview and the sprite file choose levels; the defaults are the plain rule.
     Conversion_Options Options;
+    /// The grid of frames cut from the picture, the area being the first; one frame is the
+    /// single sprite.
+    Frame_Grid Frames;
     /// Set by a press inside the frame: the frame then follows the pointer until the release,
     /// wherever the pointer goes.
     bool Frame_Grabbed = false;

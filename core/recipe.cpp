@@ -1,5 +1,7 @@
 #include "recipe.h"
 
+#include "sprite_file.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -161,8 +163,8 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
         std::string key = setting.key;
         std::replace(key.begin(), key.end(), '_', '-');
         const std::string_view value = setting.value;
-        const bool is_switch =
-            key == "auto-levels" || key == "invert" || key == "serpentine" || key == "linear";
+        const bool is_switch = key == "auto-levels" || key == "invert" || key == "serpentine" ||
+                               key == "linear" || key == "gif-frames";
         if (is_switch != setting.is_switch)
             return refuse(is_switch ? "a switch, set with true or false" : "needs a value");
         Conversion_Options& o = choice.options;
@@ -196,6 +198,28 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
                 o.Cuts[i] = *cut;
             }
         } else if (key == "frames" || key == "step") {
+            // As the converter's --frames COLSxROWS and --step DX,DY take them.
+            const std::vector<std::string_view> parts = Split(value, key == "frames" ? 'x' : ',');
+            const int largest = key == "frames" ? Max_Frame_Side : Largest_Frame_Step;
+            std::optional<int> a = parts.size() == 2 ? Whole_Number(parts[0]) : std::nullopt;
+            std::optional<int> b = parts.size() == 2 ? Whole_Number(parts[1]) : std::nullopt;
+            if (!a || !b || *a < 1 || *b < 1 || *a > largest || *b > largest)
+                return refuse(key == "frames"
+                                  ? "the frames are \"COLSxROWS\", two whole numbers from 1 to " +
+                                        std::to_string(largest) + " such as \"4x2\""
+                                  : "the step is two whole numbers of picture pixels from 1 to " +
+                                        std::to_string(largest) + ", as in [20, 16]");
+            if (key == "frames") {
+                choice.frames.columns = *a;
+                choice.frames.rows = *b;
+                if (choice.frames.Count() > Max_Frames)
+                    return refuse("a sprite file holds at most " + std::to_string(Max_Frames) +
+                                  " frames");
+            } else {
+                choice.frames.step_x = *a;
+                choice.frames.step_y = *b;
+            }
+        } else if (key == "gif-frames") {
             choice.not_taken.push_back(setting.key);
         } else {
             int* field = key == "left"     ? nullptr
@@ -259,6 +283,19 @@ std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& s
     if (o.Linear)
         text += "linear = true\n";
     text += "label = " + Quoted(o.Label) + "\n";
+    // A single frame's step changes nothing, so it is left out as the window's file leaves it.
+    const Frame_Grid& grid = settings.frames;
+    if (grid.Count() > 1) {
+        text +=
+            "frames = \"" + std::to_string(grid.columns) + "x" + std::to_string(grid.rows) + "\"\n";
+        if (grid.step_x != 0 || grid.step_y != 0)
+            text +=
+                "step = [" +
+                std::to_string(grid.step_x != 0 ? grid.step_x : settings.width * settings.scale) +
+                ", " +
+                std::to_string(grid.step_y != 0 ? grid.step_y : settings.height * settings.scale) +
+                "]\n";
+    }
     return text;
 }
 

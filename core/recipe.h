@@ -51,7 +51,10 @@ struct Recipe_Choice {
     int height = 48;
     int scale = 1;
     Conversion_Options options;
-    /// Settings of the sprite that the window has no control for (a grid of frames), by key.
+    /// The sheet's grid; a step the recipe leaves out is the area's own size (0).
+    Frame_Grid frames;
+    /// Settings of the sprite that the window has no control for (every frame of a GIF), by
+    /// key.
     std::vector<std::string> not_taken;
 };
 

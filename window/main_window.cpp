@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "frames_controls.h"
 #include "input_codes.h"
 #include "picture_browser_widget.h"
 #include "picture_view_widget.h"
@@ -12,6 +13,7 @@
 #include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
+#include "workspace/sheet_frames.h"
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
@@ -284,6 +286,15 @@ void Main_Window::Connect_Handlers() {
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
+    Panel_->Frames().On_Grid_Changed = [this] {
+        state_.Frames = Panel_->Frames().Grid();
+        // The outlines follow at once, and a preview made with the old grid goes.
+        Show_Frame(workspace_);
+        Show_Damage();
+        Save_Settings();
+    };
+    Panel_->Frames().On_Frame_Changed = [this] { Update_Panel(); };
+    Panel_->Frames().On_Rate_Changed = [this] { Save_Settings(); };
     Panel_->On_Shown_Changed = [this] {
         Place_Rooms();
         Save_Settings();
@@ -415,6 +426,9 @@ void Main_Window::Use_Settings(QSettings& store) {
     state_.Sprite_Scale = settings.scale;
     state_.Options = settings.options;
     Panel_->Set_Options(state_.Options);
+    state_.Frames = settings.frames;
+    Panel_->Frames().Set_Grid(state_.Frames);
+    Panel_->Frames().Set_Rate(settings.frame_rate);
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
     recent_pictures_ = settings.recent_pictures;
@@ -439,6 +453,8 @@ void Main_Window::Save_Settings() {
     settings.height = state_.Sprite_Height;
     settings.scale = state_.Sprite_Scale;
     settings.options = state_.Options;
+    settings.frames = state_.Frames;
+    settings.frame_rate = Panel_->Frames().Rate();
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
     settings.near_cut_shown = Panel_->Near_Cut_Shown();
@@ -492,8 +508,12 @@ void Main_Window::Update_Panel() {
         return;
     }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
+    // The sheet's frame the panel plays or was stepped to; the area itself with one frame.
+    const std::vector<Rect> frames = Sheet_Frame_Areas(state_);
+    const int frame = std::clamp(Panel_->Frames().Frame(), 0, static_cast<int>(frames.size()) - 1);
+    const Rect& area = frames[static_cast<std::size_t>(frame)];
     const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
-                            Area_Settings_Of(state_)};
+                            Area_Settings_Of(state_), frame};
     if (panel_input_ && *panel_input_ == input)
         return;
     panel_input_ = input;
@@ -501,7 +521,7 @@ void Main_Window::Update_Panel() {
         Panel_->Show_Nothing(tr("No picture loaded."));
         return;
     }
-    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
+    const Result<Area_Conversion> converted = Convert_Sheet_Frame(state_, surface_, frame);
     if (!converted) {
         Panel_->Show_Nothing(From_Local(converted.message()));
         return;
@@ -512,7 +532,7 @@ void Main_Window::Update_Panel() {
                                      static_cast<std::size_t>(state_.Sprite_Height));
     for (int by = 0; by < state_.Sprite_Height; ++by)
         for (int bx = 0; bx < state_.Sprite_Width; ++bx) {
-            const Rect block{state_.Sprite_Left + bx * s, state_.Sprite_Top + by * s, s, s};
+            const Rect block{area.left + bx * s, area.top + by * s, s, s};
             beyond[static_cast<std::size_t>(by * state_.Sprite_Width + bx)] =
                 block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
         }
@@ -624,7 +644,8 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
         Place_Rooms();
     }
     // Brought up to date first: the file then stays shown until the frame or an option
-    // changes.
+    // changes, so a sheet being played stops.
+    Panel_->Frames().Pause();
     Update_Panel();
     Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path));
     Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
@@ -665,6 +686,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         case Qt::Key_S:
             if (text_box == Width_Box_ || text_box == Height_Box_ || text_box == Scale_Box_)
                 Take_Typed_Value(text_box);
+            Take_Typed_Panel_Number();
             Create_Sprite_As();
             return true;
         case Qt::Key_R:
@@ -692,6 +714,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         case Qt::Key_C:
             if (text_box)
                 return false;
+            Take_Typed_Panel_Number();
             Copy_Sprite_Text();
             return true;
         case Qt::Key_L:
@@ -706,6 +729,7 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
             box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
             Take_Typed_Value(box);
+        Take_Typed_Panel_Number();
         switch (key->key()) {
         case Qt::Key_O:
             Load_Button_->click();
@@ -737,6 +761,13 @@ bool Main_Window::Command_Key(const QKeyEvent* key) {
         }
     }
     return false;
+}
+
+void Main_Window::Take_Typed_Panel_Number() {
+    // The sheet's boxes take a number on Enter or on leaving; a shortcut counts as leaving.
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(focusWidget());
+        box && Panel_->isAncestorOf(box))
+        box->interpretText();
 }
 
 bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
@@ -913,8 +944,10 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
     state_.Sprite_Width = settings.width;
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
+    state_.Frames = settings.frames;
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
+    Panel_->Frames().Set_Grid(settings.frames);
     Panel_->Set_Options(settings.options);
     Use_Options(settings.options);
     undo_seen_ = settings;
@@ -959,14 +992,14 @@ void Main_Window::Refresh_Pointer() {
 void Main_Window::Copy_Sprite_Text() {
     if (!state_.Picture_Loaded)
         return;
-    const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
-    if (!converted) {
-        Show_Failure(From_Local(converted.message()));
+    // A sheet's text holds all of its frames, as Create writes them.
+    const Result<std::string> made =
+        Sheet_File_Text(state_, surface_, state_.Sprite_Path, clock_->Now());
+    if (!made) {
+        Show_Failure(From_Local(made.message()));
         return;
     }
-    const std::string text =
-        Sprite_File_Text(converted.value().levels, state_.Image_Path, state_.Sprite_Path,
-                         clock_->Now(), state_.Options.Label);
+    const std::string& text = made.value();
     QGuiApplication::clipboard()->setText(
         QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     Show_Status(tr("Copied the sprite text of the area"));

@@ -135,6 +135,8 @@ private:
     struct Panel_Input {
         const Pixel_Image* picture = nullptr;
         Area_Settings settings;
+        /// The sheet's frame shown, from 0.
+        int frame = 0;
         bool operator==(const Panel_Input&) const = default;
     };
     std::optional<Panel_Input> panel_input_;
@@ -220,6 +222,8 @@ private:
     void Picture_Chosen(const std::string& folder, const std::string& file_name);
     void Pointer_Moved(int x, int y, int button);
     bool Zoom_Key(const QKeyEvent* key);
+    /// A number typed into a focused box of the panel and not yet taken is taken.
+    void Take_Typed_Panel_Number();
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();

@@ -83,9 +83,14 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     settings.width = choice.width;
     settings.height = choice.height;
     settings.scale = choice.scale;
-    // Centred, and truncated, as the converter places an area the recipe does not.
-    settings.left = choice.left.value_or((image->width - choice.width * choice.scale) / 2);
-    settings.top = choice.top.value_or((image->height - choice.height * choice.scale) / 2);
+    settings.frames = choice.frames;
+    // The grid centred, and truncated, as the converter places an area the recipe does not.
+    const int area_width = choice.width * choice.scale;
+    const int area_height = choice.height * choice.scale;
+    const std::vector<Rect> areas = Frame_Areas(choice.frames, {0, 0, area_width, area_height});
+    const Rect grid = areas.back().United(areas.front());
+    settings.left = choice.left.value_or((image->width - grid.width) / 2);
+    settings.top = choice.top.value_or((image->height - grid.height) / 2);
     settings.options = choice.options;
     // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
     // history there.
@@ -103,7 +108,7 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     for (const std::string& key : choice.not_taken)
         keys << QString::fromStdString(key);
     Show_Status(keys.isEmpty() ? tr("Set %1 from %2, line %3").arg(label, recipe).arg(sprite.line)
-                               : tr("Set %1 from %2, line %3; its %4 only tavimo-sprite makes")
+                               : tr("Set %1 from %2, line %3; only tavimo-sprite makes its %4")
                                      .arg(label, recipe)
                                      .arg(sprite.line)
                                      .arg(keys.join(QStringLiteral(", "))));

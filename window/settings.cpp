@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "core/editor_state.h"
+#include "core/sprite_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,6 +143,16 @@ Window_Settings Read_Window_Settings(const QSettings& store, int screen_width) {
         Stored_Value(store, QStringLiteral("sprite/scale"), Sprite_Setting::Scale, settings.scale);
     if (const std::optional<Conversion_Options> options = Stored_Options(store))
         settings.options = *options;
+    // Each number as stored, held to its range; one that is no number keeps the single frame's.
+    const auto stored = [&store](const char* key, long long first) {
+        const std::optional<long long> value = Stored_Number(store, QString::fromLatin1(key));
+        return static_cast<int>(std::clamp<long long>(value.value_or(first), -1, 1LL << 30));
+    };
+    settings.frames = Held_Frame_Grid({stored("frames/columns", 1), stored("frames/rows", 1),
+                                       stored("frames/step_x", 0), stored("frames/step_y", 0)},
+                                      Max_Frames);
+    settings.frame_rate =
+        std::clamp(stored("frames/rate", Default_Frame_Rate), Least_Frame_Rate, Most_Frame_Rate);
     settings.panel_shown =
         store.value(QStringLiteral("panel/shown"), screen_width >= Narrow_Screen_Width).toBool();
     settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
@@ -177,6 +188,11 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("options/auto_levels"), options.Auto_Levels);
     store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));
     store.setValue(QStringLiteral("options/label"), QString::fromStdString(options.Label));
+    store.setValue(QStringLiteral("frames/columns"), settings.frames.columns);
+    store.setValue(QStringLiteral("frames/rows"), settings.frames.rows);
+    store.setValue(QStringLiteral("frames/step_x"), settings.frames.step_x);
+    store.setValue(QStringLiteral("frames/step_y"), settings.frames.step_y);
+    store.setValue(QStringLiteral("frames/rate"), settings.frame_rate);
     store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
     store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
     store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);

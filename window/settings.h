@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/conversion_options.h"
+#include "core/frame_grid.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,11 @@ inline constexpr int Default_Browser_Width = 169;
 inline constexpr int Least_Browser_Width = 120;
 inline constexpr int Most_Browser_Width = 600;
 
+/// The frames a second the sprite panel plays a sheet at: at first, and the range kept to.
+inline constexpr int Default_Frame_Rate = 8;
+inline constexpr int Least_Frame_Rate = 1;
+inline constexpr int Most_Frame_Rate = 60;
+
 struct Window_Settings {
     /// The folder the browser lists; empty for the working folder.
     QString folder;
@@ -26,6 +32,10 @@ struct Window_Settings {
     /// The conversion options the sprite panel shows; a stored set the core refuses, or any
     /// value of it that cannot be read, gives the plain rule's options.
     Conversion_Options options;
+    /// The sheet's grid of frames, held to the converter's limits (the rows give way when the
+    /// frames would be more than a sprite file holds), and the frames a second it plays at.
+    Frame_Grid frames;
+    int frame_rate = Default_Frame_Rate;
     /// Whether the sprite panel is shown or folded to its strip.
     bool panel_shown = true;
     /// The panel's pixel grid and its hatch of the pixels near a cut.

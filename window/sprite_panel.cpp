@@ -1,5 +1,6 @@
 #include "sprite_panel.h"
 
+#include "frames_controls.h"
 #include "recipe_list.h"
 
 #include <QCheckBox>
@@ -301,6 +302,17 @@ void Sprite_Panel::Build() {
         "The sprite file's label: a letter or _, then letters, digits or _, at most 17"));
     form->addRow(tr("&Label"), Label_Box_);
     column->addLayout(form);
+    Frames_ = new Frames_Controls(Body_);
+    column->addWidget(Frames_);
+    // The sheet's boxes line up with the options' boxes above them.
+    int label_width = 0;
+    for (int row = 0; row < form->rowCount(); ++row)
+        if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget())
+            label_width = std::max(label_width, item->widget()->sizeHint().width());
+    label_width = Frames_->Align_Labels(label_width);
+    for (int row = 0; row < form->rowCount(); ++row)
+        if (QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole); item && item->widget())
+            item->widget()->setMinimumWidth(label_width);
     Note_ = label("Panel_Note");
     column->addWidget(Note_);
     Recipes_ = new Recipe_List(Body_);
@@ -326,8 +338,14 @@ void Sprite_Panel::Build() {
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
+    // The sheet's controls come after the options, in their own order.
+    QWidget* before = tab_order.back();
+    for (QWidget* w : Frames_->Tab_Order()) {
+        setTabOrder(before, w);
+        before = w;
+    }
     // The recipe's row comes last.
-    Recipes_->Take_Tab_Order_After(tab_order.back());
+    Recipes_->Take_Tab_Order_After(before);
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class Frames_Controls;
 class Recipe_List;
 
 /// The greys a sprite's levels are shown in, as the files Tavimo writes give them: n x 64.
@@ -104,6 +105,8 @@ public:
     int Magnification() const;
     /// A note the panel shows about an option that was not taken; empty if none.
     QString Note() const;
+    /// The sheet's grid of frames and their playback, under the options.
+    Frames_Controls& Frames() const { return *Frames_; }
     /// The sprites of the loaded picture's folder's recipe, and Add to recipe.
     Recipe_List& Recipes() const { return *Recipes_; }
 
@@ -137,6 +140,7 @@ private:
     QComboBox* Transparent_Choice_ = nullptr;
     QLineEdit* Label_Box_ = nullptr;
     QLabel* Note_ = nullptr;
+    Frames_Controls* Frames_ = nullptr;
     Recipe_List* Recipes_ = nullptr;
 
     void Build();

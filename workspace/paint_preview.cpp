@@ -1,6 +1,7 @@
 #include "paint_preview.h"
 
 #include "core/sprite_file.h"
+#include "sheet_frames.h"
 
 #include <algorithm>
 #include <vector>
@@ -91,8 +92,11 @@ Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Cl
     if (Status target = Check_Sprite_Target(state.Image_Path, state.Sprite_Path, output); !target)
         return target;
     const Sprite_Levels levels = Paint_Preview(state, surface, buttons);
-    const Status written = Write_Sprite_File(levels, state.Image_Path, state.Sprite_Path, clock,
-                                             output, state.Options.Label);
+    // A sheet's frames go into one file, as the converter's --frames writes them.
+    const Status written = state.Frames.Count() > 1
+                               ? Write_Sheet_File(state, surface, clock, output)
+                               : Write_Sprite_File(levels, state.Image_Path, state.Sprite_Path,
+                                                   clock, output, state.Options.Label);
     if (written && buttons)
         buttons->Set_Create_Sprite_Visible(false);
     return written;

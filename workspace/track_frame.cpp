@@ -2,6 +2,7 @@
 
 #include "host/colour.h"
 #include "paint_preview.h"
+#include "sheet_frames.h"
 
 #include <algorithm>
 #include <string>
@@ -113,8 +114,11 @@ void Show_Frame(Workspace& workspace) {
         surface.Restore_Drawn();
         Paint_Preview_Levels(state, surface);
     }
-    if (state.Picture_Loaded)
+    // The sheet's other frames first: the area's own rings stay whole over them.
+    if (state.Picture_Loaded) {
+        Draw_Sheet_Outlines(surface, state);
         Draw_Frame(surface, state, Area_On_Window(workspace));
+    }
     // The status row goes on last so that nothing reaching under the toolbar hides it.
     Draw_Status_Row(workspace);
 }

@@ -9,8 +9,8 @@
 namespace {
 
 Area_Settings Settings(int left, int top, int width, int height, int scale,
-                       const Conversion_Options& options = {}) {
-    return {left, top, width, height, scale, options};
+                       const Conversion_Options& options = {}, const Frame_Grid& frames = {}) {
+    return {left, top, width, height, scale, options, frames};
 }
 
 Area_Settings Read_Back(const std::string& text) {
@@ -26,7 +26,13 @@ Area_Settings Read_Back(const std::string& text) {
     const Recipe_Choice& c = choice.value();
     EXPECT_TRUE(c.left && c.top);
     EXPECT_TRUE(c.not_taken.empty());
-    return {c.left.value_or(-99999), c.top.value_or(-99999), c.width, c.height, c.scale, c.options};
+    return {c.left.value_or(-99999),
+            c.top.value_or(-99999),
+            c.width,
+            c.height,
+            c.scale,
+            c.options,
+            c.frames};
 }
 
 } // namespace
@@ -52,6 +58,10 @@ TEST(Recipe_Entry, Reads_Back_As_The_Settings_It_Was_Made_Of) {
         o.Transparent_Level = 3;
         cases.push_back(Settings(1, 2, 24, 12, 2, o));
     }
+    // Sheets: frames that touch, and frames a step apart.
+    cases.push_back(Settings(0, 0, 16, 16, 1, {}, {4, 2, 0, 0}));
+    cases.push_back(Settings(3, 4, 16, 8, 2, all, {4, 2, 60, 20}));
+    cases.push_back(Settings(3, 4, 8, 8, 1, {}, {256, 1, 1, 1000000}));
     for (const Area_Settings& settings : cases) {
         const std::string entry = Recipe_Entry_Text("ship.png", settings);
         EXPECT_EQ(Read_Back(entry), settings) << entry;
@@ -135,6 +145,12 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         {"colour = 3", "key \"colour\": no such setting"},
         {"invert = 1", "key \"invert\": a switch"},
         {"left = \"ten\"", "key \"left\": the value must be a whole number"},
+        {"frames = \"0x2\"", "key \"frames\": the frames are"},
+        {"frames = \"4\"", "key \"frames\": the frames are"},
+        {"frames = \"257x1\"", "key \"frames\": the frames are"},
+        {"frames = \"16x17\"", "key \"frames\": a sprite file holds at most 256"},
+        {"step = [0, 3]", "key \"step\": the step is"},
+        {"gif_frames = 1", "key \"gif_frames\": a switch"},
     };
     for (const auto& [line, said] : refused) {
         const std::string text = "[[sprite]]\npicture = \"a.png\"\n" + line + "\n";
@@ -146,13 +162,16 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         EXPECT_NE(choice.message().find(said), std::string::npos) << choice.message();
     }
 
-    // A grid of frames is the converter's alone; the window says which settings it left.
-    const Result<Recipe> grid = Read_Recipe_Text(
-        "[[sprite]]\npicture = \"a.png\"\nframes = \"4x2\"\nstep = [16, 16]\ninvert = true\n",
-        "r.toml");
+    // A sheet's grid is taken as the converter takes it; a GIF's frames the window leaves to
+    // the converter, and says so.
+    const Result<Recipe> grid = Read_Recipe_Text("[[sprite]]\npicture = \"a.png\"\nframes = "
+                                                 "\"4x2\"\nstep = [16, 12]\ninvert = true\n"
+                                                 "gif_frames = true\n",
+                                                 "r.toml");
     ASSERT_TRUE(grid);
     const Result<Recipe_Choice> choice = Read_Recipe_Choice(grid.value().sprites[0], "r.toml");
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(choice.value().not_taken, (std::vector<std::string>{"frames", "step"}));
+    ASSERT_TRUE(choice) << choice.message();
+    EXPECT_EQ(choice.value().frames, (Frame_Grid{4, 2, 16, 12}));
+    EXPECT_EQ(choice.value().not_taken, (std::vector<std::string>{"gif_frames"}));
     EXPECT_TRUE(choice.value().options.Invert);
 }

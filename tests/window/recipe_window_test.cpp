@@ -35,6 +35,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(Conversion_Options)
+Q_DECLARE_METATYPE(Frame_Grid)
 
 namespace {
 
@@ -137,6 +138,21 @@ private:
         QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
     }
 
+    /// The sheet's grid typed into the panel's boxes, as a user types it.
+    void Set_Grid(const Frame_Grid& grid) {
+        for (const auto& [name, value] : {std::pair{"Frame_Columns", grid.columns},
+                                          {"Frame_Rows", grid.rows},
+                                          {"Frame_Step_X", grid.step_x},
+                                          {"Frame_Step_Y", grid.step_y}}) {
+            auto* box = Child<QSpinBox>(name);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::number(value));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(box->value(), value);
+        }
+    }
+
     void Set_Options(const Conversion_Options& options) {
         auto* dither = Child<QComboBox>("Dither_Choice");
         dither->setCurrentIndex(dither->findData(static_cast<int>(options.Dithering)));
@@ -231,25 +247,31 @@ private slots:
         QTest::addColumn<int>("scale");
         QTest::addColumn<int>("nudges");
         QTest::addColumn<Conversion_Options>("options");
-        QTest::newRow("plain") << 1 << 0 << Conversion_Options{};
+        QTest::addColumn<Frame_Grid>("grid");
+        QTest::newRow("plain") << 1 << 0 << Conversion_Options{} << Frame_Grid{};
         Conversion_Options inverted;
         inverted.Invert = true;
         inverted.Cuts = {30, 100, 170};
         inverted.Label = "Ship";
-        QTest::newRow("invert, cuts, label, moved") << 2 << 5 << inverted;
+        QTest::newRow("invert, cuts, label, moved") << 2 << 5 << inverted << Frame_Grid{};
         Conversion_Options diffused;
         diffused.Dithering = Dither::Floyd_Steinberg;
         diffused.Serpentine = true;
         diffused.Grey = Grey_Rule::Luma;
         diffused.Linear = true;
-        QTest::newRow("serpentine floyd-steinberg, luma, linear") << 3 << 2 << diffused;
+        QTest::newRow("serpentine floyd-steinberg, luma, linear")
+            << 3 << 2 << diffused << Frame_Grid{};
         Conversion_Options stretched;
         stretched.Auto_Levels = true;
         stretched.Transparent_Level = 2;
         stretched.Dithering = Dither::Blue_Noise;
-        QTest::newRow("auto-levels, transparent, blue noise") << 1 << 3 << stretched;
+        QTest::newRow("auto-levels, transparent, blue noise")
+            << 1 << 3 << stretched << Frame_Grid{};
         // Far enough left that the area takes in the background beyond the picture.
-        QTest::newRow("past the edge") << 4 << -60 << Conversion_Options{};
+        QTest::newRow("past the edge") << 4 << -60 << Conversion_Options{} << Frame_Grid{};
+        // Sheets: frames that touch, and frames a step apart running past the picture.
+        QTest::newRow("sheet 2x2") << 1 << 1 << Conversion_Options{} << Frame_Grid{2, 2, 0, 0};
+        QTest::newRow("sheet 3x2 with a step") << 2 << 0 << inverted << Frame_Grid{3, 2, 200, 30};
     }
 
     // The entry Ctrl+R writes makes, through the real converter, exactly the file Create writes
@@ -259,12 +281,14 @@ private slots:
         QFETCH(int, scale);
         QFETCH(int, nudges);
         QFETCH(Conversion_Options, options);
+        QFETCH(Frame_Grid, grid);
         Open_With_Picture();
         for (int i = 1; i < scale; ++i)
             QTest::mouseClick(Child<QPushButton>("Up3"), Qt::LeftButton);
         Set_Options(options);
         for (int i = 0; i < std::abs(nudges); ++i)
             Key(nudges > 0 ? Qt::Key_Right : Qt::Key_Left);
+        Set_Grid(grid);
         QVERIFY(!QFile::exists(Recipe_Path()));
         Key(Qt::Key_R, Qt::ControlModifier);
         QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
@@ -281,6 +305,8 @@ private slots:
         QVERIFY(!converter_file.isEmpty());
         QCOMPARE(Comparable(converter_file, folder_->path()),
                  Comparable(window_file, folder_->path()));
+        // A sheet's entry holds its grid, so the converter's file holds every frame.
+        QCOMPARE(Parse_Sprite(converter_file).frames.size(), std::size_t(grid.Count()));
         // The converter's file names the picture from the recipe's folder.
         QVERIFY(converter_file.contains("' Original image picture.png\r\n"));
     }
@@ -316,8 +342,9 @@ private slots:
         QVERIFY(Read_Bytes(Recipe_Path()).startsWith(second));
         QCOMPARE(Parse_Recipe(Read_Bytes(Recipe_Path())).sprites.size(), std::size_t(3));
         QTRY_COMPARE(Recipe_List()->count(), 3);
-        // Tab reaches the row after the label box, and Enter on the button adds again.
-        Child<QLineEdit>("Label_Box")->setFocus();
+        // Tab reaches the row after the sheet's last box (the playback hides with one frame),
+        // and Enter on the button adds again.
+        Child<QWidget>("Frame_Step_Y")->setFocus();
         Key(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Recipe_Toggle"));
         Key(Qt::Key_Tab);
@@ -444,6 +471,35 @@ private slots:
         QVERIFY(!Child<QCheckBox>("Invert_Choice")->isChecked());
         QCOMPARE(Child<QLineEdit>("Label_Box")->text(), QStringLiteral("Coin"));
         Check_Frame_At(59, 37);
+    }
+
+    // A listed sheet sets the panel's grid, its frames centred as the converter centres them,
+    // and Create then writes the converter's file of every frame.
+    void listedSheetSetsItsGrid() {
+        QVERIFY(Test_Image(300, 220, 200).save(In_Folder(QStringLiteral("picture.png")), "PNG"));
+        const QByteArray recipe = "[[sprite]]\n"
+                                  "picture = \"picture.png\"\n"
+                                  "width = 8\nheight = 6\nscale = 2\n"
+                                  "frames = \"3x2\"\nstep = [20, 14]\n"
+                                  "label = \"Walk\"\n";
+        QVERIFY(Write_Bytes(Recipe_Path(), recipe));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder(QStringLiteral("picture.png"))));
+        Click_Entry(0);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), 3);
+        QCOMPARE(Child<QSpinBox>("Frame_Rows")->value(), 2);
+        QCOMPARE(Child<QSpinBox>("Frame_Step_X")->value(), 20);
+        QCOMPARE(Child<QSpinBox>("Frame_Step_Y")->value(), 14);
+        // The grid is 2 x 20 + 16 by 14 + 12: (300 - 56) / 2, (220 - 26) / 2.
+        Check_Frame_At(122, 97);
+        Child<QPushButton>("Load_Image")->setFocus();
+        const QByteArray window_file = Create_Into(QStringLiteral("window.Sprite"));
+        QCOMPARE(Parse_Sprite(window_file).frames.size(), std::size_t(6));
+        Run_Converter();
+        QCOMPARE(
+            Comparable(Read_Bytes(In_Folder(QStringLiteral("picture.Sprite"))), folder_->path()),
+            Comparable(window_file, folder_->path()));
     }
 
     // On the picture shown, a listed sprite is one undo step.

@@ -29,6 +29,81 @@
     </message>
 </context>
 <context>
+    <name>Frames_Controls</name>
+    <message>
+        <source>Frames across the sheet, the area being the first (--frames)</source>
+        <translation>Einzelbilder nebeneinander auf dem Bogen, der Bereich ist das erste (--frames)</translation>
+    </message>
+    <message>
+        <source>Frames down the sheet, the area being the first (--frames)</source>
+        <translation>Einzelbilder untereinander auf dem Bogen, der Bereich ist das erste (--frames)</translation>
+    </message>
+    <message>
+        <source>Fra&amp;mes</source>
+        <translation>Ein&amp;zelbilder</translation>
+    </message>
+    <message>
+        <source>Picture pixels from one frame&apos;s left edge to the next one&apos;s (--step); Area: the area&apos;s width</source>
+        <translation>Bildpixel vom linken Rand eines Einzelbilds zu dem des nächsten (--step); Bereich: die Breite des Bereichs</translation>
+    </message>
+    <message>
+        <source>Picture pixels from one frame&apos;s top edge to the next one&apos;s (--step); Area: the area&apos;s height</source>
+        <translation>Bildpixel vom oberen Rand eines Einzelbilds zu dem des nächsten (--step); Bereich: die Höhe des Bereichs</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Ste&amp;p</source>
+        <translation>&amp;Versatz</translation>
+    </message>
+    <message>
+        <source>How many frames a second the panel shows while it plays them</source>
+        <translation>Wie viele Einzelbilder je Sekunde die Leiste beim Abspielen zeigt</translation>
+    </message>
+    <message>
+        <source>&amp;Frames per second</source>
+        <translation>Bilder pro Se&amp;kunde</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Shows the frame before this one</source>
+        <translation>Zeigt das Einzelbild vor diesem</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Shows the frames in turn, over and over</source>
+        <translation>Zeigt die Einzelbilder nacheinander, immer wieder</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Shows the frame after this one</source>
+        <translation>Zeigt das Einzelbild nach diesem</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stops at the frame shown</source>
+        <translation>Hält beim gezeigten Einzelbild an</translation>
+    </message>
+    <message>
+        <source>Frame %1 of %2</source>
+        <translation>Einzelbild %1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>Main_Window</name>
     <message>
         <source>EXIT</source>
@@ -155,16 +230,16 @@
         <translation>%1 aus %2, Zeile %3, eingestellt</translation>
     </message>
     <message>
-        <source>Set %1 from %2, line %3; its %4 only tavimo-sprite makes</source>
-        <translation>%1 aus %2, Zeile %3, eingestellt; %4 macht nur tavimo-sprite</translation>
-    </message>
-    <message>
         <source>The picture changed on disk and cannot be read now, so the one read before stays shown. %1</source>
         <translation>Das Bild wurde auf der Festplatte geändert und lässt sich jetzt nicht lesen; das zuvor gelesene bleibt angezeigt. %1</translation>
     </message>
     <message>
         <source>Read %1 again: it changed on disk</source>
         <translation>%1 neu gelesen: es wurde auf der Festplatte geändert</translation>
+    </message>
+    <message>
+        <source>Set %1 from %2, line %3; only tavimo-sprite makes its %4</source>
+        <translation>%1 aus %2, Zeile %3, eingestellt; %4 macht nur tavimo-sprite</translation>
     </message>
 </context>
 <context>
