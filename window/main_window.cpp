@@ -5,6 +5,7 @@
 #include "input_codes.h"
 #include "picture_view_widget.h"
 #include "settings.h"
+#include "translation.h"
 #include "sprite_panel.h"
 #include "window_font.h"
 
@@ -589,7 +590,7 @@ void Main_Window::Update_Panel() {
     }
     const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
     if (!converted) {
-        Panel_->Show_Nothing(From_Local(converted.message()));
+        Panel_->Show_Nothing(Translated(converted.status()));
         return;
     }
     // Which sprite pixels take only the background beyond the picture.
@@ -664,7 +665,7 @@ void Main_Window::Drive_List_Change() {
     const QString root = Drive_List_->currentData().toString();
     const Status ready = Check_Drive(root);
     if (!ready) {
-        Show_Failure(From_Local(ready.message()));
+        Show_Failure(Translated(ready));
         Show_Drive_Of(current_folder_);
         return;
     }
@@ -687,7 +688,7 @@ bool Main_Window::Change_Folder(const QString& folder, bool report) {
     Result<Folder_Listing> read = List_Folder(folder);
     if (!read) {
         if (report)
-            Show_Failure(From_Local(read.message()));
+            Show_Failure(Translated(read.status()));
         return false;
     }
     const Folder_Listing& listing = read.value();
@@ -823,13 +824,13 @@ void Main_Window::Create_Sprite_Click() {
     // An earlier "Wrote" must not stand beside a failure.
     Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
     if (!written)
-        Report_Failure(written.message());
+        Report_Failure(written);
 }
 
 bool Main_Window::Open_Sprite_File(const QString& path) {
     const Result<Sprite_File> read = Read_Sprite_File(QFileInfo(path).absoluteFilePath());
     if (!read) {
-        Show_Failure(From_Local(read.message()));
+        Show_Failure(Translated(read.status()));
         return false;
     }
     if (!Panel_->Panel_Shown()) {
@@ -1109,7 +1110,7 @@ void Main_Window::Release_Buttons_For_Nudge() {
     Create_Button_->setDown(false);
 }
 
-void Main_Window::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }
+void Main_Window::Report_Failure(const Status& failure) { Show_Failure(Translated(failure)); }
 
 Main_Window::Frame_Settings Main_Window::Current_Frame_Settings() const {
     return Area_Settings_Of(state_);
@@ -1180,7 +1181,7 @@ void Main_Window::Copy_Sprite_Text() {
         return;
     const Result<Area_Conversion> converted = Convert_Frame_Area(state_, surface_);
     if (!converted) {
-        Show_Failure(From_Local(converted.message()));
+        Show_Failure(Translated(converted.status()));
         return;
     }
     const std::string text =
