@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -141,7 +142,7 @@ class Message_Translation_Test : public QObject {
         form_ = std::make_unique<Main_Window>();
         form_->Use_Clock(clock_);
         form_->Use_File_Output(output_);
-        form_->show();
+        form_->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
@@ -281,6 +282,41 @@ private slots:
         Use_Language(language);
         QVERIFY(!form_->Open_Sprite_File(path));
         QCOMPARE(form_->Last_Failure(), expected.replace(QStringLiteral("<path>"), path));
+    }
+
+    void recipeOptionRefusal_data() {
+        Add_Languages();
+        QTest::newRow("C") << QStringLiteral("C")
+                           << QStringLiteral("tavimo.toml line 4, key \"transparent\": the "
+                                             "transparent level must be from 0 to 3, not 7");
+        QTest::newRow("de") << QStringLiteral("de")
+                            << QStringLiteral("tavimo.toml Zeile 4, Schl\u00fcssel "
+                                              "\"transparent\": die transparente Stufe muss "
+                                              "zwischen 0 und 3 liegen, nicht 7");
+    }
+
+    void recipeOptionRefusal() {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        const QString picture = Path("hopper.bmp");
+        QVERIFY(QFile::copy(
+            QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/bmp/pillow/hopper.bmp"), picture));
+        QVERIFY(Write_All(Path("tavimo.toml"),
+                          "[[sprite]]\npicture = \"hopper.bmp\"\nwidth = 16\ntransparent = 7\n"));
+        Use_Language(language);
+        QVERIFY(form_->Open_Picture(picture));
+        auto* list = Child<QListWidget>("Recipe_List");
+        QVERIFY(list);
+        if (!list->isVisible())
+            QTest::mouseClick(Child<QPushButton>("Recipe_Toggle"), Qt::LeftButton);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), 1);
+        const int width = form_->State().Sprite_Width;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QCOMPARE(form_->Last_Failure(), expected);
+        // The refused sprite changes nothing.
+        QCOMPARE(form_->State().Sprite_Width, width);
     }
 
     void everyTemplateHasAGermanEntry() {
