@@ -258,7 +258,7 @@
     <name>Picture_File</name>
     <message>
         <source>it holds more than %1 frames, the most that are taken at once.</source>
-        <translation>es enthält mehr als %1 Einzelbilder, und mehr werden auf einmal nicht angenommen.</translation>
+        <translation>es enthält mehr als %1 Einzelbilder, mehr als auf einmal angenommen werden.</translation>
     </message>
     <message>
         <source>its %1 frames are too large to decode at once (%1 frames of %2 x %3 pixels need %4 MiB, more than %5 MiB).</source>
@@ -270,11 +270,11 @@
     </message>
     <message>
         <source>there is no permission to open the folder &quot;%1&quot; it lies in.</source>
-        <translation>es fehlt die Berechtigung, den Ordner &quot;%1&quot; zu öffnen, in dem sie liegt.</translation>
+        <translation>es fehlt die Berechtigung, den Ordner &quot;%1&quot; zu öffnen, in dem die Datei liegt.</translation>
     </message>
     <message>
         <source>there is no permission to read it.</source>
-        <translation>es fehlt die Berechtigung, sie zu lesen.</translation>
+        <translation>es fehlt die Berechtigung, die Datei zu lesen.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a folder.</source>
