@@ -5,8 +5,8 @@
 #include "input_codes.h"
 #include "picture_view_widget.h"
 #include "settings.h"
-#include "translation.h"
 #include "sprite_panel.h"
+#include "translation.h"
 #include "window_font.h"
 
 #include "core/sprite_file.h"
