@@ -46,7 +46,7 @@ public:
     int Outer_Height() const override { return Picture_Height + Toolbar_Height; }
     void Picture_Area_Moved(const Rect&) override {}
     void Release_Buttons_For_Nudge() override {}
-    void Report_Failure(const std::string&) override {}
+    void Report_Failure(const Status&) override {}
 };
 
 // A window as large as the picture, so that the whole frame is on it and drawn.

@@ -71,24 +71,35 @@ bool Label_Valid(std::string_view label) {
 
 Status Check_Sprite_Settings(int width, int height, int scale, const Conversion_Options& options) {
     if (width < Min_Sprite_Width || width > Max_Sprite_Width || width % Sprite_Width_Step)
-        return Status::Failed("the width must be a multiple of 8 from 8 to 128, not " +
-                              std::to_string(width));
+        return Status::Failed(
+            Message(
+                TAVIMO_TEXT("Settings", "the width must be a multiple of 8 from 8 to 128, not %1"))
+                .Arg(width));
     if (height < Min_Sprite_Height || height > Max_Sprite_Height)
-        return Status::Failed("the height must be from 1 to 96, not " + std::to_string(height));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the height must be from 1 to 96, not %1"))
+                .Arg(height));
     if (scale < Min_Sprite_Scale || scale > Max_Sprite_Scale)
-        return Status::Failed("the scale must be from 1 to 20, not " + std::to_string(scale));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the scale must be from 1 to 20, not %1")).Arg(scale));
     if (const std::optional<int> level = options.Transparent_Level;
         level && (*level < 0 || *level > 3))
-        return Status::Failed("the transparent level must be from 0 to 3, not " +
-                              std::to_string(*level));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the transparent level must be from 0 to 3, not %1"))
+                .Arg(*level));
     const auto& [a, b, c] = options.Cuts;
     if (!(1 <= a && a < b && b < c && c <= 255))
-        return Status::Failed("the cuts must rise from 1 to 255 (1 <= A < B < C <= 255), not " +
-                              std::to_string(a) + "," + std::to_string(b) + "," +
-                              std::to_string(c));
+        return Status::Failed(
+            Message(TAVIMO_TEXT(
+                        "Settings",
+                        "the cuts must rise from 1 to 255 (1 <= A < B < C <= 255), not %1,%2,%3"))
+                .Arg(a)
+                .Arg(b)
+                .Arg(c));
     if (!Label_Valid(options.Label))
-        return Status::Failed("the label must be a letter or _ followed by letters, digits or _, "
-                              "at most 17 characters, not \"" +
-                              options.Label + "\"");
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the label must be a letter or _ followed by letters, "
+                                            "digits or _, at most 17 characters, not \"%1\""))
+                .Arg(options.Label));
     return Status::Ok();
 }

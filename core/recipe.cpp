@@ -15,12 +15,17 @@ namespace {
 
 int Line_Of(const toml::source_region& where) { return static_cast<int>(where.begin.line); }
 
-Status Refuse_At(const std::string& name, int line, std::string_view key,
-                 const std::string& reason) {
-    std::string text = name + " line " + std::to_string(line);
-    if (!key.empty())
-        text += ", key \"" + std::string(key) + "\"";
-    return Status::Failed(text + ": " + reason);
+Status Refuse_At(const std::string& name, int line, std::string_view key, Message reason) {
+    if (key.empty())
+        return Status::Failed(Message(TAVIMO_TEXT("Recipe", "%1 line %2: %3"))
+                                  .Arg(name)
+                                  .Arg(line)
+                                  .Arg(std::move(reason)));
+    return Status::Failed(Message(TAVIMO_TEXT("Recipe", "%1 line %2, key \"%3\": %4"))
+                              .Arg(name)
+                              .Arg(line)
+                              .Arg(key)
+                              .Arg(std::move(reason)));
 }
 
 // A whole number or an array of them, as the command line writes it: 16, or "60,120,180".
@@ -35,7 +40,8 @@ Result<std::string> Value_Text(const toml::node& value, std::string_view key) {
         for (const toml::node& item : *array) {
             const auto* number = item.as_integer();
             if (!number)
-                return Status::Failed("an array here holds whole numbers only");
+                return Status::Failed(
+                    TAVIMO_TEXT("Recipe", "an array here holds whole numbers only"));
             if (!joined.empty())
                 joined += key == "frames" ? "x" : ",";
             joined += std::to_string(number->get());
@@ -43,8 +49,9 @@ Result<std::string> Value_Text(const toml::node& value, std::string_view key) {
         return joined;
     }
     if (value.is_floating_point())
-        return Status::Failed("the value must be a whole number");
-    return Status::Failed("the value must be a whole number, a text or an array of whole numbers");
+        return Status::Failed(TAVIMO_TEXT("Recipe", "the value must be a whole number"));
+    return Status::Failed(TAVIMO_TEXT(
+        "Recipe", "the value must be a whole number, a text or an array of whole numbers"));
 }
 
 } // namespace
@@ -53,14 +60,16 @@ Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name) 
     const toml::parse_result parsed = toml::parse(text, std::string_view(name));
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
-        return Refuse_At(name, Line_Of(error.source()), {},
-                         std::string(error.description()) + " (this is not valid TOML)");
+        return Refuse_At(
+            name, Line_Of(error.source()), {},
+            Message(TAVIMO_TEXT("Recipe", "%1 (this is not valid TOML)")).Arg(error.description()));
     }
     const toml::table& root = parsed.table();
     for (const auto& [key, value] : root)
         if (key.str() != "sprite")
-            return Refuse_At(name, Line_Of(key.source()), key.str(),
-                             "unknown; a recipe lists its sprites as [[sprite]] tables");
+            return Refuse_At(
+                name, Line_Of(key.source()), key.str(),
+                TAVIMO_TEXT("Recipe", "unknown; a recipe lists its sprites as [[sprite]] tables"));
     Recipe recipe;
     const toml::node* sprites = root.get("sprite");
     if (!sprites)
@@ -68,7 +77,7 @@ Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name) 
     const toml::array* list = sprites->as_array();
     if (!list || !list->is_array_of_tables())
         return Refuse_At(name, Line_Of(sprites->source()), "sprite",
-                         "write each sprite as a [[sprite]] table");
+                         TAVIMO_TEXT("Recipe", "write each sprite as a [[sprite]] table"));
     for (const toml::node& entry : *list) {
         const toml::table& table = *entry.as_table();
         Recipe_Sprite sprite;
@@ -79,7 +88,8 @@ Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name) 
             if (key.str() == "picture" || key.str() == "output") {
                 const auto* path = value.as_string();
                 if (!path || path->get().empty())
-                    return Refuse_At(name, line, key.str(), "the value must be a file name");
+                    return Refuse_At(name, line, key.str(),
+                                     TAVIMO_TEXT("Recipe", "the value must be a file name"));
                 if (key.str() == "picture") {
                     sprite.picture = path->get();
                     has_picture = true;
@@ -96,12 +106,13 @@ Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name) 
             }
             Result<std::string> value_text = Value_Text(value, key.str());
             if (!value_text)
-                return Refuse_At(name, line, key.str(), value_text.message());
+                return Refuse_At(name, line, key.str(), value_text.text());
             sprite.settings.push_back(
                 {std::string(key.str()), std::move(value_text).value(), false, line});
         }
         if (!has_picture)
-            return Refuse_At(name, sprite.line, {}, "the sprite names no picture");
+            return Refuse_At(name, sprite.line, {},
+                             TAVIMO_TEXT("Recipe", "the sprite names no picture"));
         std::stable_sort(
             sprite.settings.begin(), sprite.settings.end(),
             [](const Recipe_Setting& a, const Recipe_Setting& b) { return a.line < b.line; });
@@ -157,8 +168,8 @@ std::string Quoted(std::string_view text) {
 Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name) {
     Recipe_Choice choice;
     for (const Recipe_Setting& setting : sprite.settings) {
-        const auto refuse = [&](const std::string& reason) {
-            return Refuse_At(name, setting.line, setting.key, reason);
+        const auto refuse = [&](Message reason) {
+            return Refuse_At(name, setting.line, setting.key, std::move(reason));
         };
         std::string key = setting.key;
         std::replace(key.begin(), key.end(), '_', '-');
@@ -166,7 +177,8 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
         const bool is_switch = key == "auto-levels" || key == "invert" || key == "serpentine" ||
                                key == "linear" || key == "gif-frames";
         if (is_switch != setting.is_switch)
-            return refuse(is_switch ? "a switch, set with true or false" : "needs a value");
+            return refuse(is_switch ? TAVIMO_TEXT("Recipe", "a switch, set with true or false")
+                                    : TAVIMO_TEXT("Recipe", "needs a value"));
         Conversion_Options& o = choice.options;
         if (key == "auto-levels")
             o.Auto_Levels = true;
@@ -180,7 +192,8 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
             const bool known =
                 key == "dither" ? Dither_Named(value).has_value() : Grey_Named(value).has_value();
             if (!known)
-                return refuse("\"" + setting.value + "\" is not one of its values");
+                return refuse(Message(TAVIMO_TEXT("Recipe", "\"%1\" is not one of its values"))
+                                  .Arg(setting.value));
             if (key == "dither")
                 o.Dithering = *Dither_Named(value);
             else
@@ -190,11 +203,11 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
         } else if (key == "cuts") {
             const std::vector<std::string_view> parts = Split(value, ',');
             if (parts.size() != 3)
-                return refuse("three cuts are needed, as in [64, 128, 192]");
+                return refuse(TAVIMO_TEXT("Recipe", "three cuts are needed, as in [64, 128, 192]"));
             for (std::size_t i = 0; i < 3; ++i) {
                 const std::optional<int> cut = Whole_Number(parts[i]);
                 if (!cut)
-                    return refuse("the cuts must be whole numbers");
+                    return refuse(TAVIMO_TEXT("Recipe", "the cuts must be whole numbers"));
                 o.Cuts[i] = *cut;
             }
         } else if (key == "frames" || key == "step") {
@@ -204,17 +217,21 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
             std::optional<int> a = parts.size() == 2 ? Whole_Number(parts[0]) : std::nullopt;
             std::optional<int> b = parts.size() == 2 ? Whole_Number(parts[1]) : std::nullopt;
             if (!a || !b || *a < 1 || *b < 1 || *a > largest || *b > largest)
-                return refuse(key == "frames"
-                                  ? "the frames are \"COLSxROWS\", two whole numbers from 1 to " +
-                                        std::to_string(largest) + " such as \"4x2\""
-                                  : "the step is two whole numbers of picture pixels from 1 to " +
-                                        std::to_string(largest) + ", as in [20, 16]");
+                return refuse(
+                    key == "frames"
+                        ? Message(TAVIMO_TEXT("Recipe", "the frames are \"COLSxROWS\", two whole "
+                                                        "numbers from 1 to %1 such as \"4x2\""))
+                              .Arg(largest)
+                        : Message(TAVIMO_TEXT("Recipe", "the step is two whole numbers of picture "
+                                                        "pixels from 1 to %1, as in [20, 16]"))
+                              .Arg(largest));
             if (key == "frames") {
                 choice.frames.columns = *a;
                 choice.frames.rows = *b;
                 if (choice.frames.Count() > Max_Frames)
-                    return refuse("a sprite file holds at most " + std::to_string(Max_Frames) +
-                                  " frames");
+                    return refuse(
+                        Message(TAVIMO_TEXT("Recipe", "a sprite file holds at most %1 frames"))
+                            .Arg(Max_Frames));
             } else {
                 choice.frames.step_x = *a;
                 choice.frames.step_y = *b;
@@ -230,11 +247,11 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
                                            : nullptr;
             const bool corner = key == "left" || key == "top";
             if (!field && !corner && key != "transparent")
-                return refuse("no such setting; the settings are the options of tavimo-sprite "
-                              "without their dashes");
+                return refuse(TAVIMO_TEXT("Recipe", "no such setting; the settings are the options "
+                                                    "of tavimo-sprite without their dashes"));
             const std::optional<int> number = Whole_Number(value);
             if (!number)
-                return refuse("the value must be a whole number");
+                return refuse(TAVIMO_TEXT("Recipe", "the value must be a whole number"));
             if (key == "left")
                 choice.left = number;
             else if (key == "top")
@@ -248,7 +265,7 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
         if (const Status valid =
                 Check_Sprite_Settings(choice.width, choice.height, choice.scale, o);
             !valid)
-            return refuse(valid.message());
+            return refuse(valid.text());
     }
     return choice;
 }
@@ -313,13 +330,17 @@ Result<std::string> Append_Recipe_Entry(std::string_view recipe, std::string_vie
     text += entry;
     const Result<Recipe> after = Read_Recipe_Text(text, name);
     if (!after)
-        return Status::Failed(name + ": the sprite cannot be added to it (" + after.message() +
-                              ")");
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Recipe", "%1: the sprite cannot be added to it (%2)"))
+                .Arg(name)
+                .Arg(after.text()));
     const Result<Recipe> alone = Read_Recipe_Text(entry, name);
     if (after.value().sprites.size() != before.value().sprites.size() + 1 || !alone ||
         alone.value().sprites.size() != 1 ||
         after.value().sprites.back().picture != alone.value().sprites.front().picture)
-        return Status::Failed(name + ": the sprite cannot be added to it, since the recipe "
-                                     "does not list its sprites as [[sprite]] tables");
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Recipe", "%1: the sprite cannot be added to it, since the recipe "
+                                          "does not list its sprites as [[sprite]] tables"))
+                .Arg(name));
     return text;
 }

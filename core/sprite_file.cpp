@@ -48,7 +48,9 @@ std::string Derive_Sprite_Path(const std::string& image_path) {
 std::string Frame_Label(std::string_view label, int frame, int frames) {
     if (frames <= 1)
         return std::string(label);
-    const std::string suffix = "_" + std::to_string(frame);
+    // Appended rather than prefixed: GCC 12 warns wrongly (-Wrestrict) on "_" + a temporary.
+    std::string suffix(1, '_');
+    suffix += std::to_string(frame);
     const std::size_t room = Max_Label_Length - 1 - std::to_string(frames - 1).size();
     return std::string(label.substr(0, room)) + suffix;
 }
@@ -111,29 +113,37 @@ std::string Sprite_File_Text(const Sprite_Levels& levels, const std::string& pic
 
 Status Check_Sprite_Frames(const std::vector<Sprite_Levels>& frames, const std::string& sprite_path,
                            std::string_view label) {
-    const auto refuse = [&](const std::string& reason) {
-        return Status::Failed("Cannot write the sprite file \"" + sprite_path + "\": " + reason);
+    const auto refuse = [&](Message reason) {
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Sprite_File", "Cannot write the sprite file \"%1\": %2"))
+                .Arg(sprite_path)
+                .Arg(std::move(reason)));
     };
     if (frames.empty() || frames.size() > static_cast<std::size_t>(Max_Frames))
-        return refuse("a sprite file holds 1 to " + std::to_string(Max_Frames) + " frames, not " +
-                      std::to_string(frames.size()) + ".");
+        return refuse(
+            Message(TAVIMO_TEXT("Sprite_File", "a sprite file holds 1 to %1 frames, not %2."))
+                .Arg(Max_Frames)
+                .Arg(std::int64_t(frames.size())));
     Conversion_Options named;
     named.Label = std::string(label);
     for (const Sprite_Levels& levels : frames) {
         if (levels.width != frames.front().width || levels.height != frames.front().height)
-            return refuse("its frames are not all of one size.");
+            return refuse(TAVIMO_TEXT("Sprite_File", "its frames are not all of one size."));
         if (const Status valid = Check_Sprite_Settings(levels.width, levels.height, 1, named);
             !valid)
-            return refuse(valid.message() + ".");
+            return refuse(Message(TAVIMO_TEXT("Sprite_File", "%1.")).Arg(valid.text()));
         if (levels.levels.size() !=
             static_cast<std::size_t>(levels.width) * static_cast<std::size_t>(levels.height))
-            return refuse("the sprite has " + std::to_string(levels.levels.size()) +
-                          " pixels, not the " + std::to_string(levels.width * levels.height) +
-                          " of its size.");
+            return refuse(Message(TAVIMO_TEXT("Sprite_File",
+                                              "the sprite has %1 pixels, not the %2 of its size."))
+                              .Arg(std::int64_t(levels.levels.size()))
+                              .Arg(levels.width * levels.height));
         for (const std::uint8_t level : levels.levels)
             if (level > 3)
-                return refuse("a sprite pixel has level " + std::to_string(level) +
-                              "; levels are 0 to 3.");
+                return refuse(
+                    Message(TAVIMO_TEXT("Sprite_File",
+                                        "a sprite pixel has level %1; levels are 0 to 3."))
+                        .Arg(level));
     }
     return Status::Ok();
 }
@@ -141,8 +151,10 @@ Status Check_Sprite_Frames(const std::vector<Sprite_Levels>& frames, const std::
 Status Check_Sprite_Target(const std::string& picture_path, const std::string& sprite_path,
                            const Text_File_Output& output) {
     if (output.Same_File(sprite_path, picture_path))
-        return Status::Failed("Cannot write the sprite file \"" + sprite_path +
-                              "\": it is the picture itself, which would be lost.");
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Sprite_File", "Cannot write the sprite file \"%1\": it is the "
+                                               "picture itself, which would be lost."))
+                .Arg(sprite_path));
     return Status::Ok();
 }
 
@@ -166,8 +178,10 @@ struct Reader {
     std::vector<std::string_view> lines;
     std::size_t at = 0; // the line being read, from 0
 
-    Status Fail(const std::string& what) const {
-        return Status::Failed("line " + std::to_string(at + 1) + ": " + what);
+    Status Fail(Message what) const {
+        return Status::Failed(Message(TAVIMO_TEXT("Sprite_File", "line %1: %2"))
+                                  .Arg(std::int64_t(at + 1))
+                                  .Arg(std::move(what)));
     }
 };
 
@@ -218,7 +232,9 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
     Reader r;
     Sprite_File file;
     if (text.empty())
-        return Status::Failed("line 1: the file is empty");
+        return Status::Failed(Message(TAVIMO_TEXT("Sprite_File", "line %1: %2"))
+                                  .Arg(1)
+                                  .Arg(TAVIMO_TEXT("Sprite_File", "the file is empty")));
     bool crlf = false;
     bool lf = false;
     for (std::size_t start = 0; start < text.size();) {
@@ -227,9 +243,11 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
             r.at = r.lines.size();
             // A carriage return alone ends lines on old Macs; such a file reads as one line.
             if (r.lines.empty() && text.find('\r') != std::string_view::npos)
-                return r.Fail("the lines end in CR alone; a sprite file's lines end in CR LF "
-                              "(or LF)");
-            return r.Fail("the file ends inside this line; it has been cut short");
+                return r.Fail(TAVIMO_TEXT(
+                    "Sprite_File",
+                    "the lines end in CR alone; a sprite file's lines end in CR LF (or LF)"));
+            return r.Fail(TAVIMO_TEXT("Sprite_File",
+                                      "the file ends inside this line; it has been cut short"));
         }
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
@@ -240,7 +258,7 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         }
         r.at = r.lines.size();
         if (line.find('\r') != std::string_view::npos)
-            return r.Fail("a carriage return stands inside the line");
+            return r.Fail(TAVIMO_TEXT("Sprite_File", "a carriage return stands inside the line"));
         r.lines.push_back(line);
         start = end + 1;
     }
@@ -248,14 +266,17 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
     const std::vector<std::string_view>& l = r.lines;
     if (l.size() < 15) {
         r.at = l.size();
-        return r.Fail("the file ends within the header, which has 15 lines");
+        return r.Fail(
+            TAVIMO_TEXT("Sprite_File", "the file ends within the header, which has 15 lines"));
     }
 
     const auto comment = [&](std::size_t i, std::string_view prefix) -> Result<std::string_view> {
         r.at = i;
         if (!l[i].starts_with(prefix))
-            return r.Fail("expected a comment starting \"" + std::string(prefix) + "\", not " +
-                          Shown(l[i]));
+            return r.Fail(
+                Message(TAVIMO_TEXT("Sprite_File", "expected a comment starting \"%1\", not %2"))
+                    .Arg(prefix)
+                    .Arg(Shown(l[i])));
         return l[i].substr(prefix.size());
     };
     for (const std::size_t i : {1u, 3u, 5u, 11u})
@@ -289,21 +310,31 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         if (frames_at != std::string_view::npos && line.substr(0, frames_at).ends_with(End)) {
             frame_count = Number(line.substr(frames_at + Frames.size()));
             if (!frame_count || *frame_count < 1 || *frame_count > Max_Frames)
-                return r.Fail("the number of frames must be a whole number from 1 to " +
-                              std::to_string(Max_Frames) + ", in " + Shown(line));
+                return r.Fail(
+                    Message(TAVIMO_TEXT(
+                                "Sprite_File",
+                                "the number of frames must be a whole number from 1 to %1, in %2"))
+                        .Arg(Max_Frames)
+                        .Arg(Shown(line)));
             line = line.substr(0, frames_at);
         }
         const std::size_t y_at = line.find(" Y= ");
         if (!line.starts_with(Start) || !line.ends_with(End) || y_at == std::string_view::npos ||
             y_at < Start.size() || y_at + 4 > line.size() - End.size())
-            return r.Fail("expected \"' Sprite Dimensions ; X= W Y= H Colors= 4\", not " +
-                          Shown(l[6]));
+            return r.Fail(
+                Message(
+                    TAVIMO_TEXT("Sprite_File",
+                                "expected \"' Sprite Dimensions ; X= W Y= H Colors= 4\", not %1"))
+                    .Arg(Shown(l[6])));
         const auto x = Number(line.substr(Start.size(), y_at - Start.size()));
         const auto y = Number(line.substr(y_at + 4, line.size() - End.size() - (y_at + 4)));
         if (!x || !y)
-            return r.Fail("the width X and height Y must be whole numbers, in " + Shown(l[6]));
+            return r.Fail(
+                Message(TAVIMO_TEXT("Sprite_File",
+                                    "the width X and height Y must be whole numbers, in %1"))
+                    .Arg(Shown(l[6])));
         if (const Status valid = Check_Sprite_Settings(*x, *y, 1, {}); !valid)
-            return r.Fail(valid.message());
+            return r.Fail(valid.text());
         width = *x;
         height = *y;
         frames = frame_count.value_or(1);
@@ -315,8 +346,12 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         const std::string prefix = "' Color #" + std::to_string(n) + " ; R,G,B - ";
         const std::string_view line = l[r.at];
         if (!line.starts_with(prefix))
-            return r.Fail("expected the colour of level " + std::to_string(n) + " (\"" + prefix +
-                          "%rrrrrrrr,%gggggggg,%bbbbbbbb\"), not " + Shown(line));
+            return r.Fail(
+                Message(TAVIMO_TEXT("Sprite_File", "expected the colour of level %1 "
+                                                   "(\"%2%rrrrrrrr,%gggggggg,%bbbbbbbb\"), not %3"))
+                    .Arg(n)
+                    .Arg(prefix)
+                    .Arg(Shown(line)));
         const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
         std::array<int, 3> rgb{};
         bool good = parts.size() == 3;
@@ -327,7 +362,10 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
                 rgb[k] = *component;
         }
         if (!good)
-            return r.Fail("the colour must be three 8-digit base-2 values, in " + Shown(line));
+            return r.Fail(
+                Message(TAVIMO_TEXT("Sprite_File",
+                                    "the colour must be three 8-digit base-2 values, in %1"))
+                    .Arg(Shown(line)));
         file.colours[static_cast<std::size_t>(n)] = Make_Colour(rgb[0], rgb[1], rgb[2]);
     }
 
@@ -338,23 +376,30 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
                                 Sprite_Levels& levels) -> Status {
         r.at = first;
         if (first + 3 > l.size())
-            return r.Fail("the file ends before the data block of frame " +
-                          std::to_string(file.frames.size() + 1) + " of the " +
-                          std::to_string(frames) + " that line 7 gives; it has been cut short");
+            return r.Fail(Message(TAVIMO_TEXT("Sprite_File",
+                                              "the file ends before the data block of frame %1 of "
+                                              "the %2 that line 7 gives; it has been cut short"))
+                              .Arg(std::int64_t(file.frames.size() + 1))
+                              .Arg(frames));
         {
             const std::string_view line = l[first];
             const std::size_t blank = line.find(' ');
             const std::string_view label = line.substr(0, blank);
             if (!Label_Valid(label))
-                return r.Fail("expected a label (a letter or _, then letters, digits or _, at "
-                              "most 17 characters) in column 1, not " +
-                              Shown(line));
+                return r.Fail(
+                    Message(TAVIMO_TEXT("Sprite_File",
+                                        "expected a label (a letter or _, then letters, digits or "
+                                        "_, at most 17 characters) in column 1, not %1"))
+                        .Arg(Shown(line)));
             if (line.size() < 43 ||
                 line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
                     std::string_view::npos ||
                 line.substr(18, 24) != "word                    " || line[42] != '\'')
-                return r.Fail("expected `word` in column 19 and a comment from column 43, in " +
-                              Shown(line));
+                return r.Fail(
+                    Message(TAVIMO_TEXT(
+                                "Sprite_File",
+                                "expected `word` in column 19 and a comment from column 43, in %1"))
+                        .Arg(Shown(line)));
             label_read = std::string(label);
             path_read = std::string(line.substr(43));
         }
@@ -364,8 +409,12 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
             const std::string_view line = l[first + 1];
             const std::string prefix = std::string(Directive_Indent) + "byte     ";
             if (!line.starts_with(prefix))
-                return r.Fail("expected `byte` in column 19 and the sizes from column 28, not " +
-                              Shown(line));
+                return r.Fail(
+                    Message(
+                        TAVIMO_TEXT(
+                            "Sprite_File",
+                            "expected `byte` in column 19 and the sizes from column 28, not %1"))
+                        .Arg(Shown(line)));
             const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
             std::array<int, 4> values{};
             bool good = parts.size() == 4;
@@ -376,21 +425,29 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
                     values[k] = *value;
             }
             if (!good)
-                return r.Fail("expected four whole numbers (words per row, rows, centre X, "
-                              "centre Y), in " +
-                              Shown(line));
+                return r.Fail(
+                    Message(TAVIMO_TEXT("Sprite_File", "expected four whole numbers (words per "
+                                                       "row, rows, centre X, centre Y), in %1"))
+                        .Arg(Shown(line)));
             const std::array<int, 4> expected = {width / 8, height, width / 2, height / 2};
             if (values != expected)
-                return r.Fail("the sizes " + std::string(line.substr(prefix.size())) +
-                              " do not match X= " + std::to_string(width) +
-                              " Y= " + std::to_string(height) + " of line 7 (" +
-                              std::to_string(expected[0]) + "," + std::to_string(expected[1]) +
-                              "," + std::to_string(expected[2]) + "," +
-                              std::to_string(expected[3]) + ")");
+                return r.Fail(
+                    Message(TAVIMO_TEXT(
+                                "Sprite_File",
+                                "the sizes %1 do not match X= %2 Y= %3 of line 7 (%4,%5,%6,%7)"))
+                        .Arg(line.substr(prefix.size()))
+                        .Arg(width)
+                        .Arg(height)
+                        .Arg(expected[0])
+                        .Arg(expected[1])
+                        .Arg(expected[2])
+                        .Arg(expected[3]));
         }
         r.at = first + 2;
         if (l[first + 2] != " " && !l[first + 2].empty())
-            return r.Fail("expected a line holding a single blank, not " + Shown(l[first + 2]));
+            return r.Fail(Message(TAVIMO_TEXT("Sprite_File",
+                                              "expected a line holding a single blank, not %1"))
+                              .Arg(Shown(l[first + 2])));
 
         // The rows: `word` in column 19, then width / 8 literals of eight base-4 digits.
         levels.width = width;
@@ -400,31 +457,45 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         for (std::size_t i = rows_start; i < rows_start + static_cast<std::size_t>(height); ++i) {
             r.at = i;
             if (i >= l.size())
-                return r.Fail("the file ends after " + std::to_string(i - rows_start) + " of the " +
-                              std::to_string(height) +
-                              " rows that line 14 gives; it has been cut "
-                              "short");
+                return r.Fail(
+                    Message(TAVIMO_TEXT("Sprite_File", "the file ends after %1 of the %2 rows that "
+                                                       "line 14 gives; it has been cut short"))
+                        .Arg(std::int64_t(i - rows_start))
+                        .Arg(height));
             const std::string_view line = l[i];
             const std::string prefix = std::string(Directive_Indent) + "word     ";
             if (!line.starts_with(prefix))
                 return r.Fail(
-                    "expected a row: `word` in column 19 and literals from column 28, not " +
-                    Shown(line));
+                    Message(TAVIMO_TEXT("Sprite_File", "expected a row: `word` in column 19 and "
+                                                       "literals from column 28, not %1"))
+                        .Arg(Shown(line)));
             const std::vector<std::string_view> literals = Split(line.substr(Value_Column), ',');
             if (literals.size() != static_cast<std::size_t>(words))
-                return r.Fail("the row has " + std::to_string(literals.size()) +
-                              " literals, not the " + std::to_string(words) +
-                              " words per row that line 14 gives");
+                return r.Fail(
+                    Message(
+                        TAVIMO_TEXT(
+                            "Sprite_File",
+                            "the row has %1 literals, not the %2 words per row that line 14 gives"))
+                        .Arg(std::int64_t(literals.size()))
+                        .Arg(words));
             for (std::size_t k = 0; k < literals.size(); ++k) {
                 const std::string_view literal = literals[k];
                 if (literal.size() != 10 || !literal.starts_with("%%"))
-                    return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
-                                  ") is not %% and eight base-4 digits");
+                    return r.Fail(
+                        Message(TAVIMO_TEXT("Sprite_File",
+                                            "literal %1 (%2) is not %% and eight base-4 digits"))
+                            .Arg(std::int64_t(k + 1))
+                            .Arg(Shown(literal)));
                 for (const char c : literal.substr(2)) {
                     if (c < '0' || c > '3')
-                        return r.Fail("literal " + std::to_string(k + 1) + " (" + Shown(literal) +
-                                      ") holds " + Shown(std::string_view(&c, 1)) +
-                                      "; each digit is a level from 0 to 3");
+                        return r.Fail(
+                            Message(
+                                TAVIMO_TEXT(
+                                    "Sprite_File",
+                                    "literal %1 (%2) holds %3; each digit is a level from 0 to 3"))
+                                .Arg(std::int64_t(k + 1))
+                                .Arg(Shown(literal))
+                                .Arg(Shown(std::string_view(&c, 1))));
                     levels.levels.push_back(static_cast<std::uint8_t>(c - '0'));
                 }
             }
@@ -451,11 +522,19 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
     for (std::size_t i = last_row; i < l.size(); ++i) {
         r.at = i;
         if (l[i].find_first_not_of(' ') != std::string_view::npos)
-            return r.Fail("more rows than the " + std::to_string(height) + " that line 14 gives" +
-                          (frames > 1 ? ", more frames than the " + std::to_string(frames) +
-                                            " that line 7 gives,"
-                                      : std::string()) +
-                          " or text after the sprite: " + Shown(l[i]));
+            return r.Fail(
+                frames > 1
+                    ? Message(
+                          TAVIMO_TEXT("Sprite_File",
+                                      "more rows than the %1 that line 14 gives, more frames than "
+                                      "the %2 that line 7 gives, or text after the sprite: %3"))
+                          .Arg(height)
+                          .Arg(frames)
+                          .Arg(Shown(l[i]))
+                    : Message(TAVIMO_TEXT("Sprite_File", "more rows than the %1 that line 14 gives "
+                                                         "or text after the sprite: %2"))
+                          .Arg(height)
+                          .Arg(Shown(l[i])));
     }
     return file;
 }

@@ -509,8 +509,11 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
 
     const int count = Count_Gif_Frames(bytes, layout, most_frames);
     if (count > most_frames)
-        return Refuse_Picture(path, "it holds more than " + std::to_string(most_frames) +
-                                        " frames, the most that are taken at once.");
+        return Refuse_Picture(
+            path,
+            Message(TAVIMO_TEXT("Picture_File",
+                                "it holds more than %1 frames, the most that are taken at once."))
+                .Arg(most_frames));
     // One frame is the picture itself, under Decode_Gif's own limits.
     if (count <= 1)
         return first_frame_only();
@@ -557,11 +560,14 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
     const std::int64_t peak = frame_bytes * (count + 2) + 65536 + file.Bytes_Held();
     if (peak > Decode_Limit_Bytes)
         return Refuse_Picture(
-            path, "its " + std::to_string(count) + " frames are too large to decode at once (" +
-                      std::to_string(count) + " frames of " + std::to_string(shown.width) + " x " +
-                      std::to_string(shown.height) + " pixels need " +
-                      std::to_string((peak + (1 << 20) - 1) >> 20) + " MiB, more than " +
-                      std::to_string(Decode_Limit_MiB) + " MiB).");
+            path, Message(TAVIMO_TEXT("Picture_File",
+                                      "its %1 frames are too large to decode at once (%1 frames of "
+                                      "%2 x %3 pixels need %4 MiB, more than %5 MiB)."))
+                      .Arg(count)
+                      .Arg(shown.width)
+                      .Arg(shown.height)
+                      .Arg((peak + (1 << 20) - 1) >> 20)
+                      .Arg(Decode_Limit_MiB));
 
     std::vector<Picture_Part> frames;
     Pixel_Image canvas(shown.width, shown.height, Background_Colour);

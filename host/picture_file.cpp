@@ -27,18 +27,21 @@ std::optional<std::string> First_Non_Folder(const std::string& path) {
     return std::nullopt;
 }
 
-std::string Reason_For_Error(const std::string& path, int error_number) {
+Message Reason_For_Error(const std::string& path, int error_number) {
     if (error_number == ENOENT)
-        return "the file does not exist.";
+        return TAVIMO_TEXT("Picture_File", "the file does not exist.");
     if (error_number == EACCES) {
         if (const auto closed = First_Closed_Folder(path))
-            return "there is no permission to open the folder \"" + *closed + "\" it lies in.";
-        return "there is no permission to read it.";
+            return Message(
+                       TAVIMO_TEXT("Picture_File",
+                                   "there is no permission to open the folder \"%1\" it lies in."))
+                .Arg(*closed);
+        return TAVIMO_TEXT("Picture_File", "there is no permission to read it.");
     }
     if (error_number == ENOTDIR)
         if (const auto part = First_Non_Folder(path))
-            return "\"" + *part + "\" is not a folder.";
-    return System_Error_Text(error_number) + ".";
+            return Message(TAVIMO_TEXT("Picture_File", "\"%1\" is not a folder.")).Arg(*part);
+    return Message(TAVIMO_TEXT("Picture_File", "%1.")).Arg(System_Error_Message(error_number));
 }
 
 class Handle {
@@ -80,18 +83,25 @@ Picture_File::~Picture_File() {
         munmap(mapped_, mapped_size_);
 }
 
-Status Refuse_Picture(const std::string& path, const std::string& reason) {
-    return Status::Failed("Cannot open \"" + path + "\": " + reason);
+Status Refuse_Picture(const std::string& path, Message reason) {
+    return Status::Failed(Message(TAVIMO_TEXT("Picture_File", "Cannot open \"%1\": %2"))
+                              .Arg(path)
+                              .Arg(std::move(reason)));
 }
 
-std::string Not_A_Supported_Kind() {
-    return "it is not a picture of a supported kind (" + Picture_Kinds_Text() + ").";
+Message Not_A_Supported_Kind() {
+    return Message(TAVIMO_TEXT("Picture_File", "it is not a picture of a supported kind (%1)."))
+        .Arg(Picture_Kinds_Message());
 }
 
-std::string Ends_Early() { return "the picture is damaged: its data ends early."; }
+Message Ends_Early() {
+    return TAVIMO_TEXT("Picture_File", "the picture is damaged: its data ends early.");
+}
 
-std::string Damaged_Or_Unreadable(std::string_view kind) {
-    return "the picture is damaged, or is a kind of " + std::string(kind) + " that cannot be read.";
+Message Damaged_Or_Unreadable(std::string_view kind) {
+    return Message(TAVIMO_TEXT("Picture_File",
+                               "the picture is damaged, or is a kind of %1 that cannot be read."))
+        .Arg(kind);
 }
 
 Result<Picture_File> Open_Picture_File(const std::string& path) {
@@ -100,7 +110,7 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
     if (stat(path.c_str(), &info) != 0)
         return Refuse_Picture(path, Reason_For_Error(path, errno));
     if (S_ISDIR(info.st_mode))
-        return Refuse_Picture(path, "it is a folder, not a picture.");
+        return Refuse_Picture(path, TAVIMO_TEXT("Picture_File", "it is a folder, not a picture."));
     // A pipe or device would block the read or never end.
     if (!S_ISREG(info.st_mode))
         return Refuse_Picture(path, Not_A_Supported_Kind());
@@ -133,14 +143,16 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
                 continue;
             if (errno == EAGAIN)
                 break;
-            return Refuse_Picture(path, "it cannot be read (" + System_Error_Text(errno) + ").");
+            return Refuse_Picture(path,
+                                  Message(TAVIMO_TEXT("Picture_File", "it cannot be read (%1)."))
+                                      .Arg(System_Error_Message(errno)));
         }
         if (got == 0)
             break;
         bytes.append(chunk, std::size_t(got));
     }
     if (bytes.empty())
-        return Refuse_Picture(path, "the file is empty.");
+        return Refuse_Picture(path, TAVIMO_TEXT("Picture_File", "the file is empty."));
     file.read_ = std::move(bytes);
     file.bytes_ = file.read_;
     return file;
@@ -148,21 +160,26 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
 
 namespace {
 
-std::string Size_Text(std::int64_t width, std::int64_t height) {
-    return std::to_string(width) + " x " + std::to_string(height);
-}
+std::int64_t Whole_MiB(std::int64_t bytes) { return (bytes + (1 << 20) - 1) >> 20; }
 
 } // namespace
 
 Status Check_Stated_Size(const std::string& path, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
-        return Refuse_Picture(path, "the picture is damaged: it has no pixels (" +
-                                        Size_Text(width, height) + ").");
+        return Refuse_Picture(
+            path, Message(TAVIMO_TEXT("Picture_File",
+                                      "the picture is damaged: it has no pixels (%1 x %2)."))
+                      .Arg(width)
+                      .Arg(height));
     // Each side is below 2^32, so the product cannot overflow.
     if (width * height > Decode_Limit_Bytes / 4)
-        return Refuse_Picture(path, "the picture is too large (" + Size_Text(width, height) +
-                                        " pixels, more than " + std::to_string(Decode_Limit_MiB) +
-                                        " MiB).");
+        return Refuse_Picture(
+            path,
+            Message(TAVIMO_TEXT("Picture_File",
+                                "the picture is too large (%1 x %2 pixels, more than %3 MiB)."))
+                .Arg(width)
+                .Arg(height)
+                .Arg(Decode_Limit_MiB));
     return Status::Ok();
 }
 
@@ -170,10 +187,13 @@ Status Check_Peak_Bytes(const std::string& path, std::int64_t width, std::int64_
                         std::int64_t peak) {
     if (peak <= Decode_Limit_Bytes)
         return Status::Ok();
-    return Refuse_Picture(path, "the picture is too large to decode (" + Size_Text(width, height) +
-                                    " pixels need " + std::to_string((peak + (1 << 20) - 1) >> 20) +
-                                    " MiB at once, more than " + std::to_string(Decode_Limit_MiB) +
-                                    " MiB).");
+    return Refuse_Picture(
+        path, Message(TAVIMO_TEXT("Picture_File", "the picture is too large to decode (%1 x %2 "
+                                                  "pixels need %3 MiB at once, more than %4 MiB)."))
+                  .Arg(width)
+                  .Arg(height)
+                  .Arg(Whole_MiB(peak))
+                  .Arg(Decode_Limit_MiB));
 }
 
 Rect Area_Needed(const Decode_Request& request, int width, int height) {

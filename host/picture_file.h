@@ -47,13 +47,13 @@ private:
 Result<Picture_File> Open_Picture_File(const std::string& path);
 
 /// `Cannot open "PATH": reason`.
-Status Refuse_Picture(const std::string& path, const std::string& reason);
+Status Refuse_Picture(const std::string& path, Message reason);
 /// The reason for a file of no kind the program reads.
-std::string Not_A_Supported_Kind();
+Message Not_A_Supported_Kind();
 /// "the picture is damaged: its data ends early."
-std::string Ends_Early();
+Message Ends_Early();
 /// "the picture is damaged, or is a kind of KIND that cannot be read."
-std::string Damaged_Or_Unreadable(std::string_view kind);
+Message Damaged_Or_Unreadable(std::string_view kind);
 
 /// A picture's stated size against the limit: too large for the program's copy alone, or no
 /// pixels at all. Sides are as the header states them, before anything trusts them.

@@ -8,14 +8,19 @@ const Picture_Kind* Picture_Kind_Of_Content(std::string_view first_bytes) {
     return nullptr;
 }
 
-std::string Picture_Kinds_Text() {
-    std::string text;
-    for (std::size_t i = 0; i < Picture_Kinds.size(); ++i) {
+std::string Picture_Kinds_Text() { return Picture_Kinds_Message().Text(); }
+
+Message Picture_Kinds_Message() {
+    // Only the last pair is joined by a word; the rest by commas.
+    std::string first;
+    for (std::size_t i = 0; i + 1 < Picture_Kinds.size(); ++i) {
         if (i > 0)
-            text += i + 1 == Picture_Kinds.size() ? " or " : ", ";
-        text += Picture_Kinds[i].name;
+            first += ", ";
+        first += Picture_Kinds[i].name;
     }
-    return text;
+    return Message(TAVIMO_TEXT("Picture_File", "%1 or %2"))
+        .Arg(first)
+        .Arg(Picture_Kinds.back().name);
 }
 
 std::string Picture_Name_Filters() {

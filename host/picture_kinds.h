@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ const Picture_Kind* Picture_Kind_Of_Content(std::string_view first_bytes);
 
 /// The kinds for a sentence: "BMP, JPEG, GIF or PNG".
 std::string Picture_Kinds_Text();
+/// The same as a message the window translates.
+Message Picture_Kinds_Message();
 
 /// The file browser's name filters: "*.bmp;*.dib;*.jpg;...", lower case (the browser matches
 /// them without regard to case).

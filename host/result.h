@@ -1,5 +1,7 @@
 #pragma once
 
+#include "message.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,7 +10,10 @@
 class Status {
 public:
     static Status Ok() { return Status(); }
-    static Status Failed(std::string message) { return Status(std::move(message)); }
+    /// A failure in plain text, shown as it is in every language.
+    static Status Failed(std::string message) { return Failed(Message::Plain(std::move(message))); }
+    /// A failure the window shows in the user's language.
+    static Status Failed(Message text) { return Status(std::move(text)); }
 
     bool ok() const { return !message_; }
     explicit operator bool() const { return ok(); }
@@ -17,11 +22,17 @@ public:
         static const std::string none;
         return message_ ? *message_ : none;
     }
+    /// The message as a template and its arguments; plain and empty on success.
+    const Message& text() const {
+        static const Message none = Message::Plain({});
+        return text_ ? *text_ : none;
+    }
 
 private:
     Status() = default;
-    explicit Status(std::string message) : message_(std::move(message)) {}
+    explicit Status(Message text) : message_(text.Text()), text_(std::move(text)) {}
     std::optional<std::string> message_;
+    std::optional<Message> text_;
 };
 
 /// A value, or a failure message as in Status.
@@ -36,6 +47,7 @@ public:
     T& value() & { return *value_; }
     T&& value() && { return std::move(*value_); }
     const std::string& message() const { return status_.message(); }
+    const Message& text() const { return status_.text(); }
     const Status& status() const { return status_; }
 
 private:

@@ -3,46 +3,51 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 std::string System_Error_Text(int error_number) {
+    return System_Error_Message(error_number).Text();
+}
+
+Message System_Error_Message(int error_number) {
     switch (error_number) {
     case ENOENT:
-        return "the file or folder does not exist";
+        return TAVIMO_TEXT("System_Error", "the file or folder does not exist");
     case ENOTDIR:
-        return "a part of the path is not a folder";
+        return TAVIMO_TEXT("System_Error", "a part of the path is not a folder");
     case ENAMETOOLONG:
-        return "the name is too long";
+        return TAVIMO_TEXT("System_Error", "the name is too long");
     case ELOOP:
-        return "there are too many levels of symbolic links";
+        return TAVIMO_TEXT("System_Error", "there are too many levels of symbolic links");
     case EACCES:
     case EPERM:
-        return "there is no permission";
+        return TAVIMO_TEXT("System_Error", "there is no permission");
     case EROFS:
-        return "the disk is read-only";
+        return TAVIMO_TEXT("System_Error", "the disk is read-only");
     case ENOSPC:
-        return "the disk is full (no space is left on the device)";
+        return TAVIMO_TEXT("System_Error", "the disk is full (no space is left on the device)");
 #ifdef EDQUOT
     case EDQUOT:
-        return "the disk quota is used up";
+        return TAVIMO_TEXT("System_Error", "the disk quota is used up");
 #endif
     case EFBIG:
-        return "the file would be larger than the system allows";
+        return TAVIMO_TEXT("System_Error", "the file would be larger than the system allows");
     case EISDIR:
-        return "it is a folder";
+        return TAVIMO_TEXT("System_Error", "it is a folder");
     case EPIPE:
-        return "the program reading from the pipe has ended";
+        return TAVIMO_TEXT("System_Error", "the program reading from the pipe has ended");
     case EIO:
-        return "the disk reported an input/output error";
+        return TAVIMO_TEXT("System_Error", "the disk reported an input/output error");
     case EMFILE:
     case ENFILE:
-        return "too many files are open";
+        return TAVIMO_TEXT("System_Error", "too many files are open");
     case ENOMEM:
-        return "there is not enough memory";
+        return TAVIMO_TEXT("System_Error", "there is not enough memory");
     default: {
         std::string text = std::strerror(error_number);
         if (!text.empty())
             text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-        return text;
+        return Message::Plain(std::move(text));
     }
     }
 }

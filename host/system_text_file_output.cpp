@@ -25,10 +25,16 @@
 
 namespace {
 
-Status Refuse(const std::string& path, const std::string& reason) {
+Status Refuse(const std::string& path, Message reason) {
     if (path == "-")
-        return Status::Failed("Cannot write the sprite file to standard output: " + reason + ".");
-    return Status::Failed("Cannot write the sprite file \"" + path + "\": " + reason + ".");
+        return Status::Failed(
+            Message(
+                TAVIMO_TEXT("File_Output", "Cannot write the sprite file to standard output: %1."))
+                .Arg(std::move(reason)));
+    return Status::Failed(
+        Message(TAVIMO_TEXT("File_Output", "Cannot write the sprite file \"%1\": %2."))
+            .Arg(path)
+            .Arg(std::move(reason)));
 }
 
 } // namespace
@@ -97,27 +103,29 @@ std::string Folder_Of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string No_Permission_In(const std::string& folder) {
+Message No_Permission_In(const std::string& folder) {
     if (const std::optional<std::string> closed = First_Closed_Folder(folder + "/"))
-        return "there is no permission to open the folder \"" + *closed + "\"";
-    return "there is no permission to write in that folder";
+        return Message(
+                   TAVIMO_TEXT("File_Output", "there is no permission to open the folder \"%1\""))
+            .Arg(*closed);
+    return TAVIMO_TEXT("File_Output", "there is no permission to write in that folder");
 }
 
 // Why a file cannot be created in `folder`, for the messages users see most.
-std::string Folder_Problem(const std::string& folder, int error_number) {
+Message Folder_Problem(const std::string& folder, int error_number) {
     struct stat info {};
     if (stat(folder.c_str(), &info) != 0) {
         if (errno == ENOENT)
-            return "the folder does not exist";
+            return TAVIMO_TEXT("File_Output", "the folder does not exist");
         if (errno == EACCES)
             return No_Permission_In(folder);
-        return System_Error_Text(errno);
+        return System_Error_Message(errno);
     }
     if (!S_ISDIR(info.st_mode))
-        return "a part of the path is not a folder";
+        return TAVIMO_TEXT("File_Output", "a part of the path is not a folder");
     if (error_number == EACCES || error_number == EPERM)
         return No_Permission_In(folder);
-    return System_Error_Text(error_number);
+    return System_Error_Message(error_number);
 }
 
 bool Write_All(int fd, std::string_view content, long long full_after, long long stall_after) {
@@ -165,18 +173,21 @@ Status Write_Through_Device(const std::string& path, const std::string& target,
     const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENXIO)
-            return Refuse(path, "it is a pipe that no program is reading from, which is left "
-                                "alone");
+            return Refuse(
+                path,
+                TAVIMO_TEXT("File_Output",
+                            "it is a pipe that no program is reading from, which is left alone"));
         if (errno == EACCES)
-            return Refuse(path, "there is no permission to write to it");
-        return Refuse(path, System_Error_Text(errno));
+            return Refuse(path,
+                          TAVIMO_TEXT("File_Output", "there is no permission to write to it"));
+        return Refuse(path, System_Error_Message(errno));
     }
     struct stat info {};
     // The name may have come to stand for a regular file since it was looked at; that one
     // would be written over in place, which only the temporary file may do.
     if (fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
         close(fd);
-        return Refuse(path, "it changed while it was being opened");
+        return Refuse(path, TAVIMO_TEXT("File_Output", "it changed while it was being opened"));
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
@@ -184,10 +195,10 @@ Status Write_Through_Device(const std::string& path, const std::string& target,
     if (!Write_All(fd, content, full_after, stall_after)) {
         const int error_number = errno;
         close(fd);
-        return Refuse(path, System_Error_Text(error_number));
+        return Refuse(path, System_Error_Message(error_number));
     }
     if (close(fd) != 0 && errno != EINTR)
-        return Refuse(path, System_Error_Text(errno));
+        return Refuse(path, System_Error_Message(errno));
     return Status::Ok();
 }
 
@@ -243,11 +254,12 @@ void Prepare_Signals_For_File_Output() {
 
 Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
-        return Refuse(path, "no file name was given");
+        return Refuse(path, TAVIMO_TEXT("File_Output", "no file name was given"));
     if (const int stream = Stream_Descriptor_Of(path); stream >= 0) {
         if (!Write_All(stream, content, full_after_, stall_after_))
-            return Refuse(path,
-                          errno == EBADF ? "it is not open for writing" : System_Error_Text(errno));
+            return Refuse(path, errno == EBADF ? Message(TAVIMO_TEXT("File_Output",
+                                                                     "it is not open for writing"))
+                                               : System_Error_Message(errno));
         return Status::Ok();
     }
     std::string target = path;
@@ -260,26 +272,31 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
             char resolved[PATH_MAX];
             if (!realpath(path.c_str(), resolved)) {
                 if (errno == ENOENT)
-                    return Refuse(path, "it is a symbolic link to a file that does not exist");
-                return Refuse(path, System_Error_Text(errno));
+                    return Refuse(
+                        path, TAVIMO_TEXT("File_Output",
+                                          "it is a symbolic link to a file that does not exist"));
+                return Refuse(path, System_Error_Message(errno));
             }
             target = resolved;
             if (stat(target.c_str(), &info) != 0)
-                return Refuse(path, System_Error_Text(errno));
+                return Refuse(path, System_Error_Message(errno));
         }
         if (S_ISDIR(info.st_mode))
-            return Refuse(path, "a folder of that name is in the way");
+            return Refuse(path, TAVIMO_TEXT("File_Output", "a folder of that name is in the way"));
         if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
             return Write_Through_Device(path, target, content, full_after_, stall_after_);
         if (!S_ISREG(info.st_mode))
-            return Refuse(path, "it is not a regular file but a block device or socket, which "
-                                "is left alone");
+            return Refuse(
+                path,
+                TAVIMO_TEXT(
+                    "File_Output",
+                    "it is not a regular file but a block device or socket, which is left alone"));
         existed = true;
         mode = info.st_mode & 07777;
     } else if (errno == EACCES) {
         return Refuse(path, No_Permission_In(Folder_Of(path)));
     } else if (errno != ENOENT) {
-        return Refuse(path, System_Error_Text(errno));
+        return Refuse(path, System_Error_Message(errno));
     }
 
     const std::string folder = Folder_Of(target);
@@ -294,7 +311,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         close(fd);
         unlink(temporary.c_str());
         Forget_Temporary();
-        return Refuse(path, System_Error_Text(error_number));
+        return Refuse(path, System_Error_Message(error_number));
     };
     if (!existed) {
         const mode_t mask = umask(0);
@@ -312,14 +329,14 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         const int error_number = errno;
         unlink(temporary.c_str());
         Forget_Temporary();
-        return Refuse(path, System_Error_Text(error_number));
+        return Refuse(path, System_Error_Message(error_number));
     }
     const Signals_Held held;
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error_number = errno;
         unlink(temporary.c_str());
         Temporary.store(No_Temporary);
-        return Refuse(path, System_Error_Text(error_number));
+        return Refuse(path, System_Error_Message(error_number));
     }
     Temporary.store(No_Temporary);
     return Status::Ok();
@@ -369,16 +386,17 @@ bool System_Text_File_Output::Holds_Text(const std::string& path, std::string_vi
 Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     namespace fs = std::filesystem;
     if (path.empty())
-        return Refuse(path, "no file name was given");
+        return Refuse(path, TAVIMO_TEXT("File_Output", "no file name was given"));
     const fs::path target(path);
     std::error_code error;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, error))
-        return Refuse(path, "the folder does not exist");
+        return Refuse(path, TAVIMO_TEXT("File_Output", "the folder does not exist"));
     if (fs::is_directory(target, error))
-        return Refuse(path, "a folder of that name is in the way");
+        return Refuse(path, TAVIMO_TEXT("File_Output", "a folder of that name is in the way"));
     if (fs::exists(target, error) && !fs::is_regular_file(target, error))
-        return Refuse(path, "it is not a regular file, and is left alone");
+        return Refuse(path,
+                      TAVIMO_TEXT("File_Output", "it is not a regular file, and is left alone"));
     fs::path temporary = target;
     temporary += ".tavimo-new";
     std::size_t length = content.size();
@@ -388,19 +406,23 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
-            return Refuse(path, "there is no permission to write in that folder");
+            return Refuse(
+                path, TAVIMO_TEXT("File_Output", "there is no permission to write in that folder"));
         out.write(content.data(), static_cast<std::streamsize>(length));
         out.flush();
         if (!out || full) {
             out.close();
             fs::remove(temporary, error);
-            return Refuse(path, full ? System_Error_Text(ENOSPC) : "a write failed");
+            return Refuse(path, full ? System_Error_Message(ENOSPC)
+                                     : Message(TAVIMO_TEXT("File_Output", "a write failed")));
         }
     }
     fs::rename(temporary, target, error);
     if (error) {
         fs::remove(temporary, error);
-        return Refuse(path, "the finished file could not take the place of the old one");
+        return Refuse(path,
+                      TAVIMO_TEXT("File_Output",
+                                  "the finished file could not take the place of the old one"));
     }
     return Status::Ok();
 }

@@ -6,6 +6,7 @@
 #include "picture_view_widget.h"
 #include "settings.h"
 #include "sprite_panel.h"
+#include "translation.h"
 #include "window_font.h"
 
 #include "core/sprite_file.h"
@@ -523,7 +524,7 @@ void Main_Window::Update_Panel() {
     }
     const Result<Area_Conversion> converted = Convert_Sheet_Frame(state_, surface_, frame);
     if (!converted) {
-        Panel_->Show_Nothing(From_Local(converted.message()));
+        Panel_->Show_Nothing(Translated(converted.status()));
         return;
     }
     // Which sprite pixels take only the background beyond the picture.
@@ -630,13 +631,13 @@ void Main_Window::Create_Sprite_Click() {
     // An earlier "Wrote" must not stand beside a failure.
     Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
     if (!written)
-        Report_Failure(written.message());
+        Report_Failure(written);
 }
 
 bool Main_Window::Open_Sprite_File(const QString& path) {
     const Result<Sprite_File> read = Read_Sprite_File(QFileInfo(path).absoluteFilePath());
     if (!read) {
-        Show_Failure(From_Local(read.message()));
+        Show_Failure(Translated(read.status()));
         return false;
     }
     if (!Panel_->Panel_Shown()) {
@@ -921,7 +922,7 @@ void Main_Window::Release_Buttons_For_Nudge() {
     Create_Button_->setDown(false);
 }
 
-void Main_Window::Report_Failure(const std::string& message) { Show_Failure(From_Local(message)); }
+void Main_Window::Report_Failure(const Status& failure) { Show_Failure(Translated(failure)); }
 
 Main_Window::Frame_Settings Main_Window::Current_Frame_Settings() const {
     return Area_Settings_Of(state_);
@@ -996,7 +997,7 @@ void Main_Window::Copy_Sprite_Text() {
     const Result<std::string> made =
         Sheet_File_Text(state_, surface_, state_.Sprite_Path, clock_->Now());
     if (!made) {
-        Show_Failure(From_Local(made.message()));
+        Show_Failure(Translated(made.status()));
         return;
     }
     const std::string& text = made.value();

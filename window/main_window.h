@@ -73,7 +73,7 @@ public:
     Rect Picture_Room() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
-    void Report_Failure(const std::string& message) override;
+    void Report_Failure(const Status& failure) override;
 
     /// Lists the picture's folder and loads the picture, as a start with a picture named does;
     /// false (with the failure shown) when it cannot be loaded.

@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "recipe_list.h"
 #include "sprite_panel.h"
+#include "translation.h"
 
 #include "core/recipe.h"
 #include "workspace/picture_browser.h"
@@ -18,10 +19,6 @@
 namespace {
 
 std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString From_Local(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -55,7 +52,7 @@ void Main_Window::Add_To_Recipe() {
                                  QDir::toNativeSeparators(recipe))
                       : QString());
     if (!added) {
-        Report_Failure(added.message());
+        Report_Failure(added);
         return;
     }
     Panel_->Recipes().Show_Recipe(recipe);
@@ -65,7 +62,7 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     const Result<Recipe_Choice> read =
         Read_Recipe_Choice(sprite, Local_Path(QFileInfo(recipe_path).fileName()));
     if (!read) {
-        Show_Failure(From_Local(read.message()));
+        Show_Failure(Translated(read.status()));
         return;
     }
     const Recipe_Choice& choice = read.value();
@@ -126,7 +123,7 @@ void Main_Window::Followed_File_Changed(const QString& file) {
         Show_Status(QString());
         Show_Failure(tr("The picture changed on disk and cannot be read now, so the one read "
                         "before stays shown. %1")
-                         .arg(From_Local(reloaded.message())));
+                         .arg(Translated(reloaded)));
         return;
     }
     Show_Title();

@@ -4,6 +4,7 @@
 #include "folder_listing.h"
 #include "settings.h"
 #include "sprite_panel.h"
+#include "translation.h"
 
 #include "workspace/picture_browser.h"
 #include "workspace/window_layout.h"
@@ -30,10 +31,6 @@ constexpr Colour Browser_Colour = From_Bgr_Value(0x00FFC0C0);
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
 std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString From_Local(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void Paint_Browser_Colour(QWidget* list) {
     QPalette palette = list->palette();
@@ -186,7 +183,7 @@ void Picture_Browser_Widget::Drive_List_Change() {
     const QString root = Drive_List_->currentData().toString();
     const Status ready = Check_Drive(root);
     if (!ready) {
-        Report(From_Local(ready.message()));
+        Report(Translated(ready));
         Show_Drive_Of(current_folder_);
         return;
     }
@@ -209,7 +206,7 @@ bool Picture_Browser_Widget::Change_Folder(const QString& folder, bool report) {
     Result<Folder_Listing> read = List_Folder(folder);
     if (!read) {
         if (report)
-            Report(From_Local(read.message()));
+            Report(Translated(read.status()));
         return false;
     }
     const Folder_Listing& listing = read.value();

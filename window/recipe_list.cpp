@@ -1,5 +1,7 @@
 #include "recipe_list.h"
 
+#include "translation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,13 +19,11 @@ constexpr qint64 Largest_Recipe = qint64(1) << 22;
 
 std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString From_Local(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString From_Utf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+Message Too_Large() { return TAVIMO_TEXT("Recipe", "it is larger than a recipe may be (4 MiB)."); }
 
 std::string Reason_Of(const QFile& file) { return file.errorString().toLocal8Bit().toStdString(); }
 
@@ -56,17 +56,23 @@ Result<std::string> Read_Recipe_File(const QString& path) {
     if (!info.exists() && !info.isSymLink())
         return std::string();
     if (!info.isFile())
-        return Status::Failed("Cannot read the recipe \"" + name + "\": it is not a file.");
+        return Status::Failed(Message(TAVIMO_TEXT("Recipe", "Cannot read the recipe \"%1\": %2"))
+                                  .Arg(name)
+                                  .Arg(TAVIMO_TEXT("Recipe", "it is not a file.")));
     if (info.size() > Largest_Recipe)
-        return Status::Failed("Cannot read the recipe \"" + name +
-                              "\": it is larger than a recipe may be (4 MiB).");
+        return Status::Failed(Message(TAVIMO_TEXT("Recipe", "Cannot read the recipe \"%1\": %2"))
+                                  .Arg(name)
+                                  .Arg(Too_Large()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Status::Failed("Cannot read the recipe \"" + name + "\": " + Reason_Of(file) + ".");
+        return Status::Failed(Message(TAVIMO_TEXT("Recipe", "Cannot read the recipe \"%1\": %2"))
+                                  .Arg(name)
+                                  .Arg(Message(TAVIMO_TEXT("Recipe", "%1.")).Arg(Reason_Of(file))));
     const QByteArray bytes = file.read(Largest_Recipe + 1);
     if (bytes.size() > Largest_Recipe)
-        return Status::Failed("Cannot read the recipe \"" + name +
-                              "\": it is larger than a recipe may be (4 MiB).");
+        return Status::Failed(Message(TAVIMO_TEXT("Recipe", "Cannot read the recipe \"%1\": %2"))
+                                  .Arg(name)
+                                  .Arg(Too_Large()));
     return bytes.toStdString();
 }
 
@@ -82,15 +88,18 @@ Status Add_To_Recipe_File(const QString& recipe_path, const QString& picture_pat
                                  .relativeFilePath(QFileInfo(picture_path).absoluteFilePath());
     const QByteArray local = QFile::encodeName(relative);
     if (QFile::decodeName(local) != relative || relative.contains(QChar::ReplacementCharacter))
-        return Status::Failed("Cannot add \"" + Local_Path(picture_path) + "\" to the recipe \"" +
-                              Local_Path(recipe_path) +
-                              "\": its name is not valid text, which a recipe cannot hold.");
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Recipe", "Cannot add \"%1\" to the recipe \"%2\": its name is not "
+                                          "valid text, which a recipe cannot hold."))
+                .Arg(Local_Path(picture_path))
+                .Arg(Local_Path(recipe_path)));
     const std::string picture = relative.toUtf8().toStdString();
     const Result<std::string> after =
         Append_Recipe_Entry(before.value(), Recipe_Entry_Text(picture, settings),
                             Local_Path(QDir::toNativeSeparators(recipe_path)));
     if (!after)
-        return Status::Failed("The recipe was left as it is: " + after.message());
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Recipe", "The recipe was left as it is: %1")).Arg(after.text()));
     return output.Write_Text_File(Local_Path(recipe_path), after.value());
 }
 
@@ -184,13 +193,13 @@ void Recipe_List::Show_Recipe(const QString& path) {
     const Result<std::string> text = Read_Recipe_File(path);
     if (!text) {
         fault_ = true;
-        note(From_Local(text.message()));
+        note(Translated(text.status()));
         return;
     }
     const Result<Recipe> recipe = Read_Recipe_Text(text.value(), Local_Path(file_name));
     if (!recipe) {
         fault_ = true;
-        note(From_Local(recipe.message()));
+        note(Translated(recipe.status()));
         return;
     }
     sprites_ = recipe.value().sprites;

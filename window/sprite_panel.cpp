@@ -106,30 +106,36 @@ bool Is_Sprite_File_Name(const QString& name) {
 
 Result<Sprite_File> Read_Sprite_File(const QString& path) {
     const std::string shown = QFile::encodeName(path).toStdString();
-    const auto refuse = [&](const std::string& reason) {
-        return Status::Failed("Cannot read the sprite file \"" + shown + "\": " + reason);
+    const auto refuse = [&](Message reason) {
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Sprite_File", "Cannot read the sprite file \"%1\": %2"))
+                .Arg(shown)
+                .Arg(std::move(reason)));
     };
     const QFileInfo info(path);
     if (!info.exists())
-        return refuse("the file does not exist.");
+        return refuse(TAVIMO_TEXT("Sprite_File", "the file does not exist."));
     if (info.isDir())
-        return refuse("it is a folder.");
+        return refuse(TAVIMO_TEXT("Sprite_File", "it is a folder."));
     // A pipe or device would block the read or never end.
     if (!info.isFile())
-        return refuse("it is not a regular file.");
+        return refuse(TAVIMO_TEXT("Sprite_File", "it is not a regular file."));
     if (info.size() > Largest_Sprite_File)
-        return refuse("at " + std::to_string(info.size()) +
-                      " bytes it is too large to be a sprite file.");
+        return refuse(
+            Message(TAVIMO_TEXT("Sprite_File", "at %1 bytes it is too large to be a sprite file."))
+                .Arg(info.size()));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse("it cannot be opened (" + file.errorString().toStdString() + ").");
+        return refuse(Message(TAVIMO_TEXT("Sprite_File", "it cannot be opened (%1)."))
+                          .Arg(file.errorString().toStdString()));
     const QByteArray bytes = file.read(Largest_Sprite_File + 1);
     if (file.error() != QFileDevice::NoError)
-        return refuse("it cannot be read (" + file.errorString().toStdString() + ").");
+        return refuse(Message(TAVIMO_TEXT("Sprite_File", "it cannot be read (%1)."))
+                          .Arg(file.errorString().toStdString()));
     Result<Sprite_File> read =
         Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!read)
-        return refuse(read.message() + ".");
+        return refuse(Message(TAVIMO_TEXT("Sprite_File", "%1.")).Arg(read.text()));
     return read;
 }
 

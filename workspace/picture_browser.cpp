@@ -57,7 +57,7 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     // Decode before touching any state, so a failed load changes nothing.
     Result<Pixel_Image> decoded = workspace.decoder.Load_Picture(image_path);
     if (!decoded) {
-        workspace.view.Report_Failure(decoded.message());
+        workspace.view.Report_Failure(decoded.status());
         return decoded.status();
     }
 

@@ -2,6 +2,7 @@
 
 #include "action_buttons.h"
 #include "host/rect.h"
+#include "host/result.h"
 #include "window_layout.h"
 
 #include <string>
@@ -33,5 +34,5 @@ public:
     /// Preview Sprite and Create Sprite to not pressed (before a keyboard nudge).
     virtual void Release_Buttons_For_Nudge() = 0;
     /// Shows a failure to the user; the window uses a message box.
-    virtual void Report_Failure(const std::string& message) = 0;
+    virtual void Report_Failure(const Status& failure) = 0;
 };

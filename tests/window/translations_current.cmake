@@ -13,8 +13,7 @@ if(NOT result EQUAL 0)
 endif()
 get_filename_component(name "${TS}" NAME)
 file(COPY "${TS}" DESTINATION "${work}")
-execute_process(COMMAND ${LUPDATE} -project ${work}/project.json -no-obsolete -locations none
-                        -ts ${work}/${name}
+execute_process(COMMAND ${LUPDATE} -project ${work}/project.json ${OPTIONS} -ts ${work}/${name}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "lupdate failed:\n${out}${err}")

@@ -74,7 +74,7 @@ public:
     void Release_Buttons_For_Nudge() override {
         area_at_release.push_back({state_.Sprite_Left, state_.Sprite_Top});
     }
-    void Report_Failure(const std::string& message) override { failures.push_back(message); }
+    void Report_Failure(const Status& failure) override { failures.push_back(failure.message()); }
 
     bool preview_sprite_visible = false;
     bool create_sprite_visible = false;

@@ -2,6 +2,77 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>File_Output</name>
+    <message>
+        <source>Cannot write the sprite file to standard output: %1.</source>
+        <translation>Die Sprite-Datei lässt sich nicht auf die Standardausgabe schreiben: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot write the sprite file &quot;%1&quot;: %2.</source>
+        <translation>Die Sprite-Datei &quot;%1&quot; lässt sich nicht schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>there is no permission to open the folder &quot;%1&quot;</source>
+        <translation>es fehlt die Berechtigung, den Ordner &quot;%1&quot; zu öffnen</translation>
+    </message>
+    <message>
+        <source>there is no permission to write in that folder</source>
+        <translation>es fehlt die Berechtigung, in diesen Ordner zu schreiben</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>den Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>ein Teil des Pfads ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is a pipe that no program is reading from, which is left alone</source>
+        <translation>sie ist eine Pipe, aus der kein Programm liest, und bleibt unberührt</translation>
+    </message>
+    <message>
+        <source>there is no permission to write to it</source>
+        <translation>es fehlt die Berechtigung, in sie zu schreiben</translation>
+    </message>
+    <message>
+        <source>it changed while it was being opened</source>
+        <translation>sie hat sich beim Öffnen geändert</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>es wurde kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>it is not open for writing</source>
+        <translation>sie ist nicht zum Schreiben geöffnet</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to a file that does not exist</source>
+        <translation>sie ist eine symbolische Verknüpfung auf eine Datei, die es nicht gibt</translation>
+    </message>
+    <message>
+        <source>a folder of that name is in the way</source>
+        <translation>ein Ordner dieses Namens steht im Weg</translation>
+    </message>
+    <message>
+        <source>it is not a regular file but a block device or socket, which is left alone</source>
+        <translation>sie ist keine gewöhnliche Datei, sondern ein Blockgerät oder Socket, und bleibt unberührt</translation>
+    </message>
+    <message>
+        <source>it is not a regular file, and is left alone</source>
+        <translation>sie ist keine gewöhnliche Datei und bleibt unberührt</translation>
+    </message>
+    <message>
+        <source>a write failed</source>
+        <translation>ein Schreibvorgang ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the finished file could not take the place of the old one</source>
+        <translation>die fertige Datei konnte die alte nicht ersetzen</translation>
+    </message>
+</context>
+<context>
     <name>Folder_Listing</name>
     <message>
         <source>Cannot open the folder &quot;%1&quot;: %2</source>
@@ -262,10 +333,196 @@
     </message>
 </context>
 <context>
+    <name>Picture_File</name>
+    <message>
+        <source>it holds more than %1 frames, the most that are taken at once.</source>
+        <translation>es enthält mehr als %1 Einzelbilder, mehr als auf einmal angenommen werden.</translation>
+    </message>
+    <message>
+        <source>its %1 frames are too large to decode at once (%1 frames of %2 x %3 pixels need %4 MiB, more than %5 MiB).</source>
+        <translation>seine %1 Einzelbilder sind zu groß, um sie auf einmal zu decodieren (%1 Einzelbilder zu %2 x %3 Pixeln brauchen %4 MiB, mehr als %5 MiB).</translation>
+    </message>
+    <message>
+        <source>the file does not exist.</source>
+        <translation>die Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>there is no permission to open the folder &quot;%1&quot; it lies in.</source>
+        <translation>es fehlt die Berechtigung, den Ordner &quot;%1&quot; zu öffnen, in dem die Datei liegt.</translation>
+    </message>
+    <message>
+        <source>there is no permission to read it.</source>
+        <translation>es fehlt die Berechtigung, die Datei zu lesen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder.</source>
+        <translation>&quot;%1&quot; ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot; lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>it is not a picture of a supported kind (%1).</source>
+        <translation>es ist kein Bild einer unterstützten Art (%1).</translation>
+    </message>
+    <message>
+        <source>the picture is damaged: its data ends early.</source>
+        <translation>das Bild ist beschädigt: seine Daten enden zu früh.</translation>
+    </message>
+    <message>
+        <source>the picture is damaged, or is a kind of %1 that cannot be read.</source>
+        <translation>das Bild ist beschädigt oder eine Art %1, die sich nicht lesen lässt.</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a picture.</source>
+        <translation>es ist ein Ordner, kein Bild.</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1).</source>
+        <translation>es lässt sich nicht lesen (%1).</translation>
+    </message>
+    <message>
+        <source>the file is empty.</source>
+        <translation>die Datei ist leer.</translation>
+    </message>
+    <message>
+        <source>the picture is damaged: it has no pixels (%1 x %2).</source>
+        <translation>das Bild ist beschädigt: es hat keine Pixel (%1 x %2).</translation>
+    </message>
+    <message>
+        <source>the picture is too large (%1 x %2 pixels, more than %3 MiB).</source>
+        <translation>das Bild ist zu groß (%1 x %2 Pixel, mehr als %3 MiB).</translation>
+    </message>
+    <message>
+        <source>the picture is too large to decode (%1 x %2 pixels need %3 MiB at once, more than %4 MiB).</source>
+        <translation>das Bild ist zu groß zum Decodieren (%1 x %2 Pixel brauchen auf einmal %3 MiB, mehr als %4 MiB).</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+</context>
+<context>
     <name>Picture_View_Widget</name>
     <message>
         <source>Moves the picture</source>
         <translation>Verschiebt das Bild</translation>
+    </message>
+</context>
+<context>
+    <name>Recipe</name>
+    <message>
+        <source>it is larger than a recipe may be (4 MiB).</source>
+        <translation>es ist größer, als ein Rezept sein darf (4 MiB).</translation>
+    </message>
+    <message>
+        <source>Cannot read the recipe &quot;%1&quot;: %2</source>
+        <translation>Das Rezept &quot;%1&quot; lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>it is not a file.</source>
+        <translation>es ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Cannot add &quot;%1&quot; to the recipe &quot;%2&quot;: its name is not valid text, which a recipe cannot hold.</source>
+        <translation>&quot;%1&quot; lässt sich nicht zum Rezept &quot;%2&quot; hinzufügen: sein Name ist kein gültiger Text, und nur gültigen Text kann ein Rezept aufnehmen.</translation>
+    </message>
+    <message>
+        <source>The recipe was left as it is: %1</source>
+        <translation>Das Rezept bleibt, wie es war: %1</translation>
+    </message>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 line %2, key &quot;%3&quot;: %4</source>
+        <translation>%1 Zeile %2, Schlüssel &quot;%3&quot;: %4</translation>
+    </message>
+    <message>
+        <source>an array here holds whole numbers only</source>
+        <translation>eine Liste enthält hier nur ganze Zahlen</translation>
+    </message>
+    <message>
+        <source>the value must be a whole number</source>
+        <translation>der Wert muss eine ganze Zahl sein</translation>
+    </message>
+    <message>
+        <source>the value must be a whole number, a text or an array of whole numbers</source>
+        <translation>der Wert muss eine ganze Zahl, ein Text oder eine Liste ganzer Zahlen sein</translation>
+    </message>
+    <message>
+        <source>%1 (this is not valid TOML)</source>
+        <translation>%1 (das ist kein gültiges TOML)</translation>
+    </message>
+    <message>
+        <source>unknown; a recipe lists its sprites as [[sprite]] tables</source>
+        <translation>unbekannt; ein Rezept führt seine Sprites als [[sprite]]-Tabellen auf</translation>
+    </message>
+    <message>
+        <source>write each sprite as a [[sprite]] table</source>
+        <translation>jedes Sprite als [[sprite]]-Tabelle schreiben</translation>
+    </message>
+    <message>
+        <source>the value must be a file name</source>
+        <translation>der Wert muss ein Dateiname sein</translation>
+    </message>
+    <message>
+        <source>the sprite names no picture</source>
+        <translation>das Sprite nennt kein Bild</translation>
+    </message>
+    <message>
+        <source>a switch, set with true or false</source>
+        <translation>ein Schalter, gesetzt mit true oder false</translation>
+    </message>
+    <message>
+        <source>needs a value</source>
+        <translation>braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one of its values</source>
+        <translation>&quot;%1&quot; ist keiner seiner Werte</translation>
+    </message>
+    <message>
+        <source>three cuts are needed, as in [64, 128, 192]</source>
+        <translation>es braucht drei Schwellen, wie in [64, 128, 192]</translation>
+    </message>
+    <message>
+        <source>the cuts must be whole numbers</source>
+        <translation>die Schwellen müssen ganze Zahlen sein</translation>
+    </message>
+    <message>
+        <source>no such setting; the settings are the options of tavimo-sprite without their dashes</source>
+        <translation>keine solche Einstellung; die Einstellungen sind die Optionen von tavimo-sprite ohne ihre Bindestriche</translation>
+    </message>
+    <message>
+        <source>%1: the sprite cannot be added to it (%2)</source>
+        <translation>%1: das Sprite lässt sich nicht hinzufügen (%2)</translation>
+    </message>
+    <message>
+        <source>%1: the sprite cannot be added to it, since the recipe does not list its sprites as [[sprite]] tables</source>
+        <translation>%1: das Sprite lässt sich nicht hinzufügen, da das Rezept seine Sprites nicht als [[sprite]]-Tabellen aufführt</translation>
+    </message>
+    <message>
+        <source>the frames are &quot;COLSxROWS&quot;, two whole numbers from 1 to %1 such as &quot;4x2&quot;</source>
+        <translation>die Einzelbilder sind &quot;SPALTENxZEILEN&quot;, zwei ganze Zahlen von 1 bis %1 wie &quot;4x2&quot;</translation>
+    </message>
+    <message>
+        <source>the step is two whole numbers of picture pixels from 1 to %1, as in [20, 16]</source>
+        <translation>der Abstand sind zwei ganze Zahlen von Bildpixeln von 1 bis %1, wie in [20, 16]</translation>
+    </message>
+    <message>
+        <source>a sprite file holds at most %1 frames</source>
+        <translation>eine Sprite-Datei enthält höchstens %1 Einzelbilder</translation>
     </message>
 </context>
 <context>
@@ -316,10 +573,200 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>the width must be a multiple of 8 from 8 to 128, not %1</source>
+        <translation>die Breite muss ein Vielfaches von 8 zwischen 8 und 128 sein, nicht %1</translation>
+    </message>
+    <message>
+        <source>the height must be from 1 to 96, not %1</source>
+        <translation>die Höhe muss zwischen 1 und 96 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the scale must be from 1 to 20, not %1</source>
+        <translation>der Maßstab muss zwischen 1 und 20 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the transparent level must be from 0 to 3, not %1</source>
+        <translation>die transparente Stufe muss zwischen 0 und 3 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the cuts must rise from 1 to 255 (1 &lt;= A &lt; B &lt; C &lt;= 255), not %1,%2,%3</source>
+        <translation>die Schwellen müssen von 1 bis 255 ansteigen (1 &lt;= A &lt; B &lt; C &lt;= 255), nicht %1,%2,%3</translation>
+    </message>
+    <message>
+        <source>the label must be a letter or _ followed by letters, digits or _, at most 17 characters, not &quot;%1&quot;</source>
+        <translation>das Label muss ein Buchstabe oder _ mit folgenden Buchstaben, Ziffern oder _ sein, höchstens 17 Zeichen, nicht &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>Settings_Store</name>
     <message>
         <source>The settings file &quot;%1&quot; is not a regular file (a pipe, device or folder is there); this run starts with the first-start settings and does not keep them.</source>
         <translation>Die Einstellungsdatei &quot;%1&quot; ist keine gewöhnliche Datei (dort liegt eine Pipe, ein Gerät oder ein Ordner); dieser Lauf beginnt mit den Einstellungen des ersten Starts und behält sie nicht.</translation>
+    </message>
+</context>
+<context>
+    <name>Sprite_File</name>
+    <message>
+        <source>Cannot read the sprite file &quot;%1&quot;: %2</source>
+        <translation>Die Sprite-Datei &quot;%1&quot; lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>the file does not exist.</source>
+        <translation>die Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>it is a folder.</source>
+        <translation>sie ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <translation>sie ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>at %1 bytes it is too large to be a sprite file.</source>
+        <translation>mit %1 Bytes ist sie zu groß für eine Sprite-Datei.</translation>
+    </message>
+    <message>
+        <source>it cannot be opened (%1).</source>
+        <translation>sie lässt sich nicht öffnen (%1).</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1).</source>
+        <translation>sie lässt sich nicht lesen (%1).</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Cannot write the sprite file &quot;%1&quot;: %2</source>
+        <translation>Die Sprite-Datei &quot;%1&quot; lässt sich nicht schreiben: %2</translation>
+    </message>
+    <message>
+        <source>a sprite file holds 1 to %1 frames, not %2.</source>
+        <translation>eine Sprite-Datei enthält 1 bis %1 Einzelbilder, nicht %2.</translation>
+    </message>
+    <message>
+        <source>its frames are not all of one size.</source>
+        <translation>ihre Einzelbilder sind nicht alle gleich groß.</translation>
+    </message>
+    <message>
+        <source>the sprite has %1 pixels, not the %2 of its size.</source>
+        <translation>das Sprite hat %1 Pixel, nicht die %2 seiner Größe.</translation>
+    </message>
+    <message>
+        <source>a sprite pixel has level %1; levels are 0 to 3.</source>
+        <translation>ein Sprite-Pixel hat die Stufe %1; die Stufen gehen von 0 bis 3.</translation>
+    </message>
+    <message>
+        <source>Cannot write the sprite file &quot;%1&quot;: it is the picture itself, which would be lost.</source>
+        <translation>Die Sprite-Datei &quot;%1&quot; lässt sich nicht schreiben: sie ist das Bild selbst, das dabei verloren ginge.</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the lines end in CR alone; a sprite file&apos;s lines end in CR LF (or LF)</source>
+        <translation>die Zeilen enden nur mit CR; die Zeilen einer Sprite-Datei enden mit CR LF (oder LF)</translation>
+    </message>
+    <message>
+        <source>the file ends inside this line; it has been cut short</source>
+        <translation>die Datei endet mitten in dieser Zeile; sie wurde abgeschnitten</translation>
+    </message>
+    <message>
+        <source>a carriage return stands inside the line</source>
+        <translation>mitten in der Zeile steht ein Wagenrücklauf</translation>
+    </message>
+    <message>
+        <source>the file ends within the header, which has 15 lines</source>
+        <translation>die Datei endet im Kopf, der 15 Zeilen hat</translation>
+    </message>
+    <message>
+        <source>expected a comment starting &quot;%1&quot;, not %2</source>
+        <translation>erwartet wurde ein Kommentar, der mit &quot;%1&quot; beginnt, nicht %2</translation>
+    </message>
+    <message>
+        <source>the number of frames must be a whole number from 1 to %1, in %2</source>
+        <translation>die Zahl der Einzelbilder muss eine ganze Zahl von 1 bis %1 sein, in %2</translation>
+    </message>
+    <message>
+        <source>expected &quot;&apos; Sprite Dimensions ; X= W Y= H Colors= 4&quot;, not %1</source>
+        <translation>erwartet wurde &quot;&apos; Sprite Dimensions ; X= W Y= H Colors= 4&quot;, nicht %1</translation>
+    </message>
+    <message>
+        <source>the width X and height Y must be whole numbers, in %1</source>
+        <translation>Breite X und Höhe Y müssen ganze Zahlen sein, in %1</translation>
+    </message>
+    <message>
+        <source>expected the colour of level %1 (&quot;%2%rrrrrrrr,%gggggggg,%bbbbbbbb&quot;), not %3</source>
+        <translation>erwartet wurde die Farbe der Stufe %1 (&quot;%2%rrrrrrrr,%gggggggg,%bbbbbbbb&quot;), nicht %3</translation>
+    </message>
+    <message>
+        <source>the colour must be three 8-digit base-2 values, in %1</source>
+        <translation>die Farbe muss aus drei 8-stelligen Werten zur Basis 2 bestehen, in %1</translation>
+    </message>
+    <message>
+        <source>the file ends before the data block of frame %1 of the %2 that line 7 gives; it has been cut short</source>
+        <translation>die Datei endet vor dem Datenblock von Einzelbild %1 der %2, die Zeile 7 angibt; sie wurde abgeschnitten</translation>
+    </message>
+    <message>
+        <source>expected a label (a letter or _, then letters, digits or _, at most 17 characters) in column 1, not %1</source>
+        <translation>erwartet wurde ein Label (ein Buchstabe oder _, dann Buchstaben, Ziffern oder _, höchstens 17 Zeichen) in Spalte 1, nicht %1</translation>
+    </message>
+    <message>
+        <source>expected `word` in column 19 and a comment from column 43, in %1</source>
+        <translation>erwartet wurden `word` in Spalte 19 und ein Kommentar ab Spalte 43, in %1</translation>
+    </message>
+    <message>
+        <source>expected `byte` in column 19 and the sizes from column 28, not %1</source>
+        <translation>erwartet wurden `byte` in Spalte 19 und die Größen ab Spalte 28, nicht %1</translation>
+    </message>
+    <message>
+        <source>expected four whole numbers (words per row, rows, centre X, centre Y), in %1</source>
+        <translation>erwartet wurden vier ganze Zahlen (Wörter je Reihe, Reihen, Mitte X, Mitte Y), in %1</translation>
+    </message>
+    <message>
+        <source>the sizes %1 do not match X= %2 Y= %3 of line 7 (%4,%5,%6,%7)</source>
+        <translation>die Größen %1 passen nicht zu X= %2 Y= %3 aus Zeile 7 (%4,%5,%6,%7)</translation>
+    </message>
+    <message>
+        <source>expected a line holding a single blank, not %1</source>
+        <translation>erwartet wurde eine Zeile mit einem einzelnen Leerzeichen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the file ends after %1 of the %2 rows that line 14 gives; it has been cut short</source>
+        <translation>die Datei endet nach %1 der %2 Reihen, die Zeile 14 angibt; sie wurde abgeschnitten</translation>
+    </message>
+    <message>
+        <source>expected a row: `word` in column 19 and literals from column 28, not %1</source>
+        <translation>erwartet wurde eine Reihe: `word` in Spalte 19 und Literale ab Spalte 28, nicht %1</translation>
+    </message>
+    <message>
+        <source>the row has %1 literals, not the %2 words per row that line 14 gives</source>
+        <translation>die Reihe hat %1 Literale, nicht die %2 Wörter je Reihe, die Zeile 14 angibt</translation>
+    </message>
+    <message>
+        <source>literal %1 (%2) is not %% and eight base-4 digits</source>
+        <translation>Literal %1 (%2) ist nicht %% mit acht Ziffern zur Basis 4</translation>
+    </message>
+    <message>
+        <source>literal %1 (%2) holds %3; each digit is a level from 0 to 3</source>
+        <translation>Literal %1 (%2) enthält %3; jede Ziffer ist eine Stufe von 0 bis 3</translation>
+    </message>
+    <message>
+        <source>more rows than the %1 that line 14 gives, more frames than the %2 that line 7 gives, or text after the sprite: %3</source>
+        <translation>mehr Reihen als die %1, die Zeile 14 angibt, mehr Einzelbilder als die %2, die Zeile 7 angibt, oder Text nach dem Sprite: %3</translation>
+    </message>
+    <message>
+        <source>more rows than the %1 that line 14 gives or text after the sprite: %2</source>
+        <translation>mehr Reihen als die %1, die Zeile 14 angibt, oder Text nach dem Sprite: %2</translation>
     </message>
 </context>
 <context>
@@ -502,6 +949,65 @@
     <message>
         <source>Scale=</source>
         <translation>Maß=</translation>
+    </message>
+</context>
+<context>
+    <name>System_Error</name>
+    <message>
+        <source>the file or folder does not exist</source>
+        <translation>die Datei oder den Ordner gibt es nicht</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>ein Teil des Pfads ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>der Name ist zu lang</translation>
+    </message>
+    <message>
+        <source>there are too many levels of symbolic links</source>
+        <translation>es gibt zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>there is no permission</source>
+        <translation>es fehlt die Berechtigung</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the disk is full (no space is left on the device)</source>
+        <translation>der Datenträger ist voll (auf dem Gerät ist kein Platz mehr)</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>das Kontingent auf dem Datenträger ist aufgebraucht</translation>
+    </message>
+    <message>
+        <source>the file would be larger than the system allows</source>
+        <translation>die Datei würde größer, als das System erlaubt</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>the program reading from the pipe has ended</source>
+        <translation>das Programm, das aus der Pipe liest, ist beendet</translation>
+    </message>
+    <message>
+        <source>the disk reported an input/output error</source>
+        <translation>der Datenträger meldete einen Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>too many files are open</source>
+        <translation>zu viele Dateien sind geöffnet</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>der Speicher reicht nicht aus</translation>
     </message>
 </context>
 <context>
