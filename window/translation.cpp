@@ -23,26 +23,11 @@ QString Translated(const Message& message) {
     if (!message.Translatable())
         return QString::fromLocal8Bit(source.data(), static_cast<qsizetype>(source.size()));
     const QString pattern = QCoreApplication::translate(message.Context(), source.c_str());
-    std::vector<QString> arguments;
+    // Filled in by the same one pass as the English text, so that a % in a path stays as it is.
+    std::vector<std::string> arguments;
     for (const Message& argument : message.Arguments())
-        arguments.push_back(Translated(argument));
-    // One pass with the same rule as Fill_In, so that a % in a path stays as it is.
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' &&
-            pattern[i + 1] <= u'9') {
-            const std::size_t n = std::size_t(pattern[i + 1].unicode() - u'1');
-            if (n < arguments.size()) {
-                text += arguments[n];
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
+        arguments.push_back(Translated(argument).toStdString());
+    return QString::fromStdString(Fill_In(pattern.toStdString(), arguments));
 }
 
 QString Translated(const Status& status) {
