@@ -237,26 +237,45 @@ void Draw_Rest_Of_First_Frame(GifFileType* gif, Pixel_Image& pixels, const Rect&
     }
 }
 
+// The logical screen as the file states it, checked as every GIF is before it is decoded.
+struct Gif_Screen {
+    Gif_Layout layout;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    /// The screen widened to the image, which a reader might allocate.
+    std::int64_t stated_width = 0;
+    std::int64_t stated_height = 0;
+};
+
+Result<Gif_Screen> Check_Gif_Screen(const std::string& path, std::string_view bytes) {
+    if (bytes.size() < 13)
+        return Refuse_Picture(path, Ends_Early());
+    Gif_Screen screen{Layout_Of(bytes)};
+    const Gif_Layout& layout = screen.layout;
+    // A screen of no width or height takes the image's.
+    screen.width = layout.screen_width > 0 ? layout.screen_width : layout.image_right;
+    screen.height = layout.screen_height > 0 ? layout.screen_height : layout.image_bottom;
+    screen.stated_width = std::max(layout.screen_width, layout.image_right);
+    screen.stated_height = std::max(layout.screen_height, layout.image_bottom);
+    if (Status size = Check_Stated_Size(path, screen.stated_width, screen.stated_height); !size)
+        return size;
+    if (layout.ends_before_data)
+        return Refuse_Picture(path, layout.has_image ? Ends_Early() : Damaged_Or_Unreadable("GIF"));
+    return screen;
+}
+
 } // namespace
 
 Result<Picture_Part> Decode_Gif(const std::string& path, const Picture_File& file,
                                 const Decode_Request& request) {
     const std::string_view bytes = file.Bytes();
     const auto damaged = [&] { return Refuse_Picture(path, Damaged_Or_Unreadable("GIF")); };
-    if (bytes.size() < 13)
-        return Refuse_Picture(path, Ends_Early());
-    const Gif_Layout layout = Layout_Of(bytes);
-    // A screen of no width or height takes the image's.
-    const std::int64_t width = layout.screen_width > 0 ? layout.screen_width : layout.image_right;
-    const std::int64_t height =
-        layout.screen_height > 0 ? layout.screen_height : layout.image_bottom;
-    // The size checked is the screen widened to the image, which a reader might allocate.
-    const std::int64_t stated_width = std::max(layout.screen_width, layout.image_right);
-    const std::int64_t stated_height = std::max(layout.screen_height, layout.image_bottom);
-    if (Status size = Check_Stated_Size(path, stated_width, stated_height); !size)
-        return size;
-    if (layout.ends_before_data)
-        return Refuse_Picture(path, layout.has_image ? Ends_Early() : Damaged_Or_Unreadable("GIF"));
+    const Result<Gif_Screen> screen = Check_Gif_Screen(path, bytes);
+    if (!screen)
+        return screen.status();
+    const Gif_Layout& layout = screen.value().layout;
+    const std::int64_t width = screen.value().width;
+    const std::int64_t height = screen.value().height;
 
     Gif_Source source{bytes, 0};
     int error = 0;
@@ -305,7 +324,9 @@ Result<Picture_Part> Decode_Gif(const std::string& path, const Picture_File& fil
         return part;
     const std::int64_t peak = std::int64_t(part.placed.width) * part.placed.height * 4 +
                               std::int64_t(image.Width) + file.Bytes_Held();
-    if (Status fits = Check_Peak_Bytes(path, stated_width, stated_height, peak); !fits)
+    if (Status fits =
+            Check_Peak_Bytes(path, screen.value().stated_width, screen.value().stated_height, peak);
+        !fits)
         return fits;
 
     // Outside the first image the screen shows the window's background; inside, what the
@@ -492,20 +513,13 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
         frames.push_back(std::move(first).value());
         return frames;
     };
-    // The checks, and their order, are Decode_Gif's, so that a file is refused in the same
-    // words either way.
-    if (bytes.size() < 13)
-        return Refuse_Picture(path, Ends_Early());
-    const Gif_Layout layout = Layout_Of(bytes);
-    const std::int64_t width = layout.screen_width > 0 ? layout.screen_width : layout.image_right;
-    const std::int64_t height =
-        layout.screen_height > 0 ? layout.screen_height : layout.image_bottom;
-    const std::int64_t stated_width = std::max(layout.screen_width, layout.image_right);
-    const std::int64_t stated_height = std::max(layout.screen_height, layout.image_bottom);
-    if (Status size = Check_Stated_Size(path, stated_width, stated_height); !size)
-        return size;
-    if (layout.ends_before_data)
-        return Refuse_Picture(path, layout.has_image ? Ends_Early() : Damaged_Or_Unreadable("GIF"));
+    // Decode_Gif's own checks, so that a file is refused in the same words either way.
+    const Result<Gif_Screen> screen = Check_Gif_Screen(path, bytes);
+    if (!screen)
+        return screen.status();
+    const Gif_Layout& layout = screen.value().layout;
+    const std::int64_t width = screen.value().width;
+    const std::int64_t height = screen.value().height;
 
     const int count = Count_Gif_Frames(bytes, layout, most_frames);
     if (count > most_frames)
