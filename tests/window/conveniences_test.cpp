@@ -2,6 +2,8 @@
 // down, the shortcuts, files dropped on the window, the status message and the settings kept
 // from one start to the next (always in a temporary folder, never the user's own).
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "workspace/track_frame.h"
 
@@ -12,7 +14,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,59 +26,13 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <memory>
 
-namespace {
-
-constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
-
-bool Write_Picture(const QString& path, int width, int height, QColor colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image.save(path, "BMP");
-}
-
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
-class Conveniences_Test : public QObject {
+class Conveniences_Test : public Window_Test_Fixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Test_Moment};
-    QString start_folder_;
-
-    QString In_Folder(const QString& name) const {
-        return QDir::toNativeSeparators(QDir(folder_->path()).filePath(name));
-    }
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
     void Open_Form(QSettings* store = nullptr) {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        if (store)
-            form_->Use_Settings(*store);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Window_Test_Fixture::Open_Form({.settings = store, .activate = true});
     }
 
     void Open_Ship() {
@@ -87,31 +42,6 @@ private:
 
     QString Text_Of(const char* box) const { return Child<QLineEdit>(box)->text(); }
     bool Shown(const char* name) const { return !Child(name)->isHidden(); }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-    }
-
-    /// Drops one file on the window's middle as a file manager does; true when the window
-    /// took the drag.
-    bool Drop(const QString& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        const QPoint at = form_->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &drop);
-        return drop.isAccepted();
-    }
-
-    void Close_Messages() {
-        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
-            box->close();
-    }
 
     /// The middle ring's pixel just right of the area, half way down, where the status
     /// message never lies, on the area's top row; the ring's colour where that lies past the
@@ -127,18 +57,8 @@ private:
     }
 
 private slots:
-    void init() {
-        start_folder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        QVERIFY(QDir::setCurrent(folder_->path()));
-    }
-
-    void cleanup() {
-        form_.reset();
-        QDir::setCurrent(start_folder_);
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void typedValues_data() {
         QTest::addColumn<QString>("box");
@@ -375,8 +295,8 @@ private slots:
     void createSaysWhereTheFileWent() {
         Open_Form();
         Open_Ship();
-        QTest::mouseClick(Child<QPushButton>("Preview_Sprite"), Qt::LeftButton);
-        QTest::mouseClick(Child<QPushButton>("Create_Sprite"), Qt::LeftButton);
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
         QVERIFY(Child<QLabel>("Status_Message")->isVisible());
         QVERIFY(form_->Last_Failure().isEmpty());
@@ -394,8 +314,8 @@ private slots:
         // A failed write gives the message box and no "Wrote".
         QVERIFY(QFile::remove(In_Folder("ship.Sprite")));
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("ship.Sprite")));
-        QTest::mouseClick(Child<QPushButton>("Preview_Sprite"), Qt::LeftButton);
-        QTest::mouseClick(Child<QPushButton>("Create_Sprite"), Qt::LeftButton);
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
         QVERIFY2(form_->Last_Failure().contains(QStringLiteral("ship.Sprite")),
                  qPrintable(form_->Last_Failure()));
         QVERIFY(!form_->findChildren<QMessageBox*>().isEmpty());
@@ -492,23 +412,23 @@ private slots:
             QCOMPARE(Text_Of("Text3"), QStringLiteral("1"));
             QCOMPARE(form_->Current_Folder(), QDir::toNativeSeparators(folder_->path()));
 
-            QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
+            Click("Load_Image");
             auto* folders = Child<QListWidget>("Dir1");
             const QList<QListWidgetItem*> art = folders->findItems("art", Qt::MatchExactly);
             QCOMPARE(art.size(), 1);
             QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
                               folders->visualItemRect(art.front()).center());
             QCOMPARE(form_->Current_Folder(), In_Folder("art"));
-            QTest::mouseClick(Child<QPushButton>("Load_Image"), Qt::LeftButton);
-            QTest::mouseClick(Child<QPushButton>("Up1"), Qt::LeftButton);
+            Click("Load_Image");
+            Click("Up1");
             auto* height = Child<QLineEdit>("Text2");
             height->setFocus();
             QTRY_COMPARE(QApplication::focusWidget(), height);
             height->selectAll();
             QTest::keyClicks(height, "30");
             QTest::keyClick(height, Qt::Key_Return);
-            QTest::mouseClick(Child<QPushButton>("Up3"), Qt::LeftButton);
-            QTest::mouseClick(Child<QPushButton>("Up3"), Qt::LeftButton);
+            Click("Up3");
+            Click("Up3");
             form_.reset();
         }
         {
@@ -551,7 +471,7 @@ private slots:
         QVERIFY(!config.isEmpty());
         QVERIFY2(store.fileName().startsWith(config), qPrintable(store.fileName()));
         Open_Form(&store);
-        QTest::mouseClick(Child<QPushButton>("Up2"), Qt::LeftButton);
+        Click("Up2");
         form_.reset();
         store.sync();
         QVERIFY(Read_Bytes(store.fileName()).contains("height=49"));

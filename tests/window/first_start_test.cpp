@@ -1,6 +1,8 @@
 // The window's first start on the screen it is given: the offscreen platform is configured
 // with a screen's size, and the test is told whether that screen counts as narrow.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 
@@ -28,11 +30,9 @@ class First_Start_Test final : public QObject {
         QSettings store(Store_Path(), QSettings::IniFormat);
         Main_Window window;
         window.Use_Settings(store);
-        window.showMaximized();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!Show_Maximized(window))
             qFatal("The window was not shown");
-        const bool open =
-            window.findChild<QCheckBox*>(QStringLiteral("Invert_Choice"))->isVisible();
+        const bool open = Child_Of<QCheckBox>(window, "Invert_Choice")->isVisible();
         if (open != window.Panel().Panel_Shown())
             qFatal("The panel's controls and its state disagree");
         return open;
@@ -55,9 +55,8 @@ private slots:
             QSettings store(Store_Path(), QSettings::IniFormat);
             Main_Window window;
             window.Use_Settings(store);
-            window.showMaximized();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.findChild<QPushButton*>(QStringLiteral("Panel_Toggle"))->click();
+            QVERIFY(Show_Maximized(window));
+            Child_Of<QPushButton>(window, "Panel_Toggle")->click();
             QCOMPARE(window.Panel().Panel_Shown(), !Wide_Screen());
         }
         QCOMPARE(Panel_Open_At_Start(), !Wide_Screen());

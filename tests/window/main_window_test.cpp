@@ -1,6 +1,8 @@
 // The main window driven as a user drives it: clicks, keys and pointer moves on its controls,
 // with pictures in a temporary folder that the window starts in.
 
+#include "window_test_support.h"
+
 #include "window/folder_listing.h"
 #include "window/main_window.h"
 #include "workspace/window_layout.h"
@@ -23,45 +25,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 Q_DECLARE_METATYPE(QRect)
 
 namespace {
-
-constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
-
-using Colour_At = std::function<QColor(int x, int y)>;
-
-// A BMP keeps its colours exactly, so the window's pixels can be compared with the file's.
-bool Write_Picture(const QString& path, int width, int height, const Colour_At& colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixelColor(x, y, colour(x, y));
-    return image.save(path, "BMP");
-}
-
-bool Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // White on the left half, black on the right: level 3 and level 0 of a sprite.
 QColor Halves(int x, int, int width) { return x < width / 2 ? Qt::white : Qt::black; }
@@ -84,45 +58,11 @@ protected:
 
 } // namespace
 
-class Main_Window_Test : public QObject {
+class Main_Window_Test : public Window_Test_Fixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Test_Moment};
-    QString start_folder_;
-
-    QString In_Folder(const QString& name) const {
-        return QDir::toNativeSeparators(QDir(folder_->path()).filePath(name));
-    }
     QString Folder() const { return QDir::toNativeSeparators(folder_->path()); }
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
-    void Open_Form() {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void Activate_Form() {
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
-
-    QListWidgetItem* Line_Of(QListWidget* list, const QString& text) const {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        return found.size() == 1 ? found.front() : nullptr;
-    }
 
     void Click_Line(const char* list_name, const QString& text, bool twice = false) {
         auto* list = Child<QListWidget>(list_name);
@@ -200,12 +140,6 @@ private:
                    : 28;
     }
 
-    /// A key pressed where the focus is, as the user's keyboard gives it.
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-    }
-
     /// Middle-button drags until the picture lies at `area` again.
     void Pan_Back(const Rect& area) {
         auto* pointer = Child("Picture_View");
@@ -234,28 +168,9 @@ private:
         return shown;
     }
 
-    void Close_Messages() {
-        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
-            box->close();
-    }
-
 private slots:
-    void init() {
-        start_folder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        // The lists start in the working folder, as the program does.
-        QVERIFY(QDir::setCurrent(folder_->path()));
-    }
-
-    void cleanup() {
-        form_.reset();
-        QDir::setCurrent(start_folder_);
-        // By the bytes of the names: QTemporaryDir leaves a name that is no valid text behind.
-        std::error_code ignored;
-        std::filesystem::remove_all(QFile::encodeName(folder_->path()).toStdString(), ignored);
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void startUpState() {
         Open_Form();

@@ -2,6 +2,8 @@
 // translation, paths and numbers as they were; byte for byte the program's English in the C
 // locale; and every template the window can show has a German entry with its placeholders.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/translation.h"
 
@@ -16,27 +18,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <utility>
 
 namespace {
-
-QByteArray Read_All(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write_All(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray Little_Endian(quint32 value, int bytes) {
     QByteArray out;
@@ -85,7 +75,7 @@ std::set<Entry> Marked_Templates() {
         QDirIterator files(QStringLiteral(TAVIMO_SOURCE_DIR "/") + QLatin1String(folder),
                            {QStringLiteral("*.cpp")}, QDir::Files);
         while (files.hasNext()) {
-            const QString source = QString::fromUtf8(Read_All(files.next()));
+            const QString source = QString::fromUtf8(Read_Bytes(files.next()));
             for (const QRegularExpressionMatch& m : marked.globalMatch(source)) {
                 QString text;
                 for (const QRegularExpressionMatch& p : piece.globalMatch(m.captured(2)))
@@ -125,13 +115,14 @@ std::map<Entry, QString> German_Entries() {
 
 } // namespace
 
-class Message_Translation_Test : public QObject {
+class Message_Translation_Test : public Window_Test_Fixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> home_;
-    QString folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
+public:
+    Message_Translation_Test() : Window_Test_Fixture(Working_Folder::Unchanged) {}
+
+private:
+    QString odd_folder_;
     System_Text_File_Output output_;
 
     void Use_Language(const QString& language) {
@@ -139,31 +130,29 @@ class Message_Translation_Test : public QObject {
         QCOMPARE(Install_Window_Translation(
                      *qApp, german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c()),
                  german);
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->Use_File_Output(output_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form({.output = &output_});
     }
 
-    QString Path(const char* name) const { return QDir(folder_).filePath(QLatin1String(name)); }
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        return form_->findChild<T*>(QString::fromLatin1(name));
-    }
+    QString Path(const char* name) const { return QDir(odd_folder_).filePath(QLatin1String(name)); }
 
     static void Add_Languages() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
     }
 
+    /// A table of one message: a row "C" that expects `english` and a row "de", `german`.
+    static void Add_Language_Rows(const QString& english, const QString& german) {
+        Add_Languages();
+        QTest::newRow("C") << QStringLiteral("C") << english;
+        QTest::newRow("de") << QStringLiteral("de") << german;
+    }
+
 private slots:
     void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(home_->isValid());
+        Set_Up();
         // A % in the folder's name must come through the filling-in as it is.
-        folder_ = QDir(home_->path()).filePath(QStringLiteral("Ordner %1 zu 100%"));
-        QVERIFY(QDir().mkpath(folder_));
+        odd_folder_ = In_Folder(QStringLiteral("Ordner %1 zu 100%"));
+        QVERIFY(QDir().mkpath(odd_folder_));
         output_.Simulate_Full_Disk_After(-1);
     }
 
@@ -173,7 +162,7 @@ private slots:
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
-        home_.reset();
+        Tear_Down();
     }
 
     void pictureRefusals_data() {
@@ -218,7 +207,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, bytes);
         const QString path = Path(file.constData());
-        QVERIFY(Write_All(path, bytes));
+        QVERIFY(Write_Bytes(path, bytes));
         Use_Language(language);
         QVERIFY(!form_->Open_Picture(path));
         QCOMPARE(form_->Last_Failure(), expected.replace(QStringLiteral("<path>"), path));
@@ -229,14 +218,11 @@ private slots:
     }
 
     void writeFailure_data() {
-        Add_Languages();
-        QTest::newRow("C") << QStringLiteral("C")
-                           << QStringLiteral("Cannot write the sprite file \"<path>\": the disk "
-                                             "is full (no space is left on the device).");
-        QTest::newRow("de") << QStringLiteral("de")
-                            << QStringLiteral("Die Sprite-Datei \"<path>\" l\u00e4sst sich nicht "
-                                              "schreiben: der Datentr\u00e4ger ist voll (auf dem "
-                                              "Ger\u00e4t ist kein Platz mehr).");
+        Add_Language_Rows(QStringLiteral("Cannot write the sprite file \"<path>\": the disk "
+                                         "is full (no space is left on the device)."),
+                          QStringLiteral("Die Sprite-Datei \"<path>\" l\u00e4sst sich nicht "
+                                         "schreiben: der Datentr\u00e4ger ist voll (auf dem "
+                                         "Ger\u00e4t ist kein Platz mehr)."));
     }
 
     void writeFailure() {
@@ -248,23 +234,20 @@ private slots:
         Use_Language(language);
         QVERIFY(form_->Open_Picture(picture));
         output_.Simulate_Full_Disk_After(100);
-        QTest::mouseClick(Child<QPushButton>("Preview_Sprite"), Qt::LeftButton);
-        QTest::mouseClick(Child<QPushButton>("Create_Sprite"), Qt::LeftButton);
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
         QCOMPARE(form_->Last_Failure(),
                  expected.replace(QStringLiteral("<path>"), Path("hopper.Sprite")));
         QVERIFY(!QFile::exists(Path("hopper.Sprite")));
     }
 
     void settingsRefusal_data() {
-        Add_Languages();
-        QTest::newRow("C") << QStringLiteral("C")
-                           << QStringLiteral("Cannot read the sprite file \"<path>\": line 7: the "
-                                             "width must be a multiple of 8 from 8 to 128, not "
-                                             "12.");
-        QTest::newRow("de") << QStringLiteral("de")
-                            << QStringLiteral("Die Sprite-Datei \"<path>\" l\u00e4sst sich nicht "
-                                              "lesen: Zeile 7: die Breite muss ein Vielfaches "
-                                              "von 8 zwischen 8 und 128 sein, nicht 12.");
+        Add_Language_Rows(QStringLiteral("Cannot read the sprite file \"<path>\": line 7: the "
+                                         "width must be a multiple of 8 from 8 to 128, not "
+                                         "12."),
+                          QStringLiteral("Die Sprite-Datei \"<path>\" l\u00e4sst sich nicht "
+                                         "lesen: Zeile 7: die Breite muss ein Vielfaches "
+                                         "von 8 zwischen 8 und 128 sein, nicht 12."));
     }
 
     void settingsRefusal() {
@@ -272,27 +255,24 @@ private slots:
         QFETCH(QString, expected);
         // A sprite file whose line 7 states a width no setting allows.
         const Sprite_Levels levels{16, 1, std::vector<std::uint8_t>(16, 1)};
-        std::string text = Sprite_File_Text(levels, "/art/ship.bmp", "/art/ship.Sprite",
-                                            Date_Time{2007, 1, 31, 14, 5, 9}, "Sprite1");
+        std::string text =
+            Sprite_File_Text(levels, "/art/ship.bmp", "/art/ship.Sprite", Test_Moment, "Sprite1");
         const std::size_t at = text.find("X= 16 ");
         QVERIFY(at != std::string::npos);
         text.replace(at, 6, "X= 12 ");
         const QString path = Path("narrow.Sprite");
-        QVERIFY(Write_All(path, QByteArray::fromStdString(text)));
+        QVERIFY(Write_Bytes(path, QByteArray::fromStdString(text)));
         Use_Language(language);
         QVERIFY(!form_->Open_Sprite_File(path));
         QCOMPARE(form_->Last_Failure(), expected.replace(QStringLiteral("<path>"), path));
     }
 
     void recipeOptionRefusal_data() {
-        Add_Languages();
-        QTest::newRow("C") << QStringLiteral("C")
-                           << QStringLiteral("tavimo.toml line 4, key \"transparent\": the "
-                                             "transparent level must be from 0 to 3, not 7");
-        QTest::newRow("de") << QStringLiteral("de")
-                            << QStringLiteral("tavimo.toml Zeile 4, Schl\u00fcssel "
-                                              "\"transparent\": die transparente Stufe muss "
-                                              "zwischen 0 und 3 liegen, nicht 7");
+        Add_Language_Rows(QStringLiteral("tavimo.toml line 4, key \"transparent\": the "
+                                         "transparent level must be from 0 to 3, not 7"),
+                          QStringLiteral("tavimo.toml Zeile 4, Schl\u00fcssel "
+                                         "\"transparent\": die transparente Stufe muss "
+                                         "zwischen 0 und 3 liegen, nicht 7"));
     }
 
     void recipeOptionRefusal() {
@@ -301,14 +281,14 @@ private slots:
         const QString picture = Path("hopper.bmp");
         QVERIFY(QFile::copy(
             QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/bmp/pillow/hopper.bmp"), picture));
-        QVERIFY(Write_All(Path("tavimo.toml"),
-                          "[[sprite]]\npicture = \"hopper.bmp\"\nwidth = 16\ntransparent = 7\n"));
+        QVERIFY(Write_Bytes(Path("tavimo.toml"),
+                            "[[sprite]]\npicture = \"hopper.bmp\"\nwidth = 16\ntransparent = 7\n"));
         Use_Language(language);
         QVERIFY(form_->Open_Picture(picture));
-        auto* list = Child<QListWidget>("Recipe_List");
+        auto* list = form_->findChild<QListWidget*>(QStringLiteral("Recipe_List"));
         QVERIFY(list);
         if (!list->isVisible())
-            QTest::mouseClick(Child<QPushButton>("Recipe_Toggle"), Qt::LeftButton);
+            Click("Recipe_Toggle");
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->count(), 1);
         const int width = form_->State().Sprite_Width;
@@ -367,7 +347,7 @@ private slots:
                 const QString name = QDir(QStringLiteral(TAVIMO_SOURCE_DIR)).relativeFilePath(path);
                 if (converter_only.contains(name))
                     continue;
-                const QString source = QString::fromUtf8(Read_All(path));
+                const QString source = QString::fromUtf8(Read_Bytes(path));
                 for (const QRegularExpressionMatch& m : failed.globalMatch(source)) {
                     ++checked;
                     QVERIFY2(m.captured(1) == u"Message" || m.captured(1) == u"TAVIMO_TEXT",

@@ -3,6 +3,8 @@
 // a fast drag, bounded panning, the window on a 1024 x 600 screen, the sprite's backdrop in the
 // panel, and the keys of the value boxes and the panel.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 #include "window/translation.h"
@@ -34,7 +36,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -54,40 +55,28 @@ QColor Pattern(int x, int y, int width) {
 
 } // namespace
 
-class Picture_View_Test : public QObject {
+class Picture_View_Test : public Window_Test_Fixture {
     Q_OBJECT
 
+public:
+    Picture_View_Test() : Window_Test_Fixture(Working_Folder::Unchanged) {}
+
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
     QString Picture(int width, int height) const {
         const QString path = folder_->filePath(QStringLiteral("picture.bmp"));
-        QImage image(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                image.setPixelColor(x, y, Pattern(x, y, width));
-        return image.save(path, "BMP") ? path : QString();
+        return Write_Picture(path, width, height,
+                             [width](int x, int y) { return Pattern(x, y, width); })
+                   ? path
+                   : QString();
     }
 
+    using Window_Test_Fixture::Open_Form;
     void Open_Form(int width, int height) {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form();
         const QString path = Picture(width, height);
         QVERIFY(!path.isEmpty());
         QVERIFY(form_->Open_Picture(path));
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Activate_Form();
     }
 
     QWidget* View() const { return Child("Picture_View"); }
@@ -123,11 +112,6 @@ private:
         QApplication::sendEvent(View(), &event);
     }
 
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-    }
-
     // Types text into a toolbar value box, takes it with Enter, and gives the status line.
     QString Typed_Note(const char* box, const QString& text) {
         auto* edit = Child<QLineEdit>(box);
@@ -137,11 +121,6 @@ private:
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
         return form_->Status_Text();
-    }
-
-    static QByteArray Read_Bytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     struct Seen {
@@ -192,15 +171,8 @@ private:
     }
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-    }
-
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void ringsAndPreviewCoverExactlyTheArea_data() {
         QTest::addColumn<int>("zoom");
@@ -432,13 +404,9 @@ private slots:
 
     void spriteInThePanelStandsOutFromItsGrey() {
         // A picture all of level 1: the magnified sprite must not melt into the panel.
-        form_ = std::make_unique<Main_Window>();
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form();
         const QString path = folder_->filePath(QStringLiteral("grey.bmp"));
-        QImage image(200, 200, QImage::Format_RGB32);
-        image.fill(QColor(90, 90, 90));
-        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(Write_Picture(path, 200, 200, QColor(90, 90, 90)));
         QVERIFY(form_->Open_Picture(path));
         QApplication::processEvents();
         const QRect place = form_->Panel().Sprite_Place();
@@ -727,8 +695,7 @@ private slots:
         QVERIFY2(form_->Last_Failure().contains(QDir::toNativeSeparators(path)),
                  qPrintable(form_->Last_Failure()));
         // Once: a second change opens no second message.
-        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
-            box->close();
+        Close_Messages();
         QApplication::processEvents();
         Child<QPushButton>("Up1")->click();
         QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
@@ -737,16 +704,12 @@ private slots:
 
     void transparentPixelsShowOverACheckerboard() {
         // The left half clear, the right half opaque white.
-        QImage image(96, 64, QImage::Format_ARGB32);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 96; ++x)
-                image.setPixelColor(x, y, x < 48 ? QColor(0, 0, 0, 0) : QColor(255, 255, 255));
+        const QImage image = Painted_Image(
+            96, 64, [](int x, int) { return x < 48 ? QColor(0, 0, 0, 0) : QColor(255, 255, 255); },
+            QImage::Format_ARGB32);
         const QString path = folder_->filePath(QStringLiteral("clear.png"));
         QVERIFY(image.save(path, "PNG"));
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form();
         QVERIFY(form_->Open_Picture(path));
         const Rect area = form_->Surface().Clean_Scene().picture_area;
         // Squares of 8 window pixels from the picture's corner, light and dark in turn; the
@@ -802,13 +765,9 @@ private slots:
 
     void backgroundPastThePictureIsNeverNearACut() {
         // A picture of grey 100, far from every cut; the background's grey 64 is a cut.
-        form_ = std::make_unique<Main_Window>();
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form();
         const QString path = folder_->filePath(QStringLiteral("flat.bmp"));
-        QImage image(100, 100, QImage::Format_RGB32);
-        image.fill(QColor(100, 100, 100));
-        QVERIFY(image.save(path, "BMP"));
+        QVERIFY(Write_Picture(path, 100, 100, QColor(100, 100, 100)));
         QVERIFY(form_->Open_Picture(path));
         auto* near = Child<QCheckBox>("Show_Near_Cut");
         if (!near->isChecked())
@@ -851,15 +810,9 @@ private slots:
         QSettings store(folder_->filePath(QStringLiteral("recent.conf")), QSettings::IniFormat);
         const QString first = folder_->filePath(QStringLiteral("first.bmp"));
         const QString second = folder_->filePath(QStringLiteral("second.bmp"));
-        for (const QString& path : {first, second}) {
-            QImage image(50, 40, QImage::Format_RGB32);
-            image.fill(Qt::gray);
-            QVERIFY(image.save(path, "BMP"));
-        }
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Settings(store);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        for (const QString& path : {first, second})
+            QVERIFY(Write_Picture(path, 50, 40, QColor(Qt::gray)));
+        Open_Form({.settings = &store});
         // A first start has nothing to reopen.
         QVERIFY(!form_->Reopen_Last_Picture());
         QVERIFY(!form_->State().Picture_Loaded);
@@ -867,10 +820,7 @@ private slots:
         QVERIFY(form_->Open_Picture(second));
         form_.reset();
 
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Settings(store);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form({.settings = &store});
         QVERIFY(form_->Reopen_Last_Picture());
         QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), second);
         // Ctrl+Shift+R lists them, the latest first; choosing one loads it.

@@ -1,6 +1,8 @@
 // What the window remembers, read back from stored text: every value held to its range
 // however far out it lies, and a settings file that is no regular file never waited on.
 
+#include "window_test_support.h"
+
 #include "window/settings.h"
 
 #include <QDir>
@@ -9,23 +11,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 class Settings_Test final : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<QTemporaryDir> folder_;
+
+    /// The settings file each test writes its stored text into, in a folder of its own.
+    QString Store_Path() const { return folder_->filePath(QStringLiteral("tavimo.conf")); }
+
 private slots:
+    void init() {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+    }
+
+    void cleanup() { folder_.reset(); }
+
     void stored_sizes_are_held_to_their_ranges_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<int>("width");
@@ -52,11 +59,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, scale);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString file = folder.filePath(QStringLiteral("tavimo.conf"));
-        QVERIFY(Write_Bytes(file, "[sprite]\n" + stored + "\n"));
-        const QSettings store(file, QSettings::IniFormat);
+        QVERIFY(Write_Bytes(Store_Path(), "[sprite]\n" + stored + "\n"));
+        const QSettings store(Store_Path(), QSettings::IniFormat);
         const Window_Settings settings = Read_Window_Settings(store);
         QCOMPARE(settings.width, width);
         QCOMPARE(settings.height, height);
@@ -72,11 +76,8 @@ private slots:
 
     void stored_options_past_the_int_range_give_the_plain_rule() {
         QFETCH(QByteArray, stored);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString file = folder.filePath(QStringLiteral("tavimo.conf"));
-        QVERIFY(Write_Bytes(file, "[options]\ninvert=true\n" + stored + "\n"));
-        const QSettings store(file, QSettings::IniFormat);
+        QVERIFY(Write_Bytes(Store_Path(), "[options]\ninvert=true\n" + stored + "\n"));
+        const QSettings store(Store_Path(), QSettings::IniFormat);
         const Conversion_Options options = Read_Window_Settings(store).options;
         QCOMPARE(options.Cuts, (std::array<int, 3>{64, 128, 192}));
         QVERIFY(!options.Transparent_Level.has_value());
@@ -99,11 +100,8 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(int, screen_width);
         QFETCH(bool, shown);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString file = folder.filePath(QStringLiteral("tavimo.conf"));
-        QVERIFY(Write_Bytes(file, "[panel]\n" + stored + "\n"));
-        const QSettings store(file, QSettings::IniFormat);
+        QVERIFY(Write_Bytes(Store_Path(), "[panel]\n" + stored + "\n"));
+        const QSettings store(Store_Path(), QSettings::IniFormat);
         QCOMPARE(Read_Window_Settings(store, screen_width).panel_shown, shown);
     }
 

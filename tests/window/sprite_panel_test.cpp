@@ -2,6 +2,8 @@
 // frame without a click, the options against tavimo-sprite, sprite files opened, dropped and
 // refused, and the options kept in the settings.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/settings.h"
 #include "window/sprite_panel.h"
@@ -14,53 +16,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
-#include <memory>
 #include <random>
 
 namespace {
 
-constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
-
 // Colour, with a band of transparent pixels for the transparent-level options.
-bool Write_Test_Picture(const QString& path) {
-    QImage image(300, 220, QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+QImage Test_Picture() {
+    return Painted_Image(
+        300, 220,
+        [](int x, int y) {
             const int alpha = (x / 9 + y / 7) % 5 == 0 ? 40 : 255;
-            image.setPixel(
-                x, y,
+            return QColor::fromRgba(
                 qRgba((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256, (x * y / 5) % 256, alpha));
-        }
-    return image.save(path, "PNG");
-}
-
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-Sprite_File Parse(const QByteArray& bytes) {
-    Result<Sprite_File> read =
-        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!read)
-        qFatal("not a sprite file: %s", read.message().c_str());
-    return std::move(read).value();
+        },
+        QImage::Format_ARGB32);
 }
 
 // Every line but line 3, the time of writing.
@@ -73,118 +53,39 @@ QList<QByteArray> Without_Time(const QByteArray& bytes) {
 
 } // namespace
 
-class Sprite_Panel_Test : public QObject {
+class Sprite_Panel_Test : public Window_Test_Fixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Test_Moment};
-    QString start_folder_;
-
-    QString In_Folder(const QString& name) const { return QDir(folder_->path()).filePath(name); }
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
-    void Open_Form() {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void Open_With_Picture() {
-        QVERIFY(Write_Test_Picture(In_Folder("picture.png")));
-        Open_Form();
-        QVERIFY(form_->Open_Picture(In_Folder("picture.png")));
-    }
-
-    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
-
-    /// A key pressed where the focus is, as the user's keyboard gives it.
-    void Key(Qt::Key key) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key);
-    }
-
-    /// The level each sprite pixel shows in the panel, read off its drawn pixels (the middle
-    /// of each block, clear of the grid), as n for grey n x 64; -1 for any other colour.
-    Sprite_Levels Shown_Levels() const {
-        const Sprite_Panel& panel = form_->Panel();
-        const QImage shown = Child("Sprite_View")->grab().toImage();
-        const QRect place = panel.Sprite_Place();
-        const int m = panel.Magnification();
-        Sprite_Levels levels;
-        if (m <= 0)
-            return levels;
-        levels.width = place.width() / m;
-        levels.height = place.height() / m;
-        for (int y = 0; y < levels.height; ++y)
-            for (int x = 0; x < levels.width; ++x) {
-                const QRgb c =
-                    shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
-                const int grey = qRed(c);
-                const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
-                levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
-            }
-        return levels;
-    }
+    using Window_Test_Fixture::Open_With_Picture;
+    void Open_With_Picture() { Open_With_Picture(Test_Picture()); }
 
     Sprite_Levels Create_And_Read() {
         const QString sprite = In_Folder("picture.Sprite");
         QFile::remove(sprite);
         Click("Preview_Sprite");
         Click("Create_Sprite");
-        return Parse(Read_Bytes(sprite)).levels;
+        return Parse_Sprite(Read_Bytes(sprite)).levels;
     }
 
-    void Set_Options(const Conversion_Options& options) {
-        Child<QComboBox>("Dither_Choice")
-            ->setCurrentIndex(
-                Child<QComboBox>("Dither_Choice")->findData(static_cast<int>(options.Dithering)));
-        // Widest first, so each cut can reach its place between the others.
-        Child<QSpinBox>("Cut_3")->setValue(255);
-        Child<QSpinBox>("Cut_1")->setValue(1);
-        Child<QSpinBox>("Cut_2")->setValue(options.Cuts[1]);
-        Child<QSpinBox>("Cut_1")->setValue(options.Cuts[0]);
-        Child<QSpinBox>("Cut_3")->setValue(options.Cuts[2]);
-        Child<QCheckBox>("Invert_Choice")->setChecked(options.Invert);
-        Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
-        Child<QCheckBox>("Serpentine_Choice")->setChecked(options.Serpentine);
-        auto* grey = Child<QComboBox>("Grey_Choice");
-        grey->setCurrentIndex(grey->findData(static_cast<int>(options.Grey)));
-        Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
-        auto* transparent = Child<QComboBox>("Transparent_Choice");
-        transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
-        auto* label = Child<QLineEdit>("Label_Box");
-        label->setText(QString::fromStdString(options.Label));
-        emit label->editingFinished();
-        QCOMPARE(form_->State().Options, options);
-    }
-
-    void Close_Messages() {
-        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
-            box->close();
+    /// tavimo-sprite in the folder on the window's picture at the window's area's corner, with
+    /// `arguments` after that; its file lies beside the picture.
+    void Run_Converter(const QStringList& arguments) {
+        const Editor_State& state = form_->State();
+        QProcess converter;
+        converter.setWorkingDirectory(folder_->path());
+        converter.start(QStringLiteral(TAVIMO_CONVERTER),
+                        QStringList{In_Folder("picture.png"), "--left",
+                                    QString::number(state.Sprite_Left), "--top",
+                                    QString::number(state.Sprite_Top)}
+                            << arguments);
+        QVERIFY(converter.waitForFinished(30000));
+        QCOMPARE(converter.exitCode(), 0);
     }
 
 private slots:
-    void init() {
-        start_folder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        QVERIFY(QDir::setCurrent(folder_->path()));
-    }
-
-    void cleanup() {
-        form_.reset();
-        QDir::setCurrent(start_folder_);
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void magnificationIsTheLargestWholeFactorAndAtLeastTwo() {
         QCOMPARE(Sprite_Magnification(32, 24, 280, 300), 8);
@@ -303,8 +204,7 @@ private slots:
         Open_With_Picture();
         Create_And_Read();
         const int left = form_->State().Sprite_Left;
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), Qt::Key_Left);
+        Key(Qt::Key_Left);
         QCOMPARE(form_->State().Sprite_Left, left - 1);
     }
 
@@ -362,18 +262,10 @@ private slots:
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
 
         const Editor_State& state = form_->State();
-        QProcess converter;
-        converter.setWorkingDirectory(folder_->path());
-        converter.start(QStringLiteral(TAVIMO_CONVERTER),
-                        QStringList{In_Folder("picture.png"), "--left",
-                                    QString::number(state.Sprite_Left), "--top",
-                                    QString::number(state.Sprite_Top), "--width",
-                                    QString::number(state.Sprite_Width), "--height",
-                                    QString::number(state.Sprite_Height), "--scale",
-                                    QString::number(state.Sprite_Scale)}
-                            << arguments);
-        QVERIFY(converter.waitForFinished(30000));
-        QCOMPARE(converter.exitCode(), 0);
+        Run_Converter(QStringList{"--width", QString::number(state.Sprite_Width), "--height",
+                                  QString::number(state.Sprite_Height), "--scale",
+                                  QString::number(state.Sprite_Scale)}
+                      << arguments);
         const QByteArray converter_file = Read_Bytes(In_Folder("picture.Sprite"));
         QVERIFY(!converter_file.isEmpty());
         QCOMPARE(Without_Time(window_file), Without_Time(converter_file));
@@ -401,14 +293,7 @@ private slots:
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("dropped.Sprite")));
         Key(Qt::Key_Down);
         QVERIFY(Shown_Levels().levels != written.levels);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(In_Folder("dropped.Sprite"))});
-        const QPoint at = form_->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &drop);
+        QVERIFY(Drop(In_Folder("dropped.Sprite")));
         QVERIFY(form_->Last_Failure().isEmpty());
         QCOMPARE(Shown_Levels().levels, written.levels);
     }
@@ -541,15 +426,10 @@ private slots:
         QFETCH(bool, linear);
         QFETCH(QStringList, arguments);
         // Opaque colours, so that the picture's pixels are the ones converted.
-        QImage image(260, 190, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(
-                    x, y,
-                    qRgb((x * 5 + y * 3) % 256, (x * 2 + y * 7) % 256, (x * y / 3 + x) % 256));
-        QVERIFY(image.save(In_Folder("picture.png"), "PNG"));
-        Open_Form();
-        QVERIFY(form_->Open_Picture(In_Folder("picture.png")));
+        const QImage image = Painted_Image(260, 190, [](int x, int y) {
+            return QColor((x * 5 + y * 3) % 256, (x * 2 + y * 7) % 256, (x * y / 3 + x) % 256);
+        });
+        Open_With_Picture(image);
         Conversion_Options options;
         options.Dithering = static_cast<Dither>(dither);
         options.Serpentine = serpentine;
@@ -578,16 +458,7 @@ private slots:
         QVERIFY(Reference_Levels(picture, state.Sprite_Left, state.Sprite_Top, plain) != expected);
 
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
-        QProcess converter;
-        converter.setWorkingDirectory(folder_->path());
-        converter.start(QStringLiteral(TAVIMO_CONVERTER),
-                        QStringList{In_Folder("picture.png"), "--left",
-                                    QString::number(state.Sprite_Left), "--top",
-                                    QString::number(state.Sprite_Top), "--scale",
-                                    QString::number(state.Sprite_Scale)}
-                            << arguments);
-        QVERIFY(converter.waitForFinished(30000));
-        QCOMPARE(converter.exitCode(), 0);
+        Run_Converter(QStringList{"--scale", QString::number(state.Sprite_Scale)} << arguments);
         QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
     }
 

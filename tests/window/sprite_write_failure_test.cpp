@@ -1,6 +1,8 @@
 // A sprite file that cannot be written: the earlier file of that name stays byte for byte, a
 // message names the file and the reason, and Create_Sprite stays shown for another try.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 
 #include "host/system_text_file_output.h"
@@ -12,18 +14,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <unistd.h>
 
 namespace {
-
-QByteArray Read_All(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Makes a folder refuse new files, also for root, where permission bits do not: the
 // immutable attribute stops everyone. Returns false where the file system cannot do it.
@@ -42,31 +37,21 @@ void Make_Writable(const QString& folder) {
 
 } // namespace
 
-class Sprite_Write_Failure_Test : public QObject {
+class Sprite_Write_Failure_Test : public Window_Test_Fixture {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Date_Time{2007, 1, 31, 14, 5, 9}};
     System_Text_File_Output output_;
-    QString start_folder_;
     bool read_only_ = false;
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        return form_->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
 
     // Clicks hopper.bmp in the picture list as a user would, then Preview and Create.
     bool Load_Hopper_And_Create() {
         Click("Load_Image");
         auto* files = Child<QListWidget>("File1");
-        const QList<QListWidgetItem*> hopper = files->findItems("hopper.bmp", Qt::MatchExactly);
-        if (hopper.size() != 1)
+        QListWidgetItem* hopper = Line_Of(files, QStringLiteral("hopper.bmp"));
+        if (!hopper)
             return false;
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                          files->visualItemRect(hopper.front()).center());
+                          files->visualItemRect(hopper).center());
         Click("Preview_Sprite");
         Click("Create_Sprite");
         return true;
@@ -74,19 +59,12 @@ class Sprite_Write_Failure_Test : public QObject {
 
 private slots:
     void init() {
-        start_folder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
+        Set_Up();
         QVERIFY(
             QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/testimages/good/bmp/pillow/hopper.bmp"),
                         folder_->filePath(QStringLiteral("hopper.bmp"))));
-        QVERIFY(QDir::setCurrent(folder_->path()));
         output_.Simulate_Full_Disk_After(-1);
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->Use_File_Output(output_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Open_Form({.output = &output_});
     }
 
     void cleanup() {
@@ -94,8 +72,7 @@ private slots:
         if (read_only_)
             Make_Writable(folder_->path());
         read_only_ = false;
-        QDir::setCurrent(start_folder_);
-        folder_.reset();
+        Tear_Down();
     }
 
     void earlierFileIsKept_data() {
@@ -111,7 +88,7 @@ private slots:
 
         QVERIFY(Load_Hopper_And_Create());
         const QString sprite = folder_->filePath(QStringLiteral("hopper.Sprite"));
-        const QByteArray earlier = Read_All(sprite);
+        const QByteArray earlier = Read_Bytes(sprite);
         QVERIFY(earlier.startsWith("' Tavimo v1.0\r\n"));
         QVERIFY(Child("Create_Sprite")->isHidden());
 
@@ -127,7 +104,7 @@ private slots:
         Click("Preview_Sprite");
         Click("Create_Sprite");
 
-        QCOMPARE(Read_All(sprite), earlier);
+        QCOMPARE(Read_Bytes(sprite), earlier);
         QVERIFY(!Child("Create_Sprite")->isHidden());
         const QString message = form_->Last_Failure();
         QVERIFY2(message.contains(sprite), qPrintable(message));
@@ -145,11 +122,11 @@ private slots:
         const QString picture = folder_->filePath(QStringLiteral("hopper.bmp"));
         const QString sprite = folder_->filePath(QStringLiteral("hopper.Sprite"));
         QVERIFY(QFile::link(QStringLiteral("hopper.bmp"), sprite));
-        const QByteArray before = Read_All(picture);
+        const QByteArray before = Read_Bytes(picture);
 
         QVERIFY(Load_Hopper_And_Create());
 
-        QCOMPARE(Read_All(picture), before);
+        QCOMPARE(Read_Bytes(picture), before);
         QVERIFY(QFileInfo(sprite).isSymLink());
         QVERIFY(!Child("Create_Sprite")->isHidden());
         const QString message = form_->Last_Failure();

@@ -1,0 +1,189 @@
+#include "window_test_support.h"
+
+#include "window/sprite_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+QByteArray Read_Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Write_Bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QImage Painted_Image(int width, int height, const Colour_At& colour, QImage::Format format) {
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, colour(x, y));
+    return image;
+}
+
+bool Write_Picture(const QString& path, int width, int height, const Colour_At& colour) {
+    return Painted_Image(width, height, colour).save(path, "BMP");
+}
+
+bool Write_Picture(const QString& path, int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image.save(path, "BMP");
+}
+
+Sprite_File Parse_Sprite(const QByteArray& bytes) {
+    Result<Sprite_File> read =
+        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read)
+        qFatal("not a sprite file: %s", read.message().c_str());
+    return std::move(read).value();
+}
+
+bool Show_Maximized(QWidget& window) {
+    window.showMaximized();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+void Window_Test_Fixture::Set_Up() {
+    start_folder_ = QDir::currentPath();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    if (working_ == Working_Folder::Test_Folder)
+        QVERIFY(QDir::setCurrent(folder_->path()));
+}
+
+void Window_Test_Fixture::Tear_Down() {
+    form_.reset();
+    if (working_ == Working_Folder::Test_Folder)
+        QDir::setCurrent(start_folder_);
+    if (folder_) {
+        // By the bytes of the names: QTemporaryDir leaves a name that is no valid text behind.
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(folder_->path()).toStdString(), ignored);
+    }
+    folder_.reset();
+}
+
+QString Window_Test_Fixture::In_Folder(const QString& name) const {
+    return QDir::toNativeSeparators(QDir(folder_->path()).filePath(name));
+}
+
+void Window_Test_Fixture::Open_Form(const Form_Setup& setup) {
+    form_ = std::make_unique<Main_Window>();
+    form_->Use_Clock(clock_);
+    if (setup.settings)
+        form_->Use_Settings(*setup.settings);
+    if (setup.output)
+        form_->Use_File_Output(*setup.output);
+    QVERIFY(Show_Maximized(*form_));
+    if (setup.activate)
+        Activate_Form();
+}
+
+void Window_Test_Fixture::Activate_Form() {
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Window_Test_Fixture::Open_With_Picture(const QImage& picture, const Form_Setup& setup) {
+    const QString path = In_Folder(QStringLiteral("picture.png"));
+    QVERIFY(picture.save(path, "PNG"));
+    Open_Form(setup);
+    QVERIFY(form_->Open_Picture(path));
+}
+
+void Window_Test_Fixture::Click(const char* name) {
+    QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton);
+}
+
+void Window_Test_Fixture::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
+}
+
+QListWidgetItem* Window_Test_Fixture::Line_Of(QListWidget* list, const QString& text) const {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+bool Window_Test_Fixture::Drop(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = form_->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &drop);
+    return drop.isAccepted();
+}
+
+void Window_Test_Fixture::Close_Messages() {
+    for (QMessageBox* box : form_->findChildren<QMessageBox*>())
+        box->close();
+}
+
+void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
+    auto* dither = Child<QComboBox>("Dither_Choice");
+    dither->setCurrentIndex(dither->findData(static_cast<int>(options.Dithering)));
+    // Widest first, so each cut can reach its place between the others.
+    Child<QSpinBox>("Cut_3")->setValue(255);
+    Child<QSpinBox>("Cut_1")->setValue(1);
+    Child<QSpinBox>("Cut_2")->setValue(options.Cuts[1]);
+    Child<QSpinBox>("Cut_1")->setValue(options.Cuts[0]);
+    Child<QSpinBox>("Cut_3")->setValue(options.Cuts[2]);
+    Child<QCheckBox>("Invert_Choice")->setChecked(options.Invert);
+    Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
+    Child<QCheckBox>("Serpentine_Choice")->setChecked(options.Serpentine);
+    auto* grey = Child<QComboBox>("Grey_Choice");
+    grey->setCurrentIndex(grey->findData(static_cast<int>(options.Grey)));
+    Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
+    auto* transparent = Child<QComboBox>("Transparent_Choice");
+    transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
+    auto* label = Child<QLineEdit>("Label_Box");
+    label->setText(QString::fromStdString(options.Label));
+    emit label->editingFinished();
+    QCOMPARE(form_->State().Options, options);
+}
+
+Sprite_Levels Window_Test_Fixture::Shown_Levels() const {
+    const Sprite_Panel& panel = form_->Panel();
+    const QImage shown = Child("Sprite_View")->grab().toImage();
+    const QRect place = panel.Sprite_Place();
+    const int m = panel.Magnification();
+    Sprite_Levels levels;
+    if (m <= 0)
+        return levels;
+    levels.width = place.width() / m;
+    levels.height = place.height() / m;
+    for (int y = 0; y < levels.height; ++y)
+        for (int x = 0; x < levels.width; ++x) {
+            const QRgb c = shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
+            const int grey = qRed(c);
+            const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
+            levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
+        }
+    return levels;
+}

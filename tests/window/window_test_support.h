@@ -1,0 +1,123 @@
+// What the window's tests share: files read and written whole, test pictures painted pixel by
+// pixel, sprite files read through the one reader, and Window_Test_Fixture, the main window
+// under test in a temporary folder of its own, driven by its controls' names.
+
+#pragma once
+
+#include "window/main_window.h"
+
+#include "core/conversion_options.h"
+#include "core/convert_area.h"
+#include "core/sprite_file.h"
+#include "host/clock.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class QListWidget;
+class QListWidgetItem;
+class QSettings;
+class Text_File_Output;
+
+/// The moment every window under test lives at, so that a sprite file's line 3 is known.
+inline constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
+
+/// The whole file; empty where it cannot be read.
+QByteArray Read_Bytes(const QString& path);
+bool Write_Bytes(const QString& path, const QByteArray& bytes);
+
+using Colour_At = std::function<QColor(int x, int y)>;
+
+QImage Painted_Image(int width, int height, const Colour_At& colour,
+                     QImage::Format format = QImage::Format_RGB32);
+
+/// A BMP keeps its colours exactly, so the window's pixels can be compared with the file's.
+bool Write_Picture(const QString& path, int width, int height, const Colour_At& colour);
+bool Write_Picture(const QString& path, int width, int height, QColor colour);
+
+/// A sprite file's bytes through the program's own reader; ends the run where they do not read.
+Sprite_File Parse_Sprite(const QByteArray& bytes);
+
+/// The window shown maximized, as the program shows it; false where it was never exposed.
+bool Show_Maximized(QWidget& window);
+
+/// A control of the window by its name; ends the run where there is none, since every step
+/// after it would be meaningless.
+template <class T = QWidget> T* Child_Of(const QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("The main window has no control named %s", name);
+    return child;
+}
+
+/// How a test class starts the window: in the test's folder as the working folder (where the
+/// lists start, as they do for the program) or where the test was started.
+enum class Working_Folder { Test_Folder, Unchanged };
+
+/// What a window is given before it is shown.
+struct Form_Setup {
+    QSettings* settings = nullptr;
+    Text_File_Output* output = nullptr;
+    /// Active, so that the keys reach it.
+    bool activate = false;
+};
+
+/// The base of a window test class: that class declares Q_OBJECT and its own slots, and calls
+/// Set_Up from init() and Tear_Down from cleanup(). This class has no slots, so moc need not
+/// see it.
+class Window_Test_Fixture : public QObject {
+protected:
+    explicit Window_Test_Fixture(Working_Folder working = Working_Folder::Test_Folder)
+        : working_(working) {}
+
+    /// A new, empty temporary folder for the test.
+    void Set_Up();
+    /// The window closed first, then the folder gone.
+    void Tear_Down();
+
+    QString In_Folder(const QString& name) const;
+
+    template <class T = QWidget> T* Child(const char* name) const {
+        return Child_Of<T>(*form_, name);
+    }
+
+    void Open_Form(const Form_Setup& setup = {});
+    void Activate_Form();
+    /// `picture` saved as picture.png in the folder and opened in a new window.
+    void Open_With_Picture(const QImage& picture, const Form_Setup& setup = {});
+
+    void Click(const char* name);
+    /// A key pressed where the focus is, as the user's keyboard gives it.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    /// The one line of a list that shows `text`; null where there is none or more than one.
+    QListWidgetItem* Line_Of(QListWidget* list, const QString& text) const;
+
+    /// Drops one file on the window's middle as a file manager does; true when the window
+    /// took the drag and the drop.
+    bool Drop(const QString& path);
+
+    void Close_Messages();
+
+    /// The panel's controls set to `options`, checked against the window's state.
+    void Set_Options(const Conversion_Options& options);
+
+    /// The level each sprite pixel shows in the panel, read off its drawn pixels (the middle
+    /// of each block, clear of the grid), as n for grey n x 64; 255 for any other colour.
+    Sprite_Levels Shown_Levels() const;
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<Main_Window> form_;
+    Fixed_Clock clock_{Test_Moment};
+
+private:
+    Working_Folder working_;
+    QString start_folder_;
+};
