@@ -156,12 +156,22 @@ std::string Quoted(std::string_view text) {
 
 Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name) {
     Recipe_Choice choice;
+    // The first of frames and step given, which gif_frames does not take beside it.
+    std::string grid_key;
+    std::string gif_key;
     for (const Recipe_Setting& setting : sprite.settings) {
         const auto refuse = [&](const std::string& reason) {
             return Refuse_At(name, setting.line, setting.key, reason);
         };
         std::string key = setting.key;
         std::replace(key.begin(), key.end(), '_', '-');
+        if ((key == "frames" || key == "step") && grid_key.empty())
+            grid_key = setting.key;
+        if (key == "gif-frames")
+            gif_key = setting.key;
+        if (!grid_key.empty() && !gif_key.empty())
+            return refuse(gif_key + " takes the GIF's own frames at one area; " + grid_key +
+                          " does not apply to it");
         const std::string_view value = setting.value;
         const bool is_switch = key == "auto-levels" || key == "invert" || key == "serpentine" ||
                                key == "linear" || key == "gif-frames";
@@ -220,7 +230,7 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
                 choice.frames.step_y = *b;
             }
         } else if (key == "gif-frames") {
-            choice.not_taken.push_back(setting.key);
+            choice.gif_frames = true;
         } else {
             int* field = key == "left"     ? nullptr
                          : key == "top"    ? nullptr
@@ -296,6 +306,8 @@ std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& s
                 std::to_string(grid.step_y != 0 ? grid.step_y : settings.height * settings.scale) +
                 "]\n";
     }
+    if (settings.gif_frames)
+        text += "gif_frames = true\n";
     return text;
 }
 

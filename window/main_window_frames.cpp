@@ -1,0 +1,125 @@
+// The main window's part in an animated GIF's own frames and in the sheet files the panel
+// plays: kept apart from the rest of the window's wiring, which calls it where a load ends,
+// where the panel is brought up to date and where a file is written.
+
+#include "frames_controls.h"
+#include "main_window.h"
+#include "sprite_panel.h"
+
+#include "host/picture_kinds.h"
+#include "workspace/track_frame.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+QString From_Local(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Frames of the whole picture are kept only while they take no more than this; a larger
+// animation is decoded for the area alone, each time the area moves.
+constexpr long long Most_Whole_Frames_Bytes = 64LL << 20;
+
+bool Is_Gif_File(const std::string& path) {
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.read(16);
+    const Picture_Kind* kind =
+        Picture_Kind_Of_Content(std::string_view(first.constData(), std::size_t(first.size())));
+    return kind && kind->name == "GIF";
+}
+
+} // namespace
+
+void Main_Window::Take_Picture_Kind() {
+    gif_ = {};
+    gif_.picture = cache_.Get().get();
+    if (state_.Picture_Loaded && Is_Gif_File(state_.Image_Path)) {
+        // No area: the decoder counts the frames and decodes none of them.
+        const Result<std::vector<Picture_Part>> counted = decoder_.Load_Picture_Frames(
+            state_.Image_Path, [](int, int) { return Rect{}; }, Max_Frames);
+        if (counted)
+            gif_.count = std::max(1, static_cast<int>(counted.value().size()));
+        else
+            gif_.refusal = counted.message();
+    }
+    // A GIF whose frames the decoder refuses may be chosen, so that it says why.
+    const bool animated = gif_.count > 1 || !gif_.refusal.empty();
+    Panel_->Frames().Set_Gif_Frames_Available(animated, gif_.count);
+    if (!animated)
+        state_.Gif_Frames = false;
+    else if (gif_remembered_ && state_.Frames.Count() == 1)
+        state_.Gif_Frames = true;
+    gif_remembered_ = false;
+    Panel_->Frames().Set_Gif_Frames(state_.Gif_Frames);
+}
+
+void Main_Window::Gif_Frames_Changed() {
+    state_.Gif_Frames = Panel_->Frames().Gif_Frames();
+    state_.Frames = Panel_->Frames().Grid();
+    if (state_.Gif_Frames && !gif_.refusal.empty())
+        Show_Failure(From_Local(gif_.refusal));
+    // The grid's outlines go, and a preview made without the GIF's frames.
+    Show_Frame(workspace_);
+    Show_Damage();
+    Save_Settings();
+}
+
+const std::vector<Picture>* Main_Window::Gif_Frames_For_Area(std::string& why) {
+    if (!gif_.refusal.empty()) {
+        why = gif_.refusal;
+        return nullptr;
+    }
+    const Rect area = Sprite_Area(state_);
+    const bool kept = gif_.decoded && (gif_.area.Empty() || gif_.area == area);
+    if (!kept) {
+        const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
+        const long long whole_bytes =
+            picture ? 4LL * picture->width * picture->height * gif_.count : 0;
+        const bool whole = whole_bytes <= Most_Whole_Frames_Bytes;
+        // The converter decodes the area it converts; the pixels there are the same either way.
+        Result<std::vector<Picture_Part>> decoded = decoder_.Load_Picture_Frames(
+            state_.Image_Path,
+            [whole, area](int width, int height) {
+                return whole ? Rect{0, 0, width, height} : area;
+            },
+            Max_Frames);
+        gif_.decoded = true;
+        gif_.area = whole ? Rect{} : area;
+        gif_.frames.clear();
+        gif_.failure.clear();
+        if (!decoded)
+            gif_.failure = decoded.message();
+        else
+            for (Picture_Part& part : decoded.value())
+                gif_.frames.push_back(
+                    Picture::Of_Part(std::make_shared<const Picture_Part>(std::move(part))));
+    }
+    if (!gif_.failure.empty()) {
+        why = gif_.failure;
+        return nullptr;
+    }
+    return &gif_.frames;
+}
+
+bool Main_Window::Show_File_Frame(const Panel_Input& input) {
+    if (!shown_file_)
+        return false;
+    const int count = static_cast<int>(shown_file_->file.frames.size());
+    // A file of one frame gives way to the area's next frame, as it always did.
+    Panel_Input now = input;
+    if (count > 1 && shown_file_->over)
+        now.frame = shown_file_->over->frame;
+    if (shown_file_->over && *shown_file_->over == now) {
+        Panel_->Show_Sprite_File(shown_file_->file, shown_file_->path, Panel_->Frames().Frame());
+        return true;
+    }
+    shown_file_.reset();
+    Panel_->Frames().Play_File_Frames(0);
+    panel_input_.reset();
+    return false;
+}
