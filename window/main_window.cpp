@@ -685,8 +685,8 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
     shown_file_ = Shown_File{read.value(), QDir::toNativeSeparators(path), panel_input_};
     if (frames > 1 && shown_file_->over)
         shown_file_->over->frame = 0;
-    Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path),
-                             Panel_->Frames().Frame());
+    shown_file_->frame = Panel_->Frames().Frame();
+    Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path), shown_file_->frame);
     Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

@@ -163,6 +163,8 @@ private:
         Sprite_File file;
         QString path;
         std::optional<Panel_Input> over;
+        /// The file's frame the panel shows, so that a pointer move draws nothing again.
+        int frame = -1;
     };
     std::optional<Shown_File> shown_file_;
     QLabel* Status_Message_ = nullptr;

@@ -115,7 +115,10 @@ bool Main_Window::Show_File_Frame(const Panel_Input& input) {
     if (count > 1 && shown_file_->over)
         now.frame = shown_file_->over->frame;
     if (shown_file_->over && *shown_file_->over == now) {
-        Panel_->Show_Sprite_File(shown_file_->file, shown_file_->path, Panel_->Frames().Frame());
+        if (const int frame = Panel_->Frames().Frame(); frame != shown_file_->frame) {
+            Panel_->Show_Sprite_File(shown_file_->file, shown_file_->path, frame);
+            shown_file_->frame = frame;
+        }
         return true;
     }
     shown_file_.reset();

@@ -376,7 +376,11 @@ private slots:
         Set_Sides(2, 1);
         Click("Preview_Sprite");
         QVERIFY(form_->State().Preview);
-        Choice()->click();
+        // Its Alt key, as the panel's other choices have theirs.
+        Focus_Toolbar();
+        Key(Qt::Key_V, Qt::AltModifier);
+        // A check box's Alt key clicks it a moment later.
+        QTRY_VERIFY(form_->State().Gif_Frames);
         // A preview made without the GIF's frames no longer shows what Create writes.
         QVERIFY(!form_->State().Preview);
         QVERIFY(form_->State().Gif_Frames);
