@@ -20,7 +20,7 @@ QString From_Local(const std::string& text) {
 }
 
 // Frames of the whole picture are kept only while they take no more than this; a larger
-// animation is decoded for the area alone, each time the area moves.
+// animation is decoded for the room around the area, again when the area leaves it.
 constexpr long long Most_Whole_Frames_Bytes = 64LL << 20;
 
 bool Is_Gif_File(const std::string& path) {
@@ -75,21 +75,33 @@ const std::vector<Picture>* Main_Window::Gif_Frames_For_Area(std::string& why) {
         return nullptr;
     }
     const Rect area = Sprite_Area(state_);
-    const bool kept = gif_.decoded && (gif_.area.Empty() || gif_.area == area);
+    const bool kept = gif_.decoded && (gif_.area.Empty() || gif_.area.United(area) == gif_.area);
     if (!kept) {
         const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
         const long long whole_bytes =
             picture ? 4LL * picture->width * picture->height * gif_.count : 0;
-        const bool whole = whole_bytes <= Most_Whole_Frames_Bytes;
-        // The converter decodes the area it converts; the pixels there are the same either way.
-        Result<std::vector<Picture_Part>> decoded = decoder_.Load_Picture_Frames(
-            state_.Image_Path,
-            [whole, area](int width, int height) {
-                return whole ? Rect{0, 0, width, height} : area;
-            },
-            Max_Frames);
+        // Past that, the area and as much again on every side, so that a drag of the area
+        // while a later frame is shown need not decode the GIF at every step; the pixels in
+        // the area are the same either way, as the converter decodes its area alone.
+        const Rect around{area.left - area.width, area.top - area.height, 3 * area.width,
+                          3 * area.height};
+        const auto decode = [this](const Rect& wanted) {
+            return decoder_.Load_Picture_Frames(
+                state_.Image_Path,
+                [wanted](int width, int height) {
+                    return wanted.Empty() ? Rect{0, 0, width, height} : wanted;
+                },
+                Max_Frames);
+        };
+        gif_.area = whole_bytes <= Most_Whole_Frames_Bytes ? Rect{} : around;
+        Result<std::vector<Picture_Part>> decoded = decode(gif_.area);
+        // Refused for the room around it, the area alone may still fit the memory limit; its
+        // refusal is the one the converter gives.
+        if (!decoded) {
+            gif_.area = area;
+            decoded = decode(area);
+        }
         gif_.decoded = true;
-        gif_.area = whole ? Rect{} : area;
         gif_.frames.clear();
         gif_.failure.clear();
         if (!decoded)

@@ -47,6 +47,20 @@ QByteArray Tiny_Gif(int images) {
     return bytes + '\x3b';
 }
 
+// A GIF whose screen is `side` x `side` pixels of the background, with one white pixel drawn
+// at each of `pixels` in turn, a frame each after a wait: so large a screen that its frames are
+// decoded around the area, not whole.
+QByteArray Dotted_Gif(int side, const std::vector<std::pair<int, int>>& pixels) {
+    const auto word = [](int n) { return QByteArray(1, char(n & 0xff)) + char((n >> 8) & 0xff); };
+    QByteArray bytes = "GIF89a" + word(side) + word(side) + QByteArray("\x80\x00\x00", 3) +
+                       QByteArray("\xff\xff\xff\x00\x00\x00", 6);
+    for (const auto& [x, y] : pixels)
+        // Each after a wait of 0.1 s, leaving what was drawn.
+        bytes += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8) + '\x2c' + word(x) + word(y) +
+                 word(1) + word(1) + QByteArray("\x00\x02\x02\x44\x01\x00", 6);
+    return bytes + '\x3b';
+}
+
 QByteArray Read_Bytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -193,9 +207,10 @@ private:
 
     /// tavimo-sprite --gif-frames for the window's picture, area and sizes at the test's
     /// moment, written to `output`.
-    QByteArray Converter_File(const QString& output, const QStringList& more = {}) {
+    QByteArray Converter_File(const QString& output, const QStringList& more = {},
+                              const QString& picture = QStringLiteral("walk.gif")) {
         const Editor_State& state = form_->State();
-        QStringList arguments{In_Folder("walk.gif"),
+        QStringList arguments{In_Folder(picture),
                               "--gif-frames",
                               "--left",
                               QString::number(state.Sprite_Left),
@@ -438,6 +453,44 @@ private slots:
         QVERIFY(!QFile::exists(In_Folder("many.Sprite")));
         QVERIFY(!form_->Status_Text().startsWith(QStringLiteral("Wrote")));
         Close_Messages();
+    }
+
+    // Frames too large to keep whole are decoded around the area, and again where the area
+    // leaves that room: each frame still the converter's.
+    void largeAnimationIsDecodedAroundTheArea() {
+        QVERIFY(Write_Bytes(
+            In_Folder("large.gif"),
+            Dotted_Gif(2500,
+                       {{1000, 1000}, {1010, 1004}, {1020, 1008}, {130, 120}, {1030, 1012}})));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder("large.gif")));
+        Set_Corner(1000, 1000);
+        Choice()->click();
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 5"));
+        const auto check_frame = [this](int k) {
+            const Sprite_File file = Parse(
+                Converter_File(In_Folder("converter.Sprite"), {}, QStringLiteral("large.gif")));
+            QCOMPARE(int(file.frames.size()), 5);
+            for (int i = 0; i < 5 && Frame_Number() != QStringLiteral("Frame %1 of 5").arg(k + 1);
+                 ++i)
+                Click("Next_Frame");
+            QCOMPARE(Levels_Of(Shown_Levels()),
+                     Levels_Of(file.frames[static_cast<std::size_t>(k)]));
+        };
+        check_frame(2);
+        // Moved within the room decoded, and far past it.
+        Focus_Toolbar();
+        Key(Qt::Key_Left);
+        check_frame(3);
+        Set_Corner(100, 100);
+        check_frame(3);
+        const Sprite_File far =
+            Parse(Converter_File(In_Folder("converter.Sprite"), {}, QStringLiteral("large.gif")));
+        QVERIFY(Levels_Of(far.frames[3]) != Levels_Of(far.frames[2]));
+        Focus_Toolbar();
+        Key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Read_Bytes(In_Folder("large.Sprite")),
+                 Converter_File(In_Folder("large.Sprite"), {}, QStringLiteral("large.gif")));
     }
 
     // A sheet file opened in the panel plays and steps through its own frames, with each
