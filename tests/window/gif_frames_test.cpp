@@ -435,6 +435,24 @@ private slots:
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 4"));
         // The remembered choice is where the history starts.
         QCOMPARE(form_->Undo_Stack().count(), 0);
+        form_.reset();
+
+        // Stored beside a grid of more than one frame (written by hand), it is left off, as
+        // the converter takes no grid beside --gif-frames.
+        {
+            QSettings hand(store_path, QSettings::IniFormat);
+            hand.setValue(QStringLiteral("frames/columns"), 3);
+            hand.setValue(QStringLiteral("frames/gif"), true);
+        }
+        QSettings edited(store_path, QSettings::IniFormat);
+        Open_Form();
+        form_->Use_Settings(edited);
+        QVERIFY(form_->Open_Picture(In_Folder("walk.gif")));
+        QVERIFY(Choice()->isEnabled());
+        QVERIFY(!Choice()->isChecked());
+        QVERIFY(!form_->State().Gif_Frames);
+        QCOMPARE(form_->State().Frames.Count(), 3);
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 3"));
     }
 
     // More frames than a sprite file holds: the decoder's refusal is told, and nothing is
