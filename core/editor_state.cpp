@@ -39,8 +39,8 @@ bool Sprite_Settings_Valid(int width, int height, int scale) {
 }
 
 Area_Settings Area_Settings_Of(const Editor_State& state) {
-    return {state.Sprite_Left,   state.Sprite_Top,   state.Sprite_Width,
-            state.Sprite_Height, state.Sprite_Scale, state.Options, state.Frames};
+    return {state.Sprite_Left,  state.Sprite_Top, state.Sprite_Width, state.Sprite_Height,
+            state.Sprite_Scale, state.Options,    state.Frames,       state.Gif_Frames};
 }
 
 Rect Sprite_Area(const Editor_State& state) {

@@ -10,7 +10,8 @@
 #include <string>
 
 /// What a sprite is made of in the editor: the area's corner, the sizes, the scale, the
-/// options and the sheet's grid of frames. The preview, the live panel and undo each keep one, to tell when it changed.
+/// options, the sheet's grid of frames and whether an animated GIF's own frames are taken. The
+/// preview, the live panel and undo each keep one, to tell when it changed.
 struct Area_Settings {
     int left = 0;
     int top = 0;
@@ -19,6 +20,7 @@ struct Area_Settings {
     int scale = 0;
     Conversion_Options options;
     Frame_Grid frames;
+    bool gif_frames = false;
     bool operator==(const Area_Settings&) const = default;
 };
 
@@ -64,6 +66,9 @@ struct Editor_State {
     /// The grid of frames cut from the picture, the area being the first; one frame is the
     /// single sprite.
     Frame_Grid Frames;
+    /// Every frame of an animated GIF at the one area, as the converter's --gif-frames takes
+    /// them; never with a grid of more than one frame, which the converter refuses beside it.
+    bool Gif_Frames = false;
     /// Set by a press inside the frame: the frame then follows the pointer until the release,
     /// wherever the pointer goes.
     bool Frame_Grabbed = false;

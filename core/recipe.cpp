@@ -167,12 +167,24 @@ std::string Quoted(std::string_view text) {
 
 Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name) {
     Recipe_Choice choice;
+    // The first of frames and step given, which gif_frames does not take beside it.
+    std::string grid_key;
+    std::string gif_key;
     for (const Recipe_Setting& setting : sprite.settings) {
         const auto refuse = [&](Message reason) {
             return Refuse_At(name, setting.line, setting.key, std::move(reason));
         };
         std::string key = setting.key;
         std::replace(key.begin(), key.end(), '_', '-');
+        if ((key == "frames" || key == "step") && grid_key.empty())
+            grid_key = setting.key;
+        if (key == "gif-frames")
+            gif_key = setting.key;
+        if (!grid_key.empty() && !gif_key.empty())
+            return refuse(Message(TAVIMO_TEXT("Recipe", "%1 takes the GIF's own frames at one "
+                                                        "area; %2 does not apply to it"))
+                              .Arg(gif_key)
+                              .Arg(grid_key));
         const std::string_view value = setting.value;
         const bool is_switch = key == "auto-levels" || key == "invert" || key == "serpentine" ||
                                key == "linear" || key == "gif-frames";
@@ -237,7 +249,7 @@ Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std:
                 choice.frames.step_y = *b;
             }
         } else if (key == "gif-frames") {
-            choice.not_taken.push_back(setting.key);
+            choice.gif_frames = true;
         } else {
             int* field = key == "left"     ? nullptr
                          : key == "top"    ? nullptr
@@ -313,6 +325,8 @@ std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& s
                 std::to_string(grid.step_y != 0 ? grid.step_y : settings.height * settings.scale) +
                 "]\n";
     }
+    if (settings.gif_frames)
+        text += "gif_frames = true\n";
     return text;
 }
 

@@ -53,13 +53,13 @@ struct Recipe_Choice {
     Conversion_Options options;
     /// The sheet's grid; a step the recipe leaves out is the area's own size (0).
     Frame_Grid frames;
-    /// Settings of the sprite that the window has no control for (every frame of a GIF), by
-    /// key.
-    std::vector<std::string> not_taken;
+    /// Every frame of an animated GIF at the area (gif_frames = true).
+    bool gif_frames = false;
 };
 
 /// Reads a recipe sprite's settings as the converter would take them; a value the converter
-/// refuses is refused as "NAME line N, key "KEY": reason".
+/// refuses is refused as "NAME line N, key "KEY": reason", and gif_frames beside frames or step
+/// as the converter refuses --gif-frames beside --frames or --step.
 Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name);
 
 /// One [[sprite]] table giving `picture` (as the recipe names it) and all of `settings`: the

@@ -4,6 +4,7 @@
 
 #include "core/sprite_file.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,15 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
         Grid_Labels_.push_back(steps_label);
     }
 
+    // The converter takes a GIF's frames at one area only, so the choice sets the grid back to
+    // one frame and holds it there while it is on.
+    Gif_Choice_ = new QCheckBox(tr("E&very GIF frame"), this);
+    Gif_Choice_->setObjectName(QStringLiteral("Gif_Frames"));
+    Gif_Choice_->setToolTip(tr("Takes every frame of the animated GIF at the one area, as "
+                               "players show them, instead of a grid (--gif-frames)"));
+    Gif_Choice_->setEnabled(false);
+    form->addRow(Gif_Choice_);
+
     // The playback shows only for a sheet: with one frame the panel is what it always was.
     Playback_ = new QWidget(this);
     auto* playback = new QFormLayout(Playback_);
@@ -94,6 +104,7 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     connect(Timer_, &QTimer::timeout, this, [this] { Show_Frame(frame_ + 1); });
     for (QSpinBox* box : {Columns_, Rows_, Step_X_, Step_Y_})
         connect(box, &QSpinBox::valueChanged, this, [this] { Take_Grid(); });
+    connect(Gif_Choice_, &QCheckBox::toggled, this, [this] { Take_Gif_Frames(); });
     connect(Rate_, &QSpinBox::valueChanged, this, [this] {
         Timer_->setInterval(1000 / Rate_->value());
         if (!setting_ && On_Rate_Changed)
@@ -116,7 +127,7 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
 }
 
 std::vector<QWidget*> Frames_Controls::Tab_Order() const {
-    return {Columns_, Rows_, Step_X_, Step_Y_, Rate_, Previous_, Play_, Next_};
+    return {Columns_, Rows_, Step_X_, Step_Y_, Gif_Choice_, Rate_, Previous_, Play_, Next_};
 }
 
 int Frames_Controls::Align_Labels(int width) {
@@ -143,8 +154,64 @@ void Frames_Controls::Set_Grid(const Frame_Grid& grid) {
     Step_Y_->setValue(grid_.step_y);
     setting_ = false;
     Hold_Side_Ranges();
-    frame_ = std::clamp(frame_, 0, grid_.Count() - 1);
+    frame_ = std::clamp(frame_, 0, Count() - 1);
     Show_Playback();
+}
+
+void Frames_Controls::Set_Gif_Frames(bool on) {
+    gif_ = on;
+    {
+        const QSignalBlocker blocked(Gif_Choice_);
+        Gif_Choice_->setChecked(on);
+    }
+    Enable_Grid();
+    frame_ = std::clamp(frame_, 0, Count() - 1);
+    Show_Playback();
+}
+
+void Frames_Controls::Set_Gif_Frames_Available(bool available, int count) {
+    Gif_Choice_->setEnabled(available);
+    gif_count_ = std::max(1, count);
+    frame_ = std::clamp(frame_, 0, Count() - 1);
+    Show_Playback();
+}
+
+void Frames_Controls::Play_File_Frames(int count) {
+    if (count == file_count_)
+        return;
+    file_count_ = std::max(0, count);
+    frame_ = std::clamp(frame_, 0, Count() - 1);
+    Show_Playback();
+}
+
+int Frames_Controls::Count() const {
+    if (file_count_ > 0)
+        return file_count_;
+    return gif_ ? gif_count_ : grid_.Count();
+}
+
+void Frames_Controls::Enable_Grid() {
+    for (QSpinBox* box : {Columns_, Rows_, Step_X_, Step_Y_})
+        box->setEnabled(!gif_);
+    for (QLabel* label : Grid_Labels_)
+        label->setEnabled(!gif_);
+}
+
+void Frames_Controls::Take_Gif_Frames() {
+    if (setting_ || Gif_Choice_->isChecked() == gif_)
+        return;
+    gif_ = Gif_Choice_->isChecked();
+    if (gif_) {
+        Frame_Grid one = grid_;
+        one.columns = 1;
+        one.rows = 1;
+        Set_Grid(one);
+    }
+    Enable_Grid();
+    frame_ = 0;
+    Show_Playback();
+    if (On_Gif_Frames_Changed)
+        On_Gif_Frames_Changed();
 }
 
 void Frames_Controls::Hold_Side_Ranges() {
@@ -162,7 +229,7 @@ void Frames_Controls::Take_Grid() {
     if (grid == grid_)
         return;
     grid_ = grid;
-    frame_ = std::clamp(frame_, 0, grid_.Count() - 1);
+    frame_ = std::clamp(frame_, 0, Count() - 1);
     Show_Playback();
     if (On_Grid_Changed)
         On_Grid_Changed();
@@ -179,7 +246,7 @@ void Frames_Controls::Set_Rate(int rate) {
 bool Frames_Controls::Playing() const { return Timer_->isActive(); }
 
 void Frames_Controls::Set_Playing(bool playing) {
-    if (playing && grid_.Count() > 1)
+    if (playing && Count() > 1)
         Timer_->start();
     else
         Timer_->stop();
@@ -189,7 +256,7 @@ void Frames_Controls::Set_Playing(bool playing) {
 }
 
 void Frames_Controls::Show_Frame(int frame) {
-    const int count = grid_.Count();
+    const int count = Count();
     // Round the sheet both ways.
     frame_ = ((frame % count) + count) % count;
     Frame_Number_->setText(tr("Frame %1 of %2").arg(frame_ + 1).arg(count));
@@ -198,7 +265,7 @@ void Frames_Controls::Show_Frame(int frame) {
 }
 
 void Frames_Controls::Show_Playback() {
-    const int count = grid_.Count();
+    const int count = Count();
     if (count <= 1)
         Set_Playing(false);
     Playback_->setVisible(count > 1);

@@ -7,15 +7,18 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTimer;
 
 /// The sprite panel's sheet controls: the grid of frames (columns, rows and the step between
-/// them, as the converter's --frames and --step take them) and, for more than one frame, the
-/// frames played in turn at a rate of the user's, or stepped through one at a time. It shows
-/// what it is given and reports changes; it converts nothing itself.
+/// them, as the converter's --frames and --step take them) or an animated GIF's own frames
+/// (--gif-frames) and, for more than one frame, the frames played in turn at a rate of the
+/// user's, or stepped through one at a time; a sheet file shown in the panel is played with
+/// the same controls. It shows what it is given and reports changes; it converts nothing
+/// itself.
 class Frames_Controls final : public QWidget {
     Q_OBJECT
 
@@ -28,10 +31,26 @@ public:
     std::function<void()> On_Frame_Changed;
     /// Called after the user changed the rate.
     std::function<void()> On_Rate_Changed;
+    /// Called after the user switched the GIF's frames on or off; switched on, the grid is
+    /// back to one frame (Grid()), as the converter takes no grid beside --gif-frames.
+    std::function<void()> On_Gif_Frames_Changed;
 
     const Frame_Grid& Grid() const { return grid_; }
     /// Shows this grid in the controls without calling back; the frame shown is held to it.
     void Set_Grid(const Frame_Grid& grid);
+
+    bool Gif_Frames() const { return gif_; }
+    /// Shows the choice without calling back; the grid's boxes are for the grid only while
+    /// it is off.
+    void Set_Gif_Frames(bool on);
+    /// The choice can be made only for an animated GIF, of `count` frames.
+    void Set_Gif_Frames_Available(bool available, int count);
+
+    /// Plays the `count` frames of a sheet file shown instead of the area's; 0 goes back to
+    /// the area's frames.
+    void Play_File_Frames(int count);
+    /// The frames played and stepped through: a file's, the GIF's or the grid's.
+    int Count() const;
 
     /// The frame to show, from 0.
     int Frame() const { return frame_; }
@@ -50,6 +69,9 @@ public:
 
 private:
     Frame_Grid grid_;
+    bool gif_ = false;
+    int gif_count_ = 1;
+    int file_count_ = 0;
     int frame_ = 0;
     bool setting_ = false;
 
@@ -58,6 +80,7 @@ private:
     QSpinBox* Step_X_ = nullptr;
     QSpinBox* Step_Y_ = nullptr;
     std::vector<QLabel*> Grid_Labels_;
+    QCheckBox* Gif_Choice_ = nullptr;
     QWidget* Playback_ = nullptr;
     QSpinBox* Rate_ = nullptr;
     QPushButton* Previous_ = nullptr;
@@ -67,6 +90,9 @@ private:
     QTimer* Timer_ = nullptr;
 
     void Take_Grid();
+    void Take_Gif_Frames();
+    /// The grid's boxes follow the choice of the GIF's frames.
+    void Enable_Grid();
     /// Each side's range keeps the frames within what a sprite file holds.
     void Hold_Side_Ranges();
     void Show_Frame(int frame);

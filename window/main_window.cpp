@@ -296,6 +296,7 @@ void Main_Window::Connect_Handlers() {
     };
     Panel_->Frames().On_Frame_Changed = [this] { Update_Panel(); };
     Panel_->Frames().On_Rate_Changed = [this] { Save_Settings(); };
+    Panel_->Frames().On_Gif_Frames_Changed = [this] { Gif_Frames_Changed(); };
     Panel_->On_Shown_Changed = [this] {
         Place_Rooms();
         Save_Settings();
@@ -429,6 +430,10 @@ void Main_Window::Use_Settings(QSettings& store) {
     Panel_->Set_Options(state_.Options);
     state_.Frames = settings.frames;
     Panel_->Frames().Set_Grid(state_.Frames);
+    // Taken up by the next animated GIF loaded, or at once for the one loaded.
+    gif_remembered_ = settings.gif_frames;
+    if (state_.Picture_Loaded)
+        Take_Picture_Kind();
     Panel_->Frames().Set_Rate(settings.frame_rate);
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
@@ -455,6 +460,7 @@ void Main_Window::Save_Settings() {
     settings.scale = state_.Sprite_Scale;
     settings.options = state_.Options;
     settings.frames = state_.Frames;
+    settings.gif_frames = state_.Gif_Frames || gif_remembered_;
     settings.frame_rate = Panel_->Frames().Rate();
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
@@ -509,12 +515,16 @@ void Main_Window::Update_Panel() {
         return;
     }
     const std::shared_ptr<const Pixel_Image>& picture = surface_.Clean_Scene().picture;
-    // The sheet's frame the panel plays or was stepped to; the area itself with one frame.
+    // The sheet's frame the panel plays or was stepped to; the area itself with one frame. A
+    // GIF's frames all lie at the area.
     const std::vector<Rect> frames = Sheet_Frame_Areas(state_);
-    const int frame = std::clamp(Panel_->Frames().Frame(), 0, static_cast<int>(frames.size()) - 1);
-    const Rect& area = frames[static_cast<std::size_t>(frame)];
+    const int count = state_.Gif_Frames ? gif_.count : static_cast<int>(frames.size());
+    const int frame = std::clamp(Panel_->Frames().Frame(), 0, count - 1);
+    const Rect& area = frames[state_.Gif_Frames ? 0 : static_cast<std::size_t>(frame)];
     const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
                             Area_Settings_Of(state_), frame};
+    if (Show_File_Frame(input))
+        return;
     if (panel_input_ && *panel_input_ == input)
         return;
     panel_input_ = input;
@@ -522,7 +532,20 @@ void Main_Window::Update_Panel() {
         Panel_->Show_Nothing(tr("No picture loaded."));
         return;
     }
-    const Result<Area_Conversion> converted = Convert_Sheet_Frame(state_, surface_, frame);
+    // The GIF's first frame is the picture shown; the others are decoded when first asked for.
+    Status why = Status::Ok();
+    const std::vector<Picture>* gif_frames =
+        state_.Gif_Frames && frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
+    if (state_.Gif_Frames && frame > 0 &&
+        (!gif_frames || frame >= static_cast<int>(gif_frames->size()))) {
+        Panel_->Show_Nothing(Translated(why));
+        return;
+    }
+    const Result<Area_Conversion> converted =
+        gif_frames
+            ? Convert_Area_With_Means((*gif_frames)[static_cast<std::size_t>(frame)], area.left,
+                                      area.top, Settings_Of(state_), Background_Colour)
+            : Convert_Sheet_Frame(state_, surface_, frame);
     if (!converted) {
         Panel_->Show_Nothing(Translated(converted.status()));
         return;
@@ -624,8 +647,15 @@ void Main_Window::Preview_Sprite_Click() {
 }
 
 void Main_Window::Create_Sprite_Click() {
-    const Status written =
-        Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this);
+    Status why = Status::Ok();
+    const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
+    if (state_.Gif_Frames && !gif_frames) {
+        Show_Status(QString());
+        Report_Failure(why);
+        return;
+    }
+    const Status written = Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this,
+                                              gif_frames ? *gif_frames : std::vector<Picture>{});
     Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
@@ -647,8 +677,17 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
     // Brought up to date first: the file then stays shown until the frame or an option
     // changes, so a sheet being played stops.
     Panel_->Frames().Pause();
+    shown_file_.reset();
+    Panel_->Frames().Play_File_Frames(0);
     Update_Panel();
-    Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path));
+    // A sheet's frames are played and stepped through with the area's controls.
+    const int frames = static_cast<int>(read.value().frames.size());
+    Panel_->Frames().Play_File_Frames(frames > 1 ? frames : 0);
+    shown_file_ = Shown_File{read.value(), QDir::toNativeSeparators(path), panel_input_};
+    if (frames > 1 && shown_file_->over)
+        shown_file_->over->frame = 0;
+    shown_file_->frame = Panel_->Frames().Frame();
+    Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path), shown_file_->frame);
     Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -946,16 +985,23 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
     state_.Sprite_Height = settings.height;
     state_.Sprite_Scale = settings.scale;
     state_.Frames = settings.frames;
+    // Only an animated GIF has frames of its own; for any other picture the choice changes
+    // nothing the converter writes.
+    state_.Gif_Frames = settings.gif_frames && (gif_.count > 1 || !gif_.refusal.ok());
+    if (state_.Gif_Frames)
+        state_.Frames.columns = state_.Frames.rows = 1;
     for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
         Show_Value(box);
-    Panel_->Frames().Set_Grid(settings.frames);
+    Panel_->Frames().Set_Grid(state_.Frames);
+    Panel_->Frames().Set_Gif_Frames(state_.Gif_Frames);
     Panel_->Set_Options(settings.options);
     Use_Options(settings.options);
-    undo_seen_ = settings;
+    undo_seen_ = Current_Frame_Settings();
     applying_undo_ = false;
 }
 
 void Main_Window::Picture_Loaded() {
+    Take_Picture_Kind();
     // A new picture starts a new history, and an earlier "Wrote" is about the last one.
     undo_stack_->clear();
     undo_seen_ = Current_Frame_Settings();
@@ -994,8 +1040,15 @@ void Main_Window::Copy_Sprite_Text() {
     if (!state_.Picture_Loaded)
         return;
     // A sheet's text holds all of its frames, as Create writes them.
+    Status why = Status::Ok();
+    const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
+    if (state_.Gif_Frames && !gif_frames) {
+        Show_Failure(Translated(why));
+        return;
+    }
     const Result<std::string> made =
-        Sheet_File_Text(state_, surface_, state_.Sprite_Path, clock_->Now());
+        Sheet_File_Text(state_, surface_, state_.Sprite_Path, clock_->Now(),
+                        gif_frames ? *gif_frames : std::vector<Picture>{});
     if (!made) {
         Show_Failure(Translated(made.status()));
         return;

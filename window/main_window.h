@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/editor_state.h"
+#include "core/picture.h"
+#include "core/sprite_file.h"
 #include "host/clock.h"
 #include "host/picture_cache.h"
 #include "host/picture_file_decoder.h"
@@ -140,6 +142,31 @@ private:
         bool operator==(const Panel_Input&) const = default;
     };
     std::optional<Panel_Input> panel_input_;
+    /// The loaded picture's own frames, as --gif-frames takes them: how many it holds (1 for
+    /// any picture that is not an animated GIF) or why they cannot be taken, and once asked
+    /// for, the frames decoded for an area (empty: the whole picture) or the decoder's refusal.
+    struct Gif_Animation {
+        const Pixel_Image* picture = nullptr;
+        int count = 1;
+        Status refusal = Status::Ok();
+        bool decoded = false;
+        Rect area;
+        std::vector<Picture> frames;
+        Status failure = Status::Ok();
+    };
+    Gif_Animation gif_;
+    /// The GIF's frames were remembered on: taken again at the first load of an animated GIF.
+    bool gif_remembered_ = false;
+    /// A sprite file shown in the panel, and what the panel showed of the area when it was
+    /// opened: it stays shown (and its frames played) until any of that changes.
+    struct Shown_File {
+        Sprite_File file;
+        QString path;
+        std::optional<Panel_Input> over;
+        /// The file's frame the panel shows, so that a pointer move draws nothing again.
+        int frame = -1;
+    };
+    std::optional<Shown_File> shown_file_;
     QLabel* Status_Message_ = nullptr;
     QSettings* settings_ = nullptr;
     /// Told once that the settings cannot be written.
@@ -202,6 +229,20 @@ private:
     /// picture centred or in place and shows the frame again.
     void Place_Rooms(bool redraw = false);
     void Panel_Options_Changed();
+
+    // An animated GIF's frames and the sheet files played in the panel
+    // (main_window_frames.cpp).
+    /// After a load or a reload: whether the picture is an animated GIF and of how many frames;
+    /// the GIF's frames are switched off for any other picture.
+    void Take_Picture_Kind();
+    /// The user switched the GIF's frames on or off in the panel.
+    void Gif_Frames_Changed();
+    /// The GIF's frames for the state's area, decoded once for the picture and kept, or the
+    /// decoder's refusal; null then, with the refusal in `why`.
+    const std::vector<Picture>* Gif_Frames_For_Area(Status& why);
+    /// The panel's sprite when a sheet file is shown: true when it still shows the file (its
+    /// frame now played), false when the area changed since and the file is dropped.
+    bool Show_File_Frame(const Panel_Input& input);
     void Show_Failure(const QString& message);
 
     // The recipe of the picture's folder and the picture followed on disk

@@ -81,6 +81,7 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     settings.height = choice.height;
     settings.scale = choice.scale;
     settings.frames = choice.frames;
+    settings.gif_frames = choice.gif_frames;
     // The grid centred, and truncated, as the converter places an area the recipe does not.
     const int area_width = choice.width * choice.scale;
     const int area_height = choice.height * choice.scale;
@@ -101,14 +102,7 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     Save_Settings();
     const QString label = QString::fromStdString(settings.options.Label);
     const QString recipe = QFileInfo(recipe_path).fileName();
-    QStringList keys;
-    for (const std::string& key : choice.not_taken)
-        keys << QString::fromStdString(key);
-    Show_Status(keys.isEmpty() ? tr("Set %1 from %2, line %3").arg(label, recipe).arg(sprite.line)
-                               : tr("Set %1 from %2, line %3; only tavimo-sprite makes its %4")
-                                     .arg(label, recipe)
-                                     .arg(sprite.line)
-                                     .arg(keys.join(QStringLiteral(", "))));
+    Show_Status(tr("Set %1 from %2, line %3").arg(label, recipe).arg(sprite.line));
 }
 
 void Main_Window::Followed_File_Changed(const QString& file) {
@@ -126,6 +120,8 @@ void Main_Window::Followed_File_Changed(const QString& file) {
                          .arg(Translated(reloaded)));
         return;
     }
+    // The frames it now holds, and none of those decoded before.
+    Take_Picture_Kind();
     Show_Title();
     Refresh_Pointer();
     Show_Damage();

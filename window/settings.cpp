@@ -151,6 +151,8 @@ Window_Settings Read_Window_Settings(const QSettings& store, int screen_width) {
     settings.frames = Held_Frame_Grid({stored("frames/columns", 1), stored("frames/rows", 1),
                                        stored("frames/step_x", 0), stored("frames/step_y", 0)},
                                       Max_Frames);
+    settings.gif_frames =
+        store.value(QStringLiteral("frames/gif"), false).toBool() && settings.frames.Count() == 1;
     settings.frame_rate =
         std::clamp(stored("frames/rate", Default_Frame_Rate), Least_Frame_Rate, Most_Frame_Rate);
     settings.panel_shown =
@@ -193,6 +195,7 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("frames/step_x"), settings.frames.step_x);
     store.setValue(QStringLiteral("frames/step_y"), settings.frames.step_y);
     store.setValue(QStringLiteral("frames/rate"), settings.frame_rate);
+    store.setValue(QStringLiteral("frames/gif"), settings.gif_frames);
     store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
     store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
     store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);

@@ -35,6 +35,9 @@ struct Window_Settings {
     /// The sheet's grid of frames, held to the converter's limits (the rows give way when the
     /// frames would be more than a sprite file holds), and the frames a second it plays at.
     Frame_Grid frames;
+    /// An animated GIF's own frames instead of a grid; a grid of more than one frame stored
+    /// beside it (written by hand) leaves it off, as the two do not go together.
+    bool gif_frames = false;
     int frame_rate = Default_Frame_Rate;
     /// Whether the sprite panel is shown or folded to its strip.
     bool panel_shown = true;

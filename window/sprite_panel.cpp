@@ -488,10 +488,15 @@ void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
     Redraw();
 }
 
-void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path) {
+void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path, int frame) {
     // A file holds levels already: the options and the hatch say nothing about it.
     Set_Options_Apply(false);
-    levels_ = file.levels;
+    const std::size_t shown =
+        file.frames.empty() ? 0
+                            : static_cast<std::size_t>(
+                                  std::clamp(frame, 0, static_cast<int>(file.frames.size()) - 1));
+    levels_ = file.frames.empty() ? file.levels : file.frames[shown];
+    const std::string& label = shown < file.labels.size() ? file.labels[shown] : file.label;
     colours_ = file.colours;
     from_file_ = true;
     near_count_ = -1;
@@ -500,7 +505,7 @@ void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path
                         .arg(QFileInfo(path).fileName())
                         .arg(levels_.width)
                         .arg(levels_.height)
-                        .arg(QString::fromStdString(file.label)));
+                        .arg(QString::fromStdString(label)));
     Title_->setToolTip(path);
     Show_Counts();
     Redraw();

@@ -87,16 +87,18 @@ Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action
 }
 
 Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
-                          Text_File_Output& output, Action_Buttons* buttons) {
+                          Text_File_Output& output, Action_Buttons* buttons,
+                          const std::vector<Picture>& gif_frames) {
     // Refused before anything is painted: the window stays as it was.
     if (Status target = Check_Sprite_Target(state.Image_Path, state.Sprite_Path, output); !target)
         return target;
     const Sprite_Levels levels = Paint_Preview(state, surface, buttons);
-    // A sheet's frames go into one file, as the converter's --frames writes them.
-    const Status written = state.Frames.Count() > 1
-                               ? Write_Sheet_File(state, surface, clock, output)
-                               : Write_Sprite_File(levels, state.Image_Path, state.Sprite_Path,
-                                                   clock, output, state.Options.Label);
+    // A sheet's frames go into one file, as the converter's --frames and --gif-frames write
+    // them; a GIF of one frame is the single sprite, its frame being the picture shown.
+    const bool sheet = state.Frames.Count() > 1 || (state.Gif_Frames && gif_frames.size() != 1);
+    const Status written = sheet ? Write_Sheet_File(state, surface, clock, output, gif_frames)
+                                 : Write_Sprite_File(levels, state.Image_Path, state.Sprite_Path,
+                                                     clock, output, state.Options.Label);
     if (written && buttons)
         buttons->Set_Create_Sprite_Visible(false);
     return written;

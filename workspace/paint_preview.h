@@ -3,10 +3,13 @@
 #include "action_buttons.h"
 #include "core/convert_area.h"
 #include "core/editor_state.h"
+#include "core/picture.h"
 #include "host/clock.h"
 #include "host/result.h"
 #include "host/text_file_output.h"
 #include "workspace/window_surface.h"
+
+#include <vector>
 
 /// The conversion's settings as the window holds them.
 Conversion_Settings Settings_Of(const Editor_State& state);
@@ -38,6 +41,8 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface);
 
 /// Paints the preview, then writes the sprite file of its levels to Sprite_Path and hides
 /// Create_Sprite. On failure an earlier file of that name is left as it was, Create_Sprite
-/// stays shown and the status carries the message.
+/// stays shown and the status carries the message. A sheet writes all of its frames, and with
+/// Gif_Frames the area of each of `gif_frames` (see Write_Sheet_File).
 Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
-                          Text_File_Output& output, Action_Buttons* buttons = nullptr);
+                          Text_File_Output& output, Action_Buttons* buttons = nullptr,
+                          const std::vector<Picture>& gif_frames = {});

@@ -8,7 +8,7 @@
 
 std::vector<Rect> Sheet_Frame_Areas(const Editor_State& state) {
     const Rect first = Sprite_Area(state);
-    if (!Frame_Grid_Valid(state.Frames, Max_Frames))
+    if (state.Gif_Frames || !Frame_Grid_Valid(state.Frames, Max_Frames))
         return {first};
     return Frame_Areas(state.Frames, first);
 }
@@ -49,25 +49,31 @@ Result<Area_Conversion> Convert_Sheet_Frame(const Editor_State& state,
 
 namespace {
 
+// Each picture's frames in turn, as the converter goes through a GIF's frames and then the
+// grid's areas.
 Result<std::vector<Sprite_Levels>> Convert_Sheet(const Editor_State& state,
-                                                 const Window_Surface& surface) {
-    const Picture picture = Shown_Picture(surface);
+                                                 const Window_Surface& surface,
+                                                 const std::vector<Picture>& gif_frames) {
+    const std::vector<Picture> pictures =
+        state.Gif_Frames ? gif_frames : std::vector<Picture>{Shown_Picture(surface)};
     std::vector<Sprite_Levels> frames;
-    for (const Rect& area : Sheet_Frame_Areas(state)) {
-        Result<Sprite_Levels> levels =
-            Convert_Area(picture, area.left, area.top, Settings_Of(state), Background_Colour);
-        if (!levels)
-            return Status::Failed(levels.message());
-        frames.push_back(std::move(levels).value());
-    }
+    for (const Picture& picture : pictures)
+        for (const Rect& area : Sheet_Frame_Areas(state)) {
+            Result<Sprite_Levels> levels =
+                Convert_Area(picture, area.left, area.top, Settings_Of(state), Background_Colour);
+            if (!levels)
+                return Status::Failed(levels.message());
+            frames.push_back(std::move(levels).value());
+        }
     return frames;
 }
 
 } // namespace
 
 Result<std::string> Sheet_File_Text(const Editor_State& state, const Window_Surface& surface,
-                                    const std::string& sprite_path, const Date_Time& when) {
-    Result<std::vector<Sprite_Levels>> frames = Convert_Sheet(state, surface);
+                                    const std::string& sprite_path, const Date_Time& when,
+                                    const std::vector<Picture>& gif_frames) {
+    Result<std::vector<Sprite_Levels>> frames = Convert_Sheet(state, surface, gif_frames);
     if (!frames)
         return Status::Failed(frames.message());
     if (const Status valid = Check_Sprite_Frames(frames.value(), sprite_path, state.Options.Label);
@@ -78,11 +84,12 @@ Result<std::string> Sheet_File_Text(const Editor_State& state, const Window_Surf
 }
 
 Status Write_Sheet_File(const Editor_State& state, const Window_Surface& surface,
-                        const Clock& clock, Text_File_Output& output) {
+                        const Clock& clock, Text_File_Output& output,
+                        const std::vector<Picture>& gif_frames) {
     if (Status target = Check_Sprite_Target(state.Image_Path, state.Sprite_Path, output); !target)
         return target;
     const Result<std::string> text =
-        Sheet_File_Text(state, surface, state.Sprite_Path, clock.Now());
+        Sheet_File_Text(state, surface, state.Sprite_Path, clock.Now(), gif_frames);
     if (!text)
         return Status::Failed(text.message());
     return output.Write_Text_File(state.Sprite_Path, text.value());

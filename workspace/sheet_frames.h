@@ -2,6 +2,7 @@
 
 #include "core/convert_area.h"
 #include "core/editor_state.h"
+#include "core/picture.h"
 #include "host/clock.h"
 #include "host/colour.h"
 #include "host/result.h"
@@ -16,8 +17,8 @@
 inline constexpr Colour Sheet_Outline_Colour = Make_Colour(255, 0, 255);
 
 /// Every frame's area of the state's grid in picture pixels, in reading order, the first being
-/// Sprite_Area; a grid the core refuses (more frames than a sprite file holds) gives the area
-/// alone, as no file could hold the rest.
+/// Sprite_Area; a grid the core refuses (more frames than a sprite file holds), and a GIF's own
+/// frames, which all lie at the one area, give the area alone.
 std::vector<Rect> Sheet_Frame_Areas(const Editor_State& state);
 
 /// Draws a one-pixel outline around every frame but the first, exactly where the frame's
@@ -31,13 +32,16 @@ Result<Area_Conversion> Convert_Sheet_Frame(const Editor_State& state,
                                             const Window_Surface& surface, int frame);
 
 /// The sprite file Create writes for the state's frames, named `sprite_path`: the converter's
-/// file for the same picture, area, options, --frames and --step. With one frame it is the
-/// single sprite's file.
+/// file for the same picture, area, options, --frames and --step, or with Gif_Frames the
+/// area of each of `gif_frames` (the GIF's frames as Load_Picture_Frames gives them) as
+/// --gif-frames writes it. With one frame it is the single sprite's file.
 Result<std::string> Sheet_File_Text(const Editor_State& state, const Window_Surface& surface,
-                                    const std::string& sprite_path, const Date_Time& when);
+                                    const std::string& sprite_path, const Date_Time& when,
+                                    const std::vector<Picture>& gif_frames = {});
 
 /// Writes Sheet_File_Text to the state's Sprite_Path, refusing what the converter refuses
 /// (frames no sprite file holds, a bad label, the picture as the target); on failure an
 /// earlier file of that name is left as it was.
 Status Write_Sheet_File(const Editor_State& state, const Window_Surface& surface,
-                        const Clock& clock, Text_File_Output& output);
+                        const Clock& clock, Text_File_Output& output,
+                        const std::vector<Picture>& gif_frames = {});

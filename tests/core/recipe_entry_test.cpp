@@ -9,8 +9,9 @@
 namespace {
 
 Area_Settings Settings(int left, int top, int width, int height, int scale,
-                       const Conversion_Options& options = {}, const Frame_Grid& frames = {}) {
-    return {left, top, width, height, scale, options, frames};
+                       const Conversion_Options& options = {}, const Frame_Grid& frames = {},
+                       bool gif_frames = false) {
+    return {left, top, width, height, scale, options, frames, gif_frames};
 }
 
 Area_Settings Read_Back(const std::string& text) {
@@ -25,14 +26,14 @@ Area_Settings Read_Back(const std::string& text) {
         return {};
     const Recipe_Choice& c = choice.value();
     EXPECT_TRUE(c.left && c.top);
-    EXPECT_TRUE(c.not_taken.empty());
     return {c.left.value_or(-99999),
             c.top.value_or(-99999),
             c.width,
             c.height,
             c.scale,
             c.options,
-            c.frames};
+            c.frames,
+            c.gif_frames};
 }
 
 } // namespace
@@ -62,6 +63,8 @@ TEST(Recipe_Entry, Reads_Back_As_The_Settings_It_Was_Made_Of) {
     cases.push_back(Settings(0, 0, 16, 16, 1, {}, {4, 2, 0, 0}));
     cases.push_back(Settings(3, 4, 16, 8, 2, all, {4, 2, 60, 20}));
     cases.push_back(Settings(3, 4, 8, 8, 1, {}, {256, 1, 1, 1000000}));
+    // An animated GIF's own frames at the one area.
+    cases.push_back(Settings(7, 9, 16, 8, 2, all, {}, true));
     for (const Area_Settings& settings : cases) {
         const std::string entry = Recipe_Entry_Text("ship.png", settings);
         EXPECT_EQ(Read_Back(entry), settings) << entry;
@@ -151,6 +154,13 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         {"frames = \"16x17\"", "key \"frames\": a sprite file holds at most 256"},
         {"step = [0, 3]", "key \"step\": the step is"},
         {"gif_frames = 1", "key \"gif_frames\": a switch"},
+        // As the converter refuses --gif-frames beside --frames or --step, whichever comes
+        // first.
+        {"frames = \"1x1\"\ngif_frames = true",
+         "key \"gif_frames\": gif_frames takes the GIF's own frames at one area; frames does "
+         "not apply to it"},
+        {"gif-frames = true\nstep = [4, 4]",
+         "key \"step\": gif-frames takes the GIF's own frames at one area; step does not"},
     };
     for (const auto& [line, said] : refused) {
         const std::string text = "[[sprite]]\npicture = \"a.png\"\n" + line + "\n";
@@ -162,16 +172,25 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         EXPECT_NE(choice.message().find(said), std::string::npos) << choice.message();
     }
 
-    // A sheet's grid is taken as the converter takes it; a GIF's frames the window leaves to
-    // the converter, and says so.
+    // A sheet's grid is taken as the converter takes it.
     const Result<Recipe> grid = Read_Recipe_Text("[[sprite]]\npicture = \"a.png\"\nframes = "
-                                                 "\"4x2\"\nstep = [16, 12]\ninvert = true\n"
-                                                 "gif_frames = true\n",
+                                                 "\"4x2\"\nstep = [16, 12]\ninvert = true\n",
                                                  "r.toml");
     ASSERT_TRUE(grid);
     const Result<Recipe_Choice> choice = Read_Recipe_Choice(grid.value().sprites[0], "r.toml");
     ASSERT_TRUE(choice) << choice.message();
     EXPECT_EQ(choice.value().frames, (Frame_Grid{4, 2, 16, 12}));
-    EXPECT_EQ(choice.value().not_taken, (std::vector<std::string>{"gif_frames"}));
+    EXPECT_FALSE(choice.value().gif_frames);
     EXPECT_TRUE(choice.value().options.Invert);
+    // A GIF's frames, in either spelling of the key.
+    for (const char* key : {"gif_frames", "gif-frames"}) {
+        const Result<Recipe> animated = Read_Recipe_Text(
+            std::string("[[sprite]]\npicture = \"a.gif\"\n") + key + " = true\n", "r.toml");
+        ASSERT_TRUE(animated);
+        const Result<Recipe_Choice> taken =
+            Read_Recipe_Choice(animated.value().sprites[0], "r.toml");
+        ASSERT_TRUE(taken) << taken.message();
+        EXPECT_TRUE(taken.value().gif_frames);
+        EXPECT_EQ(taken.value().frames, Frame_Grid{});
+    }
 }

@@ -620,6 +620,8 @@ private slots:
         QCOMPARE(Child<QPushButton>("Next_Frame")->text(), QStringLiteral("Weiter"));
         QCOMPARE(Frame_Number(), QStringLiteral("Einzelbild 1 von 4"));
         QCOMPARE(Child<QSpinBox>("Frame_Step_X")->text(), QStringLiteral("Bereich"));
+        QCOMPARE(Child<QWidget>("Gif_Frames")->property("text").toString(),
+                 QStringLiteral("&Jedes GIF-Einzelbild"));
         QCOMPARE(
             Child("Frame_Rate")->toolTip(),
             QStringLiteral("Wie viele Einzelbilder je Sekunde die Leiste beim Abspielen zeigt"));

@@ -126,7 +126,12 @@ private:
     }
 
     void Open_With_Picture(const QString& name = QStringLiteral("picture.png")) {
-        QVERIFY(Test_Image(260, 190, 10).save(In_Folder(name), "PNG"));
+        // A GIF is the animated fixture, whose frames the window takes with --gif-frames.
+        if (name.endsWith(QStringLiteral(".gif")))
+            QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/fixtures/animated-disposals.gif"),
+                                In_Folder(name)));
+        else
+            QVERIFY(Test_Image(260, 190, 10).save(In_Folder(name), "PNG"));
         Open_Form();
         QVERIFY(form_->Open_Picture(In_Folder(name)));
         // The keys go to the window, not to a box that would keep them.
@@ -177,8 +182,9 @@ private:
     }
 
     /// Create, as Ctrl+S gives it; the file written, renamed out of the converter's way.
-    QByteArray Create_Into(const QString& name) {
-        const QString beside = In_Folder(QStringLiteral("picture.Sprite"));
+    QByteArray Create_Into(const QString& name,
+                           const QString& beside_name = QStringLiteral("picture.Sprite")) {
+        const QString beside = In_Folder(beside_name);
         QFile::remove(beside);
         Key(Qt::Key_S, Qt::ControlModifier);
         const QByteArray written = Read_Bytes(beside);
@@ -248,30 +254,38 @@ private slots:
         QTest::addColumn<int>("nudges");
         QTest::addColumn<Conversion_Options>("options");
         QTest::addColumn<Frame_Grid>("grid");
-        QTest::newRow("plain") << 1 << 0 << Conversion_Options{} << Frame_Grid{};
+        // Every frame of the animated fixture instead of the picture's one.
+        QTest::addColumn<bool>("gif_frames");
+        QTest::newRow("plain") << 1 << 0 << Conversion_Options{} << Frame_Grid{} << false;
         Conversion_Options inverted;
         inverted.Invert = true;
         inverted.Cuts = {30, 100, 170};
         inverted.Label = "Ship";
-        QTest::newRow("invert, cuts, label, moved") << 2 << 5 << inverted << Frame_Grid{};
+        QTest::newRow("invert, cuts, label, moved") << 2 << 5 << inverted << Frame_Grid{} << false;
         Conversion_Options diffused;
         diffused.Dithering = Dither::Floyd_Steinberg;
         diffused.Serpentine = true;
         diffused.Grey = Grey_Rule::Luma;
         diffused.Linear = true;
         QTest::newRow("serpentine floyd-steinberg, luma, linear")
-            << 3 << 2 << diffused << Frame_Grid{};
+            << 3 << 2 << diffused << Frame_Grid{} << false;
         Conversion_Options stretched;
         stretched.Auto_Levels = true;
         stretched.Transparent_Level = 2;
         stretched.Dithering = Dither::Blue_Noise;
         QTest::newRow("auto-levels, transparent, blue noise")
-            << 1 << 3 << stretched << Frame_Grid{};
+            << 1 << 3 << stretched << Frame_Grid{} << false;
         // Far enough left that the area takes in the background beyond the picture.
-        QTest::newRow("past the edge") << 4 << -60 << Conversion_Options{} << Frame_Grid{};
+        QTest::newRow("past the edge") << 4 << -60 << Conversion_Options{} << Frame_Grid{} << false;
         // Sheets: frames that touch, and frames a step apart running past the picture.
-        QTest::newRow("sheet 2x2") << 1 << 1 << Conversion_Options{} << Frame_Grid{2, 2, 0, 0};
-        QTest::newRow("sheet 3x2 with a step") << 2 << 0 << inverted << Frame_Grid{3, 2, 200, 30};
+        QTest::newRow("sheet 2x2")
+            << 1 << 1 << Conversion_Options{} << Frame_Grid{2, 2, 0, 0} << false;
+        QTest::newRow("sheet 3x2 with a step")
+            << 2 << 0 << inverted << Frame_Grid{3, 2, 200, 30} << false;
+        Conversion_Options walk;
+        walk.Label = "Walk";
+        walk.Invert = true;
+        QTest::newRow("every GIF frame") << 1 << 1 << walk << Frame_Grid{} << true;
     }
 
     // The entry Ctrl+R writes makes, through the real converter, exactly the file Create writes
@@ -282,21 +296,38 @@ private slots:
         QFETCH(int, nudges);
         QFETCH(Conversion_Options, options);
         QFETCH(Frame_Grid, grid);
-        Open_With_Picture();
+        QFETCH(bool, gif_frames);
+        const QString picture =
+            gif_frames ? QStringLiteral("picture.gif") : QStringLiteral("picture.png");
+        Open_With_Picture(picture);
+        if (gif_frames) {
+            // The fixture's 16 x 8 pixels whole, the area's corner nudged off them.
+            for (const auto& [box, value] : {std::pair{"Text1", 16}, {"Text2", 8}}) {
+                Child<QLineEdit>(box)->setText(QString::number(value));
+                emit Child<QLineEdit>(box)->editingFinished();
+            }
+            auto* choice = Child<QCheckBox>("Gif_Frames");
+            QVERIFY(choice->isEnabled());
+            choice->click();
+            QVERIFY(form_->State().Gif_Frames);
+            Child<QPushButton>("Load_Image")->setFocus();
+        }
         for (int i = 1; i < scale; ++i)
             QTest::mouseClick(Child<QPushButton>("Up3"), Qt::LeftButton);
         Set_Options(options);
         for (int i = 0; i < std::abs(nudges); ++i)
             Key(nudges > 0 ? Qt::Key_Right : Qt::Key_Left);
-        Set_Grid(grid);
+        if (!gif_frames)
+            Set_Grid(grid);
         QVERIFY(!QFile::exists(Recipe_Path()));
         Key(Qt::Key_R, Qt::ControlModifier);
         QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
         QVERIFY(form_->Status_Text().startsWith(QStringLiteral("Added ")));
         const Recipe recipe = Parse_Recipe(Read_Bytes(Recipe_Path()));
         QCOMPARE(recipe.sprites.size(), std::size_t(1));
-        QCOMPARE(recipe.sprites[0].picture, std::string("picture.png"));
+        QCOMPARE(recipe.sprites[0].picture, picture.toStdString());
         QCOMPARE(Recipe_List()->count(), 1);
+        QCOMPARE(Read_Bytes(Recipe_Path()).contains("\ngif_frames = true\n"), gif_frames);
 
         const QByteArray window_file = Create_Into(QStringLiteral("window.Sprite"));
         QVERIFY(!window_file.isEmpty());
@@ -305,10 +336,12 @@ private slots:
         QVERIFY(!converter_file.isEmpty());
         QCOMPARE(Comparable(converter_file, folder_->path()),
                  Comparable(window_file, folder_->path()));
-        // A sheet's entry holds its grid, so the converter's file holds every frame.
-        QCOMPARE(Parse_Sprite(converter_file).frames.size(), std::size_t(grid.Count()));
+        // A sheet's entry holds its grid, so the converter's file holds every frame, and the
+        // fixture's four.
+        QCOMPARE(Parse_Sprite(converter_file).frames.size(),
+                 std::size_t(gif_frames ? 4 : grid.Count()));
         // The converter's file names the picture from the recipe's folder.
-        QVERIFY(converter_file.contains("' Original image picture.png\r\n"));
+        QVERIFY(converter_file.contains("' Original image " + picture.toUtf8() + "\r\n"));
     }
 
     // A second Ctrl+R appends: the text already there, a hand-written comment and a file
@@ -500,6 +533,53 @@ private slots:
         QCOMPARE(
             Comparable(Read_Bytes(In_Folder(QStringLiteral("picture.Sprite"))), folder_->path()),
             Comparable(window_file, folder_->path()));
+    }
+
+    // A listed sprite of an animated GIF's frames sets the choice, and Create then writes the
+    // converter's file of every frame; on a picture of one frame it changes nothing.
+    void listedGifFramesSetTheChoice() {
+        QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/fixtures/animated-disposals.gif"),
+                            In_Folder(QStringLiteral("walk.gif"))));
+        QVERIFY(Test_Image(120, 90, 30).save(In_Folder(QStringLiteral("still.png")), "PNG"));
+        const QByteArray recipe = "[[sprite]]\n"
+                                  "picture = \"walk.gif\"\n"
+                                  "left = 0\ntop = 0\nwidth = 16\nheight = 8\n"
+                                  "gif_frames = true\nlabel = \"Walk\"\n\n"
+                                  "[[sprite]]\n"
+                                  "picture = \"still.png\"\n"
+                                  "width = 16\nheight = 8\ngif_frames = true\nlabel = \"Still\"\n";
+        QVERIFY(Write_Bytes(Recipe_Path(), recipe));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder(QStringLiteral("still.png"))));
+        QVERIFY(!Child<QCheckBox>("Gif_Frames")->isChecked());
+        Click_Entry(0);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->windowTitle().startsWith(QStringLiteral("walk.gif (16 ")));
+        QVERIFY(Child<QCheckBox>("Gif_Frames")->isChecked());
+        QVERIFY(!Child<QSpinBox>("Frame_Columns")->isEnabled());
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Set Walk from tavimo.toml, line 1"));
+        QCOMPARE(Child<QLabel>("Frame_Number")->text(), QStringLiteral("Frame 1 of 4"));
+        Child<QPushButton>("Load_Image")->setFocus();
+        const QByteArray window_file =
+            Create_Into(QStringLiteral("window.Sprite"), QStringLiteral("walk.Sprite"));
+        QCOMPARE(Parse_Sprite(window_file).frames.size(), std::size_t(4));
+        Run_Converter();
+        QCOMPARE(Comparable(Read_Bytes(In_Folder(QStringLiteral("walk.Sprite"))), folder_->path()),
+                 Comparable(window_file, folder_->path()));
+
+        // A picture of one frame has none of its own: the single sprite, as the converter's.
+        Click_Entry(1);
+        QVERIFY(form_->windowTitle().startsWith(QStringLiteral("still.png (120 ")));
+        QVERIFY(!Child<QCheckBox>("Gif_Frames")->isEnabled());
+        QVERIFY(!form_->State().Gif_Frames);
+        QVERIFY(Child<QSpinBox>("Frame_Columns")->isEnabled());
+        Child<QPushButton>("Load_Image")->setFocus();
+        const QByteArray still =
+            Create_Into(QStringLiteral("still-window.Sprite"), QStringLiteral("still.Sprite"));
+        QVERIFY(!still.contains("Frames="));
+        Run_Converter();
+        QCOMPARE(Comparable(Read_Bytes(In_Folder(QStringLiteral("still.Sprite"))), folder_->path()),
+                 Comparable(still, folder_->path()));
     }
 
     // On the picture shown, a listed sprite is one undo step.

@@ -173,6 +173,14 @@
         <source>Frame %1 of %2</source>
         <translation>Einzelbild %1 von %2</translation>
     </message>
+    <message>
+        <source>E&amp;very GIF frame</source>
+        <translation>&amp;Jedes GIF-Einzelbild</translation>
+    </message>
+    <message>
+        <source>Takes every frame of the animated GIF at the one area, as players show them, instead of a grid (--gif-frames)</source>
+        <translation>Nimmt jedes Einzelbild des animierten GIFs am selben Bereich, wie Abspieler sie zeigen, statt eines Rasters (--gif-frames)</translation>
+    </message>
 </context>
 <context>
     <name>Main_Window</name>
@@ -307,10 +315,6 @@
     <message>
         <source>Read %1 again: it changed on disk</source>
         <translation>%1 neu gelesen: es wurde auf der Festplatte geändert</translation>
-    </message>
-    <message>
-        <source>Set %1 from %2, line %3; only tavimo-sprite makes its %4</source>
-        <translation>%1 aus %2, Zeile %3, eingestellt; %4 macht nur tavimo-sprite</translation>
     </message>
 </context>
 <context>
@@ -523,6 +527,10 @@
     <message>
         <source>a sprite file holds at most %1 frames</source>
         <translation>eine Sprite-Datei enthält höchstens %1 Einzelbilder</translation>
+    </message>
+    <message>
+        <source>%1 takes the GIF&apos;s own frames at one area; %2 does not apply to it</source>
+        <translation>%1 nimmt die eigenen Einzelbilder des GIF an einem Bereich; %2 gilt dafür nicht</translation>
     </message>
 </context>
 <context>
