@@ -2,149 +2,62 @@
 // panel stepping and playing through the frames, Create and Create As against tavimo-sprite's
 // --frames and --step, undo of a grid change and the grid kept in the settings.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 #include "window/translation.h"
 
 #include "core/sprite_file.h"
-#include "host/clock.h"
 #include "workspace/sheet_frames.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
-#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QUndoStack>
 
-#include <memory>
 #include <set>
 #include <utility>
 
 namespace {
 
-constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
-// The same moment for the converter's line 3.
-constexpr const char* Test_Moment_Epoch = "1170252309";
 constexpr int Picture_Width = 320;
 constexpr int Picture_Height = 240;
 
 // Opaque, and its blue never reaches 255, so no picture pixel is the outlines' magenta.
-bool Write_Test_Picture(const QString& path) {
-    QImage image(Picture_Width, Picture_Height, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y,
-                           qRgb((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256, (x * y / 5) % 200));
-    return image.save(path, "PNG");
-}
-
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-Sprite_File Parse(const QByteArray& bytes) {
-    Result<Sprite_File> read =
-        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!read)
-        qFatal("not a sprite file: %s", read.message().c_str());
-    return std::move(read).value();
-}
-
-// The levels as a sprite shows them, for comparing a panel with a file's frame.
-std::vector<int> Levels_Of(const Sprite_Levels& levels) {
-    std::vector<int> out{levels.width, levels.height};
-    out.insert(out.end(), levels.levels.begin(), levels.levels.end());
-    return out;
+QImage Test_Picture() {
+    return Painted_Image(Picture_Width, Picture_Height, [](int x, int y) {
+        return QColor(qRgb((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256, (x * y / 5) % 200));
+    });
 }
 
 } // namespace
 
-class Frames_Test : public QObject {
+class Frames_Test : public Window_Test_Fixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Test_Moment};
-    QString start_folder_;
-
-    QString In_Folder(const QString& name) const { return QDir(folder_->path()).filePath(name); }
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
-    void Open_Form() {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void Open_With_Picture() {
-        QVERIFY(Write_Test_Picture(In_Folder("picture.png")));
-        Open_Form();
-        QVERIFY(form_->Open_Picture(In_Folder("picture.png")));
-    }
-
-    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-    }
-
-    /// The focus on a toolbar button, where the arrow keys move the frame.
-    void Focus_Toolbar() {
-        QWidget* button = Child("Load_Image");
-        button->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), button);
-    }
+    using Window_Test_Fixture::Open_With_Picture;
+    void Open_With_Picture() { Open_With_Picture(Test_Picture()); }
 
     /// The grid set through the panel's boxes: the sides with Up in the focused box, as a
     /// user's keyboard steps them, the steps typed.
     void Set_Grid(int columns, int rows, int step_x, int step_y) {
-        for (const auto& [name, value] :
-             {std::pair{"Frame_Columns", columns}, {"Frame_Rows", rows}}) {
-            auto* box = Child<QSpinBox>(name);
-            box->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), box);
-            while (box->value() < value)
-                Key(Qt::Key_Up);
-            while (box->value() > value)
-                Key(Qt::Key_Down);
-        }
-        for (const auto& [name, value] :
-             {std::pair{"Frame_Step_X", step_x}, {"Frame_Step_Y", step_y}}) {
-            auto* box = Child<QSpinBox>(name);
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, QString::number(value));
-            QTest::keyClick(box, Qt::Key_Return);
-            QCOMPARE(box->value(), value);
-        }
+        Step_Sides(columns, rows);
+        Type_Into("Frame_Step_X", step_x);
+        Type_Into("Frame_Step_Y", step_y);
         QCOMPARE(form_->State().Frames, (Frame_Grid{columns, rows, step_x, step_y}));
     }
 
-    const View_Transform& Transform() const { return form_->Surface().Clean_Scene().view; }
-    Colour At(int x, int y) const { return form_->Surface().Read_Pixel(x, y); }
     Colour Clean(int x, int y) const { return form_->Surface().Clean_Scene().At(x, y); }
 
     /// A picture area's window pixels through the view: from (left, top) up to, not
@@ -216,47 +129,14 @@ private:
         QVERIFY(middle == Make_Colour(255, 0, 0) || middle == Make_Colour(0, 255, 0));
     }
 
-    /// The level each sprite pixel shows in the panel, read off its drawn pixels, as n for grey
-    /// n x 64; 255 for any other colour.
-    Sprite_Levels Shown_Levels() const {
-        const Sprite_Panel& panel = form_->Panel();
-        const QImage shown = Child("Sprite_View")->grab().toImage();
-        const QRect place = panel.Sprite_Place();
-        const int m = panel.Magnification();
-        Sprite_Levels levels;
-        if (m <= 0)
-            return levels;
-        levels.width = place.width() / m;
-        levels.height = place.height() / m;
-        for (int y = 0; y < levels.height; ++y)
-            for (int x = 0; x < levels.width; ++x) {
-                const QRgb c =
-                    shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
-                const int grey = qRed(c);
-                const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
-                levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
-            }
-        return levels;
-    }
-
     /// tavimo-sprite's file for the window's picture, area, sizes and grid, at the test's
     /// moment; `output` names where it goes (beside the picture when empty).
     QByteArray Converter_File(const QString& output = QString()) {
         const Editor_State& state = form_->State();
-        QStringList arguments{
-            In_Folder("picture.png"),
-            "--left",
-            QString::number(state.Sprite_Left),
-            "--top",
-            QString::number(state.Sprite_Top),
-            "--width",
-            QString::number(state.Sprite_Width),
-            "--height",
-            QString::number(state.Sprite_Height),
-            "--scale",
-            QString::number(state.Sprite_Scale),
-            "--frames",
-            QStringLiteral("%1x%2").arg(state.Frames.columns).arg(state.Frames.rows)};
+        QStringList arguments =
+            QStringList{In_Folder("picture.png")}
+            << Area_Arguments() << "--frames"
+            << QStringLiteral("%1x%2").arg(state.Frames.columns).arg(state.Frames.rows);
         if (state.Frames.step_x > 0 || state.Frames.step_y > 0)
             arguments << "--step"
                       << QStringLiteral("%1,%2")
@@ -265,37 +145,14 @@ private:
                              .arg(state.Frames.step_y > 0
                                       ? state.Frames.step_y
                                       : state.Sprite_Height * state.Sprite_Scale);
-        const QString target = output.isEmpty() ? In_Folder("picture.Sprite") : output;
         if (!output.isEmpty())
             arguments << "--output" << output;
-        QFile::remove(target);
-        QProcess converter;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"),
-                           QString::fromLatin1(Test_Moment_Epoch));
-        converter.setProcessEnvironment(environment);
-        converter.setWorkingDirectory(folder_->path());
-        converter.start(QStringLiteral(TAVIMO_CONVERTER), arguments);
-        if (!converter.waitForFinished(30000) || converter.exitCode() != 0)
-            qWarning("tavimo-sprite failed: %s", converter.readAllStandardError().constData());
-        return Read_Bytes(target);
+        return Converter_Output(arguments, output.isEmpty() ? In_Folder("picture.Sprite") : output);
     }
-
-    QString Frame_Number() const { return Child<QLabel>("Frame_Number")->text(); }
 
 private slots:
-    void init() {
-        start_folder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        QVERIFY(QDir::setCurrent(folder_->path()));
-    }
-
-    void cleanup() {
-        form_.reset();
-        QDir::setCurrent(start_folder_);
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void outlinesLieAroundEveryFrameAndFollowTheArea_data() {
         QTest::addColumn<int>("zoom_steps");
@@ -308,10 +165,8 @@ private slots:
         QFETCH(int, zoom_steps);
         Open_With_Picture();
         // A smaller area, so that the whole 2 x 2 grid fits the room at 200 %.
-        Child<QLineEdit>("Text1")->setText(QStringLiteral("24"));
-        emit Child<QLineEdit>("Text1")->editingFinished();
-        Child<QLineEdit>("Text2")->setText(QStringLiteral("16"));
-        emit Child<QLineEdit>("Text2")->editingFinished();
+        Set_Box("Text1", 24);
+        Set_Box("Text2", 16);
         Focus_Toolbar();
         for (int i = 0; i < std::abs(zoom_steps); ++i)
             Key(zoom_steps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
@@ -355,7 +210,7 @@ private slots:
         Set_Grid(2, 2, 50, 0);
         QVERIFY(Child("Play_Frames")->isVisible());
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 4"));
-        const Sprite_File sheet = Parse(Converter_File());
+        const Sprite_File sheet = Parse_Sprite(Converter_File());
         QCOMPARE(int(sheet.frames.size()), 4);
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(sheet.frames[0]));
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(single));
@@ -415,10 +270,8 @@ private slots:
 
     void createWritesTheConvertersSheet() {
         Open_With_Picture();
-        Child<QLineEdit>("Text1")->setText(QStringLiteral("16"));
-        emit Child<QLineEdit>("Text1")->editingFinished();
-        Child<QLineEdit>("Text2")->setText(QStringLiteral("8"));
-        emit Child<QLineEdit>("Text2")->editingFinished();
+        Set_Box("Text1", 16);
+        Set_Box("Text2", 8);
         Click("Up3");
         QCOMPARE(form_->State().Sprite_Scale, 2);
         // The grid's last column runs past the picture's right edge onto the background.
@@ -435,7 +288,7 @@ private slots:
         const QByteArray converted = Converter_File();
         QVERIFY(!converted.isEmpty());
         QCOMPARE(created, converted);
-        const Sprite_File sheet = Parse(created);
+        const Sprite_File sheet = Parse_Sprite(created);
         QCOMPARE(int(sheet.frames.size()), 8);
         QVERIFY(created.contains("Frames= 8\r\n"));
         // The frames past the picture hold its background's level there, as the converter's
@@ -451,12 +304,8 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text().toLocal8Bit(), created);
 
         // Create As writes the converter's --output file.
-        Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("Create_As_Dialog"));
-        QVERIFY(dialog);
         const QString elsewhere = In_Folder("elsewhere.Sprite");
-        dialog->selectFile(elsewhere);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        Create_As(elsewhere);
         const QByteArray written = Read_Bytes(elsewhere);
         QVERIFY(!written.isEmpty());
         QCOMPARE(written, Converter_File(elsewhere));
@@ -487,17 +336,10 @@ private slots:
         const QByteArray created = Read_Bytes(In_Folder("picture.Sprite"));
         QVERIFY(!created.contains("Frames="));
         const Editor_State& state = form_->State();
-        QProcess converter;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"),
-                           QString::fromLatin1(Test_Moment_Epoch));
-        converter.setProcessEnvironment(environment);
         QFile::remove(In_Folder("picture.Sprite"));
-        converter.start(QStringLiteral(TAVIMO_CONVERTER),
-                        {In_Folder("picture.png"), "--left", QString::number(state.Sprite_Left),
-                         "--top", QString::number(state.Sprite_Top)});
-        QVERIFY(converter.waitForFinished(30000));
-        QCOMPARE(converter.exitCode(), 0);
+        QVERIFY(
+            Run_Converter({In_Folder("picture.png"), "--left", QString::number(state.Sprite_Left),
+                           "--top", QString::number(state.Sprite_Top)}));
         QCOMPARE(created, Read_Bytes(In_Folder("picture.Sprite")));
     }
 

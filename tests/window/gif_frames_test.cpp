@@ -4,38 +4,32 @@
 // shown, undo of the choice and the choice kept in the settings; and a sheet file opened in the
 // panel and stepped through.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 
 #include "core/sprite_file.h"
-#include "host/clock.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
-#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
-
-constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
-// The same moment for the converter's line 3.
-constexpr const char* Test_Moment_Epoch = "1170252309";
 
 // A GIF of 1 x 1 white pixels holding `images` images one after another, each the whole
 // screen: an animation of that many frames, or a still picture for one.
@@ -61,65 +55,20 @@ QByteArray Dotted_Gif(int side, const std::vector<std::pair<int, int>>& pixels) 
     return bytes + '\x3b';
 }
 
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-Sprite_File Parse(const QByteArray& bytes) {
-    Result<Sprite_File> read =
-        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!read)
-        qFatal("not a sprite file: %s", read.message().c_str());
-    return std::move(read).value();
-}
-
-std::vector<int> Levels_Of(const Sprite_Levels& levels) {
-    std::vector<int> out{levels.width, levels.height};
-    out.insert(out.end(), levels.levels.begin(), levels.levels.end());
-    return out;
-}
-
 } // namespace
 
-class Gif_Frames_Test : public QObject {
+class Gif_Frames_Test : public Window_Test_Fixture {
     Q_OBJECT
 
+public:
+    Gif_Frames_Test() : Window_Test_Fixture(Working_Folder::Unchanged) {}
+
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Test_Moment};
+    /// Active, so that the keys reach it.
+    void Open_Form() { Window_Test_Fixture::Open_Form({.activate = true}); }
 
-    QString In_Folder(const QString& name) const { return QDir(folder_->path()).filePath(name); }
-
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
-    void Open_Form() {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    /// The animated fixture as walk.gif: 16 x 8 pixels, four frames composed through every
-    /// kind of disposal.
-    void Copy_Walk() {
-        QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/fixtures/animated-disposals.gif"),
-                            In_Folder("walk.gif")));
-    }
+    /// The animated fixture as walk.gif.
+    void Copy_Walk() { QVERIFY(Copy_Animated_Gif(In_Folder("walk.gif"))); }
 
     /// walk.gif loaded, the area its whole 16 x 8 at (0, 0).
     void Open_Walk() {
@@ -129,12 +78,6 @@ private:
         Set_Box("Text1", 16);
         Set_Box("Text2", 8);
         Set_Corner(0, 0);
-    }
-
-    void Set_Box(const char* name, int value) {
-        auto* box = Child<QLineEdit>(name);
-        box->setText(QString::number(value));
-        emit box->editingFinished();
     }
 
     /// The area's corner typed into Ctrl+L's dialog.
@@ -153,108 +96,26 @@ private:
         QCOMPARE(form_->State().Sprite_Top, top);
     }
 
-    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
     QCheckBox* Choice() const { return Child<QCheckBox>("Gif_Frames"); }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-    }
-
-    void Focus_Toolbar() {
-        QWidget* button = Child("Load_Image");
-        button->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), button);
-    }
 
     /// The grid's sides set with Up and Down in their boxes.
     void Set_Sides(int columns, int rows) {
-        for (const auto& [name, value] :
-             {std::pair{"Frame_Columns", columns}, {"Frame_Rows", rows}}) {
-            auto* box = Child<QSpinBox>(name);
-            box->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), box);
-            while (box->value() < value)
-                Key(Qt::Key_Up);
-            while (box->value() > value)
-                Key(Qt::Key_Down);
-        }
+        Step_Sides(columns, rows);
         Focus_Toolbar();
-    }
-
-    /// The level each sprite pixel shows in the panel, read off its drawn pixels, as n for grey
-    /// n x 64; 255 for any other colour.
-    Sprite_Levels Shown_Levels() const {
-        const Sprite_Panel& panel = form_->Panel();
-        const QImage shown = Child("Sprite_View")->grab().toImage();
-        const QRect place = panel.Sprite_Place();
-        const int m = panel.Magnification();
-        Sprite_Levels levels;
-        if (m <= 0)
-            return levels;
-        levels.width = place.width() / m;
-        levels.height = place.height() / m;
-        for (int y = 0; y < levels.height; ++y)
-            for (int x = 0; x < levels.width; ++x) {
-                const QRgb c =
-                    shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
-                const int grey = qRed(c);
-                const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
-                levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
-            }
-        return levels;
     }
 
     /// tavimo-sprite --gif-frames for the window's picture, area and sizes at the test's
     /// moment, written to `output`.
     QByteArray Converter_File(const QString& output, const QStringList& more = {},
                               const QString& picture = QStringLiteral("walk.gif")) {
-        const Editor_State& state = form_->State();
-        QStringList arguments{In_Folder(picture),
-                              "--gif-frames",
-                              "--left",
-                              QString::number(state.Sprite_Left),
-                              "--top",
-                              QString::number(state.Sprite_Top),
-                              "--width",
-                              QString::number(state.Sprite_Width),
-                              "--height",
-                              QString::number(state.Sprite_Height),
-                              "--scale",
-                              QString::number(state.Sprite_Scale),
-                              "--output",
-                              output};
-        arguments << more;
-        QFile::remove(output);
-        QProcess converter;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"),
-                           QString::fromLatin1(Test_Moment_Epoch));
-        converter.setProcessEnvironment(environment);
-        converter.setWorkingDirectory(folder_->path());
-        converter.start(QStringLiteral(TAVIMO_CONVERTER), arguments);
-        if (!converter.waitForFinished(30000) || converter.exitCode() != 0)
-            qWarning("tavimo-sprite failed: %s", converter.readAllStandardError().constData());
-        return Read_Bytes(output);
-    }
-
-    QString Frame_Number() const { return Child<QLabel>("Frame_Number")->text(); }
-
-    void Close_Messages() {
-        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
-            box->close();
+        return Converter_Output(QStringList{In_Folder(picture), "--gif-frames"}
+                                    << Area_Arguments() << "--output" << output << more,
+                                output);
     }
 
 private slots:
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-    }
-
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void choiceIsOfferedOnlyForAnAnimatedGif_data() {
         QTest::addColumn<QString>("name");
@@ -328,7 +189,7 @@ private slots:
         QVERIFY(!Child("Frame_Step_X")->isEnabled());
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 4"));
 
-        const Sprite_File converted = Parse(Converter_File(In_Folder("converter.Sprite")));
+        const Sprite_File converted = Parse_Sprite(Converter_File(In_Folder("converter.Sprite")));
         QCOMPARE(int(converted.frames.size()), 4);
         // Frame 1 is the picture the window shows.
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(converted.frames[0]));
@@ -368,18 +229,14 @@ private slots:
         QCOMPARE(form_->State().Sprite_Scale, 2);
         Child<QCheckBox>("Invert_Choice")->click();
         Focus_Toolbar();
-        Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("Create_As_Dialog"));
-        QVERIFY(dialog);
         const QString elsewhere = In_Folder("elsewhere.Sprite");
-        dialog->selectFile(elsewhere);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        Create_As(elsewhere);
         const QByteArray written = Read_Bytes(elsewhere);
         QVERIFY(!written.isEmpty());
         QCOMPARE(written, Converter_File(elsewhere, {"--invert"}));
-        QCOMPARE(int(Parse(written).frames.size()), 4);
+        QCOMPARE(int(Parse_Sprite(written).frames.size()), 4);
         // The panel's frame 3 follows the new area and options.
-        const Sprite_File moved = Parse(written);
+        const Sprite_File moved = Parse_Sprite(written);
         for (int k = 0; k < 4 && Frame_Number() != QStringLiteral("Frame 3 of 4"); ++k)
             Click("Next_Frame");
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
@@ -486,7 +343,7 @@ private slots:
         Choice()->click();
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 5"));
         const auto check_frame = [this](int k) {
-            const Sprite_File file = Parse(
+            const Sprite_File file = Parse_Sprite(
                 Converter_File(In_Folder("converter.Sprite"), {}, QStringLiteral("large.gif")));
             QCOMPARE(int(file.frames.size()), 5);
             for (int i = 0; i < 5 && Frame_Number() != QStringLiteral("Frame %1 of 5").arg(k + 1);
@@ -502,8 +359,8 @@ private slots:
         check_frame(3);
         Set_Corner(100, 100);
         check_frame(3);
-        const Sprite_File far =
-            Parse(Converter_File(In_Folder("converter.Sprite"), {}, QStringLiteral("large.gif")));
+        const Sprite_File far = Parse_Sprite(
+            Converter_File(In_Folder("converter.Sprite"), {}, QStringLiteral("large.gif")));
         QVERIFY(Levels_Of(far.frames[3]) != Levels_Of(far.frames[2]));
         Focus_Toolbar();
         Key(Qt::Key_S, Qt::ControlModifier);
@@ -516,7 +373,7 @@ private slots:
     void sheetFileIsSteppedThrough() {
         Open_Walk();
         const QString sheet = In_Folder("sheet.Sprite");
-        const Sprite_File file = Parse(Converter_File(sheet, {"--label", "Walk"}));
+        const Sprite_File file = Parse_Sprite(Converter_File(sheet, {"--label", "Walk"}));
         QCOMPARE(int(file.frames.size()), 4);
         const Sprite_Levels area = Shown_Levels();
         // One frame for the area: the playback shows only for the file.

@@ -4,18 +4,18 @@
 // recipe's sprites loading a picture with its frame and options, recipes that do not read,
 // and a picture rewritten in place or renamed over, or replaced by one that cannot be read.
 
+#include "window_test_support.h"
+
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 
 #include "core/recipe.h"
 #include "core/sprite_file.h"
-#include "host/clock.h"
 #include "host/system_text_file_output.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -23,23 +23,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
 #include <cstdio>
-#include <memory>
+#include <utility>
 
 Q_DECLARE_METATYPE(Conversion_Options)
 Q_DECLARE_METATYPE(Frame_Grid)
 
 namespace {
-
-constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
 
 // A picture of one hue with a gradient, so that areas and levels differ from place to place.
 QImage Test_Image(int width, int height, int hue) {
@@ -58,30 +53,11 @@ QByteArray Png_Bytes(const QImage& image) {
     return bytes;
 }
 
-QByteArray Read_Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool Write_Bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
 Recipe Parse_Recipe(const QByteArray& text) {
     Result<Recipe> read =
         Read_Recipe_Text(std::string_view(text.constData(), std::size_t(text.size())), "recipe");
     if (!read)
         qFatal("the recipe does not read: %s", read.message().c_str());
-    return std::move(read).value();
-}
-
-Sprite_File Parse_Sprite(const QByteArray& bytes) {
-    Result<Sprite_File> read =
-        Read_Sprite_File_Text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!read)
-        qFatal("not a sprite file: %s", read.message().c_str());
     return std::move(read).value();
 }
 
@@ -98,38 +74,22 @@ QList<QByteArray> Comparable(const QByteArray& bytes, const QString& folder) {
 
 } // namespace
 
-class Recipe_Window_Test : public QObject {
+class Recipe_Window_Test : public Window_Test_Fixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<Main_Window> form_;
-    Fixed_Clock clock_{Test_Moment};
+public:
+    Recipe_Window_Test() : Window_Test_Fixture(Working_Folder::Unchanged) {}
 
-    QString In_Folder(const QString& name) const { return QDir(folder_->path()).filePath(name); }
+private:
     QString Recipe_Path() const { return In_Folder(QStringLiteral("tavimo.toml")); }
 
-    template <class T = QWidget> T* Child(const char* name) const {
-        T* child = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!child)
-            qFatal("The main window has no control named %s", name);
-        return child;
-    }
-
-    void Open_Form() {
-        form_ = std::make_unique<Main_Window>();
-        form_->Use_Clock(clock_);
-        form_->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
+    /// Active, so that the keys reach it.
+    void Open_Form() { Window_Test_Fixture::Open_Form({.activate = true}); }
 
     void Open_With_Picture(const QString& name = QStringLiteral("picture.png")) {
         // A GIF is the animated fixture, whose frames the window takes with --gif-frames.
         if (name.endsWith(QStringLiteral(".gif")))
-            QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/fixtures/animated-disposals.gif"),
-                                In_Folder(name)));
+            QVERIFY(Copy_Animated_Gif(In_Folder(name)));
         else
             QVERIFY(Test_Image(260, 190, 10).save(In_Folder(name), "PNG"));
         Open_Form();
@@ -138,46 +98,17 @@ private:
         Child<QPushButton>("Load_Image")->setFocus();
     }
 
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : form_.get(), key, modifiers);
-    }
-
     /// The sheet's grid typed into the panel's boxes, as a user types it.
     void Set_Grid(const Frame_Grid& grid) {
-        for (const auto& [name, value] : {std::pair{"Frame_Columns", grid.columns},
-                                          {"Frame_Rows", grid.rows},
-                                          {"Frame_Step_X", grid.step_x},
-                                          {"Frame_Step_Y", grid.step_y}}) {
-            auto* box = Child<QSpinBox>(name);
-            box->setFocus();
-            box->selectAll();
-            QTest::keyClicks(box, QString::number(value));
-            QTest::keyClick(box, Qt::Key_Return);
-            QCOMPARE(box->value(), value);
-        }
+        Type_Into("Frame_Columns", grid.columns);
+        Type_Into("Frame_Rows", grid.rows);
+        Type_Into("Frame_Step_X", grid.step_x);
+        Type_Into("Frame_Step_Y", grid.step_y);
     }
 
+    /// The options set, and the focus back where the keys reach the window.
     void Set_Options(const Conversion_Options& options) {
-        auto* dither = Child<QComboBox>("Dither_Choice");
-        dither->setCurrentIndex(dither->findData(static_cast<int>(options.Dithering)));
-        Child<QSpinBox>("Cut_3")->setValue(255);
-        Child<QSpinBox>("Cut_1")->setValue(1);
-        Child<QSpinBox>("Cut_2")->setValue(options.Cuts[1]);
-        Child<QSpinBox>("Cut_1")->setValue(options.Cuts[0]);
-        Child<QSpinBox>("Cut_3")->setValue(options.Cuts[2]);
-        Child<QCheckBox>("Invert_Choice")->setChecked(options.Invert);
-        Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
-        Child<QCheckBox>("Serpentine_Choice")->setChecked(options.Serpentine);
-        auto* grey = Child<QComboBox>("Grey_Choice");
-        grey->setCurrentIndex(grey->findData(static_cast<int>(options.Grey)));
-        Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
-        auto* transparent = Child<QComboBox>("Transparent_Choice");
-        transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
-        auto* label = Child<QLineEdit>("Label_Box");
-        label->setText(QString::fromStdString(options.Label));
-        emit label->editingFinished();
-        QCOMPARE(form_->State().Options, options);
+        Window_Test_Fixture::Set_Options(options);
         Child<QPushButton>("Load_Image")->setFocus();
     }
 
@@ -194,13 +125,7 @@ private:
     }
 
     /// The real tavimo-sprite in the folder with nothing named: it makes the folder's recipe.
-    void Run_Converter() {
-        QProcess converter;
-        converter.setWorkingDirectory(folder_->path());
-        converter.start(QStringLiteral(TAVIMO_CONVERTER), QStringList());
-        QVERIFY(converter.waitForFinished(30000));
-        QCOMPARE(converter.exitCode(), 0);
-    }
+    void Run_Converter() { QVERIFY(Window_Test_Fixture::Run_Converter({})); }
 
     QListWidget* Recipe_List() const { return Child<QListWidget>("Recipe_List"); }
 
@@ -216,8 +141,6 @@ private:
                           list->visualItemRect(list->item(row)).center());
     }
 
-    const View_Transform& Transform() const { return form_->Surface().Clean_Scene().view; }
-    Colour At(int x, int y) const { return form_->Surface().Read_Pixel(x, y); }
     /// What the view shows at picture pixel (x, y).
     Colour Shown_At(int x, int y) const {
         return At(Transform().Window_X(x), Transform().Window_Y(y));
@@ -233,21 +156,9 @@ private:
         QCOMPARE(At(x + 5, y - 3), Make_Colour(255, 255, 255));
     }
 
-    void Close_Messages() {
-        for (QMessageBox* box : form_->findChildren<QMessageBox*>())
-            box->close();
-    }
-
 private slots:
-    void init() {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-    }
-
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-    }
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
 
     void addedSpriteIsTheFileCreateWrites_data() {
         QTest::addColumn<int>("scale");
@@ -302,10 +213,8 @@ private slots:
         Open_With_Picture(picture);
         if (gif_frames) {
             // The fixture's 16 x 8 pixels whole, the area's corner nudged off them.
-            for (const auto& [box, value] : {std::pair{"Text1", 16}, {"Text2", 8}}) {
-                Child<QLineEdit>(box)->setText(QString::number(value));
-                emit Child<QLineEdit>(box)->editingFinished();
-            }
+            Set_Box("Text1", 16);
+            Set_Box("Text2", 8);
             auto* choice = Child<QCheckBox>("Gif_Frames");
             QVERIFY(choice->isEnabled());
             choice->click();
@@ -538,8 +447,7 @@ private slots:
     // A listed sprite of an animated GIF's frames sets the choice, and Create then writes the
     // converter's file of every frame; on a picture of one frame it changes nothing.
     void listedGifFramesSetTheChoice() {
-        QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/fixtures/animated-disposals.gif"),
-                            In_Folder(QStringLiteral("walk.gif"))));
+        QVERIFY(Copy_Animated_Gif(In_Folder(QStringLiteral("walk.gif"))));
         QVERIFY(Test_Image(120, 90, 30).save(In_Folder(QStringLiteral("still.png")), "PNG"));
         const QByteArray recipe = "[[sprite]]\n"
                                   "picture = \"walk.gif\"\n"

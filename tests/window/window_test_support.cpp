@@ -9,10 +9,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -58,6 +62,16 @@ Sprite_File Parse_Sprite(const QByteArray& bytes) {
     if (!read)
         qFatal("not a sprite file: %s", read.message().c_str());
     return std::move(read).value();
+}
+
+std::vector<int> Levels_Of(const Sprite_Levels& levels) {
+    std::vector<int> out{levels.width, levels.height};
+    out.insert(out.end(), levels.levels.begin(), levels.levels.end());
+    return out;
+}
+
+bool Copy_Animated_Gif(const QString& path) {
+    return QFile::copy(QStringLiteral(TAVIMO_TEST_DATA "/fixtures/animated-disposals.gif"), path);
 }
 
 bool Show_Maximized(QWidget& window) {
@@ -166,6 +180,86 @@ void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
     label->setText(QString::fromStdString(options.Label));
     emit label->editingFinished();
     QCOMPARE(form_->State().Options, options);
+}
+
+void Window_Test_Fixture::Focus_Toolbar() {
+    QWidget* button = Child("Load_Image");
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+}
+
+void Window_Test_Fixture::Create_As(const QString& path) {
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = form_->findChild<QFileDialog*>(QStringLiteral("Create_As_Dialog"));
+    QVERIFY(dialog);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+}
+
+void Window_Test_Fixture::Set_Box(const char* name, int value) {
+    auto* box = Child<QLineEdit>(name);
+    box->setText(QString::number(value));
+    emit box->editingFinished();
+}
+
+void Window_Test_Fixture::Type_Into(const char* name, int value) {
+    auto* box = Child<QSpinBox>(name);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(value));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), value);
+}
+
+void Window_Test_Fixture::Step_Sides(int columns, int rows) {
+    for (const auto& [name, value] : {std::pair{"Frame_Columns", columns}, {"Frame_Rows", rows}}) {
+        auto* box = Child<QSpinBox>(name);
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        while (box->value() < value)
+            Key(Qt::Key_Up);
+        while (box->value() > value)
+            Key(Qt::Key_Down);
+    }
+}
+
+QString Window_Test_Fixture::Frame_Number() const { return Child<QLabel>("Frame_Number")->text(); }
+
+const View_Transform& Window_Test_Fixture::Transform() const {
+    return form_->Surface().Clean_Scene().view;
+}
+
+Colour Window_Test_Fixture::At(int x, int y) const { return form_->Surface().Read_Pixel(x, y); }
+
+bool Window_Test_Fixture::Run_Converter(const QStringList& arguments) const {
+    QProcess converter;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(Test_Moment_Epoch));
+    converter.setProcessEnvironment(environment);
+    converter.setWorkingDirectory(folder_->path());
+    converter.start(QStringLiteral(TAVIMO_CONVERTER), arguments);
+    if (converter.waitForFinished(30000) && converter.exitStatus() == QProcess::NormalExit &&
+        converter.exitCode() == 0)
+        return true;
+    qWarning("tavimo-sprite failed (exit code %d): %s", converter.exitCode(),
+             converter.readAllStandardError().constData());
+    return false;
+}
+
+QByteArray Window_Test_Fixture::Converter_Output(const QStringList& arguments,
+                                                 const QString& target) const {
+    QFile::remove(target);
+    Run_Converter(arguments);
+    return Read_Bytes(target);
+}
+
+QStringList Window_Test_Fixture::Area_Arguments() const {
+    const Editor_State& state = form_->State();
+    return {QStringLiteral("--left"),   QString::number(state.Sprite_Left),
+            QStringLiteral("--top"),    QString::number(state.Sprite_Top),
+            QStringLiteral("--width"),  QString::number(state.Sprite_Width),
+            QStringLiteral("--height"), QString::number(state.Sprite_Height),
+            QStringLiteral("--scale"),  QString::number(state.Sprite_Scale)};
 }
 
 Sprite_Levels Window_Test_Fixture::Shown_Levels() const {

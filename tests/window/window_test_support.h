@@ -16,10 +16,12 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QListWidget;
 class QListWidgetItem;
@@ -28,6 +30,8 @@ class Text_File_Output;
 
 /// The moment every window under test lives at, so that a sprite file's line 3 is known.
 inline constexpr Date_Time Test_Moment{2007, 1, 31, 14, 5, 9};
+/// The same moment as tavimo-sprite takes it (SOURCE_DATE_EPOCH), for its line 3.
+inline constexpr const char* Test_Moment_Epoch = "1170252309";
 
 /// The whole file; empty where it cannot be read.
 QByteArray Read_Bytes(const QString& path);
@@ -44,6 +48,13 @@ bool Write_Picture(const QString& path, int width, int height, QColor colour);
 
 /// A sprite file's bytes through the program's own reader; ends the run where they do not read.
 Sprite_File Parse_Sprite(const QByteArray& bytes);
+
+/// The levels as a sprite shows them, its size first, for comparing a panel with a file's frame.
+std::vector<int> Levels_Of(const Sprite_Levels& levels);
+
+/// The animated fixture copied to `path`: 16 x 8 pixels, four frames composed through every
+/// kind of disposal.
+bool Copy_Animated_Gif(const QString& path);
 
 /// The window shown maximized, as the program shows it; false where it was never exposed.
 bool Show_Maximized(QWidget& window);
@@ -105,6 +116,34 @@ protected:
     bool Drop(const QString& path);
 
     void Close_Messages();
+
+    /// The focus on a toolbar button, where the arrow keys move the frame.
+    void Focus_Toolbar();
+
+    /// Ctrl+Shift+S where the focus is, and `path` chosen in Create As's dialog.
+    void Create_As(const QString& path);
+
+    /// `value` given to the line edit `name` as a user leaves it.
+    void Set_Box(const char* name, int value);
+    /// `value` typed into the spin box `name` over what it showed, and taken with Return.
+    void Type_Into(const char* name, int value);
+    /// The grid's sides stepped with Up and Down in their focused boxes, as a user's keyboard
+    /// steps them.
+    void Step_Sides(int columns, int rows);
+    QString Frame_Number() const;
+
+    const View_Transform& Transform() const;
+    /// The window pixel the surface shows at (x, y).
+    Colour At(int x, int y) const;
+
+    /// The real tavimo-sprite run in the test's folder with `arguments`, at the test's moment;
+    /// false, with what it said, where it did not end well.
+    bool Run_Converter(const QStringList& arguments) const;
+    /// The file Run_Converter writes at `target`, removed first so that no earlier one passes
+    /// for it; empty where the converter failed.
+    QByteArray Converter_Output(const QStringList& arguments, const QString& target) const;
+    /// The window's area, sizes and scale as tavimo-sprite's options.
+    QStringList Area_Arguments() const;
 
     /// The panel's controls set to `options`, checked against the window's state.
     void Set_Options(const Conversion_Options& options);
