@@ -10,7 +10,6 @@
 #include "window_font.h"
 
 #include "core/sprite_file.h"
-#include "workspace/keyboard_nudge.h"
 #include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
@@ -30,7 +29,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
