@@ -29,12 +29,14 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -159,7 +161,7 @@ void Main_Window::Build_Controls() {
     // A value typed and not yet taken counts for a click on the picture, as for a button.
     Picture_View_->On_Press = [this] { Toolbar_->Take_Typed_Value_In(focusWidget()); };
 
-    Toolbar_ = new Toolbar_Row(this, surface_);
+    Toolbar_ = new Toolbar_Row(this);
 
     // The status line along the bottom tells what was set, written or not taken, so the
     // toolbar keeps its places and nothing covers the picture.
@@ -365,7 +367,9 @@ void Main_Window::Save_Settings() {
 void Main_Window::Show_Damage() {
     const std::vector<Rect> damage = surface_.Take_Damage();
     Picture_View_->Show_Changed(damage);
-    Toolbar_->Show_Changed(damage);
+    // The toolbar row shows the status texts from the surface, painted by the window.
+    if (const QRegion shown = Toolbar_->Shown_Through(damage); !shown.isEmpty())
+        update(shown);
     // Every handler ends here, so the panel follows each move, nudge, size and load, and each
     // change of the frame's settings becomes one undo step.
     Update_Panel();
@@ -550,10 +554,20 @@ void Main_Window::dropEvent(QDropEvent* event) {
 }
 
 void Main_Window::paintEvent(QPaintEvent* event) {
-    // What no widget covers (under the status line) shows the background; the toolbar row and
-    // the picture view show the surface.
+    // The background, and the toolbar row's status texts from the surface, which show through
+    // the row. Whatever the surface holds elsewhere in the row (a picture panned up, a frame)
+    // is the view's, and never shows between the controls.
     QPainter painter(this);
     painter.fillRect(event->rect(), To_QColor(Background_Colour));
+    const Pixel_Image& buffer = surface_.Buffer();
+    const QImage view(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width,
+                      buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
+    for (const Rect& box : {Layout::Status_Row_Box, Layout::Area_Text_Box}) {
+        const QRect shown =
+            event->region().intersected(To_QRect(box)).boundingRect().intersected(view.rect());
+        if (!shown.isEmpty())
+            painter.drawImage(shown, view, shown);
+    }
 }
 
 void Main_Window::resizeEvent(QResizeEvent* event) {

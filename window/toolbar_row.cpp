@@ -1,13 +1,10 @@
 #include "toolbar_row.h"
 
-#include "host/colour.h"
 #include "workspace/window_layout.h"
 
 #include <QByteArray>
 #include <QIcon>
-#include <QImage>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -36,10 +33,11 @@ QIcon Stepper_Arrow(bool up, const QColor& colour) {
 
 } // namespace
 
-Toolbar_Row::Toolbar_Row(QWidget* parent, const Window_Surface& surface)
-    : QWidget(parent), surface_(surface) {
+Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Toolbar"));
-    // Left unfilled: under the buttons' lower edges the picture view shows its first row.
+    // The row paints nothing of its own: its background and status texts are the window's,
+    // from the surface, and under the buttons' lower edges the picture view shows its first
+    // row.
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* b = new QPushButton(caption, this);
@@ -127,6 +125,12 @@ Toolbar_Row::Toolbar_Row(QWidget* parent, const Window_Surface& surface)
 
     // The row's height; its width follows the window.
     resize(Layout::Area_Text_Box.Right(), Height);
+    // The row is only where its controls are, so a change of the status texts between them is
+    // painted by the window alone, as fast as before the row was a widget.
+    QRegion controls;
+    for (const QWidget* control : Controls_In_Tab_Order())
+        controls += control->geometry();
+    setMask(controls);
 }
 
 QLineEdit* Toolbar_Row::Box_Of(Sprite_Setting setting) const {
@@ -267,13 +271,13 @@ std::vector<QWidget*> Toolbar_Row::Controls_In_Tab_Order() const {
             Scale_Up_,    Scale_Down_,  Create_Button_};
 }
 
-void Toolbar_Row::Show_Changed(const std::vector<Rect>& changed) {
+QRegion Toolbar_Row::Shown_Through(const std::vector<Rect>& changed) const {
     const QPoint at = pos();
     const Rect row{at.x(), at.y(), width(), Layout::Toolbar_Height};
     QRegion shown;
     for (const Rect& r : changed)
         if (const Rect part = r.Intersected(row); !part.Empty())
-            shown += To_QRect(part).translated(-at);
+            shown += To_QRect(part);
     // The value boxes and the steppers cover what the surface holds under them: they need no
     // repaint for it.
     if (!shown.isEmpty())
@@ -284,30 +288,6 @@ void Toolbar_Row::Show_Changed(const std::vector<Rect>& changed) {
               static_cast<QWidget*>(Height_Down_), static_cast<QWidget*>(Scale_Up_),
               static_cast<QWidget*>(Scale_Down_)})
             if (control->isVisible())
-                shown -= control->geometry();
-    if (!shown.isEmpty())
-        update(shown);
-}
-
-void Toolbar_Row::paintEvent(QPaintEvent* event) {
-    // The background, and the status texts from the surface. Whatever the surface holds
-    // elsewhere in the row (a picture panned up, a frame) is the view's, and never shows
-    // between the controls. The row's last line is the view's first, left to the view.
-    QPainter painter(this);
-    const QPoint at = pos();
-    const QRegion own = event->region().intersected(QRect(0, 0, width(), Layout::Toolbar_Height));
-    // One fill, which the painter clips to the region: a fill for each of the region's many
-    // rectangles made every frame move a third slower.
-    painter.fillRect(
-        own.boundingRect(),
-        QColor(Red_Of(Background_Colour), Green_Of(Background_Colour), Blue_Of(Background_Colour)));
-    const Pixel_Image& buffer = surface_.Buffer();
-    const QImage view(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width,
-                      buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
-    for (const Rect& box : {Layout::Status_Row_Box, Layout::Area_Text_Box}) {
-        const QRect shown =
-            own.translated(at).intersected(To_QRect(box)).boundingRect().intersected(view.rect());
-        if (!shown.isEmpty())
-            painter.drawImage(shown.translated(-at), view, shown);
-    }
+                shown -= control->geometry().translated(at);
+    return shown;
 }

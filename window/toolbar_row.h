@@ -3,9 +3,9 @@
 #include "core/editor_state.h"
 #include "host/rect.h"
 #include "settings.h"
-#include "workspace/window_surface.h"
 
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -18,9 +18,10 @@ class QPushButton;
 
 /// The toolbar row across the window's top: EXIT (EX1T), Load Image, the three value boxes
 /// (Text1 .. Text3) with their steppers (Up1 .. Down3), Preview Sprite and Create Sprite, each
-/// at its place of Window_Layout in window pixels (the row lies at the window's top left), and
-/// the status texts between and right of them, shown from the window surface as the workspace
-/// draws them. A value box takes what was typed on Enter, on leaving it or when the window asks
+/// at its place of Window_Layout in window pixels (the row lies at the window's top left). The
+/// row is only where its controls are: the status texts between and right of them show from
+/// the window beneath, which paints them from its surface as the workspace draws them. A value
+/// box takes what was typed on Enter, on leaving it or when the window asks
 /// (before a click elsewhere counts); the window keeps the values and is told of every change
 /// through the handlers.
 class Toolbar_Row final : public QWidget {
@@ -28,10 +29,10 @@ class Toolbar_Row final : public QWidget {
 
 public:
     /// The row reaches one pixel into the picture view: the buttons' lower edges lie over the
-    /// view's first row, which the row leaves the view's to show.
+    /// view's first row, which shows beside them.
     static constexpr int Height = 25;
 
-    Toolbar_Row(QWidget* parent, const Window_Surface& surface);
+    explicit Toolbar_Row(QWidget* parent);
 
     /// EXIT and Load Image.
     std::function<void()> On_Exit;
@@ -78,14 +79,12 @@ public:
 
     /// The controls in the order the Tab key visits them.
     std::vector<QWidget*> Controls_In_Tab_Order() const;
-    /// Repaints the parts of these window rectangles that lie in the row's status texts.
-    void Show_Changed(const std::vector<Rect>& changed);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    /// The parts of these window rectangles (window pixels) that show through the row: its
+    /// background and status texts, which the window paints from the surface; the value boxes
+    /// and steppers cover what lies under them.
+    QRegion Shown_Through(const std::vector<Rect>& changed) const;
 
 private:
-    const Window_Surface& surface_;
     bool showing_value_ = false;
 
     QPushButton* Exit_Button_ = nullptr;
