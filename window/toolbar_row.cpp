@@ -125,8 +125,8 @@ Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
 
     // The row's height; its width follows the window.
     resize(Layout::Area_Text_Box.Right(), Height);
-    // The row is only where its controls are, so a change of the status texts between them is
-    // painted by the window alone, as fast as before the row was a widget.
+    // The row is only where its controls are: a change of the status texts between them is
+    // painted by the window alone, and a frame move costs no paint of the row's own.
     QRegion controls;
     for (const QWidget* control : Controls_In_Tab_Order())
         controls += control->geometry();
