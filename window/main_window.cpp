@@ -1,16 +1,15 @@
 #include "main_window.h"
 
 #include "frames_controls.h"
-#include "input_codes.h"
 #include "picture_browser_widget.h"
 #include "picture_view_widget.h"
 #include "settings.h"
 #include "sprite_panel.h"
+#include "toolbar_row.h"
 #include "translation.h"
 #include "window_font.h"
 
 #include "core/sprite_file.h"
-#include "workspace/keyboard_nudge.h"
 #include "workspace/paint_preview.h"
 #include "workspace/picture_browser.h"
 #include "workspace/picture_view.h"
@@ -18,11 +17,8 @@
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -34,18 +30,12 @@
 #include <QFormLayout>
 #include <QIcon>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QPolygon>
-#include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QScrollArea>
@@ -81,20 +71,6 @@ QIcon Program_Icon() {
     for (const int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/tavimo-%1.png").arg(size), QSize(size, size));
     return icon;
-}
-
-// The steppers have no caption; a small arrow tells up from down.
-QIcon Stepper_Arrow(bool up, const QColor& colour) {
-    QPixmap arrow(7, 4);
-    arrow.fill(Qt::transparent);
-    QPainter painter(&arrow);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    const QPolygon shape = up ? QPolygon({QPoint(0, 4), QPoint(7, 4), QPoint(3, 0), QPoint(4, 0)})
-                              : QPolygon({QPoint(0, 0), QPoint(7, 0), QPoint(4, 4), QPoint(3, 4)});
-    painter.drawPolygon(shape);
-    painter.end();
-    return QIcon(arrow);
 }
 
 std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -165,8 +141,7 @@ Main_Window::~Main_Window() {
     qApp->removeEventFilter(this);
     // Hiding the window takes the focus from a value box, which would take its text into a
     // window half gone.
-    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
-        disconnect(box, nullptr, this, nullptr);
+    Toolbar_->Stop_Taking_Values();
 }
 
 void Main_Window::Build_Controls() {
@@ -184,51 +159,9 @@ void Main_Window::Build_Controls() {
         Show_Damage();
     };
     // A value typed and not yet taken counts for a click on the picture, as for a button.
-    Picture_View_->On_Press = [this] {
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
-            box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
-            Take_Typed_Value(box);
-    };
+    Picture_View_->On_Press = [this] { Toolbar_->Take_Typed_Value_In(focusWidget()); };
 
-    const auto button = [this](const char* name, const QString& caption, QRect place) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(place);
-        return b;
-    };
-    const auto value_box = [this](const char* name, QRect place) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(place);
-        return box;
-    };
-    // The steppers carry no caption; their names are for assistive tools.
-    const auto stepper = [&](const char* name, const QString& role, QRect place) {
-        QPushButton* b = button(name, QString(), place);
-        b->setToolTip(role);
-        b->setAccessibleName(role);
-        b->setIcon(Stepper_Arrow(QByteArray(name).startsWith("Up"),
-                                 b->palette().color(QPalette::ButtonText)));
-        b->setIconSize(QSize(7, 4));
-        // Held down, a stepper goes on stepping.
-        b->setAutoRepeat(true);
-        return b;
-    };
-
-    Exit_Button_ = button("EX1T", tr("EXIT"), To_QRect(Layout::Exit_Button));
-    Load_Button_ = button("Load_Image", tr("Load Image"), To_QRect(Layout::Load_Button));
-    Width_Box_ = value_box("Text1", To_QRect(Layout::Width_Box));
-    Width_Up_ = stepper("Up1", tr("Width up"), To_QRect(Layout::Width_Up));
-    Width_Down_ = stepper("Down1", tr("Width down"), To_QRect(Layout::Width_Down));
-    Height_Box_ = value_box("Text2", To_QRect(Layout::Height_Box));
-    Height_Up_ = stepper("Up2", tr("Height up"), To_QRect(Layout::Height_Up));
-    Height_Down_ = stepper("Down2", tr("Height down"), To_QRect(Layout::Height_Down));
-    Scale_Box_ = value_box("Text3", To_QRect(Layout::Scale_Box));
-    Scale_Up_ = stepper("Up3", tr("Scale up"), To_QRect(Layout::Scale_Up));
-    Scale_Down_ = stepper("Down3", tr("Scale down"), To_QRect(Layout::Scale_Down));
-    Preview_Button_ =
-        button("Preview_Sprite", tr("Preview Sprite"), To_QRect(Layout::Preview_Button));
-    Create_Button_ = button("Create_Sprite", tr("Create Sprite"), To_QRect(Layout::Create_Button));
+    Toolbar_ = new Toolbar_Row(this);
 
     // The status line along the bottom tells what was set, written or not taken, so the
     // toolbar keeps its places and nothing covers the picture.
@@ -253,21 +186,10 @@ void Main_Window::Build_Controls() {
     // It lists the working folder from the start, hidden until Load Image shows it.
     Browser_ = new Picture_Browser_Widget(this);
 
-    Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
-    Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));
-    Width_Box_->setToolTip(
-        tr("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
-    Height_Box_->setToolTip(tr("Sprite height, 1 to 96: type a value and press Enter"));
-    Scale_Box_->setToolTip(
-        tr("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
-    Preview_Button_->setToolTip(tr("Paints the area in the sprite's four greys (Ctrl+P)"));
-    Create_Button_->setToolTip(tr("Writes the sprite file beside the picture (Ctrl+S)"));
-
     // The order in which the Tab key visits the controls.
     std::vector<QWidget*> tab_order = Browser_->Lists_In_Tab_Order();
-    tab_order.insert(tab_order.end(), {Load_Button_, Exit_Button_, Preview_Button_, Width_Box_,
-                                       Height_Box_, Scale_Box_, Width_Up_, Height_Up_, Width_Down_,
-                                       Height_Down_, Scale_Up_, Scale_Down_, Create_Button_});
+    const std::vector<QWidget*> toolbar = Toolbar_->Controls_In_Tab_Order();
+    tab_order.insert(tab_order.end(), toolbar.begin(), toolbar.end());
     for (std::size_t i = 1; i < tab_order.size(); ++i)
         setTabOrder(tab_order[i - 1], tab_order[i]);
 }
@@ -303,42 +225,52 @@ void Main_Window::Connect_Handlers() {
         Update_Panel();
     };
     // Ends the run at once: nothing is saved and nothing is asked.
-    connect(Exit_Button_, &QPushButton::clicked, this, [] { QCoreApplication::exit(0); });
-    connect(Load_Button_, &QPushButton::clicked, this, [this] {
+    Toolbar_->On_Exit = [] { QCoreApplication::exit(0); };
+    Toolbar_->On_Load = [this] {
         Toggle_Browser(workspace_);
         // Nothing on the surface lies under the lists, so the status row stays as it was.
         Show_Damage();
-    });
-
-    struct Stepper_Wiring {
-        QPushButton* button;
-        void (*step)(Editor_State&, Step_Direction);
-        Step_Direction direction;
-        QLineEdit* box;
     };
-    for (const Stepper_Wiring& w : {
-             Stepper_Wiring{Width_Up_, Step_Sprite_Width, Step_Direction::Up, Width_Box_},
-             Stepper_Wiring{Width_Down_, Step_Sprite_Width, Step_Direction::Down, Width_Box_},
-             Stepper_Wiring{Height_Up_, Step_Sprite_Height, Step_Direction::Up, Height_Box_},
-             Stepper_Wiring{Height_Down_, Step_Sprite_Height, Step_Direction::Down, Height_Box_},
-             Stepper_Wiring{Scale_Up_, Step_Sprite_Scale, Step_Direction::Up, Scale_Box_},
-             Stepper_Wiring{Scale_Down_, Step_Sprite_Scale, Step_Direction::Down, Scale_Box_},
-         }) {
-        connect(w.button, &QPushButton::clicked, this, [this, w] {
-            w.step(state_, w.direction);
-            Show_Value(w.box);
-            // The frame shows the new size at once.
-            Show_Frame(workspace_);
-            Show_Damage();
-            Save_Settings();
-        });
-    }
-    // Enter, or leaving the box, takes what was typed.
-    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] { Take_Typed_Value(box); });
-
-    connect(Preview_Button_, &QPushButton::clicked, this, [this] { Preview_Sprite_Click(); });
-    connect(Create_Button_, &QPushButton::clicked, this, [this] { Create_Sprite_Click(); });
+    Toolbar_->Value_Of = [this](Sprite_Setting setting) {
+        switch (setting) {
+        case Sprite_Setting::Width:
+            return state_.Sprite_Width;
+        case Sprite_Setting::Height:
+            return state_.Sprite_Height;
+        case Sprite_Setting::Scale:
+            break;
+        }
+        return state_.Sprite_Scale;
+    };
+    Toolbar_->On_Step = [this](Sprite_Setting setting, Step_Direction direction) {
+        switch (setting) {
+        case Sprite_Setting::Width:
+            Step_Sprite_Width(state_, direction);
+            break;
+        case Sprite_Setting::Height:
+            Step_Sprite_Height(state_, direction);
+            break;
+        case Sprite_Setting::Scale:
+            Step_Sprite_Scale(state_, direction);
+            break;
+        }
+        // The frame shows the new size at once.
+        Show_Frame(workspace_);
+        Show_Damage();
+        Save_Settings();
+    };
+    Toolbar_->On_Value_Typed = [this](Sprite_Setting setting, int value) {
+        (setting == Sprite_Setting::Width    ? state_.Sprite_Width
+         : setting == Sprite_Setting::Height ? state_.Sprite_Height
+                                             : state_.Sprite_Scale) = value;
+        // The frame shows the new size at once, as after a stepper.
+        Show_Frame(workspace_);
+        Show_Damage();
+        Save_Settings();
+    };
+    Toolbar_->On_Typed_Note = [this](const QString& note) { Show_Status(note); };
+    Toolbar_->On_Preview = [this] { Preview_Sprite_Click(); };
+    Toolbar_->On_Create = [this] { Create_Sprite_Click(); };
 }
 
 void Main_Window::Start_Up() {
@@ -347,56 +279,16 @@ void Main_Window::Start_Up() {
     undo_seen_ = Current_Frame_Settings();
     // The clean copy of the picture lives in memory; the system clipboard is left alone.
     cache_.Clear();
-    Show_Value(Width_Box_);
-    Show_Value(Height_Box_);
-    Show_Value(Scale_Box_);
+    Toolbar_->Show_Values();
     Set_Create_Sprite_Visible(false);
     Set_Preview_Sprite_Visible(false);
     // Key preview: the window sees each key press before the focused control.
     qApp->installEventFilter(this);
-    Load_Button_->setFocus();
+    Toolbar_->Focus_Load();
     Place_Rooms();
     // The labels are there from the start.
     Show_Frame(workspace_);
     surface_.Take_Damage();
-}
-
-void Main_Window::Show_Value(QLineEdit* box) {
-    if (showing_value_)
-        return;
-    const int value = box == Width_Box_    ? state_.Sprite_Width
-                      : box == Height_Box_ ? state_.Sprite_Height
-                                           : state_.Sprite_Scale;
-    const QString text = QString::fromStdString(Value_Text(value));
-    if (box->text() == text)
-        return;
-    showing_value_ = true;
-    box->setText(text);
-    showing_value_ = false;
-}
-
-void Main_Window::Take_Typed_Value(QLineEdit* box) {
-    const Sprite_Setting setting = box == Width_Box_    ? Sprite_Setting::Width
-                                   : box == Height_Box_ ? Sprite_Setting::Height
-                                                        : Sprite_Setting::Scale;
-    int& field = setting == Sprite_Setting::Width    ? state_.Sprite_Width
-                 : setting == Sprite_Setting::Height ? state_.Sprite_Height
-                                                     : state_.Sprite_Scale;
-    if (box->text() == QString::fromStdString(Value_Text(field))) {
-        box->setModified(false);
-        return;
-    }
-    const Typed_Value typed = Read_Typed_Value(setting, box->text());
-    if (typed.ok && typed.value != field) {
-        field = typed.value;
-        // The frame shows the new size at once, as after a stepper.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
-    }
-    Show_Value(box);
-    // A value taken as typed leaves no earlier note about the boxes standing.
-    Show_Status(typed.note);
 }
 
 void Main_Window::Show_Status(const QString& text) {
@@ -440,8 +332,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     recent_pictures_ = settings.recent_pictures;
     Browser_->Set_Lists_Width(settings.browser_width);
     Place_Rooms();
-    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
-        Show_Value(box);
+    Toolbar_->Show_Values();
     // The remembered settings are where the history starts.
     undo_stack_->clear();
     undo_seen_ = Current_Frame_Settings();
@@ -482,24 +373,9 @@ void Main_Window::Save_Settings() {
 void Main_Window::Show_Damage() {
     const std::vector<Rect> damage = surface_.Take_Damage();
     Picture_View_->Show_Changed(damage);
-    // The toolbar row shows the status texts from the surface.
-    QRegion changed;
-    const Rect toolbar{0, 0, width(), Layout::Toolbar_Height};
-    for (const Rect& r : damage)
-        if (const Rect part = r.Intersected(toolbar); !part.Empty())
-            changed += To_QRect(part);
-    // The controls cover what the surface holds under them: they need no repaint for it.
-    if (!changed.isEmpty())
-        for (const QWidget* control :
-             {static_cast<QWidget*>(Width_Box_), static_cast<QWidget*>(Height_Box_),
-              static_cast<QWidget*>(Scale_Box_), static_cast<QWidget*>(Width_Up_),
-              static_cast<QWidget*>(Width_Down_), static_cast<QWidget*>(Height_Up_),
-              static_cast<QWidget*>(Height_Down_), static_cast<QWidget*>(Scale_Up_),
-              static_cast<QWidget*>(Scale_Down_)})
-            if (control->isVisible())
-                changed -= control->geometry();
-    if (!changed.isEmpty())
-        update(changed);
+    // The toolbar row shows the status texts from the surface, painted by the window.
+    if (const QRegion shown = Toolbar_->Shown_Through(damage); !shown.isEmpty())
+        update(shown);
     // Every handler ends here, so the panel follows each move, nudge, size and load, and each
     // change of the frame's settings becomes one undo step.
     Update_Panel();
@@ -587,6 +463,7 @@ void Main_Window::Place_Rooms(bool redraw) {
     const int panel_left = std::max(0, width() - panel_width);
     Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
     Picture_View_->setGeometry(0, top, panel_left, room_height);
+    Toolbar_->setGeometry(0, 0, width(), Toolbar_Row::Height);
     Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
     Place_Status_Message();
     Browser_->Place(line_top);
@@ -715,182 +592,10 @@ void Main_Window::dropEvent(QDropEvent* event) {
     Open_Dropped_File(urls.front().toLocalFile());
 }
 
-bool Main_Window::Command_Key(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    auto* text_box = qobject_cast<QLineEdit*>(focusWidget());
-    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        switch (key->key()) {
-        case Qt::Key_Z:
-            undo_stack_->redo();
-            return true;
-        case Qt::Key_S:
-            if (text_box == Width_Box_ || text_box == Height_Box_ || text_box == Scale_Box_)
-                Take_Typed_Value(text_box);
-            Take_Typed_Panel_Number();
-            Create_Sprite_As();
-            return true;
-        case Qt::Key_R:
-            Show_Recent_Pictures();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (modifiers == Qt::ControlModifier) {
-        // In a text box the box's own editing keys come first.
-        const bool box_edits =
-            text_box && (text_box->isUndoAvailable() || text_box->hasSelectedText());
-        switch (key->key()) {
-        case Qt::Key_Z:
-            if (box_edits)
-                return false;
-            undo_stack_->undo();
-            return true;
-        case Qt::Key_Y:
-            if (box_edits)
-                return false;
-            undo_stack_->redo();
-            return true;
-        case Qt::Key_C:
-            if (text_box)
-                return false;
-            Take_Typed_Panel_Number();
-            Copy_Sprite_Text();
-            return true;
-        case Qt::Key_L:
-            Ask_Area_Corner();
-            return true;
-        default:
-            break;
-        }
-    }
-    if (modifiers == Qt::ControlModifier) {
-        // A value typed and not yet taken counts, as it would when the button is clicked.
-        if (auto* box = qobject_cast<QLineEdit*>(focusWidget());
-            box == Width_Box_ || box == Height_Box_ || box == Scale_Box_)
-            Take_Typed_Value(box);
-        Take_Typed_Panel_Number();
-        switch (key->key()) {
-        case Qt::Key_O:
-            Load_Button_->click();
-            return true;
-        case Qt::Key_P:
-            if (Preview_Button_->isVisible())
-                Preview_Button_->click();
-            return true;
-        case Qt::Key_S:
-            // Before a Preview, Create previews and writes in one step.
-            if (Create_Button_->isVisible())
-                Create_Button_->click();
-            else if (state_.Picture_Loaded)
-                Create_Sprite_Click();
-            return true;
-        case Qt::Key_R:
-            Add_To_Recipe();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (modifiers == Qt::NoModifier &&
-        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        auto* button = qobject_cast<QPushButton*>(focusWidget());
-        if (button && button->isVisible() && button->isEnabled()) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
-}
-
-void Main_Window::Take_Typed_Panel_Number() {
-    // The sheet's boxes take a number on Enter or on leaving; a shortcut counts as leaving.
-    if (auto* box = qobject_cast<QAbstractSpinBox*>(focusWidget());
-        box && Panel_->isAncestorOf(box))
-        box->interpretText();
-}
-
-bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
-        (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
-        return false;
-    const bool up = key->key() == Qt::Key_Up;
-    QPushButton* stepper = focus == Width_Box_    ? (up ? Width_Up_ : Width_Down_)
-                           : focus == Height_Box_ ? (up ? Height_Up_ : Height_Down_)
-                           : focus == Scale_Box_  ? (up ? Scale_Up_ : Scale_Down_)
-                                                  : nullptr;
-    if (!stepper)
-        return false;
-    // Steps from what was typed, as a stepper's click after leaving the box would.
-    Take_Typed_Value(static_cast<QLineEdit*>(focus));
-    stepper->click();
-    return true;
-}
-
-bool Main_Window::Zoom_Key(const QKeyEvent* key) {
-    if (!key->modifiers().testFlag(Qt::ControlModifier))
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        Zoom_View_About_Centre(workspace_, 1);
-        break;
-    case Qt::Key_Minus:
-        Zoom_View_About_Centre(workspace_, -1);
-        break;
-    case Qt::Key_0:
-        Fit_View(workspace_);
-        break;
-    case Qt::Key_1:
-        Actual_Size_View(workspace_);
-        break;
-    case Qt::Key_F:
-        Centre_On_Frame(workspace_);
-        break;
-    default:
-        return false;
-    }
-    Refresh_Pointer();
-    Show_Damage();
-    return true;
-}
-
-bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        // A key press travels from the focused control up to its parents; act on it once,
-        // where it starts, and let it go on unconsumed.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* focus = focusWidget();
-        if (widget && widget->window() == this && widget == (focus ? focus : this)) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (Zoom_Key(key) || Command_Key(key) || Value_Box_Key(widget, key))
-                return true;
-            // In a text box the arrow keys and the keypad's digits are the box's own: the
-            // frame moves only while no text box has the focus.
-            if (qobject_cast<QLineEdit*>(widget))
-                return QWidget::eventFilter(watched, event);
-            // The panel's boxes take the arrow keys for themselves. A button leaves them to
-            // the frame and keeps the focus, which would otherwise hop along to a value box
-            // and stop the nudging there.
-            const bool panel_box =
-                Panel_->isAncestorOf(widget) &&
-                (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget));
-            if (const int code = Virtual_Key_Of(key->key(), key->modifiers());
-                code != 0 && !panel_box) {
-                Key_Down(workspace_, code);
-                Show_Damage();
-                if (qobject_cast<QAbstractButton*>(widget))
-                    return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Main_Window::paintEvent(QPaintEvent* event) {
-    // The toolbar row: the background, and the status texts from the surface. Whatever the
-    // surface holds elsewhere in the row (a picture panned up, a frame) is the view's, and
-    // never shows between the controls.
+    // The background, and the toolbar row's status texts from the surface, which show through
+    // the row. Whatever the surface holds elsewhere in the row (a picture panned up, a frame)
+    // is the view's, and never shows between the controls.
     QPainter painter(this);
     painter.fillRect(event->rect(), To_QColor(Background_Colour));
     const Pixel_Image& buffer = surface_.Buffer();
@@ -916,26 +621,16 @@ void Main_Window::resizeEvent(QResizeEvent* event) {
 }
 
 void Main_Window::Set_Create_Sprite_Visible(bool visible) {
-    // The focus leaving a hidden Create goes on along the toolbar as it always did, not into
-    // the panel, whose boxes would take the arrow keys meant for the frame.
-    if (!visible && focusWidget() == Create_Button_) {
-        QWidget* next = Create_Button_->nextInFocusChain();
-        while (next != Create_Button_ &&
-               (Panel_->isAncestorOf(next) || !next->isVisible() || !next->isEnabled() ||
-                !(next->focusPolicy() & Qt::TabFocus)))
-            next = next->nextInFocusChain();
-        if (next != Create_Button_)
-            next->setFocus(Qt::TabFocusReason);
-    }
-    Create_Button_->setVisible(visible);
+    // Past the panel, whose boxes would take the arrow keys meant for the frame.
+    Toolbar_->Set_Create_Shown(visible, Panel_);
 }
 
-void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Preview_Button_->setVisible(visible); }
+void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Toolbar_->Set_Preview_Shown(visible); }
 
 void Main_Window::Set_Browser_Visible(bool visible) { Browser_->Set_Lists_Shown(visible); }
 
 void Main_Window::Set_Scale_Text(const std::string& text) {
-    Scale_Box_->setText(QString::fromStdString(text));
+    Toolbar_->Set_Scale_Text(QString::fromStdString(text));
 }
 
 int Main_Window::Outer_Width() const { return frameGeometry().width(); }
@@ -953,13 +648,7 @@ void Main_Window::Picture_Area_Moved(const Rect& area) {
         Picture_View_->Show_Scroll_Bars(area, state_.Picture_Loaded);
 }
 
-void Main_Window::Release_Buttons_For_Nudge() {
-    for (QPushButton* b :
-         {Load_Button_, Width_Up_, Height_Up_, Scale_Up_, Width_Down_, Height_Down_, Scale_Down_})
-        b->setDefault(false);
-    Preview_Button_->setDown(false);
-    Create_Button_->setDown(false);
-}
+void Main_Window::Release_Buttons_For_Nudge() { Toolbar_->Release_Buttons(); }
 
 void Main_Window::Report_Failure(const Status& failure) { Show_Failure(Translated(failure)); }
 
@@ -990,8 +679,7 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
     state_.Gif_Frames = settings.gif_frames && (gif_.count > 1 || !gif_.refusal.ok());
     if (state_.Gif_Frames)
         state_.Frames.columns = state_.Frames.rows = 1;
-    for (QLineEdit* box : {Width_Box_, Height_Box_, Scale_Box_})
-        Show_Value(box);
+    Toolbar_->Show_Values();
     Panel_->Frames().Set_Grid(state_.Frames);
     Panel_->Frames().Set_Gif_Frames(state_.Gif_Frames);
     Panel_->Set_Options(settings.options);
@@ -1132,5 +820,5 @@ void Main_Window::Show_Recent_Pictures() {
     }
     if (recent_pictures_.isEmpty())
         menu->addAction(tr("No recent pictures"))->setEnabled(false);
-    menu->popup(Load_Button_->mapToGlobal(QPoint(0, Load_Button_->height())));
+    menu->popup(Toolbar_->Below_Load_Button());
 }

@@ -21,10 +21,8 @@
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
-class QLineEdit;
 class QSettings;
 class QKeyEvent;
-class QPushButton;
 class QScrollBar;
 class File_Follower;
 class Picture_Browser_Widget;
@@ -33,6 +31,7 @@ class Picture_View_Widget;
 class QScrollArea;
 class QUndoStack;
 class Sprite_Panel;
+class Toolbar_Row;
 
 /// The program's one window: the toolbar row along the top, the picture view under it with the
 /// sprite panel (in a scroll area) beside it, the picture browser over the view's left, and the
@@ -111,23 +110,10 @@ private:
     Workspace workspace_{state_, surface_, cache_, decoder_, *this};
 
     QString last_failure_;
-    bool showing_value_ = false;
     /// The picture shown, as the workspace named it; empty before any load.
     QString loaded_path_;
 
-    QPushButton* Exit_Button_ = nullptr;
-    QPushButton* Load_Button_ = nullptr;
-    QLineEdit* Width_Box_ = nullptr;
-    QLineEdit* Height_Box_ = nullptr;
-    QLineEdit* Scale_Box_ = nullptr;
-    QPushButton* Width_Up_ = nullptr;
-    QPushButton* Width_Down_ = nullptr;
-    QPushButton* Height_Up_ = nullptr;
-    QPushButton* Height_Down_ = nullptr;
-    QPushButton* Scale_Up_ = nullptr;
-    QPushButton* Scale_Down_ = nullptr;
-    QPushButton* Preview_Button_ = nullptr;
-    QPushButton* Create_Button_ = nullptr;
+    Toolbar_Row* Toolbar_ = nullptr;
     Picture_Browser_Widget* Browser_ = nullptr;
     Picture_View_Widget* Picture_View_ = nullptr;
     Sprite_Panel* Panel_ = nullptr;
@@ -210,10 +196,6 @@ private:
     void Connect_Handlers();
     void Start_Up();
 
-    void Show_Value(QLineEdit* box);
-    /// Sets the box's setting from its text when the text is a value, else shows the setting
-    /// again; either way the status message says what was not taken as typed.
-    void Take_Typed_Value(QLineEdit* box);
     void Show_Status(const QString& text);
     void Place_Status_Message();
     void Save_Settings();

@@ -296,6 +296,31 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), Child("Load_Image"));
     }
 
+    void tabVisitsThePanelAfterTheWholeToolbar() {
+        Open_Form();
+        QWidget* panel = Child("Panel_Scroll");
+        QWidget* create = Child("Create_Sprite");
+        // Tab goes on from Create Sprite into the panel, whose controls all come before
+        // anything of the toolbar's.
+        QWidget* after_create = nullptr;
+        int panel_controls = 0;
+        bool back_in_toolbar = false;
+        for (QWidget* w = create->nextInFocusChain(); w != create; w = w->nextInFocusChain()) {
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (!after_create && w->isVisible() && w->isEnabled())
+                after_create = w;
+            if (panel->isAncestorOf(w)) {
+                QVERIFY2(!back_in_toolbar, qPrintable(w->objectName()));
+                ++panel_controls;
+            } else if (w->objectName() == QStringLiteral("Load_Image"))
+                back_in_toolbar = true;
+        }
+        QVERIFY(after_create && panel->isAncestorOf(after_create));
+        QVERIFY(panel_controls > 0);
+        QVERIFY(back_in_toolbar);
+    }
+
     void steppers_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("clicks");

@@ -223,9 +223,13 @@ private slots:
             QVERIFY2(shot.size() == form_->size(), after);
             // The controls whose edges reach over the view's first row cover it there.
             QRegion bars;
-            for (const QWidget* control : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            // The toolbar row's controls reach over it, not the row itself.
+            QList<QWidget*> controls = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            controls.removeOne(Child("Toolbar"));
+            controls += Child("Toolbar")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (const QWidget* control : controls)
                 if (control != View() && control->isVisible())
-                    bars += control->geometry();
+                    bars += QRect(control->mapTo(form_.get(), QPoint(0, 0)), control->size());
             for (QScrollBar* bar : {across, down}) {
                 if (!bar->isVisible())
                     continue;

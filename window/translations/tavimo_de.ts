@@ -185,74 +185,6 @@
 <context>
     <name>Main_Window</name>
     <message>
-        <source>EXIT</source>
-        <translation>ENDE</translation>
-    </message>
-    <message>
-        <source>Load Image</source>
-        <translation>Bild laden</translation>
-    </message>
-    <message>
-        <source>Width up</source>
-        <translation>Breite höher</translation>
-    </message>
-    <message>
-        <source>Width down</source>
-        <translation>Breite niedriger</translation>
-    </message>
-    <message>
-        <source>Height up</source>
-        <translation>Höhe höher</translation>
-    </message>
-    <message>
-        <source>Height down</source>
-        <translation>Höhe niedriger</translation>
-    </message>
-    <message>
-        <source>Scale up</source>
-        <translation>Maßstab höher</translation>
-    </message>
-    <message>
-        <source>Scale down</source>
-        <translation>Maßstab niedriger</translation>
-    </message>
-    <message>
-        <source>Preview Sprite</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
-        <source>Create Sprite</source>
-        <translation>Erstellen</translation>
-    </message>
-    <message>
-        <source>Ends Tavimo at once</source>
-        <translation>Beendet Tavimo sofort</translation>
-    </message>
-    <message>
-        <source>Shows or hides the picture browser (Ctrl+O)</source>
-        <translation>Zeigt oder verbirgt die Bildauswahl (Strg+O)</translation>
-    </message>
-    <message>
-        <source>Sprite width, 8 to 128 in steps of 8: type a value and press Enter</source>
-        <translation>Sprite-Breite, 8 bis 128 in Schritten von 8: Wert eingeben und Eingabe drücken</translation>
-    </message>
-    <message>
-        <source>Sprite height, 1 to 96: type a value and press Enter</source>
-        <translation>Sprite-Höhe, 1 bis 96: Wert eingeben und Eingabe drücken</translation>
-    </message>
-    <message>
-        <source>Picture pixels per sprite pixel, 1 to 20: type a value and press Enter</source>
-        <translation>Bildpixel je Sprite-Pixel, 1 bis 20: Wert eingeben und Eingabe drücken</translation>
-    </message>
-    <message>
-        <source>Paints the area in the sprite&apos;s four greys (Ctrl+P)</source>
-        <translation>Malt den Bereich in den vier Grautönen des Sprites (Strg+P)</translation>
-    </message>
-    <message>
-        <source>Writes the sprite file beside the picture (Ctrl+S)</source>
-        <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
-    </message>
-    <message>
         <source>No picture loaded.</source>
         <translation>Kein Bild geladen.</translation>
     </message>
@@ -1016,6 +948,77 @@
     <message>
         <source>there is not enough memory</source>
         <translation>der Speicher reicht nicht aus</translation>
+    </message>
+</context>
+<context>
+    <name>Toolbar_Row</name>
+    <message>
+        <source>EXIT</source>
+        <translation>ENDE</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Width up</source>
+        <translation>Breite höher</translation>
+    </message>
+    <message>
+        <source>Width down</source>
+        <translation>Breite niedriger</translation>
+    </message>
+    <message>
+        <source>Height up</source>
+        <translation>Höhe höher</translation>
+    </message>
+    <message>
+        <source>Height down</source>
+        <translation>Höhe niedriger</translation>
+    </message>
+    <message>
+        <source>Scale up</source>
+        <translation>Maßstab höher</translation>
+    </message>
+    <message>
+        <source>Scale down</source>
+        <translation>Maßstab niedriger</translation>
+    </message>
+    <message>
+        <source>Preview Sprite</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Create Sprite</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>Ends Tavimo at once</source>
+        <translation>Beendet Tavimo sofort</translation>
+    </message>
+    <message>
+        <source>Shows or hides the picture browser (Ctrl+O)</source>
+        <translation>Zeigt oder verbirgt die Bildauswahl (Strg+O)</translation>
+    </message>
+    <message>
+        <source>Sprite width, 8 to 128 in steps of 8: type a value and press Enter</source>
+        <translation>Sprite-Breite, 8 bis 128 in Schritten von 8: Wert eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Sprite height, 1 to 96: type a value and press Enter</source>
+        <translation>Sprite-Höhe, 1 bis 96: Wert eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Picture pixels per sprite pixel, 1 to 20: type a value and press Enter</source>
+        <translation>Bildpixel je Sprite-Pixel, 1 bis 20: Wert eingeben und Eingabe drücken</translation>
+    </message>
+    <message>
+        <source>Paints the area in the sprite&apos;s four greys (Ctrl+P)</source>
+        <translation>Malt den Bereich in den vier Grautönen des Sprites (Strg+P)</translation>
+    </message>
+    <message>
+        <source>Writes the sprite file beside the picture (Ctrl+S)</source>
+        <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
     </message>
 </context>
 <context>
