@@ -137,22 +137,9 @@ void BM_Window_Preview_Max(benchmark::State& bench) {
 }
 BENCHMARK(BM_Window_Preview_Max)->Unit(benchmark::kMillisecond);
 
-// One step of a drag through the real picture view at the largest sprite (128 x 96 at scale
-// 20, 2560 x 1920 picture pixels) over an 8000 x 6000 picture, painting included; compared
-// with BM_Track_Frame_Move_Large, the same step without widgets. Only the rings and the status
-// row are redrawn, not the picture under the frame.
-void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
-    Large_Window large(8000, 6000);
-    if (!large.loaded) {
-        bench.SkipWithError("the picture did not load");
-        return;
-    }
-    Main_Window& window = large.window;
-    window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
-    Click(window, "Up1", 10);
-    Click(window, "Up2", 48);
-    Click(window, "Up3", 19);
-    QApplication::processEvents();
+// Grabs the frame in the middle of the view and moves the pointer a pixel right and back
+// again, one move and its repaint per iteration.
+void Drag_Steps(benchmark::State& bench, Main_Window& window) {
     QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint inside = view->rect().center();
     Send_Move(view, inside, Qt::NoButton);
@@ -170,6 +157,25 @@ void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
     }
     if (!followed)
         bench.SkipWithError("the frame did not follow the pointer");
+}
+
+// One step of a drag through the real picture view at the largest sprite (128 x 96 at scale
+// 20, 2560 x 1920 picture pixels) over an 8000 x 6000 picture, painting included; compared
+// with BM_Track_Frame_Move_Large, the same step without widgets. Only the rings and the status
+// row are redrawn, not the picture under the frame.
+void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
+    Large_Window large(8000, 6000);
+    if (!large.loaded) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    Main_Window& window = large.window;
+    window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
+    Click(window, "Up1", 10);
+    Click(window, "Up2", 48);
+    Click(window, "Up3", 19);
+    QApplication::processEvents();
+    Drag_Steps(bench, window);
     if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 20)
         bench.SkipWithError("the frame was not set up");
 }
@@ -193,23 +199,7 @@ void BM_Window_Drag_Step_Sheet(benchmark::State& bench) {
         bench.SkipWithError("the grid was not set up");
         return;
     }
-    QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
-    const QPoint inside = view->rect().center();
-    Send_Move(view, inside, Qt::NoButton);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), view->mapToGlobal(QPointF(inside)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QApplication::processEvents();
-    int step = 1;
-    const int first_left = window.State().Sprite_Left;
-    bool followed = false;
-    for (auto _ : bench) {
-        Send_Move(view, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
-        QApplication::processEvents();
-        followed = followed || window.State().Sprite_Left != first_left;
-    }
-    if (!followed)
-        bench.SkipWithError("the frame did not follow the pointer");
+    Drag_Steps(bench, window);
 }
 BENCHMARK(BM_Window_Drag_Step_Sheet)->Arg(1)->Arg(4)->Arg(16);
 
