@@ -7,12 +7,10 @@
 // - a 48 x 48 area in the top tenth of a 6000 x 4000 PNG, against a whole libpng decode;
 // - the window's whole load of a 4000 x 3000 JPEG, against a bare whole libjpeg-turbo decode.
 
+#include "bench/picture_on_disk.h"
 #include "host/picture_file_decoder.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared before it.
@@ -31,33 +29,6 @@
 extern char** environ;
 
 namespace {
-
-// Gradients with noise, so that the pictures compress like photographs and not like fills.
-QImage Photo_Like(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    unsigned noise = 987654321;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(noise >> 27);
-            row[x] = qRgb((x / 16 + grain) & 255, (y / 12 + 2 * grain) & 255,
-                          ((x + y) / 28 + grain) & 255);
-        }
-    }
-    return picture;
-}
-
-struct Picture_On_Disk {
-    QTemporaryDir folder;
-    std::string path;
-    bool ok = false;
-    Picture_On_Disk(int width, int height, const char* name, const char* format) {
-        const QString file = folder.filePath(QString::fromLatin1(name));
-        path = file.toStdString();
-        ok = folder.isValid() && Photo_Like(width, height).save(file, format, 90);
-    }
-};
 
 Picture_On_Disk& Small_Png() {
     static Picture_On_Disk png(64, 64, "small.png", "PNG");
