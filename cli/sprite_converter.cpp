@@ -394,6 +394,9 @@ struct Sprite_Job {
     std::string picture_path;
     std::string output;
     Sprite_Options options;
+    /// Why a recipe's sprite is not made (a file it names lies outside the recipe's folder);
+    /// empty when it is.
+    std::string refused;
 };
 
 // Options that say what kind of run it is rather than how one sprite is made.
@@ -415,17 +418,21 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     const Result<Recipe> recipe = Read_Recipe_Text(text.value(), recipe_name);
     if (!recipe)
         return recipe.status();
-    const std::filesystem::path folder = std::filesystem::path(recipe_path).parent_path();
-    const auto in_folder = [&](const std::string& path) {
-        return Absolute_Path((folder / std::filesystem::path(path)).string());
-    };
+    const std::string folder = std::filesystem::path(recipe_path).parent_path().string();
     std::vector<Sprite_Job> jobs;
     for (const Recipe_Sprite& sprite : recipe.value().sprites) {
         Sprite_Job job;
-        job.picture_path = in_folder(sprite.picture);
-        job.output = sprite.output.empty() ? std::string() : in_folder(sprite.output);
+        const Result<Recipe_Files> files = Recipe_Sprite_Files(sprite, folder, recipe_name);
+        if (files) {
+            job.picture_path = files.value().picture;
+            job.output = sprite.output.empty() ? std::string() : files.value().output;
+        } else {
+            job.refused = files.message();
+        }
         std::vector<std::string> arguments;
-        const std::vector<std::string> picture = {"--", job.picture_path};
+        // A refused sprite's settings are still read, so that a fault in them is told.
+        const std::vector<std::string> picture = {
+            "--", job.refused.empty() ? job.picture_path : std::string("picture")};
         // The settings one by one, so that a refusal names the key that caused it.
         for (const Recipe_Setting& setting : sprite.settings) {
             const auto refuse = [&](const std::string& reason) {
@@ -467,6 +474,11 @@ bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Ho
                   Picture_Source& pictures, Run_Files& run, std::ostream& out, std::ostream& err) {
     bool all_written = true;
     for (const Sprite_Job* job : jobs) {
+        if (!job->refused.empty()) {
+            err << "tavimo-sprite: " << job->refused << '\n';
+            all_written = false;
+            continue;
+        }
         // Transparency survives decoding only when a conversion asks for it.
         host.decoder.Mark_Transparent_Pixels(job->options.conversion.Transparent_Level.has_value());
         const bool written = Convert_Picture(job->picture_path, job->output, job->options, host,
@@ -522,12 +534,13 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         jobs = std::move(recipe).value();
     } else {
         for (const std::string& file : options.files)
-            jobs.push_back({Absolute_Path(file), options.output, options});
+            jobs.push_back({Absolute_Path(file), options.output, options, {}});
     }
     std::vector<std::string> inputs;
     std::vector<const Sprite_Job*> all;
     for (const Sprite_Job& job : jobs) {
-        inputs.push_back(job.picture_path);
+        if (job.refused.empty())
+            inputs.push_back(job.picture_path);
         all.push_back(&job);
     }
     // A recipe may use one picture for many sprites: each is decoded once in the call.
@@ -580,7 +593,8 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
                 jobs = std::move(recipe).value();
                 inputs.clear();
                 for (const Sprite_Job& job : jobs)
-                    inputs.push_back(job.picture_path);
+                    if (job.refused.empty())
+                        inputs.push_back(job.picture_path);
                 follow();
             }
         }

@@ -2,8 +2,11 @@
 
 #include "sprite_file.h"
 
+#include "host/folder_tree.h"
+
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 // The library's own error values instead of exceptions, and the header-only form, so that the
 // core needs no compiled library.
@@ -92,6 +95,7 @@ Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name) 
                                      TAVIMO_TEXT("Recipe", "the value must be a file name"));
                 if (key.str() == "picture") {
                     sprite.picture = path->get();
+                    sprite.picture_line = line;
                     has_picture = true;
                 } else {
                     sprite.output = path->get();
@@ -164,6 +168,54 @@ std::string Quoted(std::string_view text) {
 }
 
 } // namespace
+
+Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std::string& folder,
+                                         const std::string& name) {
+    namespace fs = std::filesystem;
+    const auto in_folder = [&](const std::string& named, int line,
+                               std::string_view key) -> Result<std::string> {
+        // The system would take the name only up to it, and so another file.
+        if (named.find('\0') != std::string::npos)
+            return Refuse_At(
+                name, line, key,
+                TAVIMO_TEXT("Recipe", "a file name cannot hold a NUL character (\\u0000)"));
+        if (fs::path(named).has_root_path())
+            return Refuse_At(name, line, key,
+                             TAVIMO_TEXT("Recipe", "a recipe names its files from its own folder, "
+                                                   "not by an absolute path"));
+        // The path that is then opened, as the converter takes a name it is given.
+        const std::string path = (fs::path(folder) / fs::path(named)).lexically_normal().string();
+        if (const Status inside = Check_Inside_Folder(path, folder); !inside)
+            return Refuse_At(name, line, key, inside.text());
+        return path;
+    };
+    Recipe_Files files;
+    const int picture_line = sprite.picture_line ? sprite.picture_line : sprite.line;
+    Result<std::string> picture = in_folder(sprite.picture, picture_line, "picture");
+    if (!picture)
+        return picture.status();
+    files.picture = std::move(picture).value();
+    if (sprite.output.empty()) {
+        // Not named, but written all the same: a link beside the picture could lead anywhere.
+        files.output = Derive_Sprite_Path(files.picture);
+        if (const Status inside = Check_Inside_Folder(files.output, folder); !inside)
+            return Refuse_At(
+                name, picture_line, "picture",
+                Message(TAVIMO_TEXT("Recipe", "the sprite file beside it, \"%1\": %2"))
+                    .Arg(files.output)
+                    .Arg(inside.text()));
+        return files;
+    }
+    if (sprite.output == "-")
+        return Refuse_At(name, sprite.output_line, "output",
+                         TAVIMO_TEXT("Recipe", "a recipe writes files, not standard output "
+                                               "(\"-\"); give a file name"));
+    Result<std::string> output = in_folder(sprite.output, sprite.output_line, "output");
+    if (!output)
+        return output.status();
+    files.output = std::move(output).value();
+    return files;
+}
 
 Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name) {
     Recipe_Choice choice;

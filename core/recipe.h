@@ -24,6 +24,7 @@ struct Recipe_Setting {
 struct Recipe_Sprite {
     int line = 0;
     std::string picture;
+    int picture_line = 0;
     std::string output;
     int output_line = 0;
     /// The other settings in the order of their lines.
@@ -40,6 +41,21 @@ struct Recipe {
 /// setting takes (numbers must be whole, arrays hold whole numbers). Whether each setting's
 /// value is in range is for the converter's own options to say.
 Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name);
+
+/// The files a recipe's sprite reads and writes, as absolute paths.
+struct Recipe_Files {
+    std::string picture;
+    /// Where the sprite file goes: the output the recipe names, or the file beside the picture.
+    std::string output;
+};
+
+/// The picture and the output of `sprite`, from `folder` (absolute: the recipe's folder). A
+/// recipe may come with a folder of pictures from anywhere, so each file it names, and the
+/// sprite file beside its picture where it names no output, must lead inside the folder's tree
+/// after every symbolic link; an absolute name, one leading out (`../x`, or through a link out)
+/// and an output of "-" are refused as "NAME line N, key "KEY": reason".
+Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std::string& folder,
+                                         const std::string& name);
 
 /// A recipe's sprite as the window sets it: the area's corner (none centres it on the
 /// picture, as the converter does), the sizes, the scale and the options, each the converter's

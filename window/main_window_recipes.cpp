@@ -59,17 +59,22 @@ void Main_Window::Add_To_Recipe() {
 }
 
 void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Sprite& sprite) {
-    const Result<Recipe_Choice> read =
-        Read_Recipe_Choice(sprite, Local_Path(QFileInfo(recipe_path).fileName()));
+    const std::string recipe_name = Local_Path(QFileInfo(recipe_path).fileName());
+    const Result<Recipe_Choice> read = Read_Recipe_Choice(sprite, recipe_name);
     if (!read) {
         Show_Failure(Translated(read.status()));
         return;
     }
     const Recipe_Choice& choice = read.value();
-    // The recipe names its pictures from where it lies, as the converter reads them.
-    const QString named =
-        QString::fromUtf8(sprite.picture.data(), static_cast<qsizetype>(sprite.picture.size()));
-    const QString picture = QDir::cleanPath(QFileInfo(recipe_path).absoluteDir().filePath(named));
+    // The recipe names its pictures from where it lies, as the converter reads them, and only
+    // inside its folder.
+    const Result<Recipe_Files> files =
+        Recipe_Sprite_Files(sprite, Local_Path(QFileInfo(recipe_path).absolutePath()), recipe_name);
+    if (!files) {
+        Show_Failure(Translated(files.status()));
+        return;
+    }
+    const QString picture = QFile::decodeName(QByteArray::fromStdString(files.value().picture));
     const bool shown = state_.Picture_Loaded && !loaded_path_.isEmpty() &&
                        QFileInfo(picture) == QFileInfo(loaded_path_);
     // A picture that cannot be loaded is reported by the load, and nothing changes.

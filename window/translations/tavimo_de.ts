@@ -100,6 +100,21 @@
     </message>
 </context>
 <context>
+    <name>Folder_Tree</name>
+    <message>
+        <source>&quot;%1&quot; is a chain of symbolic links that does not end</source>
+        <translation>&quot;%1&quot; ist eine Kette symbolischer Verknüpfungen, die nicht endet</translation>
+    </message>
+    <message>
+        <source>the name holds a NUL character</source>
+        <translation>der Name enthält ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>it leads to &quot;%1&quot;, outside the folder &quot;%2&quot;</source>
+        <translation>es führt zu &quot;%1&quot;, außerhalb des Ordners &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
     <name>Frames_Controls</name>
     <message>
         <source>Frames across the sheet, the area being the first (--frames)</source>
@@ -464,6 +479,22 @@
         <source>%1 takes the GIF&apos;s own frames at one area; %2 does not apply to it</source>
         <translation>%1 nimmt die eigenen Einzelbilder des GIF an einem Bereich; %2 gilt dafür nicht</translation>
     </message>
+    <message>
+        <source>a file name cannot hold a NUL character (\u0000)</source>
+        <translation>ein Dateiname kann kein NUL-Zeichen (\u0000) enthalten</translation>
+    </message>
+    <message>
+        <source>a recipe names its files from its own folder, not by an absolute path</source>
+        <translation>ein Rezept nennt seine Dateien von seinem eigenen Ordner aus, nicht mit einem absoluten Pfad</translation>
+    </message>
+    <message>
+        <source>the sprite file beside it, &quot;%1&quot;: %2</source>
+        <translation>die Sprite-Datei daneben, &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>a recipe writes files, not standard output (&quot;-&quot;); give a file name</source>
+        <translation>ein Rezept schreibt Dateien, nicht in die Standardausgabe (&quot;-&quot;); geben Sie einen Dateinamen an</translation>
+    </message>
 </context>
 <context>
     <name>Recipe_List</name>
@@ -510,6 +541,10 @@
     <message>
         <source>The recipe lists no sprites yet.</source>
         <translation>Das Rezept führt noch keine Sprites auf.</translation>
+    </message>
+    <message>
+        <source>%1 – refused: %2</source>
+        <translation>%1 – abgelehnt: %2</translation>
     </message>
 </context>
 <context>
