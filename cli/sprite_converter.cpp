@@ -82,7 +82,7 @@ bool May_Write(const std::string& path, const std::string& source, const Run_Fil
 }
 
 // Where a run's pictures come from: decoded for each sprite, or, in a recipe, decoded once
-// per picture and kept for the call.
+// per picture and kept until forgotten.
 class Picture_Source {
 public:
     explicit Picture_Source(Picture_Decoder& decoder, bool keep) : decoder_(decoder), keep_(keep) {}
@@ -110,7 +110,8 @@ public:
         return decoder_.Load_Picture_Frames(path, area_for, most_frames);
     }
 
-    /// Forgets the kept decodes of a picture that changed on disk.
+    /// Forgets the kept decodes of a picture that no sprite needs any more or that changed on
+    /// disk.
     void Forget(const std::string& path) {
         for (auto kept = kept_.begin(); kept != kept_.end();)
             kept = kept->first.first == path ? kept_.erase(kept) : std::next(kept);
@@ -469,11 +470,17 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     return jobs;
 }
 
-// Makes each job in order, whatever failed before; false when any failed.
+// Makes each job in order, whatever failed before; false when any failed. A decoded picture
+// is let go after the last job that uses it, so that a recipe of many large pictures holds only
+// those that later sprites still need, not all it has read.
 bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Host& host,
                   Picture_Source& pictures, Run_Files& run, std::ostream& out, std::ostream& err) {
+    std::map<std::string, std::size_t> last_use;
+    for (std::size_t k = 0; k < jobs.size(); ++k)
+        last_use[jobs[k]->picture_path] = k;
     bool all_written = true;
-    for (const Sprite_Job* job : jobs) {
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Sprite_Job* job = jobs[k];
         if (!job->refused.empty()) {
             err << "tavimo-sprite: " << job->refused << '\n';
             all_written = false;
@@ -484,6 +491,8 @@ bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Ho
         const bool written = Convert_Picture(job->picture_path, job->output, job->options, host,
                                              pictures, run, out, err);
         all_written = all_written && written;
+        if (last_use[job->picture_path] == k)
+            pictures.Forget(job->picture_path);
     }
     return all_written;
 }

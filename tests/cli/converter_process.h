@@ -33,6 +33,7 @@ inline std::string Read_File(const std::string& path) {
 // How a run of the converter is set up beyond its arguments.
 struct Run_Setup {
     long file_size_limit = -1;           // RLIMIT_FSIZE in bytes, SIGXFSZ left at its default
+    long address_space_limit = -1;       // RLIMIT_AS in bytes
     std::string standard_output;         // a file or device for standard output; empty captures it
     int standard_output_descriptor = -1; // or an open descriptor of the test's, such as a pipe
     bool hangup_ignored = false;         // started as under nohup
@@ -57,6 +58,12 @@ inline pid_t Start_Converter(const std::string& folder, const std::vector<std::s
         if (setup.file_size_limit >= 0) {
             const rlimit limit{rlim_t(setup.file_size_limit), rlim_t(setup.file_size_limit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(127);
+        }
+        if (setup.address_space_limit >= 0) {
+            const rlimit limit{rlim_t(setup.address_space_limit),
+                               rlim_t(setup.address_space_limit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
                 _exit(127);
         }
         if (setup.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))

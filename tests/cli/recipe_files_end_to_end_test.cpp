@@ -1,7 +1,8 @@
 // The files a recipe names, through the built tavimo-sprite: a recipe that comes with a folder
 // of pictures reads and writes only inside that folder's tree, whatever its names and the
 // symbolic links beside them say; a sprite refused for it is told with its line and key and
-// the others are made.
+// the others are made; and a recipe of many large pictures holds only those its later sprites
+// still need.
 
 #include "converter_process.h"
 #include "core/sprite_file.h"
@@ -183,5 +184,48 @@ TEST(Recipe_Files_Inside, Links_Inside_The_Folder_Are_Followed) {
     EXPECT_TRUE(fs::is_regular_file(real / "out" / "a.Sprite"));
     EXPECT_TRUE(fs::is_regular_file(real / "art" / "tiles.Sprite"));
 }
+
+// An address-space limit needs a process whose memory is only its own: the address sanitizer
+// reserves terabytes up front.
+#if !defined(__SANITIZE_ADDRESS__)
+
+// Twelve pictures of 4000 x 4000 take 64 MiB each once decoded, 768 MiB together; the first is
+// used again by the last sprite, so it is held throughout. Under a limit of 400 MiB the run
+// fits only when each other picture is let go after its sprite.
+TEST(Recipe_Memory, A_Recipe_Holds_Only_The_Pictures_Its_Later_Sprites_Need) {
+    QTemporaryDir folder;
+    const fs::path root = fs::path(folder.path().toStdString());
+    QImage picture(4000, 4000, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 200, 200));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.setPixel(1996 + x, 1996 + y, qRgb(0, 0, 0));
+    ASSERT_TRUE(picture.save(QString::fromStdString((root / "p0.png").string()), "PNG"));
+    picture = QImage();
+    constexpr int Pictures = 12;
+    std::string recipe;
+    for (int k = 0; k <= Pictures; ++k) {
+        const int used = k % Pictures;
+        if (used > 0 && k < Pictures)
+            fs::copy_file(root / "p0.png", root / ("p" + std::to_string(used) + ".png"));
+        recipe += "[[sprite]]\npicture = \"p" + std::to_string(used) + ".png\"\nwidth = 8\n"
+                  "height = 8\noutput = \"s" + std::to_string(k) + ".Sprite\"\n\n";
+    }
+    Write_File(root / "tavimo.toml", recipe);
+    Run_Setup setup;
+    setup.address_space_limit = 400L << 20;
+    const Run_Result run = Run_Converter_With(root.string(), {}, setup);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // Every sprite is the black square at the centre, the last as the first.
+    for (int k = 0; k <= Pictures; ++k) {
+        const Result<Sprite_File> sprite =
+            Read_Sprite_File_Text(Read_File((root / ("s" + std::to_string(k) + ".Sprite")).string()));
+        ASSERT_TRUE(sprite) << sprite.message();
+        EXPECT_EQ(sprite.value().levels.levels, std::vector<std::uint8_t>(64, 0)) << "sprite " << k;
+    }
+}
+
+#endif
 
 } // namespace
