@@ -3,6 +3,9 @@
 // environment:
 //   TAVIMO_TEST_STALL_WRITE_AFTER=N  every write stops after N bytes of its file, until a
 //                                    signal ends the program.
+//   TAVIMO_TEST_CUT_PICTURE_AT=N     the N-th decode of a picture's area (from 1) cuts the
+//                                    file to nothing once the reader knows its size, as an
+//                                    editor saving in place would.
 
 #include "cli/sprite_program.h"
 #include "host/picture_file_decoder.h"
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -25,16 +29,52 @@ long long Count_From(const char* name) {
     long long count = -1;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
     if (error != std::errc() || end != value.data() + value.size() || count < 0) {
-        std::fprintf(stderr, "%s must be a count of bytes, not \"%s\"\n", name, text);
+        std::fprintf(stderr, "%s must be a count, not \"%s\"\n", name, text);
         std::exit(127);
     }
     return count;
 }
 
+// The format-library decoder, one of whose decodes finds its file cut short under it.
+class Cutting_Decoder final : public Picture_Decoder {
+public:
+    explicit Cutting_Decoder(long long cut_at) : cut_at_(cut_at) {}
+
+    Result<Pixel_Image> Load_Picture(const std::string& path) override {
+        decoder_.Mark_Transparent_Pixels(Marks_Transparent_Pixels());
+        return decoder_.Load_Picture(path);
+    }
+    Result<Picture_Part> Load_Picture_Part(const std::string& path,
+                                           const Area_For_Size& area_for) override {
+        decoder_.Mark_Transparent_Pixels(Marks_Transparent_Pixels());
+        return decoder_.Load_Picture_Part(path, Cutting(path, area_for));
+    }
+    Result<std::vector<Picture_Part>> Load_Picture_Frames(const std::string& path,
+                                                          const Area_For_Size& area_for,
+                                                          int most_frames) override {
+        decoder_.Mark_Transparent_Pixels(Marks_Transparent_Pixels());
+        return decoder_.Load_Picture_Frames(path, Cutting(path, area_for), most_frames);
+    }
+
+private:
+    Area_For_Size Cutting(const std::string& path, const Area_For_Size& area_for) {
+        const bool cut = ++decodes_ == cut_at_;
+        return [path, area_for, cut](int width, int height) {
+            if (cut && truncate(path.c_str(), 0) != 0)
+                std::perror("cutting the picture");
+            return area_for(width, height);
+        };
+    }
+
+    Picture_File_Decoder decoder_;
+    long long cut_at_;
+    long long decodes_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-    Picture_File_Decoder decoder;
+    Cutting_Decoder decoder(Count_From("TAVIMO_TEST_CUT_PICTURE_AT"));
     std::unique_ptr<System_Text_File_Output> output;
     if (const long long stall = Count_From("TAVIMO_TEST_STALL_WRITE_AFTER"); stall >= 0)
         output = std::make_unique<Stalling_Text_File_Output>(stall);
