@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -128,24 +129,12 @@ Message Folder_Problem(const std::string& folder, int error_number) {
     return System_Error_Message(error_number);
 }
 
-bool Write_All(int fd, std::string_view content, long long full_after, long long stall_after) {
+using Write_Function = std::function<long long(int, std::string_view, std::size_t)>;
+
+bool Write_All(int fd, std::string_view content, const Write_Function& write_some) {
     std::size_t done = 0;
     while (done < content.size()) {
-        std::size_t chunk = content.size() - done;
-        if (full_after >= 0) {
-            if (static_cast<unsigned long long>(full_after) <= done) {
-                errno = ENOSPC;
-                return false;
-            }
-            chunk = std::min(chunk, static_cast<std::size_t>(full_after) - done);
-        }
-        if (stall_after >= 0) {
-            if (static_cast<unsigned long long>(stall_after) <= done)
-                for (;;)
-                    pause();
-            chunk = std::min(chunk, static_cast<std::size_t>(stall_after) - done);
-        }
-        const ssize_t wrote = write(fd, content.data() + done, chunk);
+        const long long wrote = write_some(fd, content.substr(done), done);
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
@@ -169,7 +158,7 @@ bool Write_All(int fd, std::string_view content, long long full_after, long long
 // A terminal, /dev/null or a pipe: there is no earlier content to keep, so the bytes go
 // straight in. A pipe that no program reads from is refused rather than waited on.
 Status Write_Through_Device(const std::string& path, const std::string& target,
-                            std::string_view content, long long full_after, long long stall_after) {
+                            std::string_view content, const Write_Function& write_some) {
     const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENXIO)
@@ -192,7 +181,7 @@ Status Write_Through_Device(const std::string& path, const std::string& target,
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!Write_All(fd, content, full_after, stall_after)) {
+    if (!Write_All(fd, content, write_some)) {
         const int error_number = errno;
         close(fd);
         return Refuse(path, System_Error_Message(error_number));
@@ -252,11 +241,19 @@ void Prepare_Signals_For_File_Output() {
     }
 }
 
+long long System_Text_File_Output::Write_Some(int descriptor, std::string_view bytes,
+                                             std::size_t /*written*/) {
+    return write(descriptor, bytes.data(), bytes.size());
+}
+
 Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
         return Refuse(path, TAVIMO_TEXT("File_Output", "no file name was given"));
+    const Write_Function write_some = [this](int fd, std::string_view bytes, std::size_t written) {
+        return Write_Some(fd, bytes, written);
+    };
     if (const int stream = Stream_Descriptor_Of(path); stream >= 0) {
-        if (!Write_All(stream, content, full_after_, stall_after_))
+        if (!Write_All(stream, content, write_some))
             return Refuse(path, errno == EBADF ? Message(TAVIMO_TEXT("File_Output",
                                                                      "it is not open for writing"))
                                                : System_Error_Message(errno));
@@ -284,7 +281,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         if (S_ISDIR(info.st_mode))
             return Refuse(path, TAVIMO_TEXT("File_Output", "a folder of that name is in the way"));
         if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
-            return Write_Through_Device(path, target, content, full_after_, stall_after_);
+            return Write_Through_Device(path, target, content, write_some);
         if (!S_ISREG(info.st_mode))
             return Refuse(
                 path,
@@ -320,7 +317,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
     }
     if (fchmod(fd, mode) != 0)
         return fail(errno);
-    if (!Write_All(fd, content, full_after_, stall_after_))
+    if (!Write_All(fd, content, write_some))
         return fail(errno);
     // A disk that accepted the bytes into its cache may still refuse them here.
     if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
@@ -399,22 +396,17 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
                       TAVIMO_TEXT("File_Output", "it is not a regular file, and is left alone"));
     fs::path temporary = target;
     temporary += ".tavimo-new";
-    std::size_t length = content.size();
-    const bool full = full_after_ >= 0 && static_cast<unsigned long long>(full_after_) < length;
-    if (full)
-        length = static_cast<std::size_t>(full_after_);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             return Refuse(
                 path, TAVIMO_TEXT("File_Output", "there is no permission to write in that folder"));
-        out.write(content.data(), static_cast<std::streamsize>(length));
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
         out.flush();
-        if (!out || full) {
+        if (!out) {
             out.close();
             fs::remove(temporary, error);
-            return Refuse(path, full ? System_Error_Message(ENOSPC)
-                                     : Message(TAVIMO_TEXT("File_Output", "a write failed")));
+            return Refuse(path, TAVIMO_TEXT("File_Output", "a write failed"));
         }
     }
     fs::rename(temporary, target, error);
@@ -425,6 +417,12 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
                                   "the finished file could not take the place of the old one"));
     }
     return Status::Ok();
+}
+
+// The streams above write without a descriptor of the system's.
+long long System_Text_File_Output::Write_Some(int, std::string_view, std::size_t) {
+    errno = ENOSYS;
+    return -1;
 }
 
 void Prepare_Signals_For_File_Output() {}

@@ -920,6 +920,7 @@ TEST_P(Converter_Signal, During_The_Write_Removes_The_Temporary_File_And_Ends_As
     QTemporaryDir capture;
     Run_Setup setup;
     // The write stops after 1000 bytes, below every buffer, as on a slow disk.
+    setup.program = TAVIMO_SPRITE_TEST_BUILD;
     setup.environment = {{"TAVIMO_TEST_STALL_WRITE_AFTER", "1000"}};
     setup.hangup_ignored = c.signal_number == 0;
     const pid_t child = Start_Converter(folder.path, {"hopper.bmp", "--left", "3"}, setup,

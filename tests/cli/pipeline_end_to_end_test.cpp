@@ -355,4 +355,55 @@ TEST_P(Watch_Until_A_Signal, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Ag
 
 INSTANTIATE_TEST_SUITE_P(Signals, Watch_Until_A_Signal, testing::Values(SIGTERM, SIGINT));
 
+// Ends a watch and waits for it, up to a bound; false when it would not end.
+bool End_Watch(pid_t child) {
+    kill(child, SIGTERM);
+    int status = 0;
+    for (int tries = 0; tries < 1500; ++tries) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
+TEST_F(Pipeline_End_To_End, A_Picture_Cut_Short_While_The_Watch_Reads_It_Is_Named_And_Made_Again) {
+    const fs::path picture = Folder() / "tiles.png";
+    Save_Grid_Picture(picture, 4, 1, 16);
+    QTemporaryDir capture;
+    const fs::path out = capture.filePath("out").toStdString();
+    const fs::path err = capture.filePath("err").toStdString();
+    Run_Setup setup;
+    // The tests' build of the converter cuts the file to nothing during its second decode, the
+    // watch's first, as an editor saving in place would, once the reader knows its size.
+    setup.program = TAVIMO_SPRITE_TEST_BUILD;
+    setup.environment = {{"TAVIMO_TEST_CUT_PICTURE_AT", "2"}};
+    const pid_t child = Start_Converter(
+        Folder().string(),
+        {"tiles.png", "--left", "0", "--top", "0", "--width", "16", "--height", "16", "--watch"},
+        setup, out.string(), err.string());
+    ASSERT_GT(child, 0);
+    const fs::path sprite = Folder() / "tiles.Sprite";
+    const std::string first = Wait_For_Lines(out, 2);
+    ASSERT_EQ(first.substr(0, first.find('\n') + 1), "Wrote " + sprite.string() + "\n")
+        << Read_File(err);
+    const std::string earlier = Read_File(sprite);
+
+    Save_Grid_Picture(picture, 4, 1, 16, 2);
+    EXPECT_EQ(Wait_For_Lines(err, 1), "tavimo-sprite: Cannot open \"" + picture.string() +
+                                          "\": the file changed while it was read.\n");
+    EXPECT_EQ(Read_File(sprite), earlier);
+
+    // The save completed: the picture is whole again and its sprite made.
+    Save_Grid_Picture(picture, 4, 1, 16, 2);
+    const std::string second = Wait_For_Lines(out, 3);
+    EXPECT_EQ(second.substr(first.size()), "Wrote " + sprite.string() + "\n") << Read_File(err);
+    const Result<Sprite_File> after = Read_Sprite_File_Text(Read_File(sprite));
+    ASSERT_TRUE(after) << after.message();
+    EXPECT_EQ(after.value().levels.levels, std::vector<std::uint8_t>(256, 2));
+    EXPECT_TRUE(End_Watch(child));
+}
+
 } // namespace

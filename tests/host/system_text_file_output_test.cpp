@@ -1,4 +1,4 @@
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
     std::string Folder() const { return dir_.path().toStdString(); }
 
     QTemporaryDir dir_;
-    System_Text_File_Output output_;
+    Full_Disk_Text_File_Output output_;
 };
 
 const std::string Sample = "' Tavimo v1.0\r\n'\r\n \r\n                  word     %%00112233\r\n";

@@ -9,7 +9,7 @@
 
 #include "core/sprite_file.h"
 #include "host/clock.h"
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -123,7 +123,7 @@ public:
 
 private:
     QString odd_folder_;
-    System_Text_File_Output output_;
+    Full_Disk_Text_File_Output output_;
 
     void Use_Language(const QString& language) {
         const bool german = language == u"de";

@@ -11,7 +11,7 @@
 
 #include "core/recipe.h"
 #include "core/sprite_file.h"
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -345,7 +345,7 @@ private slots:
     void recipeThatCannotBeWrittenStaysAsItWas() {
         const QByteArray text = "# Mine.\n[[sprite]]\npicture = \"picture.png\"\n";
         QVERIFY(Write_Bytes(Recipe_Path(), text));
-        System_Text_File_Output full_disk;
+        Full_Disk_Text_File_Output full_disk;
         full_disk.Simulate_Full_Disk_After(20);
         Open_With_Picture();
         form_->Use_File_Output(full_disk);

@@ -357,6 +357,10 @@
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
     </message>
+    <message>
+        <source>the file changed while it was read.</source>
+        <translation>die Datei hat sich geändert, während sie gelesen wurde.</translation>
+    </message>
 </context>
 <context>
     <name>Picture_View_Widget</name>
