@@ -8,6 +8,7 @@
 #include "core/recipe.h"
 #include "core/sprite_file.h"
 #include "host/colour.h"
+#include "host/copyright.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -505,10 +506,12 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         out << Sprite_Usage_Text();
         return Exit_Written;
     case Sprite_Command::Version:
-        out << Sprite_Version_Text() << '\n';
+        out << Sprite_Version_Text() << '\n' << Copyright_Lines;
         return Exit_Written;
     case Sprite_Command::Usage_Error:
-        err << "tavimo-sprite: " << parsed.error << "\n\n" << Sprite_Usage_Text();
+        // One line and where to look, as GNU tools answer: the whole help would hide it.
+        err << "tavimo-sprite: " << Escaped_Text(parsed.error)
+            << "\nTry 'tavimo-sprite --help' for more information.\n";
         return Exit_Usage;
     case Sprite_Command::Convert:
     case Sprite_Command::Render:

@@ -267,7 +267,11 @@ TEST_P(Converter_Bad_Options, Exit_2_With_Usage_And_Write_Nothing) {
         arguments << QString::fromUtf8(argument);
     const Run_Result run = Run_Converter(dir.path(), arguments);
     EXPECT_EQ(run.exit_code, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: tavimo-sprite"), std::string::npos) << run.err;
+    // One line and a pointer to the help, not the whole help.
+    EXPECT_EQ(run.err.rfind("tavimo-sprite: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n') + 1, run.err.rfind("Try ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'tavimo-sprite --help' for more information.\n"))
+        << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(Names_In(dir.path()), QStringList{"hopper.bmp"});
 }
@@ -321,7 +325,11 @@ TEST(Converter, Help_Goes_To_Standard_Output) {
 TEST(Converter, Version) {
     const Run_Result run = Run_Converter(QDir::tempPath(), {"--version"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "tavimo-sprite 1.0.0\n");
+    EXPECT_EQ(run.out.rfind("tavimo-sprite 1.0.0\nCopyright (c) 2026 the Tavimo developers.\n"
+                            "Licence: MIT",
+                            0),
+              0u)
+        << run.out;
 }
 
 // A folder with hopper.bmp in it, as a byte path.
@@ -1232,6 +1240,13 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "",
             "tavimo-sprite: Cannot open '{dir}/gone'$'\\n''.bmp': the file does not exist.\n"},
+        Name_Case{"option_typed_with_an_escape",
+                  "",
+                  {"hopper.bmp", "--\x1B[2J"},
+                  2,
+                  "",
+                  "tavimo-sprite: unknown option \"--\\033[2J\"\nTry 'tavimo-sprite --help' for "
+                  "more information.\n"},
         Name_Case{"missing_sprite_file",
                   "",
                   {"--render", "\x1B[31m.Sprite"},
