@@ -8,6 +8,7 @@
 #include "core/recipe.h"
 #include "core/sprite_file.h"
 #include "host/colour.h"
+#include "host/copyright.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -69,13 +70,13 @@ bool May_Write(const std::string& path, const std::string& source, const Run_Fil
         given = stat(source.c_str(), &source_info) != 0 || source_info.st_dev != info.st_dev ||
                 source_info.st_ino != info.st_ino;
     if (given) {
-        err << "tavimo-sprite: Cannot write \"" << path << "\" for \"" << source
-            << "\": it is one of the files given in this run, which would be lost.\n";
+        err << "tavimo-sprite: Cannot write " << Quoted_Name(path) << " for " << Quoted_Name(source)
+            << ": it is one of the files given in this run, which would be lost.\n";
         return false;
     }
     if (run.written.count(path) > 0) {
-        err << "tavimo-sprite: Cannot write \"" << path << "\" for \"" << source
-            << "\": this run has written it already for another file.\n";
+        err << "tavimo-sprite: Cannot write " << Quoted_Name(path) << " for " << Quoted_Name(source)
+            << ": this run has written it already for another file.\n";
         return false;
     }
     return true;
@@ -142,6 +143,12 @@ std::string Relative_To(const std::string& path, const std::string& folder) {
     return relative.empty() ? path : relative.generic_string();
 }
 
+// What follows a "Wrote" line's name when the file written is another one, which a link of
+// that name led to: the user sees which file was replaced.
+std::string Linked_Note(const std::string& linked_file) {
+    return linked_file.empty() ? std::string() : " (the file " + Shown_Name(linked_file) + ")";
+}
+
 // Decodes one picture, converts its area (or its grid of frames) and writes the sprite file;
 // false when it failed, with the reason on `err`. `sprite_name` is the output as given (empty
 // beside the picture, "-" standard output).
@@ -169,7 +176,7 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
         Result<std::vector<Picture_Part>> decoded =
             pictures.Frames(picture_path, area_for, Max_Frames);
         if (!decoded) {
-            err << "tavimo-sprite: " << decoded.message() << '\n';
+            err << "tavimo-sprite: " << decoded.text().Terminal_Text() << '\n';
             return false;
         }
         for (Picture_Part& part : decoded.value())
@@ -177,13 +184,14 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     } else {
         Result<std::shared_ptr<const Picture_Part>> decoded = pictures.Part(picture_path, area_for);
         if (!decoded) {
-            err << "tavimo-sprite: " << decoded.message() << '\n';
+            err << "tavimo-sprite: " << decoded.text().Terminal_Text() << '\n';
             return false;
         }
         parts.push_back(decoded.value());
     }
     if (parts.empty()) {
-        err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": it has no frames.\n";
+        err << "tavimo-sprite: Cannot convert " << Quoted_Name(picture_path)
+            << ": it has no frames.\n";
         return false;
     }
     const Rect grid = area_for(parts.front()->picture_width, parts.front()->picture_height);
@@ -203,8 +211,8 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
                              {options.width, options.height, options.scale, options.conversion},
                              Background_Colour);
             if (!levels) {
-                err << "tavimo-sprite: Cannot convert \"" << picture_path
-                    << "\": " << levels.message() << ".\n";
+                err << "tavimo-sprite: Cannot convert " << Quoted_Name(picture_path) << ": "
+                    << levels.text().Terminal_Text() << ".\n";
                 return false;
             }
             frames.push_back(std::move(levels).value());
@@ -219,12 +227,12 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
         return false;
     const std::string& label = options.conversion.Label;
     if (const Status valid = Check_Sprite_Frames(frames, sprite_path, label); !valid) {
-        err << "tavimo-sprite: " << valid.message() << '\n';
+        err << "tavimo-sprite: " << valid.text().Terminal_Text() << '\n';
         return false;
     }
     if (Status target = Check_Sprite_Target(picture_path, sprite_path, host.output);
         !to_standard_output && !target) {
-        err << "tavimo-sprite: " << target.message() << '\n';
+        err << "tavimo-sprite: " << target.text().Terminal_Text() << '\n';
         return false;
     }
     const std::string folder = std::filesystem::path(sprite_path).parent_path().string();
@@ -237,20 +245,22 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     if (!to_standard_output && Stream_Descriptor_Of(sprite_path) < 0 &&
         host.output.Holds_Text(sprite_path, text)) {
         run.written.insert(sprite_path);
-        out << "Unchanged " << sprite_path << '\n';
+        out << "Unchanged " << Shown_Name(sprite_path)
+            << Linked_Note(host.output.Linked_File(sprite_path)) << '\n';
         return true;
     }
     const Status written =
         host.output.Write_Text_File(to_standard_output ? "-" : sprite_path, text);
     if (!written) {
-        err << "tavimo-sprite: " << written.message() << '\n';
+        err << "tavimo-sprite: " << written.text().Terminal_Text() << '\n';
         return false;
     }
     // Standard output carries the file itself and nothing else.
     if (to_standard_output || Stream_Descriptor_Of(sprite_path) == 1)
         return true;
     run.written.insert(sprite_path);
-    out << "Wrote " << sprite_path << '\n';
+    out << "Wrote " << Shown_Name(sprite_path) << Linked_Note(host.output.Linked_File(sprite_path))
+        << '\n';
     return true;
 }
 
@@ -258,8 +268,8 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
 Result<std::string> Read_Small_File(const std::string& path, std::string_view what,
                                     std::uintmax_t largest) {
     const auto refuse = [&](const std::string& reason) {
-        return Status::Failed("Cannot read the " + std::string(what) + " \"" + path +
-                              "\": " + reason);
+        return Status::Failed("Cannot read the " + std::string(what) + " " + Quoted_Name(path) +
+                              ": " + reason);
     };
     std::error_code failed;
     const std::filesystem::file_status status = std::filesystem::status(path, failed);
@@ -294,13 +304,13 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
     const Result<std::string> text =
         Read_Small_File(sprite_path, "sprite file", Largest_Sprite_File);
     if (!text) {
-        err << "tavimo-sprite: " << text.message() << '\n';
+        err << "tavimo-sprite: " << text.text().Terminal_Text() << '\n';
         return false;
     }
     const Result<Sprite_File> file = Read_Sprite_File_Text(text.value());
     if (!file) {
-        err << "tavimo-sprite: Cannot read the sprite file \"" << sprite_path
-            << "\": " << file.message() << ".\n";
+        err << "tavimo-sprite: Cannot read the sprite file " << Quoted_Name(sprite_path) << ": "
+            << file.text().Terminal_Text() << ".\n";
         return false;
     }
     const Sprite_File& sprite = file.value();
@@ -321,9 +331,9 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
                                 static_cast<long long>(sprite.frames.size());
         const long long height = static_cast<long long>(sprite.levels.height) * options.zoom;
         if (width * height > Largest_Rendering) {
-            err << "tavimo-sprite: Cannot write the picture \"" << picture_path << "\": the "
-                << sprite.frames.size() << " frames side by side at zoom " << options.zoom
-                << " would be " << width << " x " << height
+            err << "tavimo-sprite: Cannot write the picture " << Quoted_Name(picture_path)
+                << ": the " << sprite.frames.size() << " frames side by side at zoom "
+                << options.zoom << " would be " << width << " x " << height
                 << " pixels; give a smaller --zoom or --output-each.\n";
             return false;
         }
@@ -331,8 +341,8 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
     bool all_written = true;
     for (const auto& [picture_path, frame_index] : renderings) {
         if (host.pictures.Same_File(picture_path, sprite_path)) {
-            err << "tavimo-sprite: Cannot write the picture \"" << picture_path
-                << "\": it is the sprite file itself, which would be lost.\n";
+            err << "tavimo-sprite: Cannot write the picture " << Quoted_Name(picture_path)
+                << ": it is the sprite file itself, which would be lost.\n";
             all_written = false;
             continue;
         }
@@ -348,14 +358,15 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
         const Pixel_Image picture = Render_Sprite(frame_index >= 0 ? frame : sprite, options.zoom);
         const Status written = host.pictures.Write_Png(picture_path, picture);
         if (!written) {
-            err << "tavimo-sprite: " << written.message() << '\n';
+            err << "tavimo-sprite: " << written.text().Terminal_Text() << '\n';
             all_written = false;
             continue;
         }
         if (Stream_Descriptor_Of(picture_path) == 1)
             continue;
         run.written.insert(picture_path);
-        out << "Wrote " << picture_path << '\n';
+        out << "Wrote " << Shown_Name(picture_path)
+            << Linked_Note(host.pictures.Linked_File(picture_path)) << '\n';
     }
     return all_written;
 }
@@ -437,8 +448,9 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
         // The settings one by one, so that a refusal names the key that caused it.
         for (const Recipe_Setting& setting : sprite.settings) {
             const auto refuse = [&](const std::string& reason) {
-                return Status::Failed(recipe_name + " line " + std::to_string(setting.line) +
-                                      ", key \"" + setting.key + "\": " + reason);
+                return Status::Failed(Shown_Name(recipe_name) + " line " +
+                                      std::to_string(setting.line) + ", key \"" + setting.key +
+                                      "\": " + reason);
             };
             // auto_levels for auto-levels, as TOML files often spell their keys.
             std::string option = setting.key;
@@ -465,7 +477,7 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
         jobs.push_back(std::move(job));
     }
     if (jobs.empty())
-        return Status::Failed(recipe_name +
+        return Status::Failed(Shown_Name(recipe_name) +
                               " lists no sprites; each is a [[sprite]] table naming its picture");
     return jobs;
 }
@@ -515,10 +527,12 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         out << Sprite_Usage_Text();
         return Exit_Written;
     case Sprite_Command::Version:
-        out << Sprite_Version_Text() << '\n';
+        out << Sprite_Version_Text() << '\n' << Copyright_Lines;
         return Exit_Written;
     case Sprite_Command::Usage_Error:
-        err << "tavimo-sprite: " << parsed.error << "\n\n" << Sprite_Usage_Text();
+        // One line and where to look, as GNU tools answer: the whole help would hide it.
+        err << "tavimo-sprite: " << Escaped_Text(parsed.error)
+            << "\nTry 'tavimo-sprite --help' for more information.\n";
         return Exit_Usage;
     case Sprite_Command::Convert:
     case Sprite_Command::Render:
@@ -537,7 +551,7 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
     if (!options.recipe.empty()) {
         Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
         if (!recipe) {
-            err << "tavimo-sprite: " << recipe.message() << '\n';
+            err << "tavimo-sprite: " << recipe.text().Terminal_Text() << '\n';
             return Exit_Usage;
         }
         jobs = std::move(recipe).value();
@@ -597,7 +611,7 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
             Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
             if (!recipe) {
                 // The last good recipe stays in force until this one is mended.
-                err << "tavimo-sprite: " << recipe.message() << '\n';
+                err << "tavimo-sprite: " << recipe.text().Terminal_Text() << '\n';
             } else {
                 jobs = std::move(recipe).value();
                 inputs.clear();

@@ -347,6 +347,15 @@ bool System_Text_File_Output::Same_File(const std::string& a, const std::string&
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+std::string System_Text_File_Output::Linked_File(const std::string& path) const {
+    struct stat info {};
+    if (Stream_Descriptor_Of(path) >= 0 || lstat(path.c_str(), &info) != 0 ||
+        !S_ISLNK(info.st_mode))
+        return {};
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
 bool System_Text_File_Output::Holds_Text(const std::string& path, std::string_view content) const {
     if (Stream_Descriptor_Of(path) >= 0)
         return false;
@@ -426,6 +435,12 @@ long long System_Text_File_Output::Write_Some(int, std::string_view, std::size_t
 }
 
 void Prepare_Signals_For_File_Output() {}
+
+// The rename above puts the new file in a link's own place, so the name given is the file.
+std::string System_Text_File_Output::Linked_File(const std::string& path) const {
+    (void)path;
+    return {};
+}
 
 bool System_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
     std::error_code error;

@@ -13,6 +13,7 @@ public:
     Status Write_Text_File(const std::string& path, std::string_view content) override;
     bool Same_File(const std::string& a, const std::string& b) const override;
     bool Holds_Text(const std::string& path, std::string_view content) const override;
+    std::string Linked_File(const std::string& path) const override;
 
 protected:
     /// Writes some of `bytes` to the open file, of which `written` bytes went in before, as

@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "host/copyright.h"
+
 #include <iterator>
 
 Window_Command Parse_Window_Command(const QStringList& arguments) {
@@ -163,4 +165,10 @@ QString Window_Usage_Text() {
         "The headless converter is tavimo-sprite.\n");
 }
 
-QString Window_Version_Text() { return QStringLiteral("tavimo " TAVIMO_VERSION); }
+QString Window_Version_Text() {
+    return QStringLiteral("tavimo " TAVIMO_VERSION "\n") + QString::fromUtf8(Copyright_Lines);
+}
+
+QString Window_Usage_Error_Text(const QString& problem) {
+    return QStringLiteral("tavimo: %1\nTry 'tavimo --help' for more information.\n").arg(problem);
+}

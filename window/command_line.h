@@ -33,5 +33,8 @@ QString Missing_Display(const QStringList& arguments, const QProcessEnvironment&
 /// `tavimo --help`'s text.
 QString Window_Usage_Text();
 
-/// `tavimo --version`'s text: "tavimo " and the version.
+/// `tavimo --version`'s text: "tavimo " and the version, then the copyright and licence.
 QString Window_Version_Text();
+
+/// A command line's fault in one line and where to look, as GNU tools answer one.
+QString Window_Usage_Error_Text(const QString& problem);

@@ -535,8 +535,13 @@ void Main_Window::Create_Sprite_Click() {
                                               gif_frames ? *gif_frames : std::vector<Picture>{});
     Show_Frame(workspace_);
     Show_Damage();
-    // An earlier "Wrote" must not stand beside a failure.
-    Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
+    // An earlier "Wrote" must not stand beside a failure; a link followed names the file it
+    // replaced.
+    const std::string linked = written ? file_output_in_use_->Linked_File(state_.Sprite_Path) : "";
+    const QString sprite = From_Local(state_.Sprite_Path);
+    Show_Status(!written         ? QString()
+                : linked.empty() ? tr("Wrote %1").arg(sprite)
+                                 : tr("Wrote %1 (the file %2)").arg(sprite, From_Local(linked)));
     if (!written)
         Report_Failure(written);
 }

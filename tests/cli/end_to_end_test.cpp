@@ -267,7 +267,11 @@ TEST_P(Converter_Bad_Options, Exit_2_With_Usage_And_Write_Nothing) {
         arguments << QString::fromUtf8(argument);
     const Run_Result run = Run_Converter(dir.path(), arguments);
     EXPECT_EQ(run.exit_code, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: tavimo-sprite"), std::string::npos) << run.err;
+    // One line and a pointer to the help, not the whole help.
+    EXPECT_EQ(run.err.rfind("tavimo-sprite: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n') + 1, run.err.rfind("Try ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'tavimo-sprite --help' for more information.\n"))
+        << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(Names_In(dir.path()), QStringList{"hopper.bmp"});
 }
@@ -321,7 +325,11 @@ TEST(Converter, Help_Goes_To_Standard_Output) {
 TEST(Converter, Version) {
     const Run_Result run = Run_Converter(QDir::tempPath(), {"--version"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "tavimo-sprite 1.0.0\n");
+    EXPECT_EQ(run.out.rfind("tavimo-sprite 1.0.0\nCopyright (c) 2026 the Tavimo developers.\n"
+                            "Licence: MIT",
+                            0),
+              0u)
+        << run.out;
 }
 
 // A folder with hopper.bmp in it, as a byte path.
@@ -429,8 +437,8 @@ TEST(Converter, A_Name_That_Is_No_Valid_Text_Never_Opens_Its_Look_Alike) {
     const std::string expected = Read_File(folder.path + "/plain.Sprite");
     ASSERT_GT(sprite.size(), 0u);
     EXPECT_EQ(sprite.substr(sprite.find(" \r\n")), expected.substr(expected.find(" \r\n")));
-    EXPECT_NE(sprite.find("' Original image " + folder.path + "/" + undecodable + "\r\n"),
-              std::string::npos);
+    // The sprite file stays valid text: the byte that is no UTF-8 is written as '?'.
+    EXPECT_NE(sprite.find("' Original image " + folder.path + "/?l.bmp\r\n"), std::string::npos);
     EXPECT_EQ(access((folder.path + "/\xEF\xBF\xBDl.Sprite").c_str(), F_OK), -1);
 
     // An output name of such bytes is written under exactly those bytes.
@@ -1124,5 +1132,136 @@ INSTANTIATE_TEST_SUITE_P(
                          o.Dithering = Dither::Ordered;
                      })),
     [](const testing::TestParamInfo<Option_Case>& c) { return std::string(c.param.name); });
+
+struct Link_Case {
+    const char* name;
+    std::vector<std::string> arguments; // run in art/, beside hopper.bmp
+    std::string link;                   // the link in art/ to ../victim.txt
+};
+
+void PrintTo(const Link_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Link : public testing::TestWithParam<Link_Case> {};
+
+// A link of the output's name is followed, as users rely on, and the line says which file
+// that replaced.
+TEST_P(Converter_Link, Is_Followed_And_The_Line_Names_The_File_Replaced) {
+    const Link_Case& c = GetParam();
+    Picture_Folder folder;
+    const std::string art = folder.path + "/art";
+    ASSERT_EQ(mkdir(art.c_str(), 0755), 0);
+    ASSERT_EQ(rename((folder.path + "/hopper.bmp").c_str(), (art + "/hopper.bmp").c_str()), 0);
+    ASSERT_EQ(Run_Converter_Bytes(art, {"hopper.bmp", "--output", "plain.Sprite"}).exit_code, 0);
+    std::ofstream(folder.path + "/victim.txt") << "notes\n";
+    ASSERT_EQ(symlink("../victim.txt", (art + "/" + c.link).c_str()), 0);
+    const Run_Result run = Run_Converter_Bytes(art, c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string named = Folder_Named_Path(folder.path);
+    EXPECT_EQ(run.out,
+              "Wrote " + named + "/art/" + c.link + " (the file " + named + "/victim.txt)\n");
+    EXPECT_NE(Read_File(folder.path + "/victim.txt"), "notes\n");
+    struct stat info {};
+    ASSERT_EQ(lstat((art + "/" + c.link).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    // A name that is no link gets the plain line.
+    const Run_Result plain = Run_Converter_Bytes(art, {"hopper.bmp", "--output", "other.Sprite"});
+    EXPECT_EQ(plain.out, "Wrote " + named + "/art/other.Sprite\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, Converter_Link,
+    testing::Values(Link_Case{"beside_the_picture", {"hopper.bmp"}, "hopper.Sprite"},
+                    Link_Case{"as_output", {"hopper.bmp", "--output", "out.Sprite"}, "out.Sprite"},
+                    Link_Case{"as_rendering", {"--render", "plain.Sprite"}, "plain.Sprite.png"}),
+    [](const testing::TestParamInfo<Link_Case>& param) { return std::string(param.param.name); });
+
+struct Name_Case {
+    const char* name;
+    std::string picture;                // copied in as this name; empty for none
+    std::vector<std::string> arguments; // the run's, in the folder
+    int exit_code;
+    std::string out; // standard output, {dir} for the folder
+    std::string err; // standard error, {dir} for the folder
+};
+
+void PrintTo(const Name_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Names : public testing::TestWithParam<Name_Case> {};
+
+// Names reach the terminal quoted as GNU tools quote them: no escape sequence, tab or line
+// break in a name acts on the terminal or makes a line of its own.
+TEST_P(Converter_Names, Reach_The_Terminal_Quoted) {
+    const Name_Case& c = GetParam();
+    Picture_Folder folder;
+    if (!c.picture.empty()) {
+        ASSERT_EQ(
+            rename((folder.path + "/hopper.bmp").c_str(), (folder.path + "/" + c.picture).c_str()),
+            0);
+    }
+    const Run_Result run = Run_Converter_Bytes(folder.path, c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    std::string out = c.out;
+    std::string err = c.err;
+    Replace_All(out, "{dir}", Folder_Named_Path(folder.path));
+    Replace_All(err, "{dir}", Folder_Named_Path(folder.path));
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Converter_Names,
+    testing::Values(
+        Name_Case{"plain_name", "ship.bmp", {"ship.bmp"}, 0, "Wrote {dir}/ship.Sprite\n", ""},
+        Name_Case{
+            "line_break", "a\nb.bmp", {"a\nb.bmp"}, 0, "Wrote '{dir}/a'$'\\n''b.Sprite'\n", ""},
+        Name_Case{"escape_sequence",
+                  "\x1B[2J\x1B]0;owned\x07.bmp",
+                  {"\x1B[2J\x1B]0;owned\x07.bmp"},
+                  0,
+                  "Wrote '{dir}/'$'\\033''[2J'$'\\033'']0;owned'$'\\a''.Sprite'\n",
+                  ""},
+        Name_Case{"tab_and_quote",
+                  "it's\t.bmp",
+                  {"it's\t.bmp"},
+                  0,
+                  "Wrote '{dir}/it'\\''s'$'\\t''.Sprite'\n",
+                  ""},
+        Name_Case{
+            "no_utf8", "\xD6l.bmp", {"\xD6l.bmp"}, 0, "Wrote '{dir}/'$'\\326''l.Sprite'\n", ""},
+        Name_Case{"output_named",
+                  "",
+                  {"hopper.bmp", "--output", "x\ry.Sprite"},
+                  0,
+                  "Wrote '{dir}/x'$'\\r''y.Sprite'\n",
+                  ""},
+        Name_Case{
+            "missing_picture",
+            "",
+            {"gone\n.bmp"},
+            1,
+            "",
+            "tavimo-sprite: Cannot open '{dir}/gone'$'\\n''.bmp': the file does not exist.\n"},
+        Name_Case{"option_typed_with_an_escape",
+                  "",
+                  {"hopper.bmp", "--\x1B[2J"},
+                  2,
+                  "",
+                  "tavimo-sprite: unknown option \"--\\033[2J\"\nTry 'tavimo-sprite --help' for "
+                  "more information.\n"},
+        Name_Case{"missing_sprite_file",
+                  "",
+                  {"--render", "\x1B[31m.Sprite"},
+                  1,
+                  "",
+                  "tavimo-sprite: Cannot read the sprite file '{dir}/'$'\\033''[31m.Sprite': the "
+                  "file does not exist.\n"},
+        Name_Case{"given_twice",
+                  "a\tb.bmp",
+                  {"a\tb.bmp", "--output", "a\tb.bmp"},
+                  1,
+                  "",
+                  "tavimo-sprite: Cannot write the sprite file '{dir}/a'$'\\t''b.bmp': it is the "
+                  "picture itself, which would be lost.\n"}),
+    [](const testing::TestParamInfo<Name_Case>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -91,7 +91,9 @@ private slots:
         QTest::newRow("help") << "--help"
                               << "Usage: tavimo [PICTURE]";
         QTest::newRow("version") << "--version"
-                                 << "tavimo " TAVIMO_VERSION "\n";
+                                 << "tavimo " TAVIMO_VERSION "\nCopyright (c) 2026 the Tavimo "
+                                    "developers.\nLicence: MIT <https://opensource.org/license/"
+                                    "mit>.\n";
     }
 
     void program_answers_without_a_display() {
@@ -231,9 +233,9 @@ private slots:
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), 2);
             const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-            QVERIFY2(err.startsWith(QStringLiteral("tavimo: unknown option \"--bogus\"\nUsage: "
-                                                   "tavimo [PICTURE]")),
-                     qPrintable(err));
+            // One line and a pointer to the help, not the whole help.
+            QCOMPARE(err, QStringLiteral("tavimo: unknown option \"--bogus\"\nTry 'tavimo --help' "
+                                         "for more information.\n"));
         }
     }
 
@@ -318,7 +320,9 @@ private slots:
         QCOMPARE(program.exitCode(), 2);
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("unknown option \"--scale\"")), qPrintable(err));
-        QVERIFY2(err.contains(QStringLiteral("Usage: tavimo")), qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral("\nTry 'tavimo --help' for more information.\n")),
+                 qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("Usage:")), qPrintable(err));
     }
 };
 

@@ -208,6 +208,10 @@
         <translation>%1 geschrieben</translation>
     </message>
     <message>
+        <source>Wrote %1 (the file %2)</source>
+        <translation>%1 geschrieben (die Datei %2)</translation>
+    </message>
+    <message>
         <source>Showing %1</source>
         <translation>Zeige %1</translation>
     </message>
