@@ -158,6 +158,19 @@ void Main_Window::Build_Controls() {
         Refresh_Pointer();
         Show_Damage();
     };
+    Picture_View_->On_Held_At_Edge = [this](int x, int y) {
+        if (!Scroll_Held_Frame(workspace_, x, y))
+            return false;
+        Show_Damage();
+        return true;
+    };
+    // One move of the frame, and so one undo step.
+    Picture_View_->On_Double_Click = [this](int x, int y) {
+        if (!Centre_Frame_At(workspace_, x, y))
+            return false;
+        Show_Damage();
+        return true;
+    };
     // A value typed and not yet taken counts for a click on the picture, as for a button.
     Picture_View_->On_Press = [this] { Toolbar_->Take_Typed_Value_In(focusWidget()); };
 
@@ -206,6 +219,10 @@ void Main_Window::Connect_Handlers() {
     };
     Browser_->On_Failure = [this](const QString& message) { Show_Failure(message); };
     Browser_->On_Settings_Changed = [this] { Save_Settings(); };
+    Browser_->On_Width_Changed = [this] {
+        Place_Rooms();
+        Show_Damage();
+    };
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
@@ -461,12 +478,16 @@ void Main_Window::Place_Rooms(bool redraw) {
         Panel_->Current_Width() +
         (panel_scrolls ? Panel_Scroll_->verticalScrollBar()->sizeHint().width() : 0);
     const int panel_left = std::max(0, width() - panel_width);
+    Browser_->Place(line_top);
+    // The open browser lies beside the view, so it covers no part of the picture and
+    // centring and fitting use only what shows.
+    const int view_left =
+        Browser_->isHidden() ? 0 : std::min(panel_left, Browser_->geometry().right() + 1);
     Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
-    Picture_View_->setGeometry(0, top, panel_left, room_height);
+    Picture_View_->setGeometry(view_left, top, panel_left - view_left, room_height);
     Toolbar_->setGeometry(0, 0, width(), Toolbar_Row::Height);
     Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
     Place_Status_Message();
-    Browser_->Place(line_top);
     if (redraw || Picture_Room() != old_room)
         Window_Resized(workspace_, old_room);
     Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area, state_.Picture_Loaded);
@@ -632,7 +653,10 @@ void Main_Window::Set_Create_Sprite_Visible(bool visible) {
 
 void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Toolbar_->Set_Preview_Shown(visible); }
 
-void Main_Window::Set_Browser_Visible(bool visible) { Browser_->Set_Lists_Shown(visible); }
+void Main_Window::Set_Browser_Visible(bool visible) {
+    Browser_->Set_Lists_Shown(visible);
+    Place_Rooms();
+}
 
 void Main_Window::Set_Scale_Text(const std::string& text) {
     Toolbar_->Set_Scale_Text(QString::fromStdString(text));
@@ -646,6 +670,12 @@ Rect Main_Window::Picture_Room() const {
     if (!Picture_View_)
         return Workspace_View::Picture_Room();
     return Picture_View_->Room();
+}
+
+Rect Main_Window::Picture_Uncovered_Room() const {
+    if (!Picture_View_)
+        return Picture_Room();
+    return Picture_View_->Uncovered_Room();
 }
 
 void Main_Window::Picture_Area_Moved(const Rect& area) {

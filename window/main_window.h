@@ -72,6 +72,7 @@ public:
     int Outer_Width() const override;
     int Outer_Height() const override;
     Rect Picture_Room() const override;
+    Rect Picture_Uncovered_Room() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
     void Report_Failure(const Status& failure) override;

@@ -149,8 +149,11 @@ void Picture_Browser_Widget::Set_Lists_Shown(bool shown) {
 }
 
 void Picture_Browser_Widget::Set_Lists_Width(int width) {
+    const int before = lists_width_;
     lists_width_ = std::clamp(width, Least_Browser_Width, Most_Browser_Width);
     Place(view_bottom_);
+    if (lists_width_ != before && On_Width_Changed)
+        On_Width_Changed();
 }
 
 void Picture_Browser_Widget::Place(int view_bottom) {

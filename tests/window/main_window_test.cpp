@@ -117,13 +117,15 @@ private:
         return {control->mapTo(form_.get(), QPoint(0, 0)), control->size()};
     }
 
-    /// The view lies between the toolbar row and the status line, and the panel's scroll area
-    /// beside it, each where the other ends.
+    /// The view lies between the toolbar row and the status line, beside the open browser,
+    /// and the panel's scroll area beside it, each where the other ends.
     void Check_Rooms() const {
         const QRect room = Room();
         const QRect panel = Child("Panel_Scroll")->geometry();
         const QRect line = Child("Status_Line")->geometry();
-        QCOMPARE(room.topLeft(), QPoint(0, 24));
+        QWidget* browser = Child("Picture_Browser");
+        QCOMPARE(room.topLeft(),
+                 QPoint(browser->isHidden() ? 0 : browser->geometry().right() + 1, 24));
         QCOMPARE(panel.top(), 24);
         QCOMPARE(panel.left(), room.right() + 1);
         QCOMPARE(panel.right(), form_->width() - 1);
