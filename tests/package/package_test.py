@@ -502,7 +502,8 @@ def main():
         run(["dpkg", "-x", deb, root])
         sprite = os.path.join(root, "usr/bin/tavimo-sprite")
         said = run([sprite, "--version"], env=env).stdout
-        check(said == f"tavimo-sprite {version}\n", f"--version says {said!r}")
+        check(said.splitlines()[:1] == [f"tavimo-sprite {version}"] and "MIT" in said,
+              f"--version says {said!r}")
         check_no_search_path(root)
         check_converter_without_qt(root)
         work = os.path.join(tmp, "work")
