@@ -492,6 +492,16 @@ std::string Folder_Named_Path(const std::string& folder) {
     return QDir(QString::fromStdString(folder)).canonicalPath().toStdString();
 }
 
+TEST(Converter, A_Pipe_Given_As_The_Picture_Is_Named_As_One) {
+    Picture_Folder folder;
+    ASSERT_EQ(mkfifo((folder.path + "/ship.png").c_str(), 0644), 0);
+    // Nobody writes to it: opening it to read would wait for ever.
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"ship.png"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot open \"" + Folder_Named_Path(folder.path) +
+                           "/ship.png\": it is a pipe, not a regular file.\n");
+}
+
 TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
