@@ -284,8 +284,8 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
         const bool signature_read = bytes.size() >= signature_bytes;
         if (signature_read && !Picture_Kind_Of_Content(bytes))
             return Refuse_Picture(path, Not_A_Supported_Kind());
-        const ssize_t got = read(descriptor, chunk,
-                                 signature_read ? sizeof chunk : signature_bytes - bytes.size());
+        const ssize_t got =
+            read(descriptor, chunk, signature_read ? sizeof chunk : signature_bytes - bytes.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -340,9 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
                          address.sun_family = AF_UNIX;
                          path.copy(address.sun_path, sizeof address.sun_path - 1);
                          const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
-                         EXPECT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address),
-                                        sizeof address),
-                                   0);
+                         EXPECT_EQ(
+                             bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address),
+                             0);
                          close(listening);
                          return path;
                      },
@@ -626,7 +626,8 @@ TEST_P(Changed_While_Read, Is_Named_As_Such) {
                                    : decoder.Load_Picture_Part(path, change_once).status();
     EXPECT_TRUE(changed);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": the file changed while it was read.");
+    EXPECT_EQ(result.message(),
+              "Cannot open \"" + path + "\": the file changed while it was read.");
     // Once it stays as it is, it is read again as any other file.
     Write("ship", bytes);
     EXPECT_TRUE(decoder.Load_Picture(path).ok());
