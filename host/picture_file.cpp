@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -46,6 +47,18 @@ Message Reason_For_Error(const std::string& path, int error_number) {
         if (const auto part = First_Non_Folder(path))
             return Message(TAVIMO_TEXT("Picture_File", "\"%1\" is not a folder.")).Arg(*part);
     return Message(TAVIMO_TEXT("Picture_File", "%1.")).Arg(System_Error_Message(error_number));
+}
+
+// Why a file that is no folder and no regular file is not read: a pipe or device would block
+// the read or never end.
+Message Not_A_Regular_File(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return TAVIMO_TEXT("Picture_File", "it is a pipe, not a regular file.");
+    if (S_ISSOCK(mode))
+        return TAVIMO_TEXT("Picture_File", "it is a socket, not a regular file.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return TAVIMO_TEXT("Picture_File", "it is a device, not a regular file.");
+    return TAVIMO_TEXT("Picture_File", "it is not a regular file.");
 }
 
 std::int64_t Nanoseconds(const timespec& time) {
@@ -225,9 +238,8 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
         return Refuse_Picture(path, Reason_For_Error(path, errno));
     if (S_ISDIR(info.st_mode))
         return Refuse_Picture(path, TAVIMO_TEXT("Picture_File", "it is a folder, not a picture."));
-    // A pipe or device would block the read or never end.
     if (!S_ISREG(info.st_mode))
-        return Refuse_Picture(path, Not_A_Supported_Kind());
+        return Refuse_Picture(path, Not_A_Regular_File(info.st_mode));
     // Opened without waiting, in case the name came to stand for a pipe since it was looked at,
     // and kept open, so that what happens to the file while it is read can be seen afterwards.
     Picture_File file;
@@ -235,8 +247,10 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
     const int descriptor = file.descriptor_;
     if (descriptor < 0)
         return Refuse_Picture(path, Reason_For_Error(path, errno));
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-        return Refuse_Picture(path, Not_A_Supported_Kind());
+    if (fstat(descriptor, &info) != 0)
+        return Refuse_Picture(path, Reason_For_Error(path, errno));
+    if (!S_ISREG(info.st_mode))
+        return Refuse_Picture(path, Not_A_Regular_File(info.st_mode));
     file.opened_size_ = std::int64_t(info.st_size);
     file.opened_modified_ = Nanoseconds(info.st_mtim);
     file.opened_changed_ = Nanoseconds(info.st_ctim);
@@ -257,11 +271,21 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
         }
     }
     // Files of the system's own (under /proc) report no size yet have content; those are read
-    // whole, up to just past the limit, and only a file with nothing in it is empty.
+    // whole, up to just past the limit, and only a file with nothing in it is empty. Most hold
+    // no picture, and some (pagemap) go on for far longer than the limit: what no signature
+    // starts is refused after its first bytes.
+    std::size_t signature_bytes = 0;
+    for (const Picture_Kind& kind : Picture_Kinds)
+        for (const std::string_view signature : kind.signatures)
+            signature_bytes = std::max(signature_bytes, signature.size());
     std::string bytes;
     char chunk[65536];
     while (std::int64_t(bytes.size()) <= Decode_Limit_Bytes) {
-        const ssize_t got = read(descriptor, chunk, sizeof chunk);
+        const bool signature_read = bytes.size() >= signature_bytes;
+        if (signature_read && !Picture_Kind_Of_Content(bytes))
+            return Refuse_Picture(path, Not_A_Supported_Kind());
+        const ssize_t got =
+            read(descriptor, chunk, signature_read ? sizeof chunk : signature_bytes - bytes.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -7,14 +7,18 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <pthread.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -55,7 +59,18 @@ enum Temporary_State : int { No_Temporary, Making_Temporary, Temporary_Exists };
 std::atomic<int> Temporary{No_Temporary};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGINT};
+// Every signal whose default action ends the program and that a program may be sent (by a
+// user, a service manager, a time limit, a profiler left on), faults aside.
+constexpr int Ending_Signals[] = {
+    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+};
 
 // Keeps the ending signals off this thread while the temporary file is made, recorded or
 // renamed, so that the handler never sees a name half recorded.
@@ -191,8 +206,47 @@ Status Write_Through_Device(const std::string& path, const std::string& target,
     return Status::Ok();
 }
 
-// Makes the temporary file beside `target` and records it for the signal handler. A name
-// near the system's limit gets a short temporary name instead of its own.
+// The temporary file of a write holds a lock for as long as the write goes on, so that a run
+// killed where it could not clean up (SIGKILL, a power cut) leaves one that no lock holds, which
+// the next write into that folder removes. Only names this class makes are looked at: those of
+// a sprite file, the short name, and those of the file being written.
+bool Temporary_Name_Of_Ours(const std::string& entry, const std::string& name) {
+    constexpr std::size_t suffix = 7; // ".XXXXXX", as mkstemp fills it in
+    if (entry.size() < 2 + suffix || entry[0] != '.' || entry[entry.size() - suffix] != '.')
+        return false;
+    for (std::size_t at = entry.size() - suffix + 1; at < entry.size(); ++at)
+        if (!std::isalnum(static_cast<unsigned char>(entry[at])))
+            return false;
+    const std::string_view made(entry.data() + 1, entry.size() - 1 - suffix);
+    return made == name || made == "tavimo" || made.ends_with(".Sprite");
+}
+
+void Remove_Left_Temporaries(const std::string& folder, const std::string& name) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    const std::string start = (folder == "/" ? "" : folder) + "/";
+    while (const dirent* entry = readdir(listing)) {
+        if (!Temporary_Name_Of_Ours(entry->d_name, name))
+            continue;
+        const std::string path = start + entry->d_name;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Held by a write in progress, or no longer the file of that name: left alone.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 &&
+            S_ISREG(opened.st_mode) && lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// Makes the temporary file beside `target`, locked, and records it for the signal handler. A
+// name near the system's limit gets a short temporary name instead of its own.
 int Make_Temporary(const std::string& folder, const std::string& name, std::string& temporary) {
     const std::string start = (folder == "/" ? "" : folder) + "/.";
     int fd = -1;
@@ -208,6 +262,16 @@ int Make_Temporary(const std::string& folder, const std::string& name, std::stri
             }
             fd = mkstemp(temporary.data());
             error_number = errno;
+            // Another run may have found the new file before it was locked and removed it as
+            // left behind; then another is made.
+            struct stat info {};
+            while (fd >= 0 &&
+                   (flock(fd, LOCK_EX) != 0 || fstat(fd, &info) != 0 || info.st_nlink == 0)) {
+                close(fd);
+                temporary = candidate;
+                fd = mkstemp(temporary.data());
+                error_number = errno;
+            }
             if (fd >= 0 || error_number != ENAMETOOLONG)
                 break;
         }
@@ -228,8 +292,10 @@ void Prepare_Signals_For_File_Output() {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     for (const int signal_number : Ending_Signals) {
+        // One ignored (as under nohup) or handled by someone else is left so.
         struct sigaction before {};
-        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+        if (sigaction(signal_number, nullptr, &before) != 0 ||
+            (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)
             continue;
         struct sigaction removing {};
         removing.sa_handler = Remove_Temporary_And_End;
@@ -242,7 +308,7 @@ void Prepare_Signals_For_File_Output() {
 }
 
 long long System_Text_File_Output::Write_Some(int descriptor, std::string_view bytes,
-                                             std::size_t /*written*/) {
+                                              std::size_t /*written*/) {
     return write(descriptor, bytes.data(), bytes.size());
 }
 
@@ -298,18 +364,25 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
 
     const std::string folder = Folder_Of(target);
     const std::size_t name_start = target.find_last_of('/');
+    const std::string name = target.substr(name_start == std::string::npos ? 0 : name_start + 1);
+    Remove_Left_Temporaries(folder, name);
     std::string temporary;
-    const int fd = Make_Temporary(
-        folder, target.substr(name_start == std::string::npos ? 0 : name_start + 1), temporary);
+    const int fd = Make_Temporary(folder, name, temporary);
     if (fd < 0)
         return Refuse(path, Folder_Problem(folder, errno));
+    // Keeps the lock after the file is closed, until it has its name.
+    const int lock = dup(fd);
 
     const auto fail = [&](int error_number) {
         close(fd);
         unlink(temporary.c_str());
         Forget_Temporary();
+        if (lock >= 0)
+            close(lock);
         return Refuse(path, System_Error_Message(error_number));
     };
+    if (lock < 0)
+        return fail(errno);
     if (!existed) {
         const mode_t mask = umask(0);
         umask(mask);
@@ -326,6 +399,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         const int error_number = errno;
         unlink(temporary.c_str());
         Forget_Temporary();
+        close(lock);
         return Refuse(path, System_Error_Message(error_number));
     }
     const Signals_Held held;
@@ -333,9 +407,11 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         const int error_number = errno;
         unlink(temporary.c_str());
         Temporary.store(No_Temporary);
+        close(lock);
         return Refuse(path, System_Error_Message(error_number));
     }
     Temporary.store(No_Temporary);
+    close(lock);
     return Status::Ok();
 }
 

@@ -72,9 +72,16 @@ inline pid_t Start_Converter(const std::string& folder, const std::vector<std::s
         unsetenv("SOURCE_DATE_EPOCH");
         for (const auto& [name, value] : setup.environment)
             setenv(name.c_str(), value.c_str(), 1);
-        // The signals at their defaults, whatever the test runner left them at.
-        for (const int signal_number : {SIGXFSZ, SIGPIPE, SIGTERM, SIGHUP, SIGINT})
+        // The signals at their defaults and let through, whatever the test runner left them
+        // at; no core file from the signals that would leave one in the folder.
+        for (const int signal_number : {SIGXFSZ, SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+                                        SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP})
             std::signal(signal_number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         if (setup.hangup_ignored)
             std::signal(SIGHUP, SIG_IGN);
         alarm(60);

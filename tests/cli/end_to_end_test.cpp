@@ -500,6 +500,16 @@ std::string Folder_Named_Path(const std::string& folder) {
     return QDir(QString::fromStdString(folder)).canonicalPath().toStdString();
 }
 
+TEST(Converter, A_Pipe_Given_As_The_Picture_Is_Named_As_One) {
+    Picture_Folder folder;
+    ASSERT_EQ(mkfifo((folder.path + "/ship.png").c_str(), 0644), 0);
+    // Nobody writes to it: opening it to read would wait for ever.
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"ship.png"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot open \"" + Folder_Named_Path(folder.path) +
+                           "/ship.png\": it is a pipe, not a regular file.\n");
+}
+
 TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -903,12 +913,13 @@ void PrintTo(const Signal_Case& c, std::ostream* os) { *os << c.name; }
 class Converter_Signal : public testing::TestWithParam<Signal_Case> {};
 
 // Waits until a temporary file of at least `bytes` stands in the folder; its name, or empty.
-std::string Wait_For_Temporary(const std::string& folder, std::uintmax_t bytes) {
+std::string Wait_For_Temporary(const std::string& folder, std::uintmax_t bytes,
+                               const std::string& start = ".hopper.Sprite.") {
     for (int tries = 0; tries < 1000; ++tries) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             std::error_code failed;
-            if (name.rfind(".hopper.Sprite.", 0) == 0 &&
+            if (name.rfind(start, 0) == 0 &&
                 std::filesystem::file_size(entry.path(), failed) >= bytes)
                 return name;
         }
@@ -966,10 +977,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, Converter_Signal,
                          testing::Values(Signal_Case{"terminate", SIGTERM, true},
                                          Signal_Case{"hang_up", SIGHUP, false},
                                          Signal_Case{"interrupt", SIGINT, true},
-                                         Signal_Case{"hang_up_under_nohup", 0, true}),
+                                         Signal_Case{"hang_up_under_nohup", 0, true},
+                                         Signal_Case{"quit", SIGQUIT, true},
+                                         Signal_Case{"user_1", SIGUSR1, false},
+                                         Signal_Case{"user_2", SIGUSR2, true},
+                                         Signal_Case{"alarm", SIGALRM, true},
+                                         Signal_Case{"processor_time_limit", SIGXCPU, true},
+                                         Signal_Case{"virtual_timer", SIGVTALRM, false},
+                                         Signal_Case{"profiling_timer", SIGPROF, true},
+                                         Signal_Case{"trap", SIGTRAP, true}),
                          [](const testing::TestParamInfo<Signal_Case>& param) {
                              return std::string(param.param.name);
                          });
+
+// A run ended where nothing can clean up (SIGKILL, a power cut) leaves its temporary file. The
+// next write into the folder removes it, but neither one that a run still writing holds nor a
+// file of a name the converter does not make.
+TEST(Converter, A_Temporary_File_Left_By_A_Killed_Run_Is_Removed_By_The_Next_Write) {
+    Picture_Folder folder;
+    QTemporaryDir capture;
+    const auto start_stalled = [&](const std::vector<std::string>& arguments, const char* name) {
+        Run_Setup setup;
+        setup.program = TAVIMO_SPRITE_TEST_BUILD;
+        setup.environment = {{"TAVIMO_TEST_STALL_WRITE_AFTER", "1000"}};
+        return Start_Converter(folder.path, arguments, setup,
+                               capture.filePath(QString(name) + ".out").toStdString(),
+                               capture.filePath(QString(name) + ".err").toStdString());
+    };
+    const pid_t killed = start_stalled({"hopper.bmp"}, "killed");
+    ASSERT_GT(killed, 0);
+    const std::string left = Wait_For_Temporary(folder.path, 1000);
+    ASSERT_FALSE(left.empty()) << "no temporary file appeared";
+    int status = 0;
+    kill(killed, SIGKILL);
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+
+    const pid_t writing = start_stalled({"hopper.bmp", "--output", "other.Sprite"}, "writing");
+    ASSERT_GT(writing, 0);
+    const std::string live = Wait_For_Temporary(folder.path, 1000, ".other.Sprite.");
+    ASSERT_FALSE(live.empty()) << "no temporary file appeared";
+    const std::string not_ours = ".notes.txt.a1B2c3";
+    std::ofstream(folder.path + "/" + not_ours) << "notes";
+
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    QStringList names{QString::fromStdString(not_ours), QString::fromStdString(live),
+                      "hopper.Sprite", "hopper.bmp"};
+    names.sort();
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), names);
+    EXPECT_TRUE(Read_Sprite_File_Text(Read_File(folder.path + "/hopper.Sprite")));
+
+    kill(writing, SIGTERM);
+    ASSERT_EQ(waitpid(writing, &status, 0), writing);
+    names.removeOne(QString::fromStdString(live));
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), names);
+}
 
 TEST(Converter, A_File_Size_Limit_Is_Reported_By_The_Program_Itself) {
     // ulimit -f 4: SIGXFSZ at its default would end the run with status 153 and no word.

@@ -20,7 +20,9 @@ constexpr int Limit_Under_Test_MiB = Decode_Limit_MiB;
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -328,7 +330,23 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
                          return path;
                      },
-                     not_supported},
+                     "it is a pipe, not a regular file."},
+        Refusal_Case{"Device", [](auto&) { return std::string("/dev/null"); },
+                     "it is a device, not a regular file."},
+        Refusal_Case{"Socket",
+                     [](auto& fixture) {
+                         const std::string path = fixture.Path("socket.png");
+                         sockaddr_un address{};
+                         address.sun_family = AF_UNIX;
+                         path.copy(address.sun_path, sizeof address.sun_path - 1);
+                         const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+                         EXPECT_EQ(
+                             bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address),
+                             0);
+                         close(listening);
+                         return path;
+                     },
+                     "it is a socket, not a regular file."},
         Refusal_Case{
             "Giant_Bmp_Header",
             [](auto& fixture) { return fixture.Write("giant.bmp", Bmp_Header(40000, 40000)); },
@@ -608,7 +626,8 @@ TEST_P(Changed_While_Read, Is_Named_As_Such) {
                                    : decoder.Load_Picture_Part(path, change_once).status();
     EXPECT_TRUE(changed);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.message(), "Cannot open \"" + path + "\": the file changed while it was read.");
+    EXPECT_EQ(result.message(),
+              "Cannot open \"" + path + "\": the file changed while it was read.");
     // Once it stays as it is, it is read again as any other file.
     Write("ship", bytes);
     EXPECT_TRUE(decoder.Load_Picture(path).ok());
@@ -945,6 +964,14 @@ TEST_P(Tiny_Giant, Stays_Within_The_Limit_And_A_Fifth) {
             << first_line;
     else
         EXPECT_EQ(first_line, GetParam().expected);
+}
+
+// A file of the system's that reports no size and goes on for far longer than the limit.
+TEST_F(Picture_Decoder_Test, A_System_File_Without_A_Size_Is_Refused_After_Its_First_Bytes) {
+    const Probe_Run run = Run_Probe("/proc/self/pagemap", 0, 32);
+    ASSERT_TRUE(run.finished) << "the decoder crashed out of memory: " << run.errors;
+    EXPECT_EQ(run.out,
+              "refused: Cannot open \"/proc/self/pagemap\": " + std::string(not_supported) + "\n");
 }
 
 std::string Giant_Gif(int side) {

@@ -365,6 +365,22 @@
         <source>the file changed while it was read.</source>
         <translation>die Datei hat sich geändert, während sie gelesen wurde.</translation>
     </message>
+    <message>
+        <source>it is a pipe, not a regular file.</source>
+        <translation>es ist eine Pipe, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file.</source>
+        <translation>es ist ein Socket, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file.</source>
+        <translation>es ist ein Gerät, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <translation>es ist keine gewöhnliche Datei.</translation>
+    </message>
 </context>
 <context>
     <name>Picture_View_Widget</name>
