@@ -113,8 +113,7 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
     // The controls and the status row keep their pixel places, so the text must fit them.
     QApplication::setFont(Fitted_Window_Font(QApplication::font()));
-    setGeometry(To_QRect(Layout::Normal_Window));
-    setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
+    Fit_Screen();
     setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
@@ -306,6 +305,34 @@ void Main_Window::Start_Up() {
     // The labels are there from the start.
     Show_Frame(workspace_);
     surface_.Take_Damage();
+}
+
+void Main_Window::Fit_Screen() {
+    setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
+    QRect normal = To_QRect(Layout::Normal_Window);
+    // The screen the window opens on; before it is shown, that is the primary one.
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown_on) {
+        setGeometry(normal);
+        return;
+    }
+    // A small or strongly scaled screen (1920 x 1080 at twice the size is 960 x 540) gets a
+    // window that fits it, frame and all: the panel then folds or scrolls, and the toolbar's
+    // controls keep their places, the area text being what a narrow window cuts.
+    const QRect free = shown_on->availableGeometry();
+    const QSize most(std::max(1, free.width() - Layout::Frame_Allowance_Width),
+                     std::max(1, free.height() - Layout::Frame_Allowance_Height));
+    // Never narrower than the toolbar's controls, which keep their places.
+    setMinimumSize(std::max(std::min(Layout::Minimum_Width, most.width()), Layout::Toolbar_Width),
+                   std::min(Layout::Minimum_Height, most.height()));
+    normal.setSize(normal.size().boundedTo(most).expandedTo(minimumSize()));
+    const QRect framed = normal.adjusted(-Layout::Frame_Side, -Layout::Frame_Title,
+                                         Layout::Frame_Side, Layout::Frame_Side);
+    if (!free.contains(framed))
+        normal.moveTopLeft(free.topLeft() +
+                           QPoint(Layout::Frame_Side + (most.width() - normal.width()) / 2,
+                                  Layout::Frame_Title + (most.height() - normal.height()) / 2));
+    setGeometry(normal);
 }
 
 void Main_Window::Show_Status(const QString& text) {

@@ -193,6 +193,8 @@ private:
     /// After a picture loaded: a new undo history, no earlier message, the title.
     void Picture_Loaded();
 
+    /// The least size and the normal place, held to the screen's free room.
+    void Fit_Screen();
     void Build_Controls();
     void Connect_Handlers();
     void Start_Up();
