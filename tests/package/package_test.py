@@ -502,7 +502,7 @@ def main():
         run(["dpkg", "-x", deb, root])
         sprite = os.path.join(root, "usr/bin/tavimo-sprite")
         said = run([sprite, "--version"], env=env).stdout
-        check(said == f"tavimo-sprite {version}\n", f"--version says {said!r}")
+        check(said.startswith(f"tavimo-sprite {version}\nCopyright (c) "), f"--version says {said!r}")
         check_no_search_path(root)
         check_converter_without_qt(root)
         work = os.path.join(tmp, "work")
