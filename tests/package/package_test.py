@@ -170,6 +170,8 @@ def check_man_page(root, name, options, env):
     title = name.upper().replace("-", "\\-")
     check(re.search(rf"^\.TH {re.escape(title)} 1 ", source, re.M) is not None,
           f"{name}.1 has no title line for {title}(1)")
+    check(re.search(rf'^\.TH {re.escape(title)} 1 "\d{{4}}-\d\d-\d\d" ', source, re.M) is not None,
+          f"{name}.1's title line has no date")
     # groff warns about what it cannot set: unknown requests, bad escapes, lines it breaks.
     shown = subprocess.run(["groff", "-man", "-ww", "-Tutf8", "-P-cbou"], input=source,
                            capture_output=True, text=True, env=env)
