@@ -81,6 +81,13 @@ int main(int argc, char* argv[]) {
               QStringLiteral("tavimo: No display to open the window on: ") + missing + u'.');
         return 1;
     }
+    // Qt would say only that no platform could start.
+    if (const QString missing = Missing_Platform_Plugin(
+            raw, QProcessEnvironment::systemEnvironment(), QCoreApplication::libraryPaths());
+        !missing.isEmpty()) {
+        Print(stderr, QStringLiteral("tavimo: Cannot open the window: ") + missing + u'.');
+        return 1;
+    }
     qInstallMessageHandler(Start_Up_Messages);
     QApplication app(argc, argv);
     Keep_Library_Messages_Quiet();

@@ -257,9 +257,11 @@ std::string Settings_Problem(const Sprite_Options& o) {
     if (const Status valid = Check_Sprite_Settings(o.width, o.height, o.scale, o.conversion);
         !valid)
         return valid.message();
-    for (const std::optional<int> position : {o.left, o.top})
+    // Said as a number past the int range is, with the range, whatever the number.
+    for (const auto& [name, position] : {std::pair{"--left", o.left}, std::pair{"--top", o.top}})
         if (position && (*position > Largest_Position || *position < -Largest_Position))
-            return "the position " + std::to_string(*position) + " is too far out";
+            return std::string(name) + " " + std::to_string(*position) + " is out of range" +
+                   Range_Hint(name);
     if (o.columns * o.rows > Max_Frames)
         return "--frames " + std::to_string(o.columns) + "x" + std::to_string(o.rows) + " makes " +
                std::to_string(o.columns * o.rows) + " frames; a sprite file holds " + "at most " +

@@ -141,6 +141,12 @@ Message Folder_Problem(const std::string& folder, int error_number) {
         return TAVIMO_TEXT("File_Output", "a part of the path is not a folder");
     if (error_number == EACCES || error_number == EPERM)
         return No_Permission_In(folder);
+    // The folder is there, yet a new file in it "does not exist": /proc and its kind hold only
+    // the files the system makes.
+    if (error_number == ENOENT)
+        return Message(TAVIMO_TEXT("File_Output", "the folder \"%1\" takes no new files (it is "
+                                                  "one of the system's own, such as /proc)"))
+            .Arg(folder);
     return System_Error_Message(error_number);
 }
 

@@ -791,6 +791,40 @@ TEST(Converter, Standard_Output_That_Cannot_Be_Written_Fails_With_A_Message) {
                        "program reading from the pipe has ended.\n");
 }
 
+// A failed write names what was written once, and says what is really wrong.
+TEST(Converter, A_Failed_Output_Says_What_Failed_In_Plain_Words) {
+    Picture_Folder folder;
+    ASSERT_EQ(Run_Converter_Bytes(folder.path, {"hopper.bmp"}).exit_code, 0);
+    const std::string proc_version = Read_File("/proc/version");
+    const std::string no_new_files =
+        "\"/proc/version\": the folder \"/proc\" takes no new files (it is one of the system's "
+        "own, such as /proc).\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string standard_output;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"--render", "hopper.Sprite", "--output", "-"},
+         "/dev/full",
+         "tavimo-sprite: Cannot write the picture to standard output: the disk is full (no "
+         "space is left on the device).\n"},
+        {{"--render", "hopper.Sprite", "--output", "/proc/version"},
+         "",
+         "tavimo-sprite: Cannot write the picture " + no_new_files},
+        {{"hopper.bmp", "--output", "/proc/version"},
+         "",
+         "tavimo-sprite: Cannot write the sprite file " + no_new_files}};
+    for (const Case& c : cases) {
+        Run_Setup setup;
+        setup.standard_output = c.standard_output;
+        const Run_Result run = Run_Converter_With(folder.path, c.arguments, setup);
+        EXPECT_EQ(run.exit_code, 1) << c.arguments.back();
+        EXPECT_EQ(run.err, c.said);
+    }
+    EXPECT_EQ(Read_File("/proc/version"), proc_version);
+}
+
 TEST(Converter, A_Pipe_With_A_Reader_As_Output_Gets_The_File) {
     Picture_Folder folder;
     const std::string pipe_path = folder.path + "/hopper.Sprite";
@@ -1082,6 +1116,25 @@ TEST(Converter, A_Number_Past_Any_Setting_Is_Out_Of_Range) {
                             0),
               0u)
         << run.err;
+}
+
+// Every position too far out is refused with the range, inside the int range or past it.
+TEST(Converter, A_Position_Too_Far_Out_Is_Refused_With_Its_Range) {
+    Picture_Folder folder;
+    for (const char* option : {"--left", "--top"}) {
+        for (const char* number : {"1000000001", "-1000000001", "2000000000", "2147483647",
+                                   "-2147483648", "2147483648", "-2147483649", "99999999999"}) {
+            const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp", option, number});
+            EXPECT_EQ(run.exit_code, 2) << option << " " << number;
+            EXPECT_EQ(run.err, "tavimo-sprite: " + std::string(option) + " " + number +
+                                   " is out of range; a position lies from -1000000000 to "
+                                   "1000000000\nTry 'tavimo-sprite --help' for more "
+                                   "information.\n");
+        }
+    }
+    // The edges themselves are positions.
+    EXPECT_EQ(Run_Converter_Bytes(folder.path, {"hopper.bmp", "--left", "1000000000"}).exit_code,
+              0);
 }
 
 TEST(Converter, A_Folder_That_May_Not_Be_Opened_Is_Named) {

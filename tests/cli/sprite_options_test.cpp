@@ -95,8 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--cuts", "64,128,99999999999"},
                      "--cuts 99999999999 is out of range"},
         Refusal_Case{{"a.bmp", "--scale", "99999999999x"}, "needs a whole number"},
-        Refusal_Case{{"a.bmp", "--left", "2000000000"}, "too far out"},
-        Refusal_Case{{"a.bmp", "--top", "-2000000000"}, "too far out"},
+        Refusal_Case{{"a.bmp", "--left", "2000000000"},
+                     "--left 2000000000 is out of range; a position lies from -1000000000 to "
+                     "1000000000"},
+        Refusal_Case{{"a.bmp", "--top", "-2000000000"},
+                     "--top -2000000000 is out of range; a position"},
         Refusal_Case{{"a.bmp", "--frobnicate"}, "unknown option \"--frobnicate\""},
         Refusal_Case{{"a.bmp", "-w", "8"}, "unknown option \"-w\""},
         Refusal_Case{{"a.bmp", "--output"}, "--output needs a file name"},

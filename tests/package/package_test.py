@@ -170,6 +170,8 @@ def check_man_page(root, name, options, env):
     title = name.upper().replace("-", "\\-")
     check(re.search(rf"^\.TH {re.escape(title)} 1 ", source, re.M) is not None,
           f"{name}.1 has no title line for {title}(1)")
+    check(re.search(rf'^\.TH {re.escape(title)} 1 "\d{{4}}-\d\d-\d\d" ', source, re.M) is not None,
+          f"{name}.1's title line has no date")
     # groff warns about what it cannot set: unknown requests, bad escapes, lines it breaks.
     shown = subprocess.run(["groff", "-man", "-ww", "-Tutf8", "-P-cbou"], input=source,
                            capture_output=True, text=True, env=env)
@@ -502,8 +504,7 @@ def main():
         run(["dpkg", "-x", deb, root])
         sprite = os.path.join(root, "usr/bin/tavimo-sprite")
         said = run([sprite, "--version"], env=env).stdout
-        check(said.splitlines()[:1] == [f"tavimo-sprite {version}"] and "MIT" in said,
-              f"--version says {said!r}")
+        check(said.startswith(f"tavimo-sprite {version}\nCopyright (c) "), f"--version says {said!r}")
         check_no_search_path(root)
         check_converter_without_qt(root)
         work = os.path.join(tmp, "work")

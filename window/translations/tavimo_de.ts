@@ -71,6 +71,10 @@
         <source>the finished file could not take the place of the old one</source>
         <translation>die fertige Datei konnte die alte nicht ersetzen</translation>
     </message>
+    <message>
+        <source>the folder &quot;%1&quot; takes no new files (it is one of the system&apos;s own, such as /proc)</source>
+        <translation>der Ordner &quot;%1&quot; nimmt keine neuen Dateien auf (er gehört dem System selbst, wie /proc)</translation>
+    </message>
 </context>
 <context>
     <name>Folder_Listing</name>
@@ -380,6 +384,25 @@
     <message>
         <source>it is not a regular file.</source>
         <translation>es ist keine gewöhnliche Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>Picture_Output</name>
+    <message>
+        <source>Cannot write the picture to standard output: %1.</source>
+        <translation>Das Bild lässt sich nicht auf die Standardausgabe schreiben: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture &quot;%1&quot;: %2.</source>
+        <translation>Das Bild &quot;%1&quot; lässt sich nicht schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>es hat keine Pixel</translation>
+    </message>
+    <message>
+        <source>the PNG writer failed</source>
+        <translation>der PNG-Schreiber ist gescheitert</translation>
     </message>
 </context>
 <context>
