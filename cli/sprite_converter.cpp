@@ -411,17 +411,8 @@ struct Sprite_Job {
     std::string refused;
 };
 
-// Options that say what kind of run it is rather than how one sprite is made.
-bool Run_Option(std::string_view key) {
-    for (const std::string_view run :
-         {"render", "zoom", "output-each", "recipe", "watch", "paths", "help", "version", "output"})
-        if (key == run)
-            return true;
-    return false;
-}
-
-// The recipe's sprites as jobs, each setting read by the command line's own options; a fault
-// names the recipe's line and key.
+// The recipe's sprites as jobs, each setting read by the one reader of recipes that the window
+// uses too; a fault names the recipe's line and key.
 Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     const std::string recipe_path = Absolute_Path(recipe_name);
     const Result<std::string> text = Read_Small_File(recipe_path, "recipe", 1 << 22);
@@ -441,37 +432,11 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
         } else {
             job.refused = files.message();
         }
-        std::vector<std::string> arguments;
         // A refused sprite's settings are still read, so that a fault in them is told.
-        const std::vector<std::string> picture = {
-            "--", job.refused.empty() ? job.picture_path : std::string("picture")};
-        // The settings one by one, so that a refusal names the key that caused it.
-        for (const Recipe_Setting& setting : sprite.settings) {
-            const auto refuse = [&](const std::string& reason) {
-                return Status::Failed(Shown_Name(recipe_name) + " line " +
-                                      std::to_string(setting.line) + ", key \"" + setting.key +
-                                      "\": " + reason);
-            };
-            // auto_levels for auto-levels, as TOML files often spell their keys.
-            std::string option = setting.key;
-            std::replace(option.begin(), option.end(), '_', '-');
-            if (Run_Option(option) || option.empty())
-                return refuse("not a setting of a sprite in a recipe");
-            arguments.push_back("--" + option + (setting.is_switch ? "" : "=" + setting.value));
-            std::vector<std::string> trial = arguments;
-            trial.insert(trial.end(), picture.begin(), picture.end());
-            const Parsed_Command parsed = Parse_Sprite_Options(trial);
-            if (parsed.command == Sprite_Command::Convert)
-                continue;
-            if (parsed.error.starts_with("unknown option"))
-                return refuse("no such setting; the settings are the options of tavimo-sprite "
-                              "without their dashes");
-            if (parsed.error.find("takes no value") != std::string::npos)
-                return refuse("a switch, set with true or false");
-            return refuse(parsed.error);
-        }
-        arguments.insert(arguments.end(), picture.begin(), picture.end());
-        job.options = Parse_Sprite_Options(arguments).options;
+        const Result<Sprite_Settings> settings = Read_Recipe_Settings(sprite, recipe_name);
+        if (!settings)
+            return settings.status();
+        Take_Sprite_Settings(job.options, settings.value());
         // A recipe's files are kept with it, so its sprites name them from where they lie.
         job.options.relative_paths = true;
         jobs.push_back(std::move(job));

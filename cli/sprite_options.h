@@ -2,6 +2,7 @@
 
 #include "core/conversion_options.h"
 #include "core/frame_grid.h"
+#include "core/sprite_settings.h"
 
 #include <optional>
 #include <string>
@@ -53,9 +54,6 @@ struct Parsed_Command {
     bool nothing_named = false;
 };
 
-/// Positions further out than this are refused, so that no sum over the sprite area can
-/// overflow; a picture that decodes is far smaller.
-inline constexpr int Largest_Position = 1'000'000'000;
 inline constexpr int Min_Zoom = 1;
 inline constexpr int Max_Zoom = 32;
 /// Frames along each side of a sheet, and the longest step between them.
@@ -66,7 +64,12 @@ inline constexpr int Largest_Step = Largest_Frame_Step;
 /// "--width=48"; "--" ends the options.
 Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments);
 
-/// The usage message, several lines, ending in a line break.
+/// A sprite's settings, as the core's table reads them from options or a recipe, into the
+/// converter's.
+void Take_Sprite_Settings(Sprite_Options& options, const Sprite_Settings& settings);
+
+/// The usage message, several lines, ending in a line break: every option of the core's table
+/// of sprite settings and of the run.
 std::string Sprite_Usage_Text();
 
 /// "tavimo-sprite" and the version, as --version prints it.

@@ -60,12 +60,12 @@ void Main_Window::Add_To_Recipe() {
 
 void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Sprite& sprite) {
     const std::string recipe_name = Local_Path(QFileInfo(recipe_path).fileName());
-    const Result<Recipe_Choice> read = Read_Recipe_Choice(sprite, recipe_name);
+    const Result<Sprite_Settings> read = Read_Recipe_Settings(sprite, recipe_name);
     if (!read) {
         Show_Failure(Translated(read.status()));
         return;
     }
-    const Recipe_Choice& choice = read.value();
+    const Sprite_Settings& choice = read.value();
     // The recipe names its pictures from where it lies, as the converter reads them, and only
     // inside its folder.
     const Result<Recipe_Files> files =

@@ -5,6 +5,7 @@
 // still need.
 
 #include "converter_process.h"
+#include "core/recipe.h"
 #include "core/sprite_file.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,60 @@ TEST(Recipe_Files_Inside, Links_Inside_The_Folder_Are_Followed) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(real / "out" / "a.Sprite"));
     EXPECT_TRUE(fs::is_regular_file(real / "art" / "tiles.Sprite"));
+}
+
+// Both programs read a recipe through one reader: for a good and a bad value of every key, the
+// built converter makes the sprite or refuses it with exactly the message the window's reader
+// gives (the window shows it translated).
+TEST(Recipe_Readers, The_Converter_And_The_Window_Accept_And_Refuse_The_Same_Values) {
+    const std::vector<std::pair<std::string, bool>> values = {
+        {"left = 2", true}, {"left = 2000000000", false}, {"left = \"two\"", false},
+        {"top = -3", true}, {"top = -2000000000", false}, {"top = 1.5", false},
+        {"width = 16", true}, {"width = 12", false}, {"width = 99999999999", false},
+        {"height = 96", true}, {"height = 97", false},
+        {"scale = 2", true}, {"scale = 0", false},
+        {"transparent = 3", true}, {"transparent = 4", false},
+        {"auto_levels = true", true}, {"auto-levels = false", true}, {"auto_levels = 2", false},
+        {"invert = true", true}, {"invert = \"yes\"", false},
+        {"cuts = [1, 2, 255]", true}, {"cuts = \"60,120,180\"", true}, {"cuts = [1, 2]", false},
+        {"cuts = [3, 2, 1]", false}, {"cuts = [1, 2, 99999999999]", false},
+        {"dither = \"atkinson\"", true}, {"dither = \"Atkinson\"", false},
+        {"dither = \"floyd-steinberg\"\nserpentine = true", true},
+        {"serpentine = true", false}, {"serpentine = true\ndither = \"blue-noise\"", false},
+        {"grey = \"luma\"", true}, {"grey = \"green\"", false},
+        {"linear = true", true}, {"linear = 1", false},
+        {"label = \"_Ship_2\"", true}, {"label = \"9lives\"", false},
+        {"frames = [2, 1]", true}, {"frames = \"2x1\"", true}, {"frames = \"0x2\"", false},
+        {"frames = \"16x17\"", false},
+        {"frames = [2, 1]\nstep = [4, 4]", true}, {"step = [0, 4]", false},
+        {"gif_frames = true", true}, {"gif_frames = true\nframes = [1, 1]", false},
+        {"zoom = 2", false}, {"colour = 3", false},
+    };
+    QTemporaryDir folder;
+    const fs::path root = fs::path(folder.path().toStdString());
+    Save_Picture(root / "a.png");
+    for (const auto& [lines, good] : values) {
+        const bool sized = lines.starts_with("width") || lines.starts_with("height");
+        const std::string text = "[[sprite]]\npicture = \"a.png\"\n" +
+                                 std::string(sized ? "" : "width = 8\nheight = 8\n") + lines +
+                                 "\n";
+        Write_File(root / "tavimo.toml", text);
+        const Run_Result run = Run_Converter_With(root.string(), {}, {});
+        // A value of a type no setting takes is refused as the text is read, the rest as the
+        // sprite's settings are.
+        const Result<Recipe> recipe = Read_Recipe_Text(text, "tavimo.toml");
+        const Result<Sprite_Settings> window =
+            recipe ? Read_Recipe_Settings(recipe.value().sprites.front(), "tavimo.toml")
+                   : Result<Sprite_Settings>(recipe.status());
+        EXPECT_EQ(bool(window), good) << lines << ": " << window.message();
+        if (good) {
+            EXPECT_EQ(run.exit_code, 0) << lines << ": " << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.exit_code, 2) << lines;
+        EXPECT_EQ(run.err, "tavimo-sprite: " + window.message() + "\n") << lines;
+        EXPECT_NE(window.message().find("tavimo.toml line "), std::string::npos) << lines;
+    }
 }
 
 // An address-space limit needs a process whose memory is only its own: the address sanitizer

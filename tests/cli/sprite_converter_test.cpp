@@ -748,7 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nshade = 3\n",
                                    "line 7, key \"shade\": no such setting"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nzoom = 3\n",
-                                   "line 7, key \"zoom\": not a setting of a sprite"},
+                                   "line 7, key \"zoom\": no such setting"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ndither = \"random\"\n",
                                    "line 7, key \"dither\": unknown dither"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ninvert = 1\n",

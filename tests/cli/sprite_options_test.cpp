@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--grey", "Luma"}, "unknown grey"},
         Refusal_Case{{"a.bmp", "--grey"}, "--grey needs a value"},
         Refusal_Case{{"a.bmp", "--serpentine=yes"}, "--serpentine takes no value"},
+        // Without error diffusion it would change nothing; the refusal names the dithers it
+        // applies to.
+        Refusal_Case{{"a.bmp", "--serpentine"},
+                     "--serpentine applies only to error diffusion, --dither floyd-steinberg or "
+                     "atkinson; not to --dither none"},
+        Refusal_Case{{"a.bmp", "--serpentine", "--dither", "ordered"}, "not to --dither ordered"},
+        Refusal_Case{{"a.bmp", "--dither=blue-noise", "--serpentine"},
+                     "not to --dither blue-noise"},
         Refusal_Case{{"a.bmp", "--linear=1"}, "--linear takes no value"},
         Refusal_Case{{"--render", "a.Sprite", "--linear"}, "--linear does not apply"},
         Refusal_Case{{"a.bmp", "--label", "2ship"}, "label"},
@@ -159,7 +171,7 @@ TEST(Parse_Sprite_Options, Reads_The_Conversion_Options) {
 
 TEST(Parse_Sprite_Options, Reads_The_Scanning_And_Grey_Options) {
     const Parsed_Command parsed =
-        Parse_Sprite_Options({"a.png", "--serpentine", "--grey=luma", "--linear"});
+        Parse_Sprite_Options({"a.png", "--serpentine", "--grey=luma", "--linear", "--dither", "atkinson"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     const Conversion_Options& c = parsed.options.conversion;
     EXPECT_TRUE(c.Serpentine);
@@ -213,6 +225,51 @@ TEST(Parse_Sprite_Options, Usage_Lists_Every_Option) {
           "--label", "--output", "--render", "--zoom", "--help", "--version", "floyd-steinberg",
           "atkinson", "ordered", "blue-noise"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// Every option --help lists, as its "  --name" lines give them.
+std::set<std::string> Usage_Options() {
+    std::set<std::string> options;
+    std::istringstream usage(Sprite_Usage_Text());
+    for (std::string line; std::getline(usage, line);)
+        if (line.starts_with("  --"))
+            options.insert(line.substr(2, line.find(' ', 2) - 2));
+    return options;
+}
+
+std::string Source_File(const std::string& name) {
+    std::ifstream in(std::string(TAVIMO_SOURCE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The usage is made from the table of settings and the run's options, so none can drop out;
+// the manual page's table (the completion's too) and the README's table of options list the
+// same options.
+TEST(Parse_Sprite_Options, Usage_The_Manual_And_The_Readme_List_The_Same_Options) {
+    const std::set<std::string> usage = Usage_Options();
+    for (const Setting_Entry& setting : Sprite_Setting_Table())
+        EXPECT_EQ(usage.count(std::string(setting.option)), 1u) << setting.option;
+    for (int k = 0; Dither_Named(Dither_Name(static_cast<Dither>(k))) == static_cast<Dither>(k); ++k)
+        EXPECT_NE(Sprite_Usage_Text().find(Dither_Name(static_cast<Dither>(k))),
+                  std::string::npos)
+            << Dither_Name(static_cast<Dither>(k));
+    std::set<std::string> manual;
+    std::istringstream table(Source_File("data/sprite_options.txt"));
+    for (std::string line; std::getline(table, line);)
+        if (line.starts_with("--"))
+            manual.insert(line.substr(0, line.find(' ')));
+    EXPECT_EQ(manual, usage);
+    const std::string readme = Source_File("README.md");
+    for (const std::string& option : usage)
+        EXPECT_TRUE(readme.find("`" + option + " ") != std::string::npos ||
+                    readme.find("`" + option + "`") != std::string::npos)
+            << option << " in README.md";
+    // Each option parses as the usage spells it.
+    for (const Setting_Entry& setting : Sprite_Setting_Table())
+        EXPECT_EQ(Parse_Sprite_Options({"a.png", std::string(setting.option)}).error.find(
+                      "unknown option"),
+                  std::string::npos)
+            << setting.option;
 }
 
 } // namespace

@@ -525,6 +525,37 @@ private slots:
         }
     }
 
+    // The window reads a recipe's settings as the converter does, with its words: a value the
+    // converter refuses is refused here too, and nothing changes.
+    void listedSpriteTheConverterRefusesIsRefusedAlike_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("far out") << QByteArray("left = 2000000000")
+                                 << QStringLiteral("line 3, key \"left\": --left 2000000000 is "
+                                                   "out of range; a position lies from "
+                                                   "-1000000000 to 1000000000");
+        QTest::newRow("serpentine without diffusion")
+            << QByteArray("serpentine = true")
+            << QStringLiteral("line 3, key \"serpentine\": --serpentine applies only to error "
+                              "diffusion, --dither floyd-steinberg or atkinson; not to --dither "
+                              "none");
+        QTest::newRow("frames") << QByteArray("frames = \"0x2\"")
+                                << QStringLiteral("line 3, key \"frames\": --frames needs "
+                                                  "COLSxROWS");
+    }
+
+    void listedSpriteTheConverterRefusesIsRefusedAlike() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, said);
+        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n" + line + "\n"));
+        Open_With_Picture();
+        const int left = form_->State().Sprite_Left;
+        Click_Entry(0);
+        QVERIFY2(form_->Last_Failure().contains(said), qPrintable(form_->Last_Failure()));
+        QCOMPARE(form_->State().Sprite_Left, left);
+        Close_Messages();
+    }
+
     // A recipe may come with a folder from anywhere: a sprite whose picture or output leads out
     // of the recipe's folder is listed with the converter's reason and cannot be set, while
     // the others can.
