@@ -19,6 +19,8 @@ packages=(
     # lrelease and lupdate for the window's translations.
     qt6-l10n-tools
     qt6-tools-dev
+    # Qt's own German texts (the file dialogs'), which the window loads beside its own.
+    qt6-translations-l10n
     libgl-dev
     libgtest-dev
     libgmock-dev

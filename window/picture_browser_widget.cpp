@@ -91,6 +91,10 @@ Picture_Browser_Widget::Picture_Browser_Widget(QWidget* parent)
         Paint_Browser_Colour(list);
     Paint_Browser_Colour(Drive_List_->view());
     Drive_List_->setToolTip(tr("Drives and mounted volumes"));
+    // The lists have no caption of their own for an assistive tool to read.
+    Drive_List_->setAccessibleName(tr("Drives"));
+    Folders_->setAccessibleName(tr("Folders"));
+    Pictures_->setAccessibleName(tr("Pictures"));
     Folders_->setToolTip(tr("Click a folder to open it"));
     Pictures_->setToolTip(
         tr("Click a picture to load it; double-click to load it and close the browser"));

@@ -30,6 +30,7 @@ QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); 
 Picture_View_Widget::Picture_View_Widget(QWidget* parent, const Window_Surface& surface)
     : QWidget(parent), surface_(surface) {
     setObjectName(QStringLiteral("Picture_View"));
+    setAccessibleName(QCoreApplication::translate("Picture_View_Widget", "Picture"));
     setCursor(Qt::CrossCursor);
     // Moves without a button pressed are tracked too: they colour the frame.
     setMouseTracking(true);

@@ -135,6 +135,7 @@ Recipe_List::Recipe_List(QWidget* parent) : QWidget(parent) {
     auto* list = new Recipe_Sprite_List(this);
     List_ = list;
     List_->setObjectName(QStringLiteral("Recipe_List"));
+    List_->setAccessibleName(tr("Sprites of the recipe"));
     List_->setToolTip(tr("Click a sprite of the recipe to load its picture and set its "
                          "frame and options"));
     List_->setFixedHeight(100);

@@ -272,6 +272,10 @@ void Sprite_Panel::Build() {
         box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
         box->setRange(1, 255);
         box->setToolTip(tr("A block mean that reaches this cut is one level up"));
+        // One label serves the three boxes; each is named on its own.
+        box->setAccessibleName(tr("Cut between levels %1 and %2")
+                                   .arg(static_cast<int>(i))
+                                   .arg(static_cast<int>(i) + 1));
         cuts->addWidget(box);
         Cut_Boxes_[i] = box;
     }

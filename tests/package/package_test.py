@@ -123,7 +123,8 @@ def check_control(deb, version, arch):
 
     depends = parse_depends(fields["Depends"])
     names = [name for name, _, _ in depends]
-    for library in ["libpng16-16", "libjpeg62-turbo", "libgif7"]:
+    # Qt's own translations, which the window loads beside its own.
+    for library in ["libpng16-16", "libjpeg62-turbo", "libgif7", "qt6-translations-l10n"]:
         check(library in names, f"Depends lacks {library}: {fields['Depends']}")
     for qt in ["libqt6core6", "libqt6gui6", "libqt6widgets6"]:
         check(qt in names, f"Depends lacks {qt}: {fields['Depends']}")
@@ -234,6 +235,11 @@ def check_desktop_entry(root, env):
             key, equals, value = line.rstrip("\n").partition("=")
             if equals:
                 entry[key] = value
+    # A German desktop names and describes Tavimo in German.
+    for key in ["Name", "GenericName", "Comment"]:
+        check(entry.get(f"{key}[de]") and
+              (key == "Name" or entry.get(f"{key}[de]") != entry.get(key)),
+              f"the desktop entry has no German {key}: '{entry.get(f'{key}[de]')}'")
     command = entry.get("Exec", "").split()
     check(command[:1] == ["tavimo"] and os.access(os.path.join(root, "usr/bin/tavimo"), os.X_OK),
           f"the desktop entry starts '{entry.get('Exec')}', not the packaged tavimo")
@@ -298,6 +304,12 @@ def check_metainfo(root, source, version, env):
     check(launchable is not None and launchable.text == "tavimo.desktop" and
           os.path.isfile(os.path.join(root, "usr/share/applications", launchable.text)),
           "the metadata does not launch the packaged desktop entry")
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    for key in ["name", "summary"]:
+        german = [e.text for e in component.findall(key) if e.get(lang) == "de"]
+        check(len(german) == 1 and german[0] and
+              (key == "name" or german[0] != component.findtext(key)),
+              f"the metadata has no German {key}: {german}")
     check(component.findtext("project_license") == "MIT",
           f"the metadata's licence is {component.findtext('project_license')}")
     images = [i.text for i in component.findall("screenshots/screenshot/image")]

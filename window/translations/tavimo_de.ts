@@ -200,6 +200,22 @@
         <source>Takes every frame of the animated GIF at the one area, as players show them, instead of a grid (--gif-frames)</source>
         <translation>Nimmt jedes Einzelbild des animierten GIFs am selben Bereich, wie Abspieler sie zeigen, statt eines Rasters (--gif-frames)</translation>
     </message>
+    <message>
+        <source>Frames across</source>
+        <translation>Einzelbilder waagrecht</translation>
+    </message>
+    <message>
+        <source>Frames down</source>
+        <translation>Einzelbilder senkrecht</translation>
+    </message>
+    <message>
+        <source>Step across</source>
+        <translation>Schritt waagrecht</translation>
+    </message>
+    <message>
+        <source>Step down</source>
+        <translation>Schritt senkrecht</translation>
+    </message>
 </context>
 <context>
     <name>Main_Window</name>
@@ -289,6 +305,18 @@
     <message>
         <source>Drag to widen or narrow the browser</source>
         <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
+    </message>
+    <message>
+        <source>Drives</source>
+        <translation>Laufwerke</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
     </message>
 </context>
 <context>
@@ -410,6 +438,10 @@
     <message>
         <source>Moves the picture</source>
         <translation>Verschiebt das Bild</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
     </message>
 </context>
 <context>
@@ -564,6 +596,10 @@
     <message>
         <source>%1 – refused: %2</source>
         <translation>%1 – abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Sprites of the recipe</source>
+        <translation>Sprites des Rezepts</translation>
     </message>
 </context>
 <context>
@@ -1049,6 +1085,10 @@
         <source>The label stays %1: &quot;%2&quot; is not a letter or _ followed by letters, digits or _, at most 17 characters.</source>
         <translation>Das Label bleibt %1: &quot;%2&quot; ist kein Buchstabe oder _ mit folgenden Buchstaben, Ziffern oder _, höchstens 17 Zeichen.</translation>
     </message>
+    <message>
+        <source>Cut between levels %1 and %2</source>
+        <translation>Schwelle zwischen den Stufen %1 und %2</translation>
+    </message>
 </context>
 <context>
     <name>Status_Row</name>
@@ -1193,6 +1233,18 @@
     <message>
         <source>Writes the sprite file beside the picture (Ctrl+S)</source>
         <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
+    </message>
+    <message>
+        <source>Sprite width</source>
+        <translation>Breite des Sprites</translation>
+    </message>
+    <message>
+        <source>Sprite height</source>
+        <translation>Höhe des Sprites</translation>
+    </message>
+    <message>
+        <source>Sprite scale</source>
+        <translation>Maßstab des Sprites</translation>
     </message>
 </context>
 <context>
