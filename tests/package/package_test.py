@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Builds the Debian package from a finished build, looks into it and runs it unpacked.
 
-Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|sanitized
+Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|unoptimised|sanitized
 The package is written into a temporary folder of its own, so the build folder's package and
 the tests running beside this one are left alone. The package of a sanitized build, which is
-never shipped, is not held to Debian's hardening: the sanitizers' checks take its place.
+never shipped, is not held to Debian's hardening: the sanitizers' checks take its place. An
+unoptimised (Debug) build is held to all of it but the fortified functions, which
+_FORTIFY_SOURCE makes only where the compiler optimises.
 """
 import datetime
 import email.utils
@@ -401,9 +403,10 @@ def check_copyright(root, source):
     check(license_field[1:] == terms, "copyright's licence text is not LICENSE's")
 
 
-def check_hardening(root):
+def check_hardening(root, wanted_fortified):
     """Both programs as dpkg-buildflags' hardening makes them: fortified libc calls, stack
-    protector, relocations read-only after start and bound at once, position independent."""
+    protector, relocations read-only after start and bound at once, position independent;
+    the fortified calls only where `wanted_fortified` (an optimised build)."""
     for program in ["tavimo", "tavimo-sprite"]:
         path = os.path.join(root, "usr/bin", program)
         headers = run(["readelf", "--wide", "--program-headers", path]).stdout
@@ -420,16 +423,18 @@ def check_hardening(root):
         check("__stack_chk_fail" in imported, f"{program} has no stack protector")
         fortified = sorted(s for s in imported if re.fullmatch(r"__\w+_chk", s) and
                            s != "__stack_chk_fail")
-        check(fortified, f"{program} calls no fortified libc function")
+        check(fortified or not wanted_fortified, f"{program} calls no fortified libc function")
 
 
-def check_lintian(deb, env, hardened):
+def check_lintian(deb, env, hardened, fortified):
     """Debian's own package check at its most demanding: not a tag, of any level."""
     done = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental",
                            "--tag-display-limit", "0", deb],
                           capture_output=True, text=True, env=env)
     tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPXO]: ", line) and
-            (hardened or not re.match(r"[EWIPXO]: tavimo: hardening-", line))]
+            (hardened or not re.match(r"[EWIPXO]: tavimo: hardening-", line)) and
+            (fortified or not re.match(r"[EWIPXO]: tavimo: hardening-no-fortify-functions ",
+                                       line))]
     check(done.returncode == 0 and not tags,
           f"lintian finds (exit {done.returncode}):\n{done.stdout}{done.stderr}")
 
@@ -480,11 +485,12 @@ def check_conversion(root, test_data, work, env):
 
 def main():
     global SANDBOX
-    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "sanitized"):
+    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "unoptimised", "sanitized"):
         print(__doc__, file=sys.stderr)
         return 2
     build, version, cpack, test_data, source, kind = sys.argv[1:]
-    hardened = kind == "plain"
+    hardened = kind != "sanitized"
+    fortified = kind == "plain"
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
     for tool in ["dpkg-deb", "dpkg-shlibdeps", "dpkg-parsechangelog", "file", "groff", "man",
                  "readelf", "desktop-file-validate", "appstreamcli", "update-mime-database",
@@ -510,7 +516,7 @@ def main():
 
         check_control(deb, version, arch)
         check_file_list(deb)
-        check_lintian(deb, env, hardened)
+        check_lintian(deb, env, hardened, fortified)
 
         root = os.path.join(tmp, "root")
         run(["dpkg", "-x", deb, root])
@@ -524,7 +530,7 @@ def main():
         check_conversion(root, test_data, work, env)
 
         if hardened:
-            check_hardening(root)
+            check_hardening(root, fortified)
 
         options = help_options(sprite, env, {"--width", "--output"})
         check_man_page(root, "tavimo-sprite", options, env)
@@ -542,6 +548,8 @@ def main():
           f"changelog, copyright, {'hardening ' if hardened else ''}and lintian as expected")
     if not hardened:
         print("(a sanitized build: Debian's hardening is not looked for)")
+    elif not fortified:
+        print("(an unoptimised build: no fortified functions are looked for)")
     return 0
 
 
