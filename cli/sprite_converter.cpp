@@ -8,6 +8,8 @@
 #include "core/recipe.h"
 #include "core/sprite_file.h"
 #include "host/colour.h"
+#include "host/file_identity.h"
+#include "host/path_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,8 +22,6 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr long long Largest_Rendering = 16LL * 128 * 96 * 32 * 32;
 struct Run_Files {
     /// The files given, as absolute paths and as the files they are on disk.
     std::set<std::string> input_paths;
-    std::set<std::pair<dev_t, ino_t>> input_files;
+    std::set<File_Identity> input_files;
     /// The files written, each recorded once it was.
     std::set<std::string> written;
 };
@@ -47,9 +47,8 @@ Run_Files Files_Of_Run(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const std::string path = Absolute_Path(file);
         run.input_paths.insert(path);
-        struct stat info {};
-        if (stat(path.c_str(), &info) == 0)
-            run.input_files.insert({info.st_dev, info.st_ino});
+        if (const std::optional<File_Identity> identity = Identity_Of(path))
+            run.input_files.insert(*identity);
     }
     return run;
 }
@@ -62,12 +61,9 @@ bool May_Write(const std::string& path, const std::string& source, const Run_Fil
     if (Stream_Descriptor_Of(path) >= 0)
         return true;
     bool given = path != source && run.input_paths.count(path) > 0;
-    struct stat info {};
-    struct stat source_info {};
-    if (!given && stat(path.c_str(), &info) == 0 &&
-        run.input_files.count({info.st_dev, info.st_ino}) > 0)
-        given = stat(source.c_str(), &source_info) != 0 || source_info.st_dev != info.st_dev ||
-                source_info.st_ino != info.st_ino;
+    if (const std::optional<File_Identity> identity = given ? std::nullopt : Identity_Of(path);
+        identity && run.input_files.count(*identity) > 0)
+        given = Identity_Of(source) != identity;
     if (given) {
         err << "tavimo-sprite: Cannot write \"" << path << "\" for \"" << source
             << "\": it is one of the files given in this run, which would be lost.\n";
@@ -137,8 +133,8 @@ private:
 // `path` as seen from `folder`, both absolute: "ship.png", "../art/ship.png".
 std::string Relative_To(const std::string& path, const std::string& folder) {
     const std::filesystem::path relative =
-        std::filesystem::path(path).lexically_relative(std::filesystem::path(folder));
-    return relative.empty() ? path : relative.generic_string();
+        Path_From_Text(path).lexically_relative(Path_From_Text(folder));
+    return relative.empty() ? path : Generic_Path_Text(relative);
 }
 
 // Decodes one picture, converts its area (or its grid of frames) and writes the sprite file;
@@ -226,7 +222,7 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
         err << "tavimo-sprite: " << target.message() << '\n';
         return false;
     }
-    const std::string folder = std::filesystem::path(sprite_path).parent_path().string();
+    const std::string folder = Path_Text(Path_From_Text(sprite_path).parent_path());
     const std::string text = Sprite_Frames_Text(
         frames, options.relative_paths ? Relative_To(picture_path, folder) : picture_path,
         options.relative_paths ? Relative_To(sprite_path, folder) : sprite_path, host.clock.Now(),
@@ -261,7 +257,8 @@ Result<std::string> Read_Small_File(const std::string& path, std::string_view wh
                               "\": " + reason);
     };
     std::error_code failed;
-    const std::filesystem::file_status status = std::filesystem::status(path, failed);
+    const std::filesystem::path file_path = Path_From_Text(path);
+    const std::filesystem::file_status status = std::filesystem::status(file_path, failed);
     if (!std::filesystem::exists(status))
         return refuse("the file does not exist.");
     if (std::filesystem::is_directory(status))
@@ -269,13 +266,13 @@ Result<std::string> Read_Small_File(const std::string& path, std::string_view wh
     // A pipe or device would block the read or never end.
     if (!std::filesystem::is_regular_file(status))
         return refuse("it is not a regular file.");
-    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    const std::uintmax_t size = std::filesystem::file_size(file_path, failed);
     if (failed)
         return refuse(failed.message() + ".");
     if (size > largest)
         return refuse("at " + std::to_string(size) + " bytes it is too large to be a " +
                       std::string(what) + ".");
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(file_path, std::ios::binary);
     if (!file)
         return refuse("it cannot be opened.");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -363,10 +360,10 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
 
 std::string Absolute_Path(const std::string& path) {
     std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    const std::filesystem::path absolute = std::filesystem::absolute(Path_From_Text(path), failed);
     if (failed)
         return path;
-    return absolute.lexically_normal().string();
+    return Path_Text(absolute.lexically_normal());
 }
 
 Pixel_Image Render_Sprite(const Sprite_File& file, int zoom) {
@@ -415,9 +412,9 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     const Result<Recipe> recipe = Read_Recipe_Text(text.value(), recipe_name);
     if (!recipe)
         return recipe.status();
-    const std::filesystem::path folder = std::filesystem::path(recipe_path).parent_path();
+    const std::filesystem::path folder = Path_From_Text(recipe_path).parent_path();
     const auto in_folder = [&](const std::string& path) {
-        return Absolute_Path((folder / std::filesystem::path(path)).string());
+        return Absolute_Path(Path_Text(folder / Path_From_Text(path)));
     };
     std::vector<Sprite_Job> jobs;
     for (const Recipe_Sprite& sprite : recipe.value().sprites) {

@@ -4,15 +4,19 @@
 #include "picture_kinds.h"
 #include "system_error_text.h"
 
+// Windows opens and reads the file with calls of its own (picture_file_win32.cpp).
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <optional>
 #include <utility>
 
+#ifndef _WIN32
 namespace {
 
 // The path up to its first part that exists and is not a folder, when there is one.
@@ -82,6 +86,7 @@ Picture_File::~Picture_File() {
     if (mapped_)
         munmap(mapped_, mapped_size_);
 }
+#endif
 
 Status Refuse_Picture(const std::string& path, Message reason) {
     return Status::Failed(Message(TAVIMO_TEXT("Picture_File", "Cannot open \"%1\": %2"))
@@ -104,6 +109,7 @@ Message Damaged_Or_Unreadable(std::string_view kind) {
         .Arg(kind);
 }
 
+#ifndef _WIN32
 Result<Picture_File> Open_Picture_File(const std::string& path) {
     // The file is opened by its bytes, never through text, so that any name reaches it.
     struct stat info {};
@@ -157,6 +163,7 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
     file.bytes_ = file.read_;
     return file;
 }
+#endif
 
 namespace {
 
