@@ -9,6 +9,8 @@
 #include "core/sprite_file.h"
 #include "host/colour.h"
 #include "host/copyright.h"
+#include "host/file_identity.h"
+#include "host/path_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,8 +23,6 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr long long Largest_Rendering = 16LL * 128 * 96 * 32 * 32;
 struct Run_Files {
     /// The files given, as absolute paths and as the files they are on disk.
     std::set<std::string> input_paths;
-    std::set<std::pair<dev_t, ino_t>> input_files;
+    std::set<File_Identity> input_files;
     /// The files written, each recorded once it was.
     std::set<std::string> written;
 };
@@ -48,9 +48,8 @@ Run_Files Files_Of_Run(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const std::string path = Absolute_Path(file);
         run.input_paths.insert(path);
-        struct stat info {};
-        if (stat(path.c_str(), &info) == 0)
-            run.input_files.insert({info.st_dev, info.st_ino});
+        if (const std::optional<File_Identity> identity = Identity_Of(path))
+            run.input_files.insert(*identity);
     }
     return run;
 }
@@ -63,12 +62,9 @@ bool May_Write(const std::string& path, const std::string& source, const Run_Fil
     if (Stream_Descriptor_Of(path) >= 0)
         return true;
     bool given = path != source && run.input_paths.count(path) > 0;
-    struct stat info {};
-    struct stat source_info {};
-    if (!given && stat(path.c_str(), &info) == 0 &&
-        run.input_files.count({info.st_dev, info.st_ino}) > 0)
-        given = stat(source.c_str(), &source_info) != 0 || source_info.st_dev != info.st_dev ||
-                source_info.st_ino != info.st_ino;
+    if (const std::optional<File_Identity> identity = given ? std::nullopt : Identity_Of(path);
+        identity && run.input_files.count(*identity) > 0)
+        given = Identity_Of(source) != identity;
     if (given) {
         err << "tavimo-sprite: Cannot write " << Quoted_Name(path) << " for " << Quoted_Name(source)
             << ": it is one of the files given in this run, which would be lost.\n";
@@ -139,8 +135,8 @@ private:
 // `path` as seen from `folder`, both absolute: "ship.png", "../art/ship.png".
 std::string Relative_To(const std::string& path, const std::string& folder) {
     const std::filesystem::path relative =
-        std::filesystem::path(path).lexically_relative(std::filesystem::path(folder));
-    return relative.empty() ? path : relative.generic_string();
+        Path_From_Text(path).lexically_relative(Path_From_Text(folder));
+    return relative.empty() ? path : Generic_Path_Text(relative);
 }
 
 // What follows a "Wrote" line's name when the file written is another one, which a link of
@@ -235,7 +231,7 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
         err << "tavimo-sprite: " << target.text().Terminal_Text() << '\n';
         return false;
     }
-    const std::string folder = std::filesystem::path(sprite_path).parent_path().string();
+    const std::string folder = Path_Text(Path_From_Text(sprite_path).parent_path());
     const std::string text = Sprite_Frames_Text(
         frames, options.relative_paths ? Relative_To(picture_path, folder) : picture_path,
         options.relative_paths ? Relative_To(sprite_path, folder) : sprite_path, host.clock.Now(),
@@ -272,7 +268,8 @@ Result<std::string> Read_Small_File(const std::string& path, std::string_view wh
                               ": " + reason);
     };
     std::error_code failed;
-    const std::filesystem::file_status status = std::filesystem::status(path, failed);
+    const std::filesystem::path file_path = Path_From_Text(path);
+    const std::filesystem::file_status status = std::filesystem::status(file_path, failed);
     if (!std::filesystem::exists(status))
         return refuse("the file does not exist.");
     if (std::filesystem::is_directory(status))
@@ -280,13 +277,13 @@ Result<std::string> Read_Small_File(const std::string& path, std::string_view wh
     // A pipe or device would block the read or never end.
     if (!std::filesystem::is_regular_file(status))
         return refuse("it is not a regular file.");
-    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    const std::uintmax_t size = std::filesystem::file_size(file_path, failed);
     if (failed)
         return refuse(failed.message() + ".");
     if (size > largest)
         return refuse("at " + std::to_string(size) + " bytes it is too large to be a " +
                       std::string(what) + ".");
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(file_path, std::ios::binary);
     if (!file)
         return refuse("it cannot be opened.");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -375,10 +372,10 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
 
 std::string Absolute_Path(const std::string& path) {
     std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    const std::filesystem::path absolute = std::filesystem::absolute(Path_From_Text(path), failed);
     if (failed)
         return path;
-    return absolute.lexically_normal().string();
+    return Path_Text(absolute.lexically_normal());
 }
 
 Pixel_Image Render_Sprite(const Sprite_File& file, int zoom) {
@@ -421,7 +418,7 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     const Result<Recipe> recipe = Read_Recipe_Text(text.value(), recipe_name);
     if (!recipe)
         return recipe.status();
-    const std::string folder = std::filesystem::path(recipe_path).parent_path().string();
+    const std::string folder = Path_Text(Path_From_Text(recipe_path).parent_path());
     std::vector<Sprite_Job> jobs;
     for (const Recipe_Sprite& sprite : recipe.value().sprites) {
         Sprite_Job job;

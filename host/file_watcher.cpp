@@ -1,5 +1,7 @@
 #include "file_watcher.h"
 
+#include "file_state.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -26,28 +28,6 @@ constexpr milliseconds Settle_Time{60};
 // A file rewritten more often than that never settles; its changes count after this long all
 // the same, so that a program saving it again and again is still followed.
 constexpr milliseconds Longest_Settle{750};
-
-struct File_State {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    long long modified_ns = 0;
-    long long changed_ns = 0;
-    friend bool operator==(const File_State&, const File_State&) = default;
-};
-
-File_State State_Of(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return {};
-    return {true,
-            info.st_dev,
-            info.st_ino,
-            info.st_size,
-            info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
-            info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
-}
 
 class Polling_File_Watcher final : public File_Watcher {
 public:
@@ -329,6 +309,20 @@ private:
 #endif
 
 } // namespace
+
+#ifndef _WIN32
+File_State State_Of(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return {};
+    return {true,
+            info.st_dev,
+            info.st_ino,
+            info.st_size,
+            info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec * 1'000'000'000LL + info.st_ctim.tv_nsec};
+}
+#endif
 
 std::unique_ptr<File_Watcher> Make_Polling_File_Watcher(milliseconds interval) {
     return std::make_unique<Polling_File_Watcher>(interval);

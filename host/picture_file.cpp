@@ -4,11 +4,14 @@
 #include "picture_kinds.h"
 #include "system_error_text.h"
 
+// Windows opens and reads the file with calls of its own (picture_file_win32.cpp).
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +21,7 @@
 #include <optional>
 #include <utility>
 
+#ifndef _WIN32
 namespace {
 
 // The path up to its first part that exists and is not a folder, when there is one.
@@ -205,6 +209,7 @@ bool Picture_File::Changed() const {
            Nanoseconds(now.st_mtim) != opened_modified_ ||
            Nanoseconds(now.st_ctim) != opened_changed_;
 }
+#endif
 
 Status Refuse_Picture(const std::string& path, Message reason) {
     return Status::Failed(Message(TAVIMO_TEXT("Picture_File", "Cannot open \"%1\": %2"))
@@ -231,6 +236,7 @@ Message Damaged_Or_Unreadable(std::string_view kind) {
         .Arg(kind);
 }
 
+#ifndef _WIN32
 Result<Picture_File> Open_Picture_File(const std::string& path) {
     // The file is opened by its bytes, never through text, so that any name reaches it.
     struct stat info {};
@@ -305,6 +311,7 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
     file.bytes_ = file.read_;
     return file;
 }
+#endif
 
 namespace {
 
