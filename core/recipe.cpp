@@ -251,7 +251,8 @@ std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& a
     std::string text = "[[sprite]]\npicture = " + Quoted(picture) + "\n";
     for (const Setting_Entry& setting : Sprite_Setting_Table()) {
         const std::optional<std::string> value = setting.write(settings);
-        if (!value)
+        // A setting that does nothing with the others as they are would be refused.
+        if (!value || (setting.applies && !setting.applies(settings)))
             continue;
         // The key as TOML files often spell it: auto_levels for auto-levels.
         std::string key(setting.option.substr(2));
