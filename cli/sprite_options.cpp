@@ -160,25 +160,10 @@ std::string Synopsis_Word(std::string_view name, std::string_view value_name) {
 
 } // namespace
 
-void Take_Sprite_Settings(Sprite_Options& options, const Sprite_Settings& settings) {
-    options.left = settings.left;
-    options.top = settings.top;
-    options.width = settings.width;
-    options.height = settings.height;
-    options.scale = settings.scale;
-    options.conversion = settings.options;
-    options.columns = settings.frames.columns;
-    options.rows = settings.frames.rows;
-    options.step = settings.frames.step_x != 0 || settings.frames.step_y != 0
-                       ? std::optional(std::pair{settings.frames.step_x, settings.frames.step_y})
-                       : std::nullopt;
-    options.gif_frames = settings.gif_frames;
-}
-
 Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     Parsed_Command parsed;
     Sprite_Options& o = parsed.options;
-    Sprite_Settings sprite;
+    Sprite_Settings& sprite = o.sprite;
     bool options_ended = false;
     bool render = false;
     // The first option given that belongs to only one kind of run.
@@ -273,7 +258,6 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
         if (std::string problem = entry->apply(o, text); !problem.empty())
             return Refused(std::move(problem));
     }
-    Take_Sprite_Settings(o, sprite);
 
     const std::string_view kind = render ? "sprite file" : "picture";
     if (!o.recipe.empty() && !render) {

@@ -239,15 +239,7 @@ Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite,
 }
 
 std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& area) {
-    Sprite_Settings settings;
-    settings.left = area.left;
-    settings.top = area.top;
-    settings.width = area.width;
-    settings.height = area.height;
-    settings.scale = area.scale;
-    settings.options = area.options;
-    settings.frames = area.frames;
-    settings.gif_frames = area.gif_frames;
+    const Sprite_Settings settings = Sprite_Settings_Of(area);
     std::string text = "[[sprite]]\npicture = " + Quoted(picture) + "\n";
     for (const Setting_Entry& setting : Sprite_Setting_Table()) {
         const std::optional<std::string> value = setting.write(settings);

@@ -405,3 +405,23 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
 bool Diffuses_Error(Dither dither) {
     return dither == Dither::Floyd_Steinberg || dither == Dither::Atkinson;
 }
+
+Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int picture_height) {
+    const int area_width = s.width * s.scale;
+    const int area_height = s.height * s.scale;
+    const std::vector<Rect> areas = Frame_Areas(s.frames, {0, 0, area_width, area_height});
+    const Rect grid = areas.back().United(areas.front());
+    return {s.left.value_or((picture_width - grid.width) / 2),
+            s.top.value_or((picture_height - grid.height) / 2),
+            s.width,
+            s.height,
+            s.scale,
+            s.options,
+            s.frames,
+            s.gif_frames};
+}
+
+Sprite_Settings Sprite_Settings_Of(const Area_Settings& area) {
+    return {area.left,    area.top,     area.width,  area.height,
+            area.scale,   area.options, area.frames, area.gif_frames};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion_options.h"
+#include "editor_state.h"
 #include "frame_grid.h"
 #include "host/result.h"
 
@@ -85,3 +86,10 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& settings,
 
 /// Whether a dither spreads each pixel's error to its neighbours, which serpentine scans.
 bool Diffuses_Error(Dither dither);
+
+/// The settings of an area: the corner where `s` gives none is the grid centred on a picture
+/// of `picture_width` x `picture_height`, truncated, as the converter places it.
+Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int picture_height);
+
+/// An area's settings, its corner given.
+Sprite_Settings Sprite_Settings_Of(const Area_Settings& area);
