@@ -199,10 +199,9 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     for (const std::shared_ptr<const Picture_Part>& part : parts) {
         const Picture picture = Picture::Of_Part(part);
         for (const Rect& area : areas) {
-            Result<Sprite_Levels> levels =
-                Convert_Area(picture, area.left, area.top,
-                             {sprite.width, sprite.height, sprite.scale, sprite.options},
-                             Background_Colour);
+            Result<Sprite_Levels> levels = Convert_Area(
+                picture, area.left, area.top,
+                {sprite.width, sprite.height, sprite.scale, sprite.options}, Background_Colour);
             if (!levels) {
                 err << "tavimo-sprite: Cannot convert \"" << picture_path
                     << "\": " << levels.message() << ".\n";
@@ -454,7 +453,8 @@ bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Ho
             continue;
         }
         // Transparency survives decoding only when a conversion asks for it.
-        host.decoder.Mark_Transparent_Pixels(job->options.sprite.options.Transparent_Level.has_value());
+        host.decoder.Mark_Transparent_Pixels(
+            job->options.sprite.options.Transparent_Level.has_value());
         const bool written = Convert_Picture(job->picture_path, job->output, job->options, host,
                                              pictures, run, out, err);
         all_written = all_written && written;

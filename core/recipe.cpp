@@ -181,11 +181,10 @@ Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std:
         // Not named, but written all the same: a link beside the picture could lead anywhere.
         files.output = Derive_Sprite_Path(files.picture);
         if (const Status inside = Check_Inside_Folder(files.output, folder); !inside)
-            return Refuse_At(
-                name, picture_line, "picture",
-                Message(TAVIMO_TEXT("Recipe", "the sprite file beside it, \"%1\": %2"))
-                    .Arg(files.output)
-                    .Arg(inside.text()));
+            return Refuse_At(name, picture_line, "picture",
+                             Message(TAVIMO_TEXT("Recipe", "the sprite file beside it, \"%1\": %2"))
+                                 .Arg(files.output)
+                                 .Arg(inside.text()));
         return files;
     }
     if (sprite.output == "-")
@@ -199,8 +198,7 @@ Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std:
     return files;
 }
 
-Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite,
-                                             const std::string& name) {
+Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite, const std::string& name) {
     Sprite_Settings settings;
     // The options in the order of their keys, and where each key stands, for the checks of
     // settings that go together.

@@ -136,11 +136,11 @@ Status Read_Grey(Sprite_Settings& s, std::string_view value) {
 Status Read_Frames(Sprite_Settings& s, std::string_view value) {
     const auto grid = Number_Pair(value, 'x', Max_Frame_Side);
     if (!grid)
-        return Status::Failed(Message(TAVIMO_TEXT("Settings",
-                                                  "--frames needs COLSxROWS, two whole numbers "
-                                                  "from 1 to %1 such as 4x2, not \"%2\""))
-                                  .Arg(Max_Frame_Side)
-                                  .Arg(value));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--frames needs COLSxROWS, two whole numbers "
+                                            "from 1 to %1 such as 4x2, not \"%2\""))
+                .Arg(Max_Frame_Side)
+                .Arg(value));
     s.frames.columns = grid->first;
     s.frames.rows = grid->second;
     return Status::Ok();
@@ -149,11 +149,11 @@ Status Read_Frames(Sprite_Settings& s, std::string_view value) {
 Status Read_Step(Sprite_Settings& s, std::string_view value) {
     const auto step = Number_Pair(value, ',', Largest_Frame_Step);
     if (!step)
-        return Status::Failed(Message(TAVIMO_TEXT("Settings",
-                                                  "--step needs DX,DY, two whole numbers of "
-                                                  "picture pixels from 1 to %1, not \"%2\""))
-                                  .Arg(Largest_Frame_Step)
-                                  .Arg(value));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--step needs DX,DY, two whole numbers of "
+                                            "picture pixels from 1 to %1, not \"%2\""))
+                .Arg(Largest_Frame_Step)
+                .Arg(value));
     s.frames.step_x = step->first;
     s.frames.step_y = step->second;
     return Status::Ok();
@@ -332,14 +332,14 @@ Result<int> Read_Option_Number(std::string_view option, std::string_view text,
                                       .Arg(option)
                                       .Arg(text)
                                       .Arg(Position_Range()));
-        return Status::Failed(
-            Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; it takes %3"))
-                .Arg(option)
-                .Arg(text)
-                .Arg(range));
+        return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; it takes %3"))
+                                  .Arg(option)
+                                  .Arg(text)
+                                  .Arg(range));
     }
-    return Status::Failed(
-        Message(TAVIMO_TEXT("Settings", "%1 needs a whole number, not \"%2\"")).Arg(option).Arg(text));
+    return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 needs a whole number, not \"%2\""))
+                              .Arg(option)
+                              .Arg(text));
 }
 
 Status Check_Sprite_Values(const Sprite_Settings& s) {
@@ -422,6 +422,6 @@ Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int 
 }
 
 Sprite_Settings Sprite_Settings_Of(const Area_Settings& area) {
-    return {area.left,    area.top,     area.width,  area.height,
-            area.scale,   area.options, area.frames, area.gif_frames};
+    return {area.left,  area.top,     area.width,  area.height,
+            area.scale, area.options, area.frames, area.gif_frames};
 }

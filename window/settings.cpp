@@ -100,8 +100,7 @@ std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
         }
         const std::string text = stored.toString().trimmed().toStdString();
         // A number option left unset (no transparent level) is stored as -1.
-        if (setting.takes == Setting_Takes::Number && setting.default_value.empty() &&
-            text == "-1")
+        if (setting.takes == Setting_Takes::Number && setting.default_value.empty() && text == "-1")
             continue;
         if (!setting.read(settings, text))
             return std::nullopt;
@@ -171,7 +170,8 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
         else if (setting.takes == Setting_Takes::Number)
             store.setValue(Key_Of(setting), Text_Of(*value).toInt());
         else
-            store.setValue(Key_Of(setting), Text_Of(value.value_or(std::string(setting.default_value))));
+            store.setValue(Key_Of(setting),
+                           Text_Of(value.value_or(std::string(setting.default_value))));
     }
     store.setValue(QStringLiteral("frames/columns"), settings.frames.columns);
     store.setValue(QStringLiteral("frames/rows"), settings.frames.rows);

@@ -144,7 +144,8 @@ TEST(Recipe_Entry, Leaves_Out_Serpentine_Where_It_Does_Not_Apply) {
 TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
     const Result<Recipe> plain = Read_Recipe_Text("[[sprite]]\npicture = \"a.png\"\n", "r.toml");
     ASSERT_TRUE(plain);
-    const Result<Sprite_Settings> defaults = Read_Recipe_Settings(plain.value().sprites[0], "r.toml");
+    const Result<Sprite_Settings> defaults =
+        Read_Recipe_Settings(plain.value().sprites[0], "r.toml");
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults.value().left);
     EXPECT_EQ(defaults.value().width, 48);
@@ -168,7 +169,8 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         {"frames = \"0x2\"", "key \"frames\": --frames needs COLSxROWS"},
         {"frames = \"4\"", "key \"frames\": --frames needs COLSxROWS"},
         {"frames = \"257x1\"", "key \"frames\": --frames needs COLSxROWS"},
-        {"frames = \"16x17\"", "key \"frames\": --frames 16x17 makes 272 frames; a sprite file holds at most 256"},
+        {"frames = \"16x17\"",
+         "key \"frames\": --frames 16x17 makes 272 frames; a sprite file holds at most 256"},
         {"step = [0, 3]", "key \"step\": --step needs DX,DY"},
         {"gif_frames = 1", "key \"gif_frames\": a switch"},
         // As the converter refuses --gif-frames beside --frames or --step, whichever comes

@@ -111,8 +111,9 @@ private slots:
             QVERIFY(Read_Window_Settings(store).options == options);
             for (const Setting_Entry& setting : Sprite_Setting_Table())
                 if (setting.remembered_key.starts_with("options/"))
-                    QVERIFY2(store.contains(QString::fromLatin1(setting.remembered_key.data(),
-                                                                qsizetype(setting.remembered_key.size()))),
+                    QVERIFY2(store.contains(
+                                 QString::fromLatin1(setting.remembered_key.data(),
+                                                     qsizetype(setting.remembered_key.size()))),
                              setting.remembered_key.data());
         }
         QVERIFY(Write_Bytes(Store_Path(), "[options]\ninvert=true\ndither=sideways\n"));
