@@ -152,23 +152,24 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
                      const Sprite_Options& options, const Converter_Host& host,
                      Picture_Source& pictures, Run_Files& run, std::ostream& out,
                      std::ostream& err) {
-    const int area_width = options.width * options.scale;
-    const int area_height = options.height * options.scale;
-    const int step_x = options.step ? options.step->first : area_width;
-    const int step_y = options.step ? options.step->second : area_height;
-    const int grid_width = (options.columns - 1) * step_x + area_width;
-    const int grid_height = (options.rows - 1) * step_y + area_height;
+    const Sprite_Settings& sprite = options.sprite;
+    const int area_width = sprite.width * sprite.scale;
+    const int area_height = sprite.height * sprite.scale;
+    const int step_x = sprite.frames.step_x != 0 ? sprite.frames.step_x : area_width;
+    const int step_y = sprite.frames.step_y != 0 ? sprite.frames.step_y : area_height;
+    const int grid_width = (sprite.frames.columns - 1) * step_x + area_width;
+    const int grid_height = (sprite.frames.rows - 1) * step_y + area_height;
     // Centred means (picture - grid) / 2, truncated, on each side; one frame's grid is its
     // area.
     const auto area_for = [&](int picture_width, int picture_height) {
-        return Rect{options.left.value_or((picture_width - grid_width) / 2),
-                    options.top.value_or((picture_height - grid_height) / 2), grid_width,
+        return Rect{sprite.left.value_or((picture_width - grid_width) / 2),
+                    sprite.top.value_or((picture_height - grid_height) / 2), grid_width,
                     grid_height};
     };
     // Only the part of the picture under the area is decoded where the kind allows; the rest
     // is background in the scene either way, so the sprite is the same.
     std::vector<std::shared_ptr<const Picture_Part>> parts;
-    if (options.gif_frames) {
+    if (sprite.gif_frames) {
         Result<std::vector<Picture_Part>> decoded =
             pictures.Frames(picture_path, area_for, Max_Frames);
         if (!decoded) {
@@ -194,7 +195,7 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
 
     std::vector<Sprite_Levels> frames;
     // The window's sheets take their frames' areas from the same function.
-    const Frame_Grid frame_grid{options.columns, options.rows, step_x, step_y};
+    const Frame_Grid frame_grid{sprite.frames.columns, sprite.frames.rows, step_x, step_y};
     const std::vector<Rect> areas =
         Frame_Areas(frame_grid, {grid.left, grid.top, area_width, area_height});
     // Each picture's part at its place, in picture pixels; beyond it the background. A GIF's
@@ -202,10 +203,9 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     for (const std::shared_ptr<const Picture_Part>& part : parts) {
         const Picture picture = Picture::Of_Part(part);
         for (const Rect& area : areas) {
-            Result<Sprite_Levels> levels =
-                Convert_Area(picture, area.left, area.top,
-                             {options.width, options.height, options.scale, options.conversion},
-                             Background_Colour);
+            Result<Sprite_Levels> levels = Convert_Area(
+                picture, area.left, area.top,
+                {sprite.width, sprite.height, sprite.scale, sprite.options}, Background_Colour);
             if (!levels) {
                 err << "tavimo-sprite: Cannot convert " << Quoted_Name(picture_path) << ": "
                     << levels.text().Terminal_Text() << ".\n";
@@ -221,7 +221,7 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
                                         : Absolute_Path(sprite_name);
     if (!to_standard_output && !May_Write(sprite_path, picture_path, run, err))
         return false;
-    const std::string& label = options.conversion.Label;
+    const std::string& label = sprite.options.Label;
     if (const Status valid = Check_Sprite_Frames(frames, sprite_path, label); !valid) {
         err << "tavimo-sprite: " << valid.text().Terminal_Text() << '\n';
         return false;
@@ -433,7 +433,7 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
         const Result<Sprite_Settings> settings = Read_Recipe_Settings(sprite, recipe_name);
         if (!settings)
             return settings.status();
-        Take_Sprite_Settings(job.options, settings.value());
+        job.options.sprite = settings.value();
         // A recipe's files are kept with it, so its sprites name them from where they lie.
         job.options.relative_paths = true;
         jobs.push_back(std::move(job));
@@ -461,7 +461,8 @@ bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Ho
             continue;
         }
         // Transparency survives decoding only when a conversion asks for it.
-        host.decoder.Mark_Transparent_Pixels(job->options.conversion.Transparent_Level.has_value());
+        host.decoder.Mark_Transparent_Pixels(
+            job->options.sprite.options.Transparent_Level.has_value());
         const bool written = Convert_Picture(job->picture_path, job->output, job->options, host,
                                              pictures, run, out, err);
         all_written = all_written && written;

@@ -61,8 +61,7 @@ constexpr Run_Option Run_Options[] = {
          o.recipe = std::string(v);
          return {};
      }},
-    {"--watch", "", Applies::Convert,
-     "convert again whenever a picture changes, until interrupted",
+    {"--watch", "", Applies::Convert, "convert again whenever a picture changes, until interrupted",
      [](Sprite_Options& o, std::string_view) -> std::string {
          o.watch = true;
          return {};
@@ -77,8 +76,7 @@ constexpr Run_Option Run_Options[] = {
          o.zoom = zoom.value();
          return {};
      }},
-    {"--output-each", "", Applies::Render,
-     "with --render, one PNG picture per frame (FILE.N.png)",
+    {"--output-each", "", Applies::Render, "with --render, one PNG picture per frame (FILE.N.png)",
      [](Sprite_Options& o, std::string_view) -> std::string {
          o.output_each = true;
          return {};
@@ -130,8 +128,7 @@ std::vector<std::string> Words(std::string_view text) {
 }
 
 // "  --width N        sprite width ..." with the help wrapped from column 19.
-std::string Option_Line(std::string_view name, std::string_view value_name,
-                        std::string_view help) {
+std::string Option_Line(std::string_view name, std::string_view value_name, std::string_view help) {
     std::string head = "  ";
     head += name;
     if (!value_name.empty()) {
@@ -160,25 +157,10 @@ std::string Synopsis_Word(std::string_view name, std::string_view value_name) {
 
 } // namespace
 
-void Take_Sprite_Settings(Sprite_Options& options, const Sprite_Settings& settings) {
-    options.left = settings.left;
-    options.top = settings.top;
-    options.width = settings.width;
-    options.height = settings.height;
-    options.scale = settings.scale;
-    options.conversion = settings.options;
-    options.columns = settings.frames.columns;
-    options.rows = settings.frames.rows;
-    options.step = settings.frames.step_x != 0 || settings.frames.step_y != 0
-                       ? std::optional(std::pair{settings.frames.step_x, settings.frames.step_y})
-                       : std::nullopt;
-    options.gif_frames = settings.gif_frames;
-}
-
 Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     Parsed_Command parsed;
     Sprite_Options& o = parsed.options;
-    Sprite_Settings sprite;
+    Sprite_Settings& sprite = o.sprite;
     bool options_ended = false;
     bool render = false;
     // The first option given that belongs to only one kind of run.
@@ -265,15 +247,15 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
         } else {
             const auto taken = take_value();
             if (!taken)
-                return Refused(std::string(name) + (entry->value_name == "N"      ? " needs a whole number"
-                                                    : entry->value_name == "FILE" ? " needs a file name"
-                                                                                  : " needs a value"));
+                return Refused(std::string(name) +
+                               (entry->value_name == "N"      ? " needs a whole number"
+                                : entry->value_name == "FILE" ? " needs a file name"
+                                                              : " needs a value"));
             text = *taken;
         }
         if (std::string problem = entry->apply(o, text); !problem.empty())
             return Refused(std::move(problem));
     }
-    Take_Sprite_Settings(o, sprite);
 
     const std::string_view kind = render ? "sprite file" : "picture";
     if (!o.recipe.empty() && !render) {
@@ -320,8 +302,7 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     if (!render_only.empty())
         return Refused(std::string(render_only) + " applies only to --render");
     std::string_view at_fault;
-    if (const Status together = Check_Sprite_Settings_Together(sprite, given, at_fault);
-        !together)
+    if (const Status together = Check_Sprite_Settings_Together(sprite, given, at_fault); !together)
         return Refused(together.message());
     if (o.watch && o.output == "-")
         return Refused("--watch says what it writes on standard output, so --output - does not "
@@ -351,8 +332,8 @@ std::string Sprite_Usage_Text() {
         lines += Option_Line(option.name, option.value_name, option.help);
     }
     return "Usage: " + Wrapped(convert, 21, 7) + "\n" +
-           "       tavimo-sprite [--recipe FILE] [--watch]\n" + "       " +
-           Wrapped(render, 21, 7) + "\n" + "Turns an area of each " + Picture_Kinds_Text() +
+           "       tavimo-sprite [--recipe FILE] [--watch]\n" + "       " + Wrapped(render, 21, 7) +
+           "\n" + "Turns an area of each " + Picture_Kinds_Text() +
            " picture into a sprite file of four grey levels,\n"
            "or with --render each sprite file back into a PNG picture.\n"
            "\n" +

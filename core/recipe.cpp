@@ -181,11 +181,10 @@ Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std:
         // Not named, but written all the same: a link beside the picture could lead anywhere.
         files.output = Derive_Sprite_Path(files.picture);
         if (const Status inside = Check_Inside_Folder(files.output, folder); !inside)
-            return Refuse_At(
-                name, picture_line, "picture",
-                Message(TAVIMO_TEXT("Recipe", "the sprite file beside it, \"%1\": %2"))
-                    .Arg(files.output)
-                    .Arg(inside.text()));
+            return Refuse_At(name, picture_line, "picture",
+                             Message(TAVIMO_TEXT("Recipe", "the sprite file beside it, \"%1\": %2"))
+                                 .Arg(files.output)
+                                 .Arg(inside.text()));
         return files;
     }
     if (sprite.output == "-")
@@ -199,8 +198,7 @@ Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std:
     return files;
 }
 
-Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite,
-                                             const std::string& name) {
+Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite, const std::string& name) {
     Sprite_Settings settings;
     // The options in the order of their keys, and where each key stands, for the checks of
     // settings that go together.
@@ -239,19 +237,12 @@ Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite,
 }
 
 std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& area) {
-    Sprite_Settings settings;
-    settings.left = area.left;
-    settings.top = area.top;
-    settings.width = area.width;
-    settings.height = area.height;
-    settings.scale = area.scale;
-    settings.options = area.options;
-    settings.frames = area.frames;
-    settings.gif_frames = area.gif_frames;
+    const Sprite_Settings settings = Sprite_Settings_Of(area);
     std::string text = "[[sprite]]\npicture = " + Quoted(picture) + "\n";
     for (const Setting_Entry& setting : Sprite_Setting_Table()) {
         const std::optional<std::string> value = setting.write(settings);
-        if (!value)
+        // A setting that does nothing with the others as they are would be refused.
+        if (!value || (setting.applies && !setting.applies(settings)))
             continue;
         // The key as TOML files often spell it: auto_levels for auto-levels.
         std::string key(setting.option.substr(2));

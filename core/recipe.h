@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor_state.h"
-#include "sprite_settings.h"
 #include "host/result.h"
+#include "sprite_settings.h"
 
 #include <optional>
 #include <string>

@@ -136,11 +136,11 @@ Status Read_Grey(Sprite_Settings& s, std::string_view value) {
 Status Read_Frames(Sprite_Settings& s, std::string_view value) {
     const auto grid = Number_Pair(value, 'x', Max_Frame_Side);
     if (!grid)
-        return Status::Failed(Message(TAVIMO_TEXT("Settings",
-                                                  "--frames needs COLSxROWS, two whole numbers "
-                                                  "from 1 to %1 such as 4x2, not \"%2\""))
-                                  .Arg(Max_Frame_Side)
-                                  .Arg(value));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--frames needs COLSxROWS, two whole numbers "
+                                            "from 1 to %1 such as 4x2, not \"%2\""))
+                .Arg(Max_Frame_Side)
+                .Arg(value));
     s.frames.columns = grid->first;
     s.frames.rows = grid->second;
     return Status::Ok();
@@ -149,11 +149,11 @@ Status Read_Frames(Sprite_Settings& s, std::string_view value) {
 Status Read_Step(Sprite_Settings& s, std::string_view value) {
     const auto step = Number_Pair(value, ',', Largest_Frame_Step);
     if (!step)
-        return Status::Failed(Message(TAVIMO_TEXT("Settings",
-                                                  "--step needs DX,DY, two whole numbers of "
-                                                  "picture pixels from 1 to %1, not \"%2\""))
-                                  .Arg(Largest_Frame_Step)
-                                  .Arg(value));
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--step needs DX,DY, two whole numbers of "
+                                            "picture pixels from 1 to %1, not \"%2\""))
+                .Arg(Largest_Frame_Step)
+                .Arg(value));
     s.frames.step_x = step->first;
     s.frames.step_y = step->second;
     return Status::Ok();
@@ -174,33 +174,33 @@ std::optional<std::string> Number_Text(int value) { return std::to_string(value)
 const Conversion_Options Plain_Options;
 
 constexpr Setting_Entry Table[] = {
-    {"--left", "N", Setting_Takes::Number, "",
+    {"--left", "N", Setting_Takes::Number, "", "",
      TAVIMO_TEXT("Settings", "left edge of the sprite area in picture pixels (default: centred)"),
      [](Sprite_Settings& s, std::string_view v) { return Read_Position(s.left, "--left", v); },
      [](const Sprite_Settings& s) { return s.left ? Number_Text(*s.left) : std::nullopt; }},
-    {"--top", "N", Setting_Takes::Number, "",
+    {"--top", "N", Setting_Takes::Number, "", "",
      TAVIMO_TEXT("Settings", "top edge of the sprite area in picture pixels (default: centred)"),
      [](Sprite_Settings& s, std::string_view v) { return Read_Position(s.top, "--top", v); },
      [](const Sprite_Settings& s) { return s.top ? Number_Text(*s.top) : std::nullopt; }},
-    {"--width", "N", Setting_Takes::Number, "sprite/width",
+    {"--width", "N", Setting_Takes::Number, "48", "sprite/width",
      TAVIMO_TEXT("Settings", "sprite width, 8 to 128 in steps of 8 (default 48)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Size<&Sprite_Settings::width>(s, "--width", v, "8 to 128");
      },
      [](const Sprite_Settings& s) { return Number_Text(s.width); }},
-    {"--height", "N", Setting_Takes::Number, "sprite/height",
+    {"--height", "N", Setting_Takes::Number, "48", "sprite/height",
      TAVIMO_TEXT("Settings", "sprite height, 1 to 96 (default 48)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Size<&Sprite_Settings::height>(s, "--height", v, "1 to 96");
      },
      [](const Sprite_Settings& s) { return Number_Text(s.height); }},
-    {"--scale", "N", Setting_Takes::Number, "sprite/scale",
+    {"--scale", "N", Setting_Takes::Number, "1", "sprite/scale",
      TAVIMO_TEXT("Settings", "picture pixels per sprite pixel, 1 to 20 (default 1)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Size<&Sprite_Settings::scale>(s, "--scale", v, "1 to 20");
      },
      [](const Sprite_Settings& s) { return Number_Text(s.scale); }},
-    {"--transparent", "N", Setting_Takes::Number, "options/transparent",
+    {"--transparent", "N", Setting_Takes::Number, "", "options/transparent",
      TAVIMO_TEXT("Settings", "a block at least half of whose pixels have alpha below 128 becomes "
                              "level N (0 to 3); other blocks average their opaque pixels"),
      [](Sprite_Settings& s, std::string_view v) {
@@ -214,13 +214,13 @@ constexpr Setting_Entry Table[] = {
          return s.options.Transparent_Level ? Number_Text(*s.options.Transparent_Level)
                                             : std::nullopt;
      }},
-    {"--auto-levels", "", Setting_Takes::Nothing, "options/auto_levels",
+    {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
      TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
      Switch_On<&Conversion_Options::Auto_Levels>, Switch_Text<&Conversion_Options::Auto_Levels>},
-    {"--invert", "", Setting_Takes::Nothing, "options/invert",
+    {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
      TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
      Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
-    {"--cuts", "A,B,C", Setting_Takes::Text, "options/cuts",
+    {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
      TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
                              "(1 <= A < B < C <= 255; default 64,128,192)"),
      Read_Cuts,
@@ -230,7 +230,7 @@ constexpr Setting_Entry Table[] = {
              return std::nullopt;
          return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
      }},
-    {"--dither", "KIND", Setting_Takes::Text, "options/dither",
+    {"--dither", "KIND", Setting_Takes::Text, "none", "options/dither",
      TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson or blue-noise "
                              "(default none)"),
      Read_Dither,
@@ -239,17 +239,13 @@ constexpr Setting_Entry Table[] = {
              return std::nullopt;
          return std::string(Dither_Name(s.options.Dithering));
      }},
-    {"--serpentine", "", Setting_Takes::Nothing, "options/serpentine",
+    {"--serpentine", "", Setting_Takes::Nothing, "", "options/serpentine",
      TAVIMO_TEXT("Settings", "error diffusion (floyd-steinberg, atkinson) scans every other row "
                              "right to left"),
-     Switch_On<&Conversion_Options::Serpentine>,
-     // Without error diffusion it changes nothing, and a recipe would refuse it.
-     [](const Sprite_Settings& s) -> std::optional<std::string> {
-         if (!s.options.Serpentine || !Diffuses_Error(s.options.Dithering))
-             return std::nullopt;
-         return std::string();
-     }},
-    {"--grey", "RULE", Setting_Takes::Text, "options/grey",
+     Switch_On<&Conversion_Options::Serpentine>, Switch_Text<&Conversion_Options::Serpentine>,
+     // Without error diffusion it changes nothing.
+     [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); }},
+    {"--grey", "RULE", Setting_Takes::Text, "mean", "options/grey",
      TAVIMO_TEXT("Settings", "a pixel's grey: mean of red, green and blue, or luma "
                              "(0.299 R + 0.587 G + 0.114 B) (default mean)"),
      Read_Grey,
@@ -258,10 +254,10 @@ constexpr Setting_Entry Table[] = {
              return std::nullopt;
          return std::string(Grey_Name(s.options.Grey));
      }},
-    {"--linear", "", Setting_Takes::Nothing, "options/linear",
+    {"--linear", "", Setting_Takes::Nothing, "", "options/linear",
      TAVIMO_TEXT("Settings", "average the greys in linear light, not in sRGB values"),
      Switch_On<&Conversion_Options::Linear>, Switch_Text<&Conversion_Options::Linear>},
-    {"--label", "NAME", Setting_Takes::Text, "options/label",
+    {"--label", "NAME", Setting_Takes::Text, "Sprite_pixdef", "options/label",
      TAVIMO_TEXT("Settings", "the sprite's label: a letter or _, then letters, digits or _, at "
                              "most 17 characters (default Sprite_pixdef)"),
      [](Sprite_Settings& s, std::string_view v) {
@@ -269,7 +265,7 @@ constexpr Setting_Entry Table[] = {
          return Status::Ok();
      },
      [](const Sprite_Settings& s) -> std::optional<std::string> { return s.options.Label; }},
-    {"--frames", "COLSxROWS", Setting_Takes::Text, "",
+    {"--frames", "COLSxROWS", Setting_Takes::Text, "1x1", "",
      TAVIMO_TEXT("Settings", "cut a grid of COLS by ROWS sprites of one size (1 to 256 each, at "
                              "most 256 in all), starting at --left and --top, into one sprite "
                              "file, labelled LABEL_0, LABEL_1 ... (default 1x1)"),
@@ -279,7 +275,7 @@ constexpr Setting_Entry Table[] = {
              return std::nullopt;
          return std::to_string(s.frames.columns) + "x" + std::to_string(s.frames.rows);
      }},
-    {"--step", "DX,DY", Setting_Takes::Text, "",
+    {"--step", "DX,DY", Setting_Takes::Text, "", "",
      TAVIMO_TEXT("Settings", "picture pixels from one frame to the next, 1 to 1000000 each "
                              "(default: the area)"),
      Read_Step,
@@ -291,7 +287,7 @@ constexpr Setting_Entry Table[] = {
          return std::to_string(g.step_x != 0 ? g.step_x : s.width * s.scale) + "," +
                 std::to_string(g.step_y != 0 ? g.step_y : s.height * s.scale);
      }},
-    {"--gif-frames", "", Setting_Takes::Nothing, "frames/gif",
+    {"--gif-frames", "", Setting_Takes::Nothing, "", "frames/gif",
      TAVIMO_TEXT("Settings", "every frame of an animated GIF, as players show it, at the one "
                              "area into one sprite file, labelled as for --frames"),
      [](Sprite_Settings& s, std::string_view) {
@@ -336,14 +332,14 @@ Result<int> Read_Option_Number(std::string_view option, std::string_view text,
                                       .Arg(option)
                                       .Arg(text)
                                       .Arg(Position_Range()));
-        return Status::Failed(
-            Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; it takes %3"))
-                .Arg(option)
-                .Arg(text)
-                .Arg(range));
+        return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; it takes %3"))
+                                  .Arg(option)
+                                  .Arg(text)
+                                  .Arg(range));
     }
-    return Status::Failed(
-        Message(TAVIMO_TEXT("Settings", "%1 needs a whole number, not \"%2\"")).Arg(option).Arg(text));
+    return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 needs a whole number, not \"%2\""))
+                              .Arg(option)
+                              .Arg(text));
 }
 
 Status Check_Sprite_Values(const Sprite_Settings& s) {
@@ -388,7 +384,8 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
                                                               "apply to it"))
                                   .Arg(given[static_cast<std::size_t>(first_grid)]));
     }
-    if (s.options.Serpentine && !Diffuses_Error(s.options.Dithering)) {
+    if (const Setting_Entry* serpentine = Find_Sprite_Setting("--serpentine");
+        s.options.Serpentine && !serpentine->applies(s)) {
         at_fault = "--serpentine";
         return Status::Failed(
             Message(TAVIMO_TEXT("Settings", "--serpentine applies only to error diffusion, "
@@ -411,4 +408,24 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
 
 bool Diffuses_Error(Dither dither) {
     return dither == Dither::Floyd_Steinberg || dither == Dither::Atkinson;
+}
+
+Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int picture_height) {
+    const int area_width = s.width * s.scale;
+    const int area_height = s.height * s.scale;
+    const std::vector<Rect> areas = Frame_Areas(s.frames, {0, 0, area_width, area_height});
+    const Rect grid = areas.back().United(areas.front());
+    return {s.left.value_or((picture_width - grid.width) / 2),
+            s.top.value_or((picture_height - grid.height) / 2),
+            s.width,
+            s.height,
+            s.scale,
+            s.options,
+            s.frames,
+            s.gif_frames};
+}
+
+Sprite_Settings Sprite_Settings_Of(const Area_Settings& area) {
+    return {area.left,  area.top,     area.width,  area.height,
+            area.scale, area.options, area.frames, area.gif_frames};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion_options.h"
+#include "editor_state.h"
 #include "frame_grid.h"
 #include "host/result.h"
 
@@ -41,7 +42,12 @@ struct Setting_Entry {
     /// The value's placeholder in the usage ("N", "A,B,C"); empty for a switch.
     std::string_view value_name;
     Setting_Takes takes;
-    /// Where the window remembers it, as a QSettings key; empty where it is not remembered so.
+    /// Its default as the option's value would give it; empty for a switch and for a setting
+    /// that is unset by default (the corner, transparency).
+    std::string_view default_value;
+    /// Where the window remembers it, as a QSettings key. The conversion options ("options/")
+    /// are read and written through the table; the sizes and the grid are held to their
+    /// ranges by the window's own rules.
     std::string_view remembered_key;
     /// Its line in the usage, with its range or choices and its default.
     Message_Template help;
@@ -50,6 +56,10 @@ struct Setting_Entry {
     /// The value as the command line and a recipe write it ("" for a switch that is on); none
     /// where the setting is left at its default.
     std::optional<std::string> (*write)(const Sprite_Settings& settings);
+    /// What it depends on: whether it does anything with the other settings as they are
+    /// (serpentine only with an error-diffusion dither); null for always. A recipe does not
+    /// take it where it does not apply, and the window's control for it is disabled then.
+    bool (*applies)(const Sprite_Settings& settings) = nullptr;
 };
 
 /// Every sprite setting, in the order the usage lists them.
@@ -76,3 +86,10 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& settings,
 
 /// Whether a dither spreads each pixel's error to its neighbours, which serpentine scans.
 bool Diffuses_Error(Dither dither);
+
+/// The settings of an area: the corner where `s` gives none is the grid centred on a picture
+/// of `picture_width` x `picture_height`, truncated, as the converter places it.
+Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int picture_height);
+
+/// An area's settings, its corner given.
+Sprite_Settings Sprite_Settings_Of(const Area_Settings& area);

@@ -81,20 +81,7 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     if (!shown && !Open_Picture(picture))
         return;
     const std::shared_ptr<const Pixel_Image>& image = cache_.Get();
-    Frame_Settings settings;
-    settings.width = choice.width;
-    settings.height = choice.height;
-    settings.scale = choice.scale;
-    settings.frames = choice.frames;
-    settings.gif_frames = choice.gif_frames;
-    // The grid centred, and truncated, as the converter places an area the recipe does not.
-    const int area_width = choice.width * choice.scale;
-    const int area_height = choice.height * choice.scale;
-    const std::vector<Rect> areas = Frame_Areas(choice.frames, {0, 0, area_width, area_height});
-    const Rect grid = areas.back().United(areas.front());
-    settings.left = choice.left.value_or((image->width - grid.width) / 2);
-    settings.top = choice.top.value_or((image->height - grid.height) / 2);
-    settings.options = choice.options;
+    const Frame_Settings settings = Area_Settings_Of(choice, image->width, image->height);
     // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
     // history there.
     const Frame_Settings before = undo_seen_;

@@ -219,7 +219,8 @@ void Recipe_List::Show_Recipe(const QString& path) {
         const Recipe_Sprite& sprite = sprites_[i];
         // A sprite whose files lie outside the recipe's folder is shown with the reason and
         // never set.
-        const Result<Recipe_Files> files = Recipe_Sprite_Files(sprite, folder, Local_Path(file_name));
+        const Result<Recipe_Files> files =
+            Recipe_Sprite_Files(sprite, folder, Local_Path(file_name));
         // The label and the area as the sprite sets them; what it leaves out is the
         // converter's default.
         QString label = QString::fromLatin1(Default_Sprite_Label.data(),

@@ -101,8 +101,8 @@ TEST_P(Recipe_Files_End_To_End, A_File_Outside_The_Folder_Is_Refused_And_The_Res
 
     const Run_Result run = Run_Converter_With(Game().string(), {}, {});
     EXPECT_EQ(run.exit_code, 1) << run.err;
-    const std::string told = "tavimo.toml line " + std::to_string(c.line) + ", key \"" + c.key +
-                             "\": ";
+    const std::string told =
+        "tavimo.toml line " + std::to_string(c.line) + ", key \"" + c.key + "\": ";
     EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     // Only the good sprite is written, and nothing outside changes.
@@ -112,7 +112,8 @@ TEST_P(Recipe_Files_End_To_End, A_File_Outside_The_Folder_Is_Refused_And_The_Res
     ASSERT_EQ(game_after.size(), game_before.size() + 1);
     for (const auto& entry : game_before)
         EXPECT_EQ(game_after.count(entry), 1u) << entry.first;
-    const Result<Sprite_File> good = Read_Sprite_File_Text(Read_File((Game() / "good.Sprite").string()));
+    const Result<Sprite_File> good =
+        Read_Sprite_File_Text(Read_File((Game() / "good.Sprite").string()));
     ASSERT_TRUE(good) << good.message();
     EXPECT_EQ(good.value().levels.levels, std::vector<std::uint8_t>(64, 1));
 }
@@ -126,9 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                      3, "output", Outside_Reason},
         Refused_Case{"output_deep_up", "picture = \"tiles.png\"\noutput = \"a/../../outside/v\"\n",
                      3, "output", Outside_Reason},
-        Refused_Case{"output_absolute",
-                     "picture = \"tiles.png\"\noutput = \"@OUT@/victim.txt\"\n", 3, "output",
-                     "not by an absolute path"},
+        Refused_Case{"output_absolute", "picture = \"tiles.png\"\noutput = \"@OUT@/victim.txt\"\n",
+                     3, "output", "not by an absolute path"},
         Refused_Case{"output_through_linked_folder",
                      "picture = \"tiles.png\"\noutput = \"linkdir/victim.txt\"\n", 3, "output",
                      Outside_Reason},
@@ -151,19 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refused_Case{"picture_up_a_folder",
                      "picture = \"../outside/secret.png\"\noutput = \"s.Sprite\"\n", 2, "picture",
                      Outside_Reason},
-        Refused_Case{"picture_absolute",
-                     "picture = \"@OUT@/secret.png\"\noutput = \"s.Sprite\"\n", 2, "picture",
-                     "not by an absolute path"},
+        Refused_Case{"picture_absolute", "picture = \"@OUT@/secret.png\"\noutput = \"s.Sprite\"\n",
+                     2, "picture", "not by an absolute path"},
         Refused_Case{"picture_through_linked_folder",
                      "picture = \"linkdir/secret.png\"\noutput = \"s.Sprite\"\n", 2, "picture",
                      Outside_Reason},
-        Refused_Case{"picture_a_link_out",
-                     "picture = \"secret_link.png\"\noutput = \"s.Sprite\"\n", 2, "picture",
-                     Outside_Reason},
+        Refused_Case{"picture_a_link_out", "picture = \"secret_link.png\"\noutput = \"s.Sprite\"\n",
+                     2, "picture", Outside_Reason},
         Refused_Case{"picture_with_a_nul",
                      "picture = \"tiles.png\\u0000.txt\"\noutput = \"s.Sprite\"\n", 2, "picture",
                      "NUL"}),
-    [](const testing::TestParamInfo<Refused_Case>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<Refused_Case>& param) {
+        return std::string(param.param.name);
+    });
 
 // Links that stay inside the tree are followed as ever, and a recipe reached through a linked
 // folder reads its own folder.
@@ -179,8 +179,8 @@ TEST(Recipe_Files_Inside, Links_Inside_The_Folder_Are_Followed) {
                "[[sprite]]\npicture = \"alias.png\"\nwidth = 8\nheight = 8\n"
                "output = \"sprites/a.Sprite\"\n\n[[sprite]]\npicture = \"art/../art/tiles.png\"\n"
                "width = 8\nheight = 8\n");
-    const Run_Result run = Run_Converter_With(
-        root.path().toStdString(), {"--recipe", "alias/tavimo.toml"}, {});
+    const Run_Result run =
+        Run_Converter_With(root.path().toStdString(), {"--recipe", "alias/tavimo.toml"}, {});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(fs::is_regular_file(real / "out" / "a.Sprite"));
     EXPECT_TRUE(fs::is_regular_file(real / "art" / "tiles.Sprite"));
@@ -191,27 +191,52 @@ TEST(Recipe_Files_Inside, Links_Inside_The_Folder_Are_Followed) {
 // gives (the window shows it translated).
 TEST(Recipe_Readers, The_Converter_And_The_Window_Accept_And_Refuse_The_Same_Values) {
     const std::vector<std::pair<std::string, bool>> values = {
-        {"left = 2", true}, {"left = 2000000000", false}, {"left = \"two\"", false},
-        {"top = -3", true}, {"top = -2000000000", false}, {"top = 1.5", false},
-        {"width = 16", true}, {"width = 12", false}, {"width = 99999999999", false},
-        {"height = 96", true}, {"height = 97", false},
-        {"scale = 2", true}, {"scale = 0", false},
-        {"transparent = 3", true}, {"transparent = 4", false},
-        {"auto_levels = true", true}, {"auto-levels = false", true}, {"auto_levels = 2", false},
-        {"invert = true", true}, {"invert = \"yes\"", false},
-        {"cuts = [1, 2, 255]", true}, {"cuts = \"60,120,180\"", true}, {"cuts = [1, 2]", false},
-        {"cuts = [3, 2, 1]", false}, {"cuts = [1, 2, 99999999999]", false},
-        {"dither = \"atkinson\"", true}, {"dither = \"Atkinson\"", false},
+        {"left = 2", true},
+        {"left = 2000000000", false},
+        {"left = \"two\"", false},
+        {"top = -3", true},
+        {"top = -2000000000", false},
+        {"top = 1.5", false},
+        {"width = 16", true},
+        {"width = 12", false},
+        {"width = 99999999999", false},
+        {"height = 96", true},
+        {"height = 97", false},
+        {"scale = 2", true},
+        {"scale = 0", false},
+        {"transparent = 3", true},
+        {"transparent = 4", false},
+        {"auto_levels = true", true},
+        {"auto-levels = false", true},
+        {"auto_levels = 2", false},
+        {"invert = true", true},
+        {"invert = \"yes\"", false},
+        {"cuts = [1, 2, 255]", true},
+        {"cuts = \"60,120,180\"", true},
+        {"cuts = [1, 2]", false},
+        {"cuts = [3, 2, 1]", false},
+        {"cuts = [1, 2, 99999999999]", false},
+        {"dither = \"atkinson\"", true},
+        {"dither = \"Atkinson\"", false},
         {"dither = \"floyd-steinberg\"\nserpentine = true", true},
-        {"serpentine = true", false}, {"serpentine = true\ndither = \"blue-noise\"", false},
-        {"grey = \"luma\"", true}, {"grey = \"green\"", false},
-        {"linear = true", true}, {"linear = 1", false},
-        {"label = \"_Ship_2\"", true}, {"label = \"9lives\"", false},
-        {"frames = [2, 1]", true}, {"frames = \"2x1\"", true}, {"frames = \"0x2\"", false},
+        {"serpentine = true", false},
+        {"serpentine = true\ndither = \"blue-noise\"", false},
+        {"grey = \"luma\"", true},
+        {"grey = \"green\"", false},
+        {"linear = true", true},
+        {"linear = 1", false},
+        {"label = \"_Ship_2\"", true},
+        {"label = \"9lives\"", false},
+        {"frames = [2, 1]", true},
+        {"frames = \"2x1\"", true},
+        {"frames = \"0x2\"", false},
         {"frames = \"16x17\"", false},
-        {"frames = [2, 1]\nstep = [4, 4]", true}, {"step = [0, 4]", false},
-        {"gif_frames = true", true}, {"gif_frames = true\nframes = [1, 1]", false},
-        {"zoom = 2", false}, {"colour = 3", false},
+        {"frames = [2, 1]\nstep = [4, 4]", true},
+        {"step = [0, 4]", false},
+        {"gif_frames = true", true},
+        {"gif_frames = true\nframes = [1, 1]", false},
+        {"zoom = 2", false},
+        {"colour = 3", false},
     };
     QTemporaryDir folder;
     const fs::path root = fs::path(folder.path().toStdString());
@@ -219,8 +244,7 @@ TEST(Recipe_Readers, The_Converter_And_The_Window_Accept_And_Refuse_The_Same_Val
     for (const auto& [lines, good] : values) {
         const bool sized = lines.starts_with("width") || lines.starts_with("height");
         const std::string text = "[[sprite]]\npicture = \"a.png\"\n" +
-                                 std::string(sized ? "" : "width = 8\nheight = 8\n") + lines +
-                                 "\n";
+                                 std::string(sized ? "" : "width = 8\nheight = 8\n") + lines + "\n";
         Write_File(root / "tavimo.toml", text);
         const Run_Result run = Run_Converter_With(root.string(), {}, {});
         // A value of a type no setting takes is refused as the text is read, the rest as the
@@ -263,8 +287,10 @@ TEST(Recipe_Memory, A_Recipe_Holds_Only_The_Pictures_Its_Later_Sprites_Need) {
         const int used = k % Pictures;
         if (used > 0 && k < Pictures)
             fs::copy_file(root / "p0.png", root / ("p" + std::to_string(used) + ".png"));
-        recipe += "[[sprite]]\npicture = \"p" + std::to_string(used) + ".png\"\nwidth = 8\n"
-                  "height = 8\noutput = \"s" + std::to_string(k) + ".Sprite\"\n\n";
+        recipe += "[[sprite]]\npicture = \"p" + std::to_string(used) +
+                  ".png\"\nwidth = 8\n"
+                  "height = 8\noutput = \"s" +
+                  std::to_string(k) + ".Sprite\"\n\n";
     }
     Write_File(root / "tavimo.toml", recipe);
     Run_Setup setup;
@@ -274,8 +300,8 @@ TEST(Recipe_Memory, A_Recipe_Holds_Only_The_Pictures_Its_Later_Sprites_Need) {
     EXPECT_EQ(run.err, "");
     // Every sprite is the black square at the centre, the last as the first.
     for (int k = 0; k <= Pictures; ++k) {
-        const Result<Sprite_File> sprite =
-            Read_Sprite_File_Text(Read_File((root / ("s" + std::to_string(k) + ".Sprite")).string()));
+        const Result<Sprite_File> sprite = Read_Sprite_File_Text(
+            Read_File((root / ("s" + std::to_string(k) + ".Sprite")).string()));
         ASSERT_TRUE(sprite) << sprite.message();
         EXPECT_EQ(sprite.value().levels.levels, std::vector<std::uint8_t>(64, 0)) << "sprite " << k;
     }

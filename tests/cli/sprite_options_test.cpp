@@ -18,11 +18,11 @@ TEST(Parse_Sprite_Options, A_Picture_Alone_Takes_The_Defaults) {
     const Parsed_Command parsed = Parse_Sprite_Options({"ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
-    EXPECT_EQ(parsed.options.width, 48);
-    EXPECT_EQ(parsed.options.height, 48);
-    EXPECT_EQ(parsed.options.scale, 1);
-    EXPECT_FALSE(parsed.options.left.has_value());
-    EXPECT_FALSE(parsed.options.top.has_value());
+    EXPECT_EQ(parsed.options.sprite.width, 48);
+    EXPECT_EQ(parsed.options.sprite.height, 48);
+    EXPECT_EQ(parsed.options.sprite.scale, 1);
+    EXPECT_FALSE(parsed.options.sprite.left.has_value());
+    EXPECT_FALSE(parsed.options.sprite.top.has_value());
     EXPECT_TRUE(parsed.options.output.empty());
 }
 
@@ -32,25 +32,25 @@ TEST(Parse_Sprite_Options, Reads_Every_Option_In_Either_Form_And_Any_Order) {
                               "--height=96", "--scale", "20", "--output", "out/ship.txt"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
-    EXPECT_EQ(parsed.options.left, -5);
-    EXPECT_EQ(parsed.options.top, 300);
-    EXPECT_EQ(parsed.options.width, 128);
-    EXPECT_EQ(parsed.options.height, 96);
-    EXPECT_EQ(parsed.options.scale, 20);
+    EXPECT_EQ(parsed.options.sprite.left, -5);
+    EXPECT_EQ(parsed.options.sprite.top, 300);
+    EXPECT_EQ(parsed.options.sprite.width, 128);
+    EXPECT_EQ(parsed.options.sprite.height, 96);
+    EXPECT_EQ(parsed.options.sprite.scale, 20);
     EXPECT_EQ(parsed.options.output, "out/ship.txt");
 }
 
 TEST(Parse_Sprite_Options, A_Later_Value_Replaces_An_Earlier_One) {
     const Parsed_Command parsed = Parse_Sprite_Options({"a.gif", "--width", "8", "--width", "16"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert);
-    EXPECT_EQ(parsed.options.width, 16);
+    EXPECT_EQ(parsed.options.sprite.width, 16);
 }
 
 TEST(Parse_Sprite_Options, After_A_Double_Dash_A_Name_May_Start_With_A_Dash) {
     const Parsed_Command parsed = Parse_Sprite_Options({"--scale", "2", "--", "-ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, Arguments{"-ship.bmp"});
-    EXPECT_EQ(parsed.options.scale, 2);
+    EXPECT_EQ(parsed.options.sprite.scale, 2);
 }
 
 TEST(Parse_Sprite_Options, Help_And_Version) {
@@ -160,7 +160,7 @@ TEST(Parse_Sprite_Options, Reads_The_Conversion_Options) {
          "--dither", "floyd-steinberg", "--label", "_Ship_17", "c.jpg"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, (Arguments{"a.png", "b.bmp", "c.jpg"}));
-    const Conversion_Options& c = parsed.options.conversion;
+    const Conversion_Options& c = parsed.options.sprite.options;
     EXPECT_EQ(c.Transparent_Level, 3);
     EXPECT_TRUE(c.Auto_Levels);
     EXPECT_TRUE(c.Invert);
@@ -173,17 +173,17 @@ TEST(Parse_Sprite_Options, Reads_The_Scanning_And_Grey_Options) {
     const Parsed_Command parsed =
         Parse_Sprite_Options({"a.png", "--serpentine", "--grey=luma", "--linear", "--dither", "atkinson"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    const Conversion_Options& c = parsed.options.conversion;
+    const Conversion_Options& c = parsed.options.sprite.options;
     EXPECT_TRUE(c.Serpentine);
     EXPECT_EQ(c.Grey, Grey_Rule::Luma);
     EXPECT_TRUE(c.Linear);
     EXPECT_EQ(
-        Parse_Sprite_Options({"a.png", "--grey", "luma", "--grey", "mean"}).options.conversion.Grey,
+        Parse_Sprite_Options({"a.png", "--grey", "luma", "--grey", "mean"}).options.sprite.options.Grey,
         Grey_Rule::Mean);
 }
 
 TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
-    const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.conversion;
+    const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.sprite.options;
     EXPECT_FALSE(c.Transparent_Level.has_value());
     EXPECT_FALSE(c.Auto_Levels);
     EXPECT_FALSE(c.Invert);
@@ -203,7 +203,7 @@ TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
         const Parsed_Command parsed =
             Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
         ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-        EXPECT_EQ(parsed.options.conversion.Dithering, d);
+        EXPECT_EQ(parsed.options.sprite.options.Dithering, d);
     }
 }
 
@@ -306,15 +306,13 @@ TEST(Parse_Sprite_Options, Reads_Frames_Steps_Paths_And_A_Recipe) {
     const Parsed_Command sheet = Parse_Sprite_Options(
         {"a.bmp", "--frames", "4x2", "--step=20,30", "--paths", "relative", "--watch"});
     ASSERT_EQ(sheet.command, Sprite_Command::Convert) << sheet.error;
-    EXPECT_EQ(sheet.options.columns, 4);
-    EXPECT_EQ(sheet.options.rows, 2);
-    EXPECT_EQ(sheet.options.step, (std::pair{20, 30}));
+    EXPECT_EQ(sheet.options.sprite.frames, (Frame_Grid{4, 2, 20, 30}));
     EXPECT_TRUE(sheet.options.relative_paths);
     EXPECT_TRUE(sheet.options.watch);
-    EXPECT_FALSE(sheet.options.gif_frames);
+    EXPECT_FALSE(sheet.options.sprite.gif_frames);
     const Parsed_Command animation = Parse_Sprite_Options({"a.gif", "--gif-frames"});
     ASSERT_EQ(animation.command, Sprite_Command::Convert) << animation.error;
-    EXPECT_TRUE(animation.options.gif_frames);
+    EXPECT_TRUE(animation.options.sprite.gif_frames);
     const Parsed_Command recipe = Parse_Sprite_Options({"--watch", "--recipe", "game.toml"});
     ASSERT_EQ(recipe.command, Sprite_Command::Convert) << recipe.error;
     EXPECT_EQ(recipe.options.recipe, "game.toml");

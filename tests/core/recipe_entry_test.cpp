@@ -125,10 +125,27 @@ TEST(Recipe_Entry, A_Recipe_That_Does_Not_Read_Or_Take_A_Table_Is_Refused) {
     }
 }
 
+// The window keeps a serpentine choice while another dither is chosen, where it changes
+// nothing; the entry leaves it out, since both programs refuse serpentine without error
+// diffusion.
+TEST(Recipe_Entry, Leaves_Out_Serpentine_Where_It_Does_Not_Apply) {
+    for (const Dither d : {Dither::None, Dither::Ordered, Dither::Blue_Noise, Dither::Atkinson}) {
+        Conversion_Options o;
+        o.Dithering = d;
+        o.Serpentine = true;
+        const std::string entry = Recipe_Entry_Text("a.png", Settings(1, 2, 8, 8, 1, o));
+        EXPECT_EQ(entry.find("serpentine") != std::string::npos, d == Dither::Atkinson) << entry;
+        const Area_Settings back = Read_Back(entry);
+        EXPECT_EQ(back.options.Dithering, d);
+        EXPECT_EQ(back.options.Serpentine, d == Dither::Atkinson);
+    }
+}
+
 TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
     const Result<Recipe> plain = Read_Recipe_Text("[[sprite]]\npicture = \"a.png\"\n", "r.toml");
     ASSERT_TRUE(plain);
-    const Result<Sprite_Settings> defaults = Read_Recipe_Settings(plain.value().sprites[0], "r.toml");
+    const Result<Sprite_Settings> defaults =
+        Read_Recipe_Settings(plain.value().sprites[0], "r.toml");
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults.value().left);
     EXPECT_EQ(defaults.value().width, 48);
@@ -153,7 +170,8 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         {"frames = \"0x2\"", "key \"frames\": --frames needs COLSxROWS"},
         {"frames = \"4\"", "key \"frames\": --frames needs COLSxROWS"},
         {"frames = \"257x1\"", "key \"frames\": --frames needs COLSxROWS"},
-        {"frames = \"16x17\"", "key \"frames\": --frames 16x17 makes 272 frames; a sprite file holds at most 256"},
+        {"frames = \"16x17\"",
+         "key \"frames\": --frames 16x17 makes 272 frames; a sprite file holds at most 256"},
         {"step = [0, 3]", "key \"step\": --step needs DX,DY"},
         {"gif_frames = 1", "key \"gif_frames\": a switch"},
         // As the converter refuses --gif-frames beside --frames or --step, whichever comes

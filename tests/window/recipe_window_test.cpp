@@ -547,7 +547,8 @@ private slots:
     void listedSpriteTheConverterRefusesIsRefusedAlike() {
         QFETCH(QByteArray, line);
         QFETCH(QString, said);
-        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n" + line + "\n"));
+        QVERIFY(
+            Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n" + line + "\n"));
         Open_With_Picture();
         const int left = form_->State().Sprite_Left;
         Click_Entry(0);
@@ -595,9 +596,10 @@ private slots:
         QVERIFY(QFile::link(outside, In_Folder(QStringLiteral("linkdir"))));
         lines.replace("@OUTNAME@", QFile::encodeName(outside_name));
         lines.replace("@OUT@", QFile::encodeName(outside));
-        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\n" + lines + "label = \"Bad\"\n\n"
-                                           "[[sprite]]\npicture = \"picture.png\"\n"
-                                           "left = 3\ntop = 4\nlabel = \"Good\"\n"));
+        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\n" + lines +
+                                               "label = \"Bad\"\n\n"
+                                               "[[sprite]]\npicture = \"picture.png\"\n"
+                                               "left = 3\ntop = 4\nlabel = \"Good\"\n"));
         Open_With_Picture();
         QCOMPARE(Recipe_List()->count(), 2);
         QListWidgetItem* refused = Recipe_List()->item(0);
