@@ -126,6 +126,43 @@ void BM_Convert_Area_Max_Serpentine(benchmark::State& bench) {
 }
 BENCHMARK(BM_Convert_Area_Max_Serpentine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each further error-diffusion kernel, to be read against BM_Convert_Area_Max_Dither
+// (Floyd-Steinberg) of the same run.
+void Convert_Area_Max_Kernel(benchmark::State& bench, Dither dither) {
+    Conversion_Options options;
+    options.Dithering = dither;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Jarvis_Judice_Ninke, Dither::Jarvis_Judice_Ninke)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Stucki, Dither::Stucki)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Burkes, Dither::Burkes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra, Dither::Sierra)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra_Two_Row, Dither::Sierra_Two_Row)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra_Lite, Dither::Sierra_Lite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Sharpening, brightness, contrast and gamma at once, against BM_Convert_Area_Max.
+void BM_Convert_Area_Max_Adjusted(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Sharpen = 150;
+    options.Brightness = 10;
+    options.Contrast = 20;
+    options.Gamma = 180;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Adjusted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The least any preview must do: read the area once and write it once.
 void BM_Copy_Sprite_Area(benchmark::State& bench) {
     Largest_Preview& setup = Setup();

@@ -21,6 +21,8 @@ packages=(
     qt6-tools-dev
     libgl-dev
     libgtest-dev
+    # The tests' slow reference of the conversion works out gamma in exact big numbers.
+    libgmp-dev
     libgmock-dev
     libbenchmark-dev
     # Recipes are TOML, read by toml++ in its header-only form.

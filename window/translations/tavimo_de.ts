@@ -531,6 +531,22 @@
         <translation>die transparente Stufe muss zwischen 0 und 3 liegen, nicht %1</translation>
     </message>
     <message>
+        <source>the sharpening must be from 0 to 500, not %1</source>
+        <translation>die Schärfung muss zwischen 0 und 500 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the brightness must be from -255 to 255, not %1</source>
+        <translation>die Helligkeit muss zwischen -255 und 255 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the contrast must be from -100 to 100, not %1</source>
+        <translation>der Kontrast muss zwischen -100 und 100 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the gamma must be from 0.10 to 10.00, not %1</source>
+        <translation>das Gamma muss zwischen 0,10 und 10,00 liegen, nicht %1</translation>
+    </message>
+    <message>
         <source>the cuts must rise from 1 to 255 (1 &lt;= A &lt; B &lt; C &lt;= 255), not %1,%2,%3</source>
         <translation>die Schwellen müssen von 1 bis 255 ansteigen (1 &lt;= A &lt; B &lt; C &lt;= 255), nicht %1,%2,%3</translation>
     </message>
