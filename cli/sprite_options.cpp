@@ -57,11 +57,10 @@ std::string Range_Hint(std::string_view name) {
     if (name == "--left" || name == "--top")
         return "; a position lies from -" + std::to_string(Largest_Position) + " to " +
                std::to_string(Largest_Position);
-    const std::pair<std::string_view, std::string_view> ranges[] = {{"--width", "8 to 128"},
-                                                                    {"--height", "1 to 96"},
-                                                                    {"--scale", "1 to 20"},
-                                                                    {"--transparent", "0 to 3"},
-                                                                    {"--zoom", "1 to 32"}};
+    const std::pair<std::string_view, std::string_view> ranges[] = {
+        {"--width", "8 to 128"},       {"--height", "1 to 96"},   {"--scale", "1 to 20"},
+        {"--transparent", "0 to 3"},   {"--sharpen", "0 to 500"}, {"--brightness", "-255 to 255"},
+        {"--contrast", "-100 to 100"}, {"--zoom", "1 to 32"}};
     for (const auto& [option, range] : ranges)
         if (option == name)
             return "; it takes " + std::string(range);
@@ -93,9 +92,18 @@ std::string Read_Cuts(Sprite_Options& o, const Option_Value& v) {
 std::string Read_Dither(Sprite_Options& o, const Option_Value& v) {
     const std::optional<Dither> dither = Dither_Named(v.text);
     if (!dither)
-        return "unknown dither " + Quoted(v.text) +
-               "; it is none, ordered, floyd-steinberg, atkinson or blue-noise";
+        return "unknown dither " + Quoted(v.text) + "; it is " + Dither_Names_Text();
     o.conversion.Dithering = *dither;
+    return {};
+}
+
+std::string Read_Gamma(Sprite_Options& o, const Option_Value& v) {
+    const std::optional<int> gamma = Gamma_Named(v.text);
+    if (!gamma)
+        return "--gamma needs a number from 0.10 to 10.00 with at most two decimals, such as 1.8, "
+               "not " +
+               Quoted(v.text);
+    o.conversion.Gamma = *gamma;
     return {};
 }
 
@@ -194,6 +202,22 @@ constexpr Option_Entry Options[] = {
          o.conversion.Invert = true;
          return {};
      }},
+    {"--sharpen", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Sharpen = v.number;
+         return {};
+     }},
+    {"--brightness", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Brightness = v.number;
+         return {};
+     }},
+    {"--contrast", Takes::Number, Applies::Convert,
+     [](Sprite_Options& o, const Option_Value& v) -> std::string {
+         o.conversion.Contrast = v.number;
+         return {};
+     }},
+    {"--gamma", Takes::Text, Applies::Convert, Read_Gamma},
     {"--cuts", Takes::Text, Applies::Convert, Read_Cuts},
     {"--dither", Takes::Text, Applies::Convert, Read_Dither},
     {"--serpentine", Takes::Nothing, Applies::Convert,
@@ -429,6 +453,7 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
 std::string Sprite_Usage_Text() {
     return "Usage: tavimo-sprite PICTURE... [--left N] [--top N] [--width N] [--height N]\n"
            "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
+           "                     [--sharpen A] [--brightness B] [--contrast C] [--gamma G]\n"
            "                     [--cuts A,B,C] [--dither KIND] [--serpentine] [--grey RULE]\n"
            "                     [--linear] [--label NAME] [--output FILE]\n"
            "                     [--frames COLSxROWS] [--step DX,DY] [--gif-frames]\n"
@@ -449,10 +474,18 @@ std::string Sprite_Usage_Text() {
            "                   becomes level N (0 to 3); other blocks average their opaque pixels\n"
            "  --auto-levels    stretch the block means to the full range 0 to 255\n"
            "  --invert         turn each block mean m into 255 - m\n"
+           "  --sharpen A      add A per cent (0 to 500) of each block mean's difference from\n"
+           "                   its 3 x 3 neighbourhood's blur, before --invert (default 0)\n"
+           "  --brightness B   add B (-255 to 255) to each block mean (default 0)\n"
+           "  --contrast C     spread the block means C per cent further from 128, or closer\n"
+           "                   below 0 (-100 to 100; default 0)\n"
+           "  --gamma G        each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00;\n"
+           "                   above 1 the middle greys lighten (default 1.00)\n"
            "  --cuts A,B,C     a mean's level is the number of cuts it reaches\n"
            "                   (1 <= A < B < C <= 255; default 64,128,192)\n"
-           "  --dither KIND    none, ordered, floyd-steinberg, atkinson or blue-noise\n"
-           "                   (default none)\n"
+           "  --dither KIND    none, ordered, floyd-steinberg, atkinson, blue-noise,\n"
+           "                   jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or\n"
+           "                   sierra-lite (default none)\n"
            "  --serpentine     error diffusion scans every other row right to left\n"
            "  --grey RULE      a pixel's grey: mean of red, green and blue, or luma\n"
            "                   (0.299 R + 0.587 G + 0.114 B) (default mean)\n"

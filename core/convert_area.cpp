@@ -460,7 +460,13 @@ template <auto K>
 void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
              std::vector<std::uint8_t>& levels) {
     constexpr std::size_t N = K.shares.size();
+    // Every kernel reaches at most two pixels to either side and two rows down, and only
+    // pixels not yet scanned.
     constexpr int Margin = 2;
+    static_assert(std::ranges::all_of(K.shares, [](const Share& share) {
+        return share.dx >= -Margin && share.dx <= Margin && share.dy >= 0 && share.dy <= 2 &&
+               (share.dy > 0 || share.dx > 0);
+    }));
     const int stride = width + 2 * Margin;
     std::vector<int> error(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 2));
     const auto at = [&](int x, int y) -> int& {
@@ -485,13 +491,9 @@ void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
                 if (K.keep_remainder && k + 1 == N)
                     part = left_over - passed;
                 passed += part;
-                const int tx = x + ahead * K.shares[k].dx;
-                const int ty = y + K.shares[k].dy;
-                if (tx < 0 || tx >= width || ty >= height)
-                    continue;
-                if (means.clear[static_cast<std::size_t>(ty * width + tx)])
-                    continue;
-                at(tx, ty) += part;
+                // A share beyond the sprite lands in the margin and one for a transparent block
+                // in its cell; neither is ever read, so both are dropped without a test.
+                at(x + ahead * K.shares[k].dx, y + K.shares[k].dy) += part;
             }
         }
     }
