@@ -152,6 +152,29 @@ BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra_Lite, Dither::Sierra_Lite)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The largest sprite at scale 1 on one thread, where error diffusion is most of the work: each
+// kernel against Floyd-Steinberg, to be read against its own first entry.
+void Convert_Area_Scale_1_Kernel(benchmark::State& bench, Dither dither) {
+    Largest_Preview& setup = Setup();
+    const Picture picture = Picture::Whole(setup.surface.Clean_Scene().picture);
+    Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, 1, {}};
+    settings.options.Dithering = dither;
+    for (auto _ : bench) {
+        Result<Sprite_Levels> levels =
+            Convert_Area(picture, 1000, 1000, settings, Background_Colour);
+        benchmark::DoNotOptimize(levels.value().levels.data());
+        benchmark::ClobberMemory();
+    }
+    bench.SetItemsProcessed(bench.iterations() * Max_Sprite_Width * Max_Sprite_Height);
+}
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Floyd_Steinberg, Dither::Floyd_Steinberg);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Jarvis_Judice_Ninke, Dither::Jarvis_Judice_Ninke);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Stucki, Dither::Stucki);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Burkes, Dither::Burkes);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Sierra, Dither::Sierra);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Sierra_Two_Row, Dither::Sierra_Two_Row);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Sierra_Lite, Dither::Sierra_Lite);
+
 // Sharpening, brightness, contrast and gamma at once, against BM_Convert_Area_Max.
 void BM_Convert_Area_Max_Adjusted(benchmark::State& bench) {
     Conversion_Options options;

@@ -467,7 +467,10 @@ void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
         return share.dx >= -Margin && share.dx <= Margin && share.dy >= 0 && share.dy <= 2 &&
                (share.dy > 0 || share.dx > 0);
     }));
+    constexpr int Rows_Below = std::ranges::max(K.shares, {}, &Share::dy).dy;
     const int stride = width + 2 * Margin;
+    // The error the rows above passed down; a share beyond the sprite lands in the margin and
+    // one for a transparent block in its cell, neither ever read, so both are dropped there.
     std::vector<int> error(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 2));
     const auto at = [&](int x, int y) -> int& {
         return error[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
@@ -476,26 +479,54 @@ void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
     for (int y = 0; y < height; ++y) {
         const bool backwards = serpentine && y % 2 == 1;
         const int ahead = backwards ? -1 : 1;
-        for (int n = 0; n < width; ++n) {
-            const int x = backwards ? width - 1 - n : n;
+        // The error is a chain from pixel to pixel along the row, so it is kept out of memory:
+        // what goes to the next pixel and the one after, and for each row below what the
+        // columns from two behind the pixel to two ahead of it (in scanning order) have been
+        // given so far. A column leaves the window once no later pixel of the row reaches it.
+        int next = 0;
+        int after = 0;
+        std::array<std::array<int, 5>, 2> below{};
+        int x = backwards ? width - 1 : 0;
+        for (int n = 0; n < width; ++n, x += ahead) {
             const std::size_t i = static_cast<std::size_t>(y * width + x);
-            if (means.clear[i])
-                continue;
-            const int value = 3 * means.mean[i] + at(x, y);
-            const int level = Nearest_Level(value);
-            levels[i] = static_cast<std::uint8_t>(level);
-            const int left_over = value - 255 * level;
-            int passed = 0;
-            for (std::size_t k = 0; k < N; ++k) {
-                int part = left_over * K.shares[k].weight / K.divisor;
-                if (K.keep_remainder && k + 1 == N)
-                    part = left_over - passed;
-                passed += part;
-                // A share beyond the sprite lands in the margin and one for a transparent block
-                // in its cell; neither is ever read, so both are dropped without a test.
-                at(x + ahead * K.shares[k].dx, y + K.shares[k].dy) += part;
+            if (means.clear[i]) {
+                // A transparent block takes nothing: what was passed to it is dropped.
+                next = after;
+                after = 0;
+            } else {
+                const int value = 3 * means.mean[i] + at(x, y) + next;
+                const int level = Nearest_Level(value);
+                levels[i] = static_cast<std::uint8_t>(level);
+                const int left_over = value - 255 * level;
+                int passed = 0;
+                int to_next = 0;
+                int to_after = 0;
+                for (std::size_t k = 0; k < N; ++k) {
+                    int part = left_over * K.shares[k].weight / K.divisor;
+                    if (K.keep_remainder && k + 1 == N)
+                        part = left_over - passed;
+                    passed += part;
+                    const Share& share = K.shares[k];
+                    if (share.dy == 0)
+                        (share.dx == 1 ? to_next : to_after) += part;
+                    else
+                        below[static_cast<std::size_t>(share.dy - 1)]
+                             [static_cast<std::size_t>(share.dx + 2)] += part;
+                }
+                next = after + to_next;
+                after = to_after;
+            }
+            for (int r = 0; r < Rows_Below; ++r) {
+                std::array<int, 5>& window = below[static_cast<std::size_t>(r)];
+                at(x - 2 * ahead, y + 1 + r) += window[0];
+                window = {window[1], window[2], window[3], window[4], 0};
             }
         }
+        // The last pixel's columns from one behind it to two beyond it.
+        for (int r = 0; r < Rows_Below; ++r)
+            for (int k = 0; k < 4; ++k)
+                at(x + (k - 2) * ahead, y + 1 + r) +=
+                    below[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
     }
 }
 
