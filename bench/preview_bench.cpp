@@ -126,6 +126,66 @@ void BM_Convert_Area_Max_Serpentine(benchmark::State& bench) {
 }
 BENCHMARK(BM_Convert_Area_Max_Serpentine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each further error-diffusion kernel, to be read against BM_Convert_Area_Max_Dither
+// (Floyd-Steinberg) of the same run.
+void Convert_Area_Max_Kernel(benchmark::State& bench, Dither dither) {
+    Conversion_Options options;
+    options.Dithering = dither;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Jarvis_Judice_Ninke, Dither::Jarvis_Judice_Ninke)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Stucki, Dither::Stucki)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Burkes, Dither::Burkes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra, Dither::Sierra)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra_Two_Row, Dither::Sierra_Two_Row)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Convert_Area_Max_Kernel, Sierra_Lite, Dither::Sierra_Lite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The largest sprite at scale 1 on one thread, where error diffusion is most of the work: each
+// kernel against Floyd-Steinberg, to be read against its own first entry.
+void Convert_Area_Scale_1_Kernel(benchmark::State& bench, Dither dither) {
+    Largest_Preview& setup = Setup();
+    const Picture picture = Picture::Whole(setup.surface.Clean_Scene().picture);
+    Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, 1, {}};
+    settings.options.Dithering = dither;
+    for (auto _ : bench) {
+        Result<Sprite_Levels> levels =
+            Convert_Area(picture, 1000, 1000, settings, Background_Colour);
+        benchmark::DoNotOptimize(levels.value().levels.data());
+        benchmark::ClobberMemory();
+    }
+    bench.SetItemsProcessed(bench.iterations() * Max_Sprite_Width * Max_Sprite_Height);
+}
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Floyd_Steinberg, Dither::Floyd_Steinberg);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Jarvis_Judice_Ninke, Dither::Jarvis_Judice_Ninke);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Stucki, Dither::Stucki);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Burkes, Dither::Burkes);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Sierra, Dither::Sierra);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Sierra_Two_Row, Dither::Sierra_Two_Row);
+BENCHMARK_CAPTURE(Convert_Area_Scale_1_Kernel, Sierra_Lite, Dither::Sierra_Lite);
+
+// Sharpening, brightness, contrast and gamma at once, against BM_Convert_Area_Max.
+void BM_Convert_Area_Max_Adjusted(benchmark::State& bench) {
+    Conversion_Options options;
+    options.Sharpen = 150;
+    options.Brightness = 10;
+    options.Contrast = 20;
+    options.Gamma = 180;
+    Convert_Area_Max(bench, options);
+}
+BENCHMARK(BM_Convert_Area_Max_Adjusted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The least any preview must do: read the area once and write it once.
 void BM_Copy_Sprite_Area(benchmark::State& bench) {
     Largest_Preview& setup = Setup();

@@ -173,6 +173,35 @@ std::optional<std::string> Number_Text(int value) { return std::to_string(value)
 
 const Conversion_Options Plain_Options;
 
+// An adjustment of the block means, left out of a recipe at its default.
+template <int Conversion_Options::*Field>
+Status Read_Adjustment(Sprite_Settings& s, std::string_view option, std::string_view value,
+                       std::string_view range) {
+    Result<int> number = Read_Option_Number(option, value, range);
+    if (!number)
+        return number.status();
+    s.options.*Field = number.value();
+    return Status::Ok();
+}
+
+template <int Conversion_Options::*Field>
+std::optional<std::string> Adjustment_Text(const Sprite_Settings& s) {
+    if (s.options.*Field == Plain_Options.*Field)
+        return std::nullopt;
+    return Number_Text(s.options.*Field);
+}
+
+Status Read_Gamma(Sprite_Settings& s, std::string_view value) {
+    const std::optional<int> gamma = Gamma_Named(value);
+    if (!gamma)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--gamma needs a number from 0.10 to 10.00 with at "
+                                            "most two decimals, such as 1.8, not \"%1\""))
+                .Arg(value));
+    s.options.Gamma = *gamma;
+    return Status::Ok();
+}
+
 constexpr Setting_Entry Table[] = {
     {"--left", "N", Setting_Takes::Number, "", "",
      TAVIMO_TEXT("Settings", "left edge of the sprite area in picture pixels (default: centred)"),
@@ -217,6 +246,36 @@ constexpr Setting_Entry Table[] = {
     {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
      TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
      Switch_On<&Conversion_Options::Auto_Levels>, Switch_Text<&Conversion_Options::Auto_Levels>},
+    {"--sharpen", "A", Setting_Takes::Number, "0", "options/sharpen",
+     TAVIMO_TEXT("Settings", "add A per cent (0 to 500) of each block mean's difference from its "
+                             "3 x 3 neighbourhood's blur, before --invert (default 0)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Adjustment<&Conversion_Options::Sharpen>(s, "--sharpen", v, "0 to 500");
+     },
+     Adjustment_Text<&Conversion_Options::Sharpen>},
+    {"--brightness", "B", Setting_Takes::Number, "0", "options/brightness",
+     TAVIMO_TEXT("Settings", "add B (-255 to 255) to each block mean (default 0)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Adjustment<&Conversion_Options::Brightness>(s, "--brightness", v,
+                                                                 "-255 to 255");
+     },
+     Adjustment_Text<&Conversion_Options::Brightness>},
+    {"--contrast", "C", Setting_Takes::Number, "0", "options/contrast",
+     TAVIMO_TEXT("Settings", "spread the block means C per cent further from 128, or closer "
+                             "below 0 (-100 to 100; default 0)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Adjustment<&Conversion_Options::Contrast>(s, "--contrast", v, "-100 to 100");
+     },
+     Adjustment_Text<&Conversion_Options::Contrast>},
+    {"--gamma", "G", Setting_Takes::Text, "1.00", "options/gamma",
+     TAVIMO_TEXT("Settings", "each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; "
+                             "above 1 the middle greys lighten (default 1.00)"),
+     Read_Gamma,
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         if (s.options.Gamma == Plain_Options.Gamma)
+             return std::nullopt;
+         return Gamma_Text(s.options.Gamma);
+     }},
     {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
      TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
      Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
@@ -231,8 +290,9 @@ constexpr Setting_Entry Table[] = {
          return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
      }},
     {"--dither", "KIND", Setting_Takes::Text, "none", "options/dither",
-     TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson or blue-noise "
-                             "(default none)"),
+     TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson, blue-noise, "
+                             "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
+                             "sierra-lite (default none)"),
      Read_Dither,
      [](const Sprite_Settings& s) -> std::optional<std::string> {
          if (s.options.Dithering == Plain_Options.Dithering)
@@ -240,8 +300,8 @@ constexpr Setting_Entry Table[] = {
          return std::string(Dither_Name(s.options.Dithering));
      }},
     {"--serpentine", "", Setting_Takes::Nothing, "", "options/serpentine",
-     TAVIMO_TEXT("Settings", "error diffusion (floyd-steinberg, atkinson) scans every other row "
-                             "right to left"),
+     TAVIMO_TEXT("Settings", "error diffusion (every dither but none, ordered and blue-noise) "
+                             "scans every other row right to left"),
      Switch_On<&Conversion_Options::Serpentine>, Switch_Text<&Conversion_Options::Serpentine>,
      // Without error diffusion it changes nothing.
      [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); }},
@@ -407,7 +467,7 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
 }
 
 bool Diffuses_Error(Dither dither) {
-    return dither == Dither::Floyd_Steinberg || dither == Dither::Atkinson;
+    return dither != Dither::None && dither != Dither::Ordered && dither != Dither::Blue_Noise;
 }
 
 Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int picture_height) {

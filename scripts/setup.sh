@@ -35,6 +35,8 @@ if [[ "${1:-}" != "--run" ]]; then
         libgtest-dev
         libgmock-dev
         libbenchmark-dev
+        # The tests' slow reference of the conversion works out gamma in exact big numbers.
+        libgmp-dev
         # The end-to-end test on a real X server: Xvfb, xdotool, and ImageMagick's import, which
         # reads the screen there and takes scripts/screenshot.sh's pictures.
         xvfb

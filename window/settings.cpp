@@ -165,8 +165,10 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
         const std::optional<std::string> value = setting.write(sprite);
         if (setting.takes == Setting_Takes::Nothing)
             store.setValue(Key_Of(setting), value.has_value());
-        else if (setting.takes == Setting_Takes::Number && !value)
+        else if (setting.takes == Setting_Takes::Number && !value && setting.default_value.empty())
             store.setValue(Key_Of(setting), -1);
+        else if (setting.takes == Setting_Takes::Number && !value)
+            store.setValue(Key_Of(setting), Text_Of(setting.default_value).toInt());
         else if (setting.takes == Setting_Takes::Number)
             store.setValue(Key_Of(setting), Text_Of(*value).toInt());
         else

@@ -1207,10 +1207,12 @@ TEST_P(Converter_Options, Writes_The_Levels_Of_The_Rule) {
     // The option changes the sprite here, or the comparison would prove nothing about it.
     Conversion_Settings without = settings;
     without.options = {};
-    // Blue noise is set against the Bayer matrix, the others against their plain dither.
-    without.options.Dithering = settings.options.Dithering == Dither::Blue_Noise
-                                    ? Dither::Ordered
-                                    : settings.options.Dithering;
+    // Blue noise is set against the Bayer matrix, the further kernels against Floyd-Steinberg,
+    // the others against their plain dither.
+    const Dither dither = settings.options.Dithering;
+    without.options.Dithering = dither == Dither::Blue_Noise            ? Dither::Ordered
+                                : dither >= Dither::Jarvis_Judice_Ninke ? Dither::Floyd_Steinberg
+                                                                        : dither;
     EXPECT_NE(Reference_Levels(picture, -7, -5, without), expected);
 }
 
@@ -1378,5 +1380,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "tavimo-sprite: Cannot write the sprite file '{dir}/a'$'\\t''b.bmp': it is the "
                   "picture itself, which would be lost.\n"}),
     [](const testing::TestParamInfo<Name_Case>& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Adjustments_And_Kernels, Converter_Options,
+    testing::Values(
+        With_Options("sharpen", {"--sharpen", "250"},
+                     [](Conversion_Options& o) { o.Sharpen = 250; }),
+        With_Options("brightness", {"--brightness=-40"},
+                     [](Conversion_Options& o) { o.Brightness = -40; }),
+        With_Options("contrast", {"--contrast", "-35"},
+                     [](Conversion_Options& o) { o.Contrast = -35; }),
+        With_Options("gamma", {"--gamma", "1.8"}, [](Conversion_Options& o) { o.Gamma = 180; }),
+        With_Options("all_four_auto_invert_luma",
+                     {"--sharpen=120", "--brightness", "15", "--contrast", "30", "--gamma=0.7",
+                      "--auto-levels", "--invert", "--grey", "luma"},
+                     [](Conversion_Options& o) {
+                         o.Sharpen = 120;
+                         o.Brightness = 15;
+                         o.Contrast = 30;
+                         o.Gamma = 70;
+                         o.Auto_Levels = true;
+                         o.Invert = true;
+                         o.Grey = Grey_Rule::Luma;
+                     }),
+        With_Options("jarvis_judice_ninke", {"--dither", "jarvis-judice-ninke"},
+                     [](Conversion_Options& o) { o.Dithering = Dither::Jarvis_Judice_Ninke; }),
+        With_Options("stucki_serpentine", {"--dither=stucki", "--serpentine"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Stucki;
+                         o.Serpentine = true;
+                     }),
+        With_Options("burkes_linear", {"--dither", "burkes", "--linear"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Burkes;
+                         o.Linear = true;
+                     }),
+        With_Options("sierra_gamma", {"--dither", "sierra", "--gamma", "2.2"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Sierra;
+                         o.Gamma = 220;
+                     }),
+        With_Options("sierra_two_row_serpentine_sharpen",
+                     {"--dither", "sierra-two-row", "--serpentine", "--sharpen", "100"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Sierra_Two_Row;
+                         o.Serpentine = true;
+                         o.Sharpen = 100;
+                     }),
+        With_Options("sierra_lite", {"--dither", "sierra-lite"},
+                     [](Conversion_Options& o) { o.Dithering = Dither::Sierra_Lite; })),
+    [](const testing::TestParamInfo<Option_Case>& c) { return std::string(c.param.name); });
 
 } // namespace

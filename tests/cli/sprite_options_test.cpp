@@ -123,6 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--cuts", "a,b,c"}, "\"a,b,c\""},
         Refusal_Case{{"a.bmp", "--cuts"}, "--cuts needs a value"},
         Refusal_Case{{"a.bmp", "--dither", "random"}, "unknown dither \"random\""},
+        Refusal_Case{{"a.bmp", "--dither", "sierra3"},
+                     "; it is none, ordered, floyd-steinberg, atkinson, blue-noise, "
+                     "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or sierra-lite"},
+        Refusal_Case{{"a.bmp", "--sharpen", "501"}, "sharpening must be from 0 to 500, not 501"},
+        Refusal_Case{{"a.bmp", "--sharpen", "-1"}, "sharpening"},
+        Refusal_Case{{"a.bmp", "--sharpen", "1.5"},
+                     "--sharpen needs a whole number, not \"1.5\""},
+        Refusal_Case{{"a.bmp", "--sharpen", "99999999999"}, "out of range; it takes 0 to 500"},
+        Refusal_Case{{"a.bmp", "--brightness", "-256"}, "brightness must be from -255 to 255"},
+        Refusal_Case{{"a.bmp", "--brightness", "256"}, "not 256"},
+        Refusal_Case{{"a.bmp", "--brightness"}, "--brightness needs a whole number"},
+        Refusal_Case{{"a.bmp", "--contrast", "101"}, "contrast must be from -100 to 100, not 101"},
+        Refusal_Case{{"a.bmp", "--contrast", "-101"}, "contrast"},
+        Refusal_Case{{"a.bmp", "--gamma", "0.09"}, "gamma must be from 0.10 to 10.00, not 0.09"},
+        Refusal_Case{{"a.bmp", "--gamma", "10.01"}, "not 10.01"},
+        Refusal_Case{{"a.bmp", "--gamma", "0"}, "not 0.00"},
+        Refusal_Case{{"a.bmp", "--gamma", "1.255"},
+                     "at most two decimals, such as 1.8, not \"1.255\""},
+        Refusal_Case{{"a.bmp", "--gamma", "-1"}, "--gamma needs a number"},
+        Refusal_Case{{"a.bmp", "--gamma", "1,5"}, "\"1,5\""},
+        Refusal_Case{{"a.bmp", "--gamma", ".5"}, "\".5\""},
+        Refusal_Case{{"a.bmp", "--gamma", "1."}, "\"1.\""},
+        Refusal_Case{{"a.bmp", "--gamma", "99999999999999"}, "--gamma needs a number"},
+        Refusal_Case{{"a.bmp", "--gamma"}, "--gamma needs a value"},
+        Refusal_Case{{"--render", "a.Sprite", "--gamma", "2"}, "--gamma does not apply"},
         Refusal_Case{{"a.bmp", "--dither", "Ordered"}, "unknown dither"},
         Refusal_Case{{"a.bmp", "--grey", "bright"}, "unknown grey \"bright\"; it is mean or luma"},
         Refusal_Case{{"a.bmp", "--grey", "Luma"}, "unknown grey"},
@@ -131,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Without error diffusion it would change nothing; the refusal names the dithers it
         // applies to.
         Refusal_Case{{"a.bmp", "--serpentine"},
-                     "--serpentine applies only to error diffusion, --dither floyd-steinberg or "
-                     "atkinson; not to --dither none"},
+                     "--serpentine applies only to error diffusion, --dither floyd-steinberg, "
+                     "atkinson, jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
+                     "sierra-lite; not to --dither none"},
         Refusal_Case{{"a.bmp", "--serpentine", "--dither", "ordered"}, "not to --dither ordered"},
         Refusal_Case{{"a.bmp", "--dither=blue-noise", "--serpentine"},
                      "not to --dither blue-noise"},
@@ -199,11 +225,47 @@ TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
 TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
     for (const Dither d :
          {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
-          Dither::Blue_Noise}) {
+          Dither::Blue_Noise, Dither::Jarvis_Judice_Ninke, Dither::Stucki, Dither::Burkes,
+          Dither::Sierra, Dither::Sierra_Two_Row, Dither::Sierra_Lite}) {
         const Parsed_Command parsed =
             Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
         ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
         EXPECT_EQ(parsed.options.sprite.options.Dithering, d);
+    }
+}
+
+struct Adjustment_Line {
+    std::vector<std::string> arguments;
+    int sharpen, brightness, contrast, gamma;
+};
+
+TEST(Parse_Sprite_Options, Reads_The_Adjustments_At_Their_Limits_And_Between) {
+    const Adjustment_Line lines[] = {
+        {{"a.png"}, 0, 0, 0, 100},
+        {{"a.png", "--sharpen", "500", "--brightness", "-255", "--contrast=-100", "--gamma",
+          "0.10"},
+         500,
+         -255,
+         -100,
+         10},
+        {{"a.png", "--sharpen=0", "--brightness=255", "--contrast", "100", "--gamma=10.00"},
+         0,
+         255,
+         100,
+         1000},
+        {{"a.png", "--gamma", "2"}, 0, 0, 0, 200},
+        {{"a.png", "--gamma", "1.5"}, 0, 0, 0, 150},
+        {{"a.png", "--gamma", "0.45"}, 0, 0, 0, 45},
+        {{"a.png", "--gamma", "007.05"}, 0, 0, 0, 705},
+    };
+    for (const Adjustment_Line& line : lines) {
+        const Parsed_Command parsed = Parse_Sprite_Options(line.arguments);
+        ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
+        const Conversion_Options& c = parsed.options.sprite.options;
+        EXPECT_EQ(c.Sharpen, line.sharpen);
+        EXPECT_EQ(c.Brightness, line.brightness);
+        EXPECT_EQ(c.Contrast, line.contrast);
+        EXPECT_EQ(c.Gamma, line.gamma);
     }
 }
 

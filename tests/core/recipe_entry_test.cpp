@@ -183,8 +183,9 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
          "key \"step\": --gif-frames takes the GIF's own frames at one area; --step does not"},
         // Serpentine without error diffusion, whichever comes first.
         {"serpentine = true", "line 3, key \"serpentine\": --serpentine applies only to error "
-                              "diffusion, --dither floyd-steinberg or atkinson; not to --dither "
-                              "none"},
+                              "diffusion, --dither floyd-steinberg, atkinson, jarvis-judice-ninke, "
+                              "stucki, burkes, sierra, sierra-two-row or sierra-lite; not to "
+                              "--dither none"},
         {"serpentine = true\ndither = \"ordered\"", "line 3, key \"serpentine\""},
     };
     for (const auto& [line, said] : refused) {

@@ -537,8 +537,9 @@ private slots:
         QTest::newRow("serpentine without diffusion")
             << QByteArray("serpentine = true")
             << QStringLiteral("line 3, key \"serpentine\": --serpentine applies only to error "
-                              "diffusion, --dither floyd-steinberg or atkinson; not to --dither "
-                              "none");
+                              "diffusion, --dither floyd-steinberg, atkinson, jarvis-judice-ninke, "
+                              "stucki, burkes, sierra, sierra-two-row or sierra-lite; not to "
+                              "--dither none");
         QTest::newRow("frames") << QByteArray("frames = \"0x2\"")
                                 << QStringLiteral("line 3, key \"frames\": --frames needs "
                                                   "COLSxROWS");

@@ -621,6 +621,22 @@
         <translation>die transparente Stufe muss zwischen 0 und 3 liegen, nicht %1</translation>
     </message>
     <message>
+        <source>the sharpening must be from 0 to 500, not %1</source>
+        <translation>die Schärfung muss zwischen 0 und 500 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the brightness must be from -255 to 255, not %1</source>
+        <translation>die Helligkeit muss zwischen -255 und 255 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the contrast must be from -100 to 100, not %1</source>
+        <translation>der Kontrast muss zwischen -100 und 100 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the gamma must be from 0.10 to 10.00, not %1</source>
+        <translation>das Gamma muss zwischen 0,10 und 10,00 liegen, nicht %1</translation>
+    </message>
+    <message>
         <source>the cuts must rise from 1 to 255 (1 &lt;= A &lt; B &lt; C &lt;= 255), not %1,%2,%3</source>
         <translation>die Schwellen müssen von 1 bis 255 ansteigen (1 &lt;= A &lt; B &lt; C &lt;= 255), nicht %1,%2,%3</translation>
     </message>
@@ -689,12 +705,32 @@
         <translation>die Stufe eines Mittels ist die Zahl der Schwellen, die es erreicht (1 &lt;= A &lt; B &lt; C &lt;= 255; Vorgabe 64,128,192)</translation>
     </message>
     <message>
-        <source>none, ordered, floyd-steinberg, atkinson or blue-noise (default none)</source>
-        <translation>none, ordered, floyd-steinberg, atkinson oder blue-noise (Vorgabe none)</translation>
+        <source>none, ordered, floyd-steinberg, atkinson, blue-noise, jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or sierra-lite (default none)</source>
+        <translation>none, ordered, floyd-steinberg, atkinson, blue-noise, jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row oder sierra-lite (Vorgabe none)</translation>
     </message>
     <message>
-        <source>error diffusion (floyd-steinberg, atkinson) scans every other row right to left</source>
-        <translation>die Fehlerverteilung (floyd-steinberg, atkinson) durchläuft jede zweite Zeile von rechts nach links</translation>
+        <source>error diffusion (every dither but none, ordered and blue-noise) scans every other row right to left</source>
+        <translation>die Fehlerverteilung (jedes Rastern außer none, ordered und blue-noise) durchläuft jede zweite Zeile von rechts nach links</translation>
+    </message>
+    <message>
+        <source>add A per cent (0 to 500) of each block mean&apos;s difference from its 3 x 3 neighbourhood&apos;s blur, before --invert (default 0)</source>
+        <translation>A Prozent (0 bis 500) des Unterschieds jedes Blockmittels zur Unschärfe seiner 3 x 3 Nachbarschaft hinzufügen, vor --invert (Vorgabe 0)</translation>
+    </message>
+    <message>
+        <source>add B (-255 to 255) to each block mean (default 0)</source>
+        <translation>B (-255 bis 255) zu jedem Blockmittel addieren (Vorgabe 0)</translation>
+    </message>
+    <message>
+        <source>spread the block means C per cent further from 128, or closer below 0 (-100 to 100; default 0)</source>
+        <translation>die Blockmittel um C Prozent weiter von 128 spreizen, unter 0 näher heran (-100 bis 100; Vorgabe 0)</translation>
+    </message>
+    <message>
+        <source>each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; above 1 the middle greys lighten (default 1.00)</source>
+        <translation>jedes Blockmittel m wird zu 255 (m / 255)^(1 / G), 0.10 bis 10.00; über 1 werden die mittleren Grautöne heller (Vorgabe 1.00)</translation>
+    </message>
+    <message>
+        <source>--gamma needs a number from 0.10 to 10.00 with at most two decimals, such as 1.8, not &quot;%1&quot;</source>
+        <translation>--gamma braucht eine Zahl von 0.10 bis 10.00 mit höchstens zwei Nachkommastellen, etwa 1.8, nicht &quot;%1&quot;</translation>
     </message>
     <message>
         <source>a pixel&apos;s grey: mean of red, green and blue, or luma (0.299 R + 0.587 G + 0.114 B) (default mean)</source>
