@@ -133,7 +133,9 @@ void Handle_Lost_Pages() {
         replacing.sa_sigaction = Replace_Lost_Pages;
         sigemptyset(&replacing.sa_mask);
         replacing.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigaction(SIGBUS, &replacing, &Earlier_Bus_Action);
+        // The earlier action is kept before the handler can run and look at it.
+        sigaction(SIGBUS, nullptr, &Earlier_Bus_Action);
+        sigaction(SIGBUS, &replacing, nullptr);
     });
 }
 
