@@ -633,15 +633,20 @@ TEST_P(Changed_While_Read, Is_Named_As_Such) {
     EXPECT_TRUE(decoder.Load_Picture(path).ok());
 }
 
+// The handler that was there before gets every bus error that is not the decoder's.
 TEST_F(Picture_Decoder_Test, A_Bus_Error_Of_Another_Kind_Still_Ends_The_Program) {
     const std::string path = Write("ship.png", Png_Bytes(64));
-    EXPECT_EXIT(
-        {
-            const bool decoded = decoder.Load_Picture(path).ok();
-            raise(SIGBUS);
-            std::exit(decoded ? 0 : 1);
-        },
-        testing::KilledBySignal(SIGBUS), "");
+    const auto decode_then_fault = [&] {
+        const bool decoded = decoder.Load_Picture(path).ok();
+        raise(SIGBUS);
+        std::exit(decoded ? 0 : 2);
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's own handler was there first, and reports the error.
+    EXPECT_EXIT(decode_then_fault(), testing::ExitedWithCode(1), "AddressSanitizer: BUS");
+#else
+    EXPECT_EXIT(decode_then_fault(), testing::KilledBySignal(SIGBUS), "");
+#endif
 }
 
 void Cut_To(const std::string& path, std::size_t size) {
