@@ -29,6 +29,7 @@ constexpr int Limit_Under_Test_MiB = Decode_Limit_MiB;
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -631,6 +632,21 @@ TEST_P(Changed_While_Read, Is_Named_As_Such) {
     // Once it stays as it is, it is read again as any other file.
     Write("ship", bytes);
     EXPECT_TRUE(decoder.Load_Picture(path).ok());
+}
+
+// An editor's other way to save, a new file renamed over the old one, leaves the old file's
+// bytes as they were: what is read of it is one picture, the one that was there.
+TEST_F(Picture_Decoder_Test, A_Picture_Renamed_Over_While_It_Is_Read_Is_Read_As_It_Was) {
+    const std::string bytes = Saved_Bytes(300, "BMP");
+    const std::string path = Write("ship.bmp", bytes);
+    const Pixel_Image before = Load_Ok(path);
+    const Result<Picture_Part> read = decoder.Load_Picture_Part(path, [&](int width, int height) {
+        const std::string saved = Write("ship.new", Saved_Bytes(300, "PNG"));
+        EXPECT_EQ(std::rename(saved.c_str(), path.c_str()), 0);
+        return Rect{0, 0, width, height};
+    });
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(read.value().pixels.pixels, before.pixels);
 }
 
 // The handler that was there before gets every bus error that is not the decoder's.
