@@ -137,7 +137,9 @@ void Handle_Lost_Pages() {
         replacing.sa_sigaction = Replace_Lost_Pages;
         sigemptyset(&replacing.sa_mask);
         replacing.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigaction(SIGBUS, &replacing, &Earlier_Bus_Action);
+        // The earlier action is kept before the handler can run and look at it.
+        sigaction(SIGBUS, nullptr, &Earlier_Bus_Action);
+        sigaction(SIGBUS, &replacing, nullptr);
     });
 }
 
@@ -179,7 +181,6 @@ Picture_File& Picture_File::operator=(Picture_File&& other) noexcept {
     descriptor_ = std::exchange(other.descriptor_, -1);
     opened_size_ = other.opened_size_;
     opened_modified_ = other.opened_modified_;
-    opened_changed_ = other.opened_changed_;
     const bool own = !other.read_.empty() && other.bytes_.data() == other.read_.data();
     read_ = std::move(other.read_);
     bytes_ = own ? std::string_view(read_) : other.bytes_;
@@ -205,9 +206,10 @@ bool Picture_File::Changed() const {
     struct stat now {};
     if (descriptor_ < 0 || fstat(descriptor_, &now) != 0)
         return false;
+    // Not the change time: a save that renames a new file over this one changes that of the
+    // old file, whose bytes stay as they were read.
     return std::int64_t(now.st_size) != opened_size_ ||
-           Nanoseconds(now.st_mtim) != opened_modified_ ||
-           Nanoseconds(now.st_ctim) != opened_changed_;
+           Nanoseconds(now.st_mtim) != opened_modified_;
 }
 #endif
 
@@ -259,7 +261,6 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
         return Refuse_Picture(path, Not_A_Regular_File(info.st_mode));
     file.opened_size_ = std::int64_t(info.st_size);
     file.opened_modified_ = Nanoseconds(info.st_mtim);
-    file.opened_changed_ = Nanoseconds(info.st_ctim);
 
     if (info.st_size > 0) {
         const std::size_t size = std::size_t(info.st_size);

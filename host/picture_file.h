@@ -48,10 +48,9 @@ private:
     int mapping_slot_ = -1;
     std::string read_;
     int descriptor_ = -1;
-    // The file's size and times when it was opened, in nanoseconds.
+    // The file's size and modification time (in nanoseconds) when it was opened.
     std::int64_t opened_size_ = 0;
     std::int64_t opened_modified_ = 0;
-    std::int64_t opened_changed_ = 0;
 };
 
 /// Opens the file for decoding: refuses (with `Cannot open "PATH": reason.`) what does not

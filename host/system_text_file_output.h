@@ -24,7 +24,9 @@ protected:
 
 /// Sets up the signals around writing, once at the start of a program: SIGXFSZ and SIGPIPE
 /// are ignored, so a write over a file-size limit or into a pipe whose reader has gone fails
-/// with its reason (EFBIG, EPIPE) instead of ending the program; SIGTERM, SIGHUP and SIGINT
-/// (unless ignored already, as under nohup) first remove the temporary file of a write in
-/// progress, then end the program as the signal would have.
+/// with its reason (EFBIG, EPIPE) instead of ending the program; SIGTERM, SIGHUP, SIGINT and
+/// the other signals that end a program by default (SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU and the
+/// like; faults aside), unless ignored already (as under nohup) or handled by someone else,
+/// first remove the temporary file of a write in progress, then end the program as the signal
+/// would have.
 void Prepare_Signals_For_File_Output();

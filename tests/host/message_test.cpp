@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Name_Case{"quote_beside_newline", "it's\nx", "'it'\\''s'$'\\n''x'"},
                     Name_Case{"two_in_a_row", "a\r\nb", "'a'$'\\r\\n''b'"},
                     Name_Case{"utf8_beside_a_line_break", "caf\xC3\xA9\n", "'caf\xC3\xA9'$'\\n'"},
-        Name_Case{"delete", "a\x7F", "'a'$'\\177'"},
+                    Name_Case{"delete", "a\x7F", "'a'$'\\177'"},
                     Name_Case{"no_utf8", "x\xFFy", "'x'$'\\377''y'"},
                     Name_Case{"cut_short", "caf\xC3", "'caf'$'\\303'"},
                     Name_Case{"overlong", "\xC0\xAF", "''$'\\300\\257'"},

@@ -29,6 +29,7 @@ constexpr int Limit_Under_Test_MiB = Decode_Limit_MiB;
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -633,15 +634,35 @@ TEST_P(Changed_While_Read, Is_Named_As_Such) {
     EXPECT_TRUE(decoder.Load_Picture(path).ok());
 }
 
+// An editor's other way to save, a new file renamed over the old one, leaves the old file's
+// bytes as they were: what is read of it is one picture, the one that was there.
+TEST_F(Picture_Decoder_Test, A_Picture_Renamed_Over_While_It_Is_Read_Is_Read_As_It_Was) {
+    const std::string bytes = Saved_Bytes(300, "BMP");
+    const std::string path = Write("ship.bmp", bytes);
+    const Pixel_Image before = Load_Ok(path);
+    const Result<Picture_Part> read = decoder.Load_Picture_Part(path, [&](int width, int height) {
+        const std::string saved = Write("ship.new", Saved_Bytes(300, "PNG"));
+        EXPECT_EQ(std::rename(saved.c_str(), path.c_str()), 0);
+        return Rect{0, 0, width, height};
+    });
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(read.value().pixels.pixels, before.pixels);
+}
+
+// The handler that was there before gets every bus error that is not the decoder's.
 TEST_F(Picture_Decoder_Test, A_Bus_Error_Of_Another_Kind_Still_Ends_The_Program) {
     const std::string path = Write("ship.png", Png_Bytes(64));
-    EXPECT_EXIT(
-        {
-            const bool decoded = decoder.Load_Picture(path).ok();
-            raise(SIGBUS);
-            std::exit(decoded ? 0 : 1);
-        },
-        testing::KilledBySignal(SIGBUS), "");
+    const auto decode_then_fault = [&] {
+        const bool decoded = decoder.Load_Picture(path).ok();
+        raise(SIGBUS);
+        std::exit(decoded ? 0 : 2);
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's own handler was there first, and reports the error.
+    EXPECT_EXIT(decode_then_fault(), testing::ExitedWithCode(1), "AddressSanitizer: BUS");
+#else
+    EXPECT_EXIT(decode_then_fault(), testing::KilledBySignal(SIGBUS), "");
+#endif
 }
 
 void Cut_To(const std::string& path, std::size_t size) {
