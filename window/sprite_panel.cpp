@@ -442,6 +442,11 @@ void Sprite_Panel::Take_Label() {
         On_Options_Changed();
 }
 
+void Sprite_Panel::Take_Typed_Label() {
+    if (Label_Box_->isModified())
+        Take_Label();
+}
+
 QString Sprite_Panel::Note() const { return Note_->text(); }
 
 bool Sprite_Panel::Grid_Shown() const { return Grid_Choice_->isChecked(); }

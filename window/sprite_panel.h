@@ -104,6 +104,8 @@ public:
     /// Where the sprite lies in the view widget, and its magnification.
     QRect Sprite_Place() const;
     int Magnification() const;
+    /// Takes a label typed into its box and not yet taken, as leaving the box would.
+    void Take_Typed_Label();
     /// A note the panel shows about an option that was not taken; empty if none.
     QString Note() const;
     /// The sheet's grid of frames and their playback, under the options.
