@@ -146,6 +146,7 @@ Main_Window::~Main_Window() {
     Panel_->On_Options_Changed = nullptr;
     Panel_->On_Shown_Changed = nullptr;
     Panel_->On_Marks_Changed = nullptr;
+    Panel_->On_Note = nullptr;
     Frames_Controls& frames = Panel_->Frames();
     frames.On_Grid_Changed = nullptr;
     frames.On_Frame_Changed = nullptr;
@@ -218,6 +219,7 @@ void Main_Window::Connect_Handlers() {
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
+    Panel_->On_Note = [this](const QString& note) { Show_Status(note); };
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
         // The outlines follow at once, and a preview made with the old grid goes.

@@ -75,6 +75,8 @@ public:
     std::function<void()> On_Shown_Changed;
     /// Called after the user switched the pixel grid or the near-a-cut hatch.
     std::function<void()> On_Marks_Changed;
+    /// Called with a note about a value not taken as typed, for the status line.
+    std::function<void(const QString& note)> On_Note;
 
     bool Grid_Shown() const;
     bool Near_Cut_Shown() const;
@@ -149,6 +151,7 @@ private:
     void Build();
     void Take_Options();
     void Take_Label();
+    void Tell(const QString& note);
     void Hold_Cut_Ranges();
     void Show_Counts();
     void Redraw();

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 class Shown_Settings_Test : public Window_Test_Fixture {
@@ -95,6 +96,76 @@ private slots:
         QCOMPARE(edit->text(), typed);
         QVERIFY(!edit->isModified());
         QCOMPARE(form_->State().Sprite_Height, height);
+    }
+
+    void panelBoxesTakeTheWholeNumber_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("status");
+        // The cuts start at 64, 128 and 192; 16 columns leave room for 16 rows.
+        QTest::newRow("cut A within") << "Cut_1"
+                                      << "100" << 100 << "";
+        QTest::newRow("cut A above")
+            << "Cut_1"
+            << "200" << 127 << "Cut A set to 127: 200 lies outside 1 to 127.";
+        QTest::newRow("cut B below") << "Cut_2"
+                                     << "5" << 65 << "Cut B set to 65: 5 lies outside 65 to 191.";
+        QTest::newRow("cut C far above")
+            << "Cut_3"
+            << "99999999999999999999" << 255
+            << "Cut C set to 255: 99999999999999999999 lies outside 129 to 255.";
+        QTest::newRow("cut C negative")
+            << "Cut_3"
+            << "-4" << 129 << "Cut C set to 129: -4 lies outside 129 to 255.";
+        QTest::newRow("rows within") << "Frame_Rows"
+                                     << "12" << 12 << "";
+        QTest::newRow("rows above")
+            << "Frame_Rows"
+            << "20" << 16 << "Frame rows set to 16: 20 lies outside 1 to 16.";
+        QTest::newRow("step above")
+            << "Frame_Step_X"
+            << "1000001" << 1000000
+            << "Step across set to 1000000: 1000001 lies outside 0 to 1000000.";
+    }
+
+    void panelBoxesTakeTheWholeNumber() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QFETCH(QString, status);
+        Open();
+        Type_Into("Frame_Columns", 16);
+        auto* spin = Child<QSpinBox>(qPrintable(box));
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(spin->value(), value);
+        QCOMPARE(spin->text(), QString::number(value));
+        QCOMPARE(form_->Status_Text(), status);
+        // What the box shows is what the sprite is made with.
+        const Conversion_Options& options = form_->State().Options;
+        const Frame_Grid& grid = form_->State().Frames;
+        const int taken = box == "Cut_1"        ? options.Cuts[0]
+                          : box == "Cut_2"      ? options.Cuts[1]
+                          : box == "Cut_3"      ? options.Cuts[2]
+                          : box == "Frame_Rows" ? grid.rows
+                                                : grid.step_x;
+        QCOMPARE(taken, value);
+    }
+
+    void refusedLabelIsToldInTheStatusLine() {
+        Open();
+        auto* label = Child<QLineEdit>("Label_Box");
+        label->setFocus();
+        label->selectAll();
+        QTest::keyClicks(label, QStringLiteral("9lives"));
+        QTest::keyClick(label, Qt::Key_Return);
+        QCOMPARE(label->text(), QStringLiteral("Sprite_pixdef"));
+        QCOMPARE(form_->Status_Text(),
+                 QStringLiteral("The label stays Sprite_pixdef: \"9lives\" is not a letter or _ "
+                                "followed by letters, digits or _, at most 17 characters."));
     }
 
     void closedWhileALabelIsTyped() {
