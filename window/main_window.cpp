@@ -141,6 +141,16 @@ Main_Window::~Main_Window() {
     // Hiding the window takes the focus from a value box, which would take its text into a
     // window half gone.
     Toolbar_->Stop_Taking_Values();
+    // So does the panel's label or number box.
+    Panel_->On_Options_Changed = nullptr;
+    Panel_->On_Shown_Changed = nullptr;
+    Panel_->On_Marks_Changed = nullptr;
+    Panel_->On_Note = nullptr;
+    Frames_Controls& frames = Panel_->Frames();
+    frames.On_Grid_Changed = nullptr;
+    frames.On_Frame_Changed = nullptr;
+    frames.On_Rate_Changed = nullptr;
+    frames.On_Gif_Frames_Changed = nullptr;
 }
 
 void Main_Window::Build_Controls() {
@@ -225,6 +235,7 @@ void Main_Window::Connect_Handlers() {
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
+    Panel_->On_Note = [this](const QString& note) { Show_Status(note); };
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
         // The outlines follow at once, and a preview made with the old grid goes.
@@ -565,6 +576,7 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 }
 
 void Main_Window::Preview_Sprite_Click() {
+    Take_Shown_Settings();
     Paint_Preview(state_, surface_, this);
     // The frame and the status row stay on top of the preview.
     Show_Frame(workspace_);
@@ -572,6 +584,7 @@ void Main_Window::Preview_Sprite_Click() {
 }
 
 void Main_Window::Create_Sprite_Click() {
+    Take_Shown_Settings();
     Status why = Status::Ok();
     const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && !gif_frames) {
@@ -789,6 +802,7 @@ void Main_Window::Refresh_Pointer() {
 void Main_Window::Copy_Sprite_Text() {
     if (!state_.Picture_Loaded)
         return;
+    Take_Shown_Settings();
     // A sheet's text holds all of its frames, as Create writes them.
     Status why = Status::Ok();
     const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
@@ -812,6 +826,7 @@ void Main_Window::Copy_Sprite_Text() {
 void Main_Window::Create_Sprite_As() {
     if (!state_.Picture_Loaded)
         return;
+    Take_Shown_Settings();
     // Opened, not run: the window goes on behind the dialog.
     auto* dialog = new QFileDialog(this, tr("Create Sprite As"), From_Local(state_.Sprite_Path),
                                    tr("Sprite files (*.Sprite);;All files (*)"));

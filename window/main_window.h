@@ -250,6 +250,10 @@ private:
     bool Zoom_Key(const QKeyEvent* key);
     /// A number typed into a focused box of the panel and not yet taken is taken.
     void Take_Typed_Panel_Number();
+    /// Before the sprite is made from the settings: every value typed and not yet taken is
+    /// taken and a held stepper stops, so that what is made is what the window shows, and
+    /// shows afterwards.
+    void Take_Shown_Settings();
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();

@@ -43,6 +43,7 @@ void Main_Window::Follow_Loaded_Picture() {
 void Main_Window::Add_To_Recipe() {
     if (!state_.Picture_Loaded)
         return;
+    Take_Shown_Settings();
     const QString recipe = Recipe_Path_Of(QFileInfo(loaded_path_).absoluteFilePath());
     const Status added =
         Add_To_Recipe_File(recipe, loaded_path_, Area_Settings_Of(state_), *file_output_in_use_);

@@ -1329,5 +1329,33 @@
         <source>%1 set to %2: %3.</source>
         <translation>%1 auf %2 gesetzt: %3.</translation>
     </message>
+    <message>
+        <source>Frame columns</source>
+        <translation>Bildspalten</translation>
+    </message>
+    <message>
+        <source>Frame rows</source>
+        <translation>Bildzeilen</translation>
+    </message>
+    <message>
+        <source>Step across</source>
+        <translation>Schritt waagrecht</translation>
+    </message>
+    <message>
+        <source>Step down</source>
+        <translation>Schritt senkrecht</translation>
+    </message>
+    <message>
+        <source>Cut A</source>
+        <translation>Schwelle A</translation>
+    </message>
+    <message>
+        <source>Cut B</source>
+        <translation>Schwelle B</translation>
+    </message>
+    <message>
+        <source>Cut C</source>
+        <translation>Schwelle C</translation>
+    </message>
 </context>
 </TS>
