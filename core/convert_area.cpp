@@ -1,6 +1,7 @@
 #include "convert_area.h"
 
 #include "blue_noise.h"
+#include "host/processors.h"
 
 #include <algorithm>
 #include <array>
@@ -266,20 +267,23 @@ void Block_Row_Means(const Area_Rows& rows, int top, const Conversion_Settings& 
     }
 }
 
-// A few threads that wait for work, started with the first large area. Each run is cut into
-// more pieces than there are threads, and the caller takes pieces too: a helper that the
-// system does not run in time (the machine busy with other work) takes none, and the run does
-// not wait for it.
+// A few threads that wait for work, one fewer than the processors this process may use (the
+// caller is one), started with the first area large enough to share out. A run wakes only as
+// many helpers as it asks for, and the caller takes pieces too: a helper that the system does
+// not run in time (the machine busy with other work) takes none, and the run waits only for
+// the pieces that were begun.
 class Work_Pool {
 public:
     static Work_Pool& Shared() {
-        static Work_Pool pool(std::min(
-            Most_Helpers, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1));
+        static Work_Pool pool(Usable_Processors() - 1);
         return pool;
     }
 
-    // Runs task(i) for each i in [0, count) and returns when all have run.
-    void Run(int count, const std::function<void(int)>& task) {
+    int Helpers() const { return static_cast<int>(helpers_.size()); }
+
+    // Runs task(i) for each i in [0, count), waking at most `helpers` helpers, and returns
+    // when all have run.
+    void Run(int count, int helpers, const std::function<void(int)>& task) {
         const std::lock_guard<std::mutex> one_run(run_mutex_);
         std::unique_lock<std::mutex> lock(mutex_);
         task_ = &task;
@@ -287,13 +291,20 @@ public:
         next_ = 0;
         finished_ = 0;
         failure_ = nullptr;
-        ++generation_;
-        // Woken after the lock is let go, the helpers need not wait for it first.
+        wanted_ = std::clamp(std::min(helpers, count - 1), 0, Helpers());
+        const int woken = wanted_;
+        // Woken after the lock is let go, the helpers need not wait for it first. Each wake is a system call of its own; all of them take one.
         lock.unlock();
-        wake_.notify_all();
+        if (woken == Helpers())
+            wake_.notify_all();
+        else
+            for (int i = 0; i < woken; ++i)
+                wake_.notify_one();
         lock.lock();
         Take_Pieces(lock);
-        done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
+        done_.wait(lock, [&] { return finished_ == count_; });
+        // A helper that wakes only now finds nothing to do.
+        wanted_ = 0;
         task_ = nullptr;
         if (failure_)
             std::rethrow_exception(failure_);
@@ -313,8 +324,6 @@ public:
     }
 
 private:
-    static constexpr int Most_Helpers = 7;
-
     explicit Work_Pool(int helpers) {
         for (int i = 0; i < helpers; ++i) {
             try {
@@ -325,11 +334,12 @@ private:
         }
     }
 
-    // Takes pieces until none is left; called and returns with the lock held.
+    // Takes pieces until none is left; called and returns with the lock held. The task is
+    // only reached through a piece taken, so the run cannot end under it.
     void Take_Pieces(std::unique_lock<std::mutex>& lock) {
-        const std::function<void(int)>& task = *task_;
         while (next_ < count_) {
             const int piece = next_++;
+            const std::function<void(int)>& task = *task_;
             lock.unlock();
             std::exception_ptr failed;
             try {
@@ -340,23 +350,19 @@ private:
             lock.lock();
             if (failed)
                 failure_ = failed;
-            ++finished_;
+            if (++finished_ == count_)
+                done_.notify_one();
         }
     }
 
     void Help() {
         std::unique_lock<std::mutex> lock(mutex_);
-        std::uint64_t seen = 0;
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != seen); });
+            wake_.wait(lock, [&] { return stopping_ || wanted_ > 0; });
             if (stopping_)
                 return;
-            seen = generation_;
-            ++busy_;
+            --wanted_;
             Take_Pieces(lock);
-            --busy_;
-            if (finished_ == count_ && busy_ == 0)
-                done_.notify_all();
         }
     }
 
@@ -369,15 +375,18 @@ private:
     int count_ = 0;
     int next_ = 0;
     int finished_ = 0;
-    int busy_ = 0;
-    std::uint64_t generation_ = 0;
+    int wanted_ = 0;
     bool stopping_ = false;
     std::exception_ptr failure_;
 };
 
-// About this many pixels make one piece of a shared run; below two pieces an area is
-// converted on the calling thread alone, where handing it out would cost more than it saves.
-constexpr long long Pixels_Per_Piece = 1 << 17;
+// A helper is woken only for about this many pixels of its own, which take it far longer than
+// its waking takes; an area of fewer than twice as many is converted on the calling thread
+// alone.
+constexpr long long Pixels_Per_Thread = 1 << 18;
+// Each thread takes about this many pieces, so that one the system runs late leaves little
+// undone for the others.
+constexpr int Pieces_Per_Thread = 4;
 
 Block_Means Means_Of(const Picture& picture, Colour beyond, int left, int top,
                      const Conversion_Settings& settings) {
@@ -387,15 +396,23 @@ Block_Means Means_Of(const Picture& picture, Colour beyond, int left, int top,
     const Area_Rows rows(picture, beyond, left, settings.width * settings.scale);
     const long long pixels =
         static_cast<long long>(settings.width) * settings.height * settings.scale * settings.scale;
-    const int pieces =
-        static_cast<int>(std::min<long long>(pixels / Pixels_Per_Piece, settings.height));
-    if (pieces < 2) {
+    const long long worth = std::min<long long>(pixels / Pixels_Per_Thread, settings.height);
+    const int threads = static_cast<int>(
+        settings.threads > 0 ? std::min<long long>(worth, settings.threads) : worth);
+    if (threads < 2) {
         Block_Row_Means(rows, top, settings, 0, settings.height, means);
         return means;
     }
+    Work_Pool& pool = Work_Pool::Shared();
+    const int helpers = std::min(threads - 1, pool.Helpers());
+    if (helpers == 0) {
+        Block_Row_Means(rows, top, settings, 0, settings.height, means);
+        return means;
+    }
+    const int pieces = std::min(settings.height, (helpers + 1) * Pieces_Per_Thread);
     // Each piece is a run of block rows and writes only their means, so the result is the
     // same however the pieces are shared out.
-    Work_Pool::Shared().Run(pieces, [&](int piece) {
+    pool.Run(pieces, helpers, [&](int piece) {
         Block_Row_Means(rows, top, settings, settings.height * piece / pieces,
                         settings.height * (piece + 1) / pieces, means);
     });
