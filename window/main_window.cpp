@@ -529,10 +529,26 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 
 void Main_Window::Preview_Sprite_Click() {
     Take_Shown_Settings();
-    Paint_Preview(state_, surface_, this);
+    // Of the GIF's frame the panel shows.
+    const int frame = Shown_Gif_Frame();
+    Status why = Status::Ok();
+    const std::vector<Picture>* gif_frames = frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
+    const bool other_frame = gif_frames && static_cast<std::size_t>(frame) < gif_frames->size();
+    Paint_Preview(state_, surface_, this,
+                  other_frame ? &(*gif_frames)[static_cast<std::size_t>(frame)] : nullptr);
     // The frame and the status row stay on top of the preview.
     Show_Frame(workspace_);
     Show_Damage();
+    if (state_.Gif_Frames && gif_.count > 1)
+        Show_Status(tr("The preview shows frame %1 of %2; Create writes every frame.")
+                        .arg(other_frame ? frame + 1 : 1)
+                        .arg(gif_.count));
+}
+
+int Main_Window::Shown_Gif_Frame() const {
+    if (!state_.Gif_Frames || shown_file_)
+        return 0;
+    return std::clamp(Panel_->Frames().Frame(), 0, std::max(0, gif_.count - 1));
 }
 
 void Main_Window::Create_Sprite_Click() {
@@ -544,8 +560,9 @@ void Main_Window::Create_Sprite_Click() {
         Report_Failure(why);
         return;
     }
-    const Status written = Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this,
-                                              gif_frames ? *gif_frames : std::vector<Picture>{});
+    const Status written =
+        Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this,
+                           gif_frames ? *gif_frames : std::vector<Picture>{}, Shown_Gif_Frame());
     Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
@@ -702,6 +719,8 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
 }
 
 void Main_Window::Picture_Loaded() {
+    // Another picture's frames are counted from its first.
+    Panel_->Frames().Show_First_Frame();
     Take_Picture_Kind();
     // A new picture starts a new history, and an earlier "Wrote" is about the last one.
     undo_stack_->clear();

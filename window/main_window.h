@@ -254,5 +254,7 @@ private:
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();
+    /// The GIF's frame the panel shows, from 0; 0 without the GIF's frames.
+    int Shown_Gif_Frame() const;
     void Create_Sprite_Click();
 };

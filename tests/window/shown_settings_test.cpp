@@ -6,6 +6,9 @@
 
 #include "window/main_window.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +25,41 @@ class Shown_Settings_Test : public Window_Test_Fixture {
             Painted_Image(200, 150,
                           [](int x, int y) { return QColor((x * 5) % 256, (y * 3) % 256, 90); }),
             {.activate = true});
+    }
+
+    /// walk.gif loaded, the area its whole 16 x 8 at (0, 0), its own frames chosen.
+    void Open_Walk() {
+        QVERIFY(Copy_Animated_Gif(In_Folder("walk.gif")));
+        Open_Form({.activate = true});
+        QVERIFY(form_->Open_Picture(In_Folder("walk.gif")));
+        Set_Box("Text1", 16);
+        Set_Box("Text2", 8);
+        Focus_Toolbar();
+        Key(Qt::Key_L, Qt::ControlModifier);
+        auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(0);
+        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"))->setValue(0);
+        dialog->accept();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Child<QCheckBox>("Gif_Frames")->click();
+        QVERIFY(form_->State().Gif_Frames);
+    }
+
+    /// The levels the preview paints over the area, read off the window.
+    Sprite_Levels Preview_Levels() const {
+        const Editor_State& s = form_->State();
+        Sprite_Levels levels;
+        levels.width = s.Sprite_Width;
+        levels.height = s.Sprite_Height;
+        for (int y = 0; y < s.Sprite_Height; ++y)
+            for (int x = 0; x < s.Sprite_Width; ++x)
+                levels.levels.push_back(static_cast<std::uint8_t>(
+                    Red_Of(At(Transform().Window_X(s.Sprite_Left + x * s.Sprite_Scale),
+                              Transform().Window_Y(s.Sprite_Top + y * s.Sprite_Scale))) /
+                    64));
+        return levels;
     }
 
 private slots:
@@ -166,6 +204,45 @@ private slots:
         QCOMPARE(form_->Status_Text(),
                  QStringLiteral("The label stays Sprite_pixdef: \"9lives\" is not a letter or _ "
                                 "followed by letters, digits or _, at most 17 characters."));
+    }
+
+    void previewIsOfThePanelsFrame() {
+        Open_Walk();
+        const Sprite_Levels first = Shown_Levels();
+        Click("Next_Frame");
+        Click("Next_Frame");
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        const Sprite_Levels third = Shown_Levels();
+        QVERIFY(Levels_Of(third) != Levels_Of(first));
+        for (const bool create : {false, true}) {
+            Focus_Toolbar();
+            Key(create ? Qt::Key_S : Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(Levels_Of(Preview_Levels()), Levels_Of(third));
+        }
+        // Create wrote every frame, the third as the panel shows it.
+        const Sprite_File written = Parse_Sprite(Read_Bytes(In_Folder("walk.Sprite")));
+        QCOMPARE(int(written.frames.size()), 4);
+        QCOMPARE(Levels_Of(written.frames[2]), Levels_Of(third));
+        Focus_Toolbar();
+        Key(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(form_->Status_Text(),
+                 QStringLiteral("The preview shows frame 3 of 4; Create writes every frame."));
+    }
+
+    void newPictureStartsAtItsFirstFrame() {
+        Open_Walk();
+        Click("Next_Frame");
+        Click("Next_Frame");
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        const QString other = In_Folder("other.gif");
+        QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA
+                                           "/testimages/good/gif/pygif/"
+                                           "animation-multi-image-explicit-zero-delay.gif"),
+                            other));
+        QVERIFY(form_->Open_Picture(other));
+        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(Frame_Number().startsWith(QStringLiteral("Frame 1 of ")));
+        QVERIFY(Frame_Number() != QStringLiteral("Frame 1 of 4"));
     }
 
     void closedWhileALabelIsTyped() {
