@@ -309,6 +309,11 @@ void Main_Window::Show_Status(const QString& text) {
     Place_Status_Message();
 }
 
+void Main_Window::Show_Outcome(const QString& text) {
+    Show_Status(text);
+    outcome_shown_ = text;
+}
+
 const QString& Main_Window::Current_Folder() const { return Browser_->Current_Folder(); }
 
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
@@ -566,7 +571,7 @@ void Main_Window::Create_Sprite_Click() {
     Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure.
-    Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
+    Show_Outcome(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
     if (!written)
         Report_Failure(written);
 }
@@ -595,7 +600,7 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
         shown_file_->over->frame = 0;
     shown_file_->frame = Panel_->Frames().Frame();
     Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path), shown_file_->frame);
-    Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
+    Show_Outcome(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -648,6 +653,25 @@ void Main_Window::resizeEvent(QResizeEvent* event) {
     Place_Rooms(true);
     surface_.Take_Damage();
     Picture_View_->update();
+    Centre_Messages();
+}
+
+void Main_Window::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    Centre_Messages();
+}
+
+void Main_Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Centre_Messages();
+}
+
+void Main_Window::Centre_Messages() {
+    // A message opened before the window took its place and size (a picture named at start)
+    // stays over the window's middle.
+    for (QMessageBox* box : findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        if (box->isVisible())
+            box->move(mapToGlobal(rect().center()) - box->rect().center());
 }
 
 void Main_Window::Set_Create_Sprite_Visible(bool visible) {
@@ -694,6 +718,10 @@ void Main_Window::Record_Undo_Step() {
         return;
     undo_stack_->push(new Settings_Step(*this, undo_seen_, now));
     undo_seen_ = now;
+    // What was written, copied or read no longer is what the window shows.
+    if (!outcome_shown_.isEmpty() && Status_Text() == outcome_shown_)
+        Show_Status(QString());
+    outcome_shown_.clear();
 }
 
 void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
@@ -777,7 +805,7 @@ void Main_Window::Copy_Sprite_Text() {
     const std::string& text = made.value();
     QGuiApplication::clipboard()->setText(
         QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
-    Show_Status(tr("Copied the sprite text of the area"));
+    Show_Outcome(tr("Copied the sprite text of the area"));
 }
 
 void Main_Window::Create_Sprite_As() {

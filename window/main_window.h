@@ -96,6 +96,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Editor_State state_;
@@ -197,6 +199,10 @@ private:
     void Start_Up();
 
     void Show_Status(const QString& text);
+    /// What an action did (a file written, copied, read): it stands until the frame's settings
+    /// change.
+    void Show_Outcome(const QString& text);
+    QString outcome_shown_;
     void Place_Status_Message();
     void Save_Settings();
     /// The keys the window answers wherever the focus is: the shortcuts and Enter on a
@@ -226,6 +232,7 @@ private:
     /// frame now played), false when the area changed since and the file is dropped.
     bool Show_File_Frame(const Panel_Input& input);
     void Show_Failure(const QString& message);
+    void Centre_Messages();
 
     // The recipe of the picture's folder and the picture followed on disk
     // (main_window_recipes.cpp).

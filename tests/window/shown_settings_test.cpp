@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -243,6 +244,57 @@ private slots:
         QVERIFY(form_->State().Gif_Frames);
         QVERIFY(Frame_Number().startsWith(QStringLiteral("Frame 1 of ")));
         QVERIFY(Frame_Number() != QStringLiteral("Frame 1 of 4"));
+    }
+
+    void laterActionsClearWhatWasDone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a stepper") << "Up2";
+        QTest::newRow("a nudge") << "Right";
+    }
+
+    void laterActionsClearWhatWasDone() {
+        QFETCH(QString, action);
+        Open();
+        Focus_Toolbar();
+        Key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + Sprite_Path());
+        // Looked at again, nothing changed: the message stands.
+        Focus_Toolbar();
+        Key(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + Sprite_Path());
+        if (action == "Right")
+            Key(Qt::Key_Right);
+        else
+            Click(qPrintable(action));
+        QCOMPARE(form_->Status_Text(), QString());
+    }
+
+    void reloadFailureIsToldInTheStatusLine() {
+        Open();
+        QVERIFY(Write_Bytes(In_Folder(QStringLiteral("picture.png")), "not a picture at all"));
+        QTRY_VERIFY(form_->Status_Text().contains(QStringLiteral("changed on disk")));
+        QVERIFY(form_->Status_Text().contains(QStringLiteral("picture.png")));
+        for (const QMessageBox* box : form_->findChildren<QMessageBox*>())
+            QVERIFY(!box->isVisible());
+    }
+
+    void startMessageIsCentredOnTheWindow() {
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Clock(clock_);
+        // As a picture named at start that cannot be loaded, before the window has its size.
+        QVERIFY(!form_->Open_Picture(In_Folder(QStringLiteral("missing.bmp"))));
+        QVERIFY(Show_Maximized(*form_));
+        const QList<QMessageBox*> boxes = form_->findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.front()->isVisible());
+        const QPoint window_middle = form_->mapToGlobal(form_->rect().center());
+        const QPoint box_middle = boxes.front()->mapToGlobal(boxes.front()->rect().center());
+        QVERIFY2((window_middle - box_middle).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("window (%1, %2), message (%3, %4)")
+                                .arg(window_middle.x())
+                                .arg(window_middle.y())
+                                .arg(box_middle.x())
+                                .arg(box_middle.y())));
     }
 
     void closedWhileALabelIsTyped() {
