@@ -6,15 +6,20 @@
 
 #include "window/main_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 class Shown_Settings_Test : public Window_Test_Fixture {
     Q_OBJECT
@@ -295,6 +300,38 @@ private slots:
                                 .arg(window_middle.y())
                                 .arg(box_middle.x())
                                 .arg(box_middle.y())));
+    }
+
+    void wheelOverTheScrolledPanelLeavesItsBoxes() {
+        Open();
+        // Low enough that the panel scrolls.
+        form_->showNormal();
+        form_->resize(1024, 600);
+        auto* scroll = Child<QScrollArea>("Panel_Scroll")->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        auto* cut = Child<QSpinBox>("Cut_1");
+        auto* dither = Child<QComboBox>("Dither_Choice");
+        Focus_Toolbar();
+        const auto wheel_over = [](QWidget* target) {
+            const QPointF at(target->rect().center());
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As the pointer's wheel gives it, so that it goes on to the box's parents.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::instance()->notify(target, &wheel);
+        };
+        const int dither_index = dither->currentIndex();
+        wheel_over(cut);
+        wheel_over(dither);
+        QCOMPARE(cut->value(), 64);
+        QCOMPARE(dither->currentIndex(), dither_index);
+        QVERIFY(!cut->hasFocus());
+        QVERIFY(scroll->value() > 0);
+        // Focused, the box takes the wheel.
+        cut->setFocus();
+        QTRY_VERIFY(cut->hasFocus());
+        wheel_over(cut);
+        QCOMPARE(cut->value(), 63);
     }
 
     void closedWhileALabelIsTyped() {
