@@ -278,6 +278,11 @@ void Frames_Controls::Show_Frame(int frame) {
         On_Frame_Changed();
 }
 
+void Frames_Controls::Show_First_Frame() {
+    frame_ = 0;
+    Show_Playback();
+}
+
 void Frames_Controls::Show_Playback() {
     const int count = Count();
     if (count <= 1)

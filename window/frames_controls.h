@@ -56,6 +56,8 @@ public:
 
     /// The frame to show, from 0.
     int Frame() const { return frame_; }
+    /// Back at the first frame, without calling back (a picture newly loaded starts there).
+    void Show_First_Frame();
     /// Frames shown a second while playing.
     int Rate() const;
     void Set_Rate(int rate);

@@ -353,6 +353,11 @@ void Main_Window::Show_Status(const QString& text) {
     Place_Status_Message();
 }
 
+void Main_Window::Show_Outcome(const QString& text) {
+    Show_Status(text);
+    outcome_shown_ = text;
+}
+
 const QString& Main_Window::Current_Folder() const { return Browser_->Current_Folder(); }
 
 QString Main_Window::Status_Text() const { return Status_Message_->text(); }
@@ -577,10 +582,26 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 
 void Main_Window::Preview_Sprite_Click() {
     Take_Shown_Settings();
-    Paint_Preview(state_, surface_, this);
+    // Of the GIF's frame the panel shows.
+    const int frame = Shown_Gif_Frame();
+    Status why = Status::Ok();
+    const std::vector<Picture>* gif_frames = frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
+    const bool other_frame = gif_frames && static_cast<std::size_t>(frame) < gif_frames->size();
+    Paint_Preview(state_, surface_, this,
+                  other_frame ? &(*gif_frames)[static_cast<std::size_t>(frame)] : nullptr);
     // The frame and the status row stay on top of the preview.
     Show_Frame(workspace_);
     Show_Damage();
+    if (state_.Gif_Frames && gif_.count > 1)
+        Show_Status(tr("The preview shows frame %1 of %2; Create writes every frame.")
+                        .arg(other_frame ? frame + 1 : 1)
+                        .arg(gif_.count));
+}
+
+int Main_Window::Shown_Gif_Frame() const {
+    if (!state_.Gif_Frames || shown_file_)
+        return 0;
+    return std::clamp(Panel_->Frames().Frame(), 0, std::max(0, gif_.count - 1));
 }
 
 void Main_Window::Create_Sprite_Click() {
@@ -592,17 +613,18 @@ void Main_Window::Create_Sprite_Click() {
         Report_Failure(why);
         return;
     }
-    const Status written = Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this,
-                                              gif_frames ? *gif_frames : std::vector<Picture>{});
+    const Status written =
+        Create_Sprite_File(state_, surface_, *clock_, *file_output_in_use_, this,
+                           gif_frames ? *gif_frames : std::vector<Picture>{}, Shown_Gif_Frame());
     Show_Frame(workspace_);
     Show_Damage();
     // An earlier "Wrote" must not stand beside a failure; a link followed names the file it
     // replaced.
     const std::string linked = written ? file_output_in_use_->Linked_File(state_.Sprite_Path) : "";
     const QString sprite = From_Local(state_.Sprite_Path);
-    Show_Status(!written         ? QString()
-                : linked.empty() ? tr("Wrote %1").arg(sprite)
-                                 : tr("Wrote %1 (the file %2)").arg(sprite, From_Local(linked)));
+    Show_Outcome(!written         ? QString()
+                 : linked.empty() ? tr("Wrote %1").arg(sprite)
+                                  : tr("Wrote %1 (the file %2)").arg(sprite, From_Local(linked)));
     if (!written)
         Report_Failure(written);
 }
@@ -631,7 +653,7 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
         shown_file_->over->frame = 0;
     shown_file_->frame = Panel_->Frames().Frame();
     Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path), shown_file_->frame);
-    Show_Status(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
+    Show_Outcome(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -684,6 +706,25 @@ void Main_Window::resizeEvent(QResizeEvent* event) {
     Place_Rooms(true);
     surface_.Take_Damage();
     Picture_View_->update();
+    Centre_Messages();
+}
+
+void Main_Window::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    Centre_Messages();
+}
+
+void Main_Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Centre_Messages();
+}
+
+void Main_Window::Centre_Messages() {
+    // A message opened before the window took its place and size (a picture named at start)
+    // stays over the window's middle.
+    for (QMessageBox* box : findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        if (box->isVisible())
+            box->move(mapToGlobal(rect().center()) - box->rect().center());
 }
 
 void Main_Window::Set_Create_Sprite_Visible(bool visible) {
@@ -739,6 +780,10 @@ void Main_Window::Record_Undo_Step() {
         return;
     undo_stack_->push(new Settings_Step(*this, undo_seen_, now));
     undo_seen_ = now;
+    // What was written, copied or read no longer is what the window shows.
+    if (!outcome_shown_.isEmpty() && Status_Text() == outcome_shown_)
+        Show_Status(QString());
+    outcome_shown_.clear();
 }
 
 void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
@@ -764,6 +809,8 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
 }
 
 void Main_Window::Picture_Loaded() {
+    // Another picture's frames are counted from its first.
+    Panel_->Frames().Show_First_Frame();
     Take_Picture_Kind();
     // A new picture starts a new history, and an earlier "Wrote" is about the last one.
     undo_stack_->clear();
@@ -820,7 +867,7 @@ void Main_Window::Copy_Sprite_Text() {
     const std::string& text = made.value();
     QGuiApplication::clipboard()->setText(
         QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
-    Show_Status(tr("Copied the sprite text of the area"));
+    Show_Outcome(tr("Copied the sprite text of the area"));
 }
 
 void Main_Window::Create_Sprite_As() {

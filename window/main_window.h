@@ -97,6 +97,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Editor_State state_;
@@ -200,6 +202,10 @@ private:
     void Start_Up();
 
     void Show_Status(const QString& text);
+    /// What an action did (a file written, copied, read): it stands until the frame's settings
+    /// change.
+    void Show_Outcome(const QString& text);
+    QString outcome_shown_;
     void Place_Status_Message();
     void Save_Settings();
     /// The keys the window answers wherever the focus is: the shortcuts and Enter on a
@@ -229,6 +235,7 @@ private:
     /// frame now played), false when the area changed since and the file is dropped.
     bool Show_File_Frame(const Panel_Input& input);
     void Show_Failure(const QString& message);
+    void Centre_Messages();
 
     // The recipe of the picture's folder and the picture followed on disk
     // (main_window_recipes.cpp).
@@ -257,5 +264,7 @@ private:
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();
+    /// The GIF's frame the panel shows, from 0; 0 without the GIF's frames.
+    int Shown_Gif_Frame() const;
     void Create_Sprite_Click();
 };

@@ -48,7 +48,7 @@ void Main_Window::Add_To_Recipe() {
     const Status added =
         Add_To_Recipe_File(recipe, loaded_path_, Area_Settings_Of(state_), *file_output_in_use_);
     // An earlier message must not stand beside a failure.
-    Show_Status(added ? tr("Added %1 to %2")
+    Show_Outcome(added ? tr("Added %1 to %2")
                             .arg(QString::fromStdString(state_.Options.Label),
                                  QDir::toNativeSeparators(recipe))
                       : QString());
@@ -107,10 +107,12 @@ void Main_Window::Followed_File_Changed(const QString& file) {
         return;
     const Status reloaded = Reload_Picture_File(workspace_);
     if (!reloaded) {
-        Show_Status(QString());
-        Show_Failure(tr("The picture changed on disk and cannot be read now, so the one read "
-                        "before stays shown. %1")
-                         .arg(Translated(reloaded)));
+        // Told in the status line: it happens behind the user's back, and the next save is
+        // read again.
+        last_failure_ = tr("The picture changed on disk and cannot be read now, so the one "
+                           "read before stays shown. %1")
+                            .arg(Translated(reloaded));
+        Show_Status(last_failure_);
         return;
     }
     // The frames it now holds, and none of those decoded before.
@@ -118,5 +120,5 @@ void Main_Window::Followed_File_Changed(const QString& file) {
     Show_Title();
     Refresh_Pointer();
     Show_Damage();
-    Show_Status(tr("Read %1 again: it changed on disk").arg(QDir::toNativeSeparators(file)));
+    Show_Outcome(tr("Read %1 again: it changed on disk").arg(QDir::toNativeSeparators(file)));
 }

@@ -6,6 +6,7 @@
 
 #include "core/sprite_settings.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -190,6 +191,27 @@ Sprite_Panel::Sprite_Panel(QWidget* parent) : QWidget(parent) {
     Build();
     Set_Options(options_);
     Show_Nothing(tr("No picture loaded."));
+    // The wheel scrolls the panel past its boxes; a box takes it only once it has the focus,
+    // and a wheel over it does not give it the focus.
+    const auto take_wheel_when_focused = [this](QWidget* box) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    };
+    for (QAbstractSpinBox* box : findChildren<QAbstractSpinBox*>())
+        take_wheel_when_focused(box);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        take_wheel_when_focused(box);
+}
+
+bool Sprite_Panel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        if (auto* box = qobject_cast<QWidget*>(watched); box && !box->hasFocus()) {
+            // Left to the widgets around it, the scroll area among them.
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Sprite_Panel::Build() {

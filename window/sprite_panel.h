@@ -115,6 +115,9 @@ public:
     /// The sprites of the loaded picture's folder's recipe, and Add to recipe.
     Recipe_List& Recipes() const { return *Recipes_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     class Sprite_View;
 

@@ -68,9 +68,10 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
     }
 }
 
-Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons) {
+Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons,
+                            const Picture* frame) {
     Result<Sprite_Levels> converted =
-        Convert_Area(Shown_Picture(surface), state.Sprite_Left, state.Sprite_Top,
+        Convert_Area(frame ? *frame : Shown_Picture(surface), state.Sprite_Left, state.Sprite_Top,
                      Settings_Of(state), Background_Colour);
     if (buttons)
         buttons->Set_Create_Sprite_Visible(true);
@@ -88,14 +89,18 @@ Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action
 
 Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
                           Text_File_Output& output, Action_Buttons* buttons,
-                          const std::vector<Picture>& gif_frames) {
+                          const std::vector<Picture>& gif_frames, int shown_frame) {
     // Refused before anything is painted: the window stays as it was.
     if (Status target = Check_Sprite_Target(state.Image_Path, state.Sprite_Path, output); !target)
         return target;
-    const Sprite_Levels levels = Paint_Preview(state, surface, buttons);
     // A sheet's frames go into one file, as the converter's --frames and --gif-frames write
     // them; a GIF of one frame is the single sprite, its frame being the picture shown.
     const bool sheet = state.Frames.Count() > 1 || (state.Gif_Frames && gif_frames.size() != 1);
+    const bool other_frame = state.Gif_Frames && sheet && shown_frame > 0 &&
+                             static_cast<std::size_t>(shown_frame) < gif_frames.size();
+    const Sprite_Levels levels =
+        Paint_Preview(state, surface, buttons,
+                      other_frame ? &gif_frames[static_cast<std::size_t>(shown_frame)] : nullptr);
     const Status written = sheet ? Write_Sheet_File(state, surface, clock, output, gif_frames)
                                  : Write_Sprite_File(levels, state.Image_Path, state.Sprite_Path,
                                                      clock, output, state.Options.Label);

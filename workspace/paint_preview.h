@@ -28,9 +28,10 @@ Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
 /// grey 64 x level per sprite pixel, s x s picture pixels large, exactly over the area; keeps
 /// it as the state's Preview and shows Create_Sprite.
 /// Nothing drawn over the window can get into a sprite, and the result does not depend on how
-/// much of the area the window shows. Settings the core refuses paint nothing.
+/// much of the area the window shows. Settings the core refuses paint nothing. An animation's
+/// frame other than the one shown (`frame`, of the same size) is converted instead when given.
 Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface,
-                            Action_Buttons* buttons = nullptr);
+                            Action_Buttons* buttons = nullptr, const Picture* frame = nullptr);
 
 /// True while the state's preview was made of the area, sizes, scale and options as they are.
 bool Preview_Still_Shows_The_Area(const Editor_State& state);
@@ -42,7 +43,8 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface);
 /// Paints the preview, then writes the sprite file of its levels to Sprite_Path and hides
 /// Create_Sprite. On failure an earlier file of that name is left as it was, Create_Sprite
 /// stays shown and the status carries the message. A sheet writes all of its frames, and with
-/// Gif_Frames the area of each of `gif_frames` (see Write_Sheet_File).
+/// Gif_Frames the area of each of `gif_frames` (see Write_Sheet_File); the preview is then of
+/// `shown_frame` of them.
 Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Clock& clock,
                           Text_File_Output& output, Action_Buttons* buttons = nullptr,
-                          const std::vector<Picture>& gif_frames = {});
+                          const std::vector<Picture>& gif_frames = {}, int shown_frame = 0);

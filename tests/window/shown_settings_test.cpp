@@ -6,11 +6,20 @@
 
 #include "window/main_window.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 class Shown_Settings_Test : public Window_Test_Fixture {
     Q_OBJECT
@@ -22,6 +31,41 @@ class Shown_Settings_Test : public Window_Test_Fixture {
             Painted_Image(200, 150,
                           [](int x, int y) { return QColor((x * 5) % 256, (y * 3) % 256, 90); }),
             {.activate = true});
+    }
+
+    /// walk.gif loaded, the area its whole 16 x 8 at (0, 0), its own frames chosen.
+    void Open_Walk() {
+        QVERIFY(Copy_Animated_Gif(In_Folder("walk.gif")));
+        Open_Form({.activate = true});
+        QVERIFY(form_->Open_Picture(In_Folder("walk.gif")));
+        Set_Box("Text1", 16);
+        Set_Box("Text2", 8);
+        Focus_Toolbar();
+        Key(Qt::Key_L, Qt::ControlModifier);
+        auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
+        QVERIFY(dialog);
+        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(0);
+        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"))->setValue(0);
+        dialog->accept();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Child<QCheckBox>("Gif_Frames")->click();
+        QVERIFY(form_->State().Gif_Frames);
+    }
+
+    /// The levels the preview paints over the area, read off the window.
+    Sprite_Levels Preview_Levels() const {
+        const Editor_State& s = form_->State();
+        Sprite_Levels levels;
+        levels.width = s.Sprite_Width;
+        levels.height = s.Sprite_Height;
+        for (int y = 0; y < s.Sprite_Height; ++y)
+            for (int x = 0; x < s.Sprite_Width; ++x)
+                levels.levels.push_back(static_cast<std::uint8_t>(
+                    Red_Of(At(Transform().Window_X(s.Sprite_Left + x * s.Sprite_Scale),
+                              Transform().Window_Y(s.Sprite_Top + y * s.Sprite_Scale))) /
+                    64));
+        return levels;
     }
 
 private slots:
@@ -166,6 +210,128 @@ private slots:
         QCOMPARE(form_->Status_Text(),
                  QStringLiteral("The label stays Sprite_pixdef: \"9lives\" is not a letter or _ "
                                 "followed by letters, digits or _, at most 17 characters."));
+    }
+
+    void previewIsOfThePanelsFrame() {
+        Open_Walk();
+        const Sprite_Levels first = Shown_Levels();
+        Click("Next_Frame");
+        Click("Next_Frame");
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        const Sprite_Levels third = Shown_Levels();
+        QVERIFY(Levels_Of(third) != Levels_Of(first));
+        for (const bool create : {false, true}) {
+            Focus_Toolbar();
+            Key(create ? Qt::Key_S : Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(Levels_Of(Preview_Levels()), Levels_Of(third));
+        }
+        // Create wrote every frame, the third as the panel shows it.
+        const Sprite_File written = Parse_Sprite(Read_Bytes(In_Folder("walk.Sprite")));
+        QCOMPARE(int(written.frames.size()), 4);
+        QCOMPARE(Levels_Of(written.frames[2]), Levels_Of(third));
+        Focus_Toolbar();
+        Key(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(form_->Status_Text(),
+                 QStringLiteral("The preview shows frame 3 of 4; Create writes every frame."));
+    }
+
+    void newPictureStartsAtItsFirstFrame() {
+        Open_Walk();
+        Click("Next_Frame");
+        Click("Next_Frame");
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        const QString other = In_Folder("other.gif");
+        QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA
+                                           "/testimages/good/gif/pygif/"
+                                           "animation-multi-image-explicit-zero-delay.gif"),
+                            other));
+        QVERIFY(form_->Open_Picture(other));
+        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(Frame_Number().startsWith(QStringLiteral("Frame 1 of ")));
+        QVERIFY(Frame_Number() != QStringLiteral("Frame 1 of 4"));
+    }
+
+    void laterActionsClearWhatWasDone_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("a stepper") << "Up2";
+        QTest::newRow("a nudge") << "Right";
+    }
+
+    void laterActionsClearWhatWasDone() {
+        QFETCH(QString, action);
+        Open();
+        Focus_Toolbar();
+        Key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + Sprite_Path());
+        // Looked at again, nothing changed: the message stands.
+        Focus_Toolbar();
+        Key(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + Sprite_Path());
+        if (action == "Right")
+            Key(Qt::Key_Right);
+        else
+            Click(qPrintable(action));
+        QCOMPARE(form_->Status_Text(), QString());
+    }
+
+    void reloadFailureIsToldInTheStatusLine() {
+        Open();
+        QVERIFY(Write_Bytes(In_Folder(QStringLiteral("picture.png")), "not a picture at all"));
+        QTRY_VERIFY(form_->Status_Text().contains(QStringLiteral("changed on disk")));
+        QVERIFY(form_->Status_Text().contains(QStringLiteral("picture.png")));
+        for (const QMessageBox* box : form_->findChildren<QMessageBox*>())
+            QVERIFY(!box->isVisible());
+    }
+
+    void startMessageIsCentredOnTheWindow() {
+        form_ = std::make_unique<Main_Window>();
+        form_->Use_Clock(clock_);
+        // As a picture named at start that cannot be loaded, before the window has its size.
+        QVERIFY(!form_->Open_Picture(In_Folder(QStringLiteral("missing.bmp"))));
+        QVERIFY(Show_Maximized(*form_));
+        const QList<QMessageBox*> boxes = form_->findChildren<QMessageBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.front()->isVisible());
+        const QPoint window_middle = form_->mapToGlobal(form_->rect().center());
+        const QPoint box_middle = boxes.front()->mapToGlobal(boxes.front()->rect().center());
+        QVERIFY2((window_middle - box_middle).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("window (%1, %2), message (%3, %4)")
+                                .arg(window_middle.x())
+                                .arg(window_middle.y())
+                                .arg(box_middle.x())
+                                .arg(box_middle.y())));
+    }
+
+    void wheelOverTheScrolledPanelLeavesItsBoxes() {
+        Open();
+        // Low enough that the panel scrolls.
+        form_->showNormal();
+        form_->resize(1024, 600);
+        auto* scroll = Child<QScrollArea>("Panel_Scroll")->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        auto* cut = Child<QSpinBox>("Cut_1");
+        auto* dither = Child<QComboBox>("Dither_Choice");
+        Focus_Toolbar();
+        const auto wheel_over = [](QWidget* target) {
+            const QPointF at(target->rect().center());
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As the pointer's wheel gives it, so that it goes on to the box's parents.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QApplication::instance()->notify(target, &wheel);
+        };
+        const int dither_index = dither->currentIndex();
+        wheel_over(cut);
+        wheel_over(dither);
+        QCOMPARE(cut->value(), 64);
+        QCOMPARE(dither->currentIndex(), dither_index);
+        QVERIFY(!cut->hasFocus());
+        QVERIFY(scroll->value() > 0);
+        // Focused, the box takes the wheel.
+        cut->setFocus();
+        QTRY_VERIFY(cut->hasFocus());
+        wheel_over(cut);
+        QCOMPARE(cut->value(), 63);
     }
 
     void closedWhileALabelIsTyped() {

@@ -287,6 +287,10 @@
         <source>Read %1 again: it changed on disk</source>
         <translation>%1 neu gelesen: es wurde auf der Festplatte geändert</translation>
     </message>
+    <message>
+        <source>The preview shows frame %1 of %2; Create writes every frame.</source>
+        <translation>Die Vorschau zeigt Einzelbild %1 von %2; Erstellen schreibt jedes Einzelbild.</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
