@@ -191,9 +191,9 @@ int main(int argc, char** argv) {
                   << "Usage: tavimo_quality PICTURE [the converter's options for one sprite]\n";
         return parsed.command == Sprite_Command::Help ? 0 : 2;
     }
-    const Sprite_Options& o = parsed.options;
+    const Sprite_Settings& o = parsed.options.sprite;
     Picture_File_Decoder decoder;
-    Result<Pixel_Image> decoded = decoder.Load_Picture(o.files.front());
+    Result<Pixel_Image> decoded = decoder.Load_Picture(parsed.options.files.front());
     if (!decoded) {
         std::cerr << "tavimo_quality: " << decoded.message() << "\n";
         return 1;
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     const auto image = std::make_shared<Pixel_Image>(std::move(decoded).value());
     const int left = o.left.value_or((image->width - o.width * o.scale) / 2);
     const int top = o.top.value_or((image->height - o.height * o.scale) / 2);
-    const Conversion_Settings settings{o.width, o.height, o.scale, o.conversion};
+    const Conversion_Settings settings{o.width, o.height, o.scale, o.options};
     const Result<Area_Conversion> converted =
         Convert_Area_With_Means(Picture::Whole(image), left, top, settings, Background_Colour);
     if (!converted) {

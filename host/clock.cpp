@@ -1,6 +1,7 @@
 #include "clock.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -45,13 +46,13 @@ Result<Date_Time> Source_Date_Epoch_Time(std::string_view value) {
         return refuse("is not a whole number");
     if (error == std::errc::result_out_of_range || seconds > Latest)
         return refuse("lies after the year 9999");
-    const std::time_t moment = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &moment);
-#else
-    gmtime_r(&moment, &utc);
-#endif
-    return Date_Time{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                     utc.tm_hour,        utc.tm_min,     utc.tm_sec};
+    // By the calendar's own rule rather than gmtime, which on Windows stops at the year 3000.
+    namespace chrono = std::chrono;
+    const chrono::sys_seconds moment{chrono::seconds(seconds)};
+    const chrono::sys_days day = chrono::floor<chrono::days>(moment);
+    const chrono::year_month_day date{day};
+    const chrono::hh_mm_ss<chrono::seconds> time{moment - day};
+    return Date_Time{
+        int(date.year()),          int(unsigned(date.month())), int(unsigned(date.day())),
+        int(time.hours().count()), int(time.minutes().count()), int(time.seconds().count())};
 }

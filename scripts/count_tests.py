@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Counts the tests of scripts/test.sh's two runs into its last line.
 
-Usage: count_tests.py RESULTS_DIR
-For each run (plain, then sanitized) RESULTS_DIR may hold RUN.xml, ctest's JUnit results, and
+Usage: count_tests.py RESULTS_DIR [RUN...]
+For each run (plain, then sanitized, unless the runs are named, as test.sh names the Windows
+build's run too) RESULTS_DIR may hold RUN.xml, ctest's JUnit results, and
 RUN.build or RUN.ctest, a line saying that the build failed or that ctest ended badly. Prints
 a line for each run, then `N passed, N failed, N skipped` for both. A run whose build or ctest
 failed without a failed test to show for it counts as one failure, and so do results that are
@@ -53,11 +54,11 @@ def count_run(results, run):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     totals = [0, 0, 0]
-    for run in RUNS:
+    for run in sys.argv[2:] or RUNS:
         passed, failed, skipped, notes = count_run(sys.argv[1], run)
         for note in notes:
             print(f"test: {note}")

@@ -33,6 +33,9 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     Columns_->setToolTip(tr("Frames across the sheet, the area being the first (--frames)"));
     Rows_ = spin_box("Frame_Rows", 1, Max_Frame_Side);
     Rows_->setToolTip(tr("Frames down the sheet, the area being the first (--frames)"));
+    // One label serves each pair of boxes; each box is named on its own.
+    Columns_->setAccessibleName(tr("Frames across"));
+    Rows_->setAccessibleName(tr("Frames down"));
     auto* sides = new QHBoxLayout();
     sides->addWidget(Columns_, 1);
     sides->addWidget(new QLabel(QStringLiteral("\u00d7"), this));
@@ -52,6 +55,8 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
                            "(--step); Area: the area's height"));
     for (QSpinBox* box : {Step_X_, Step_Y_})
         box->setSpecialValueText(tr("Area"));
+    Step_X_->setAccessibleName(tr("Step across"));
+    Step_Y_->setAccessibleName(tr("Step down"));
     auto* steps = new QHBoxLayout();
     steps->addWidget(Step_X_, 1);
     steps->addWidget(Step_Y_, 1);

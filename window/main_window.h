@@ -72,6 +72,7 @@ public:
     int Outer_Width() const override;
     int Outer_Height() const override;
     Rect Picture_Room() const override;
+    Rect Picture_Uncovered_Room() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
     void Report_Failure(const Status& failure) override;
@@ -192,6 +193,8 @@ private:
     /// After a picture loaded: a new undo history, no earlier message, the title.
     void Picture_Loaded();
 
+    /// The least size and the normal place, held to the screen's free room.
+    void Fit_Screen();
     void Build_Controls();
     void Connect_Handlers();
     void Start_Up();

@@ -3,6 +3,8 @@
 #include "frames_controls.h"
 #include "recipe_list.h"
 
+#include "core/sprite_settings.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -55,8 +57,12 @@ constexpr Grey_Caption Grey_Captions[] = {
     {Grey_Rule::Luma, QT_TRANSLATE_NOOP("Sprite_Panel", "Luma (Rec. 601)")},
 };
 
+// Whether the serpentine box does anything with the dither chosen, as the table of settings
+// says (a recipe and the converter refuse it otherwise).
 bool Diffuses(Dither dither) {
-    return dither == Dither::Floyd_Steinberg || dither == Dither::Atkinson;
+    Sprite_Settings settings;
+    settings.options.Dithering = dither;
+    return Find_Sprite_Setting("--serpentine")->applies(settings);
 }
 
 } // namespace
@@ -272,6 +278,10 @@ void Sprite_Panel::Build() {
         box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
         box->setRange(1, 255);
         box->setToolTip(tr("A block mean that reaches this cut is one level up"));
+        // One label serves the three boxes; each is named on its own.
+        box->setAccessibleName(tr("Cut between levels %1 and %2")
+                                   .arg(static_cast<int>(i))
+                                   .arg(static_cast<int>(i) + 1));
         cuts->addWidget(box);
         Cut_Boxes_[i] = box;
     }

@@ -78,6 +78,11 @@ Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
     Preview_Button_ =
         button("Preview_Sprite", tr("Preview Sprite"), To_QRect(Layout::Preview_Button));
     Create_Button_ = button("Create_Sprite", tr("Create Sprite"), To_QRect(Layout::Create_Button));
+    // The boxes' captions are texts the window paints beside them, which no assistive tool
+    // can read.
+    Width_Box_->setAccessibleName(tr("Sprite width"));
+    Height_Box_->setAccessibleName(tr("Sprite height"));
+    Scale_Box_->setAccessibleName(tr("Sprite scale"));
 
     Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
     Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));

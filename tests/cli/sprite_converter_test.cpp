@@ -13,6 +13,33 @@
 
 namespace {
 
+// The tests name files as on POSIX systems. On Windows the same files lie on drive C: and the
+// converter names them with backslashes there, as it names every absolute path; this gives
+// each test's names, and the texts that hold them, that form.
+std::string Native(std::string text) {
+#ifdef _WIN32
+    std::string native;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool starts =
+            text.compare(at, 5, "/art/") == 0 &&
+            (at == 0 || std::string_view(" \"'(").find(text[at - 1]) != std::string_view::npos);
+        if (!starts) {
+            native += text[at];
+            continue;
+        }
+        native += "C:";
+        for (; at < text.size() &&
+               std::string_view(" \"'\n").find(text[at]) == std::string_view::npos;
+             ++at)
+            native += text[at] == '/' ? '\\' : text[at];
+        --at;
+    }
+    return native;
+#else
+    return text;
+#endif
+}
+
 constexpr Colour White = Make_Colour(255, 255, 255);
 constexpr Colour Black = Make_Colour(0, 0, 0);
 
@@ -67,7 +94,7 @@ std::string Row_Line(const std::string& digits) {
 
 class Sprite_Converter : public testing::Test {
 protected:
-    void SetUp() override { decoder_.pictures.pictures["/art/ship.bmp"] = Half_And_Half(); }
+    void SetUp() override { decoder_.pictures.pictures[Native("/art/ship.bmp")] = Half_And_Half(); }
 
     int Run(const std::vector<std::string>& arguments) {
         out_.str("");
@@ -84,28 +111,28 @@ protected:
 };
 
 TEST_F(Sprite_Converter, Centres_The_Frame_And_Writes_Beside_The_Picture) {
-    ASSERT_EQ(Run({"/art/ship.bmp"}), Exit_Written) << err_.str();
-    ASSERT_EQ(output_.files.count("/art/ship.Sprite"), 1u);
-    const std::vector<std::string> lines = Lines_Of(output_.files["/art/ship.Sprite"]);
+    ASSERT_EQ(Run({Native("/art/ship.bmp")}), Exit_Written) << err_.str();
+    ASSERT_EQ(output_.files.count(Native("/art/ship.Sprite")), 1u);
+    const std::vector<std::string> lines = Lines_Of(output_.files[Native("/art/ship.Sprite")]);
     ASSERT_EQ(lines.size(), 15u + 48u);
     EXPECT_EQ(lines[2], "' Created 01-31-2007 at 14:05:09");
-    EXPECT_EQ(lines[4], "' Original image /art/ship.bmp");
+    EXPECT_EQ(lines[4], Native("' Original image /art/ship.bmp"));
     EXPECT_EQ(lines[6], "' Sprite Dimensions ; X= 48 Y= 48 Colors= 4");
-    EXPECT_EQ(lines[12], "Sprite_pixdef     word                    '/art/ship.Sprite");
+    EXPECT_EQ(lines[12], Native("Sprite_pixdef     word                    '/art/ship.Sprite"));
     // Columns 26..73 of a picture that turns black at 50: 24 white, 24 black.
     const std::string row = Row_Line(std::string(24, '3') + std::string(24, '0'));
     for (std::size_t i = 15; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], row) << "line " << i + 1;
-    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
+    EXPECT_EQ(out_.str(), Native("Wrote /art/ship.Sprite\n"));
     EXPECT_TRUE(err_.str().empty());
 }
 
 TEST_F(Sprite_Converter, Area_Beyond_The_Picture_Takes_The_Background) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--left", "-8", "--top", "58", "--width", "16", "--height", "4",
-                   "--scale", "1"}),
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--left", "-8", "--top", "58", "--width", "16",
+                   "--height", "4", "--scale", "1"}),
               Exit_Written)
         << err_.str();
-    const std::vector<std::string> lines = Lines_Of(output_.files["/art/ship.Sprite"]);
+    const std::vector<std::string> lines = Lines_Of(output_.files[Native("/art/ship.Sprite")]);
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[15], Row_Line("1111111133333333"));
     EXPECT_EQ(lines[16], Row_Line("1111111133333333"));
@@ -115,9 +142,9 @@ TEST_F(Sprite_Converter, Area_Beyond_The_Picture_Takes_The_Background) {
 
 TEST_F(Sprite_Converter, Centring_Counts_The_Scale_And_Truncates) {
     // 16 x 3 at scale 3 is 48 x 9 pixels: left (100 - 48) / 2 = 26, top (60 - 9) / 2 = 25.
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "16", "--height", "3", "--scale", "3"}),
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--width", "16", "--height", "3", "--scale", "3"}),
               Exit_Written);
-    const std::vector<std::string> lines = Lines_Of(output_.files["/art/ship.Sprite"]);
+    const std::vector<std::string> lines = Lines_Of(output_.files[Native("/art/ship.Sprite")]);
     ASSERT_EQ(lines.size(), 18u);
     // Sprite pixel 8 covers picture columns 50..52, all black; pixel 7 covers 47..49.
     EXPECT_EQ(lines[15], Row_Line("3333333300000000"));
@@ -125,16 +152,16 @@ TEST_F(Sprite_Converter, Centring_Counts_The_Scale_And_Truncates) {
 }
 
 TEST_F(Sprite_Converter, A_Narrow_Picture_Centres_To_A_Negative_Left) {
-    decoder_.pictures.pictures["/art/bar.gif"] = Pixel_Image(2, 1, White);
-    ASSERT_EQ(Run({"/art/bar.gif", "--width", "8", "--height", "1"}), Exit_Written);
+    decoder_.pictures.pictures[Native("/art/bar.gif")] = Pixel_Image(2, 1, White);
+    ASSERT_EQ(Run({Native("/art/bar.gif"), "--width", "8", "--height", "1"}), Exit_Written);
     // left = (2 - 8) / 2 = -3: three background pixels, the picture, three more.
-    const std::vector<std::string> lines = Lines_Of(output_.files["/art/bar.Sprite"]);
+    const std::vector<std::string> lines = Lines_Of(output_.files[Native("/art/bar.Sprite")]);
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[15], Row_Line("11133111"));
 }
 
 TEST_F(Sprite_Converter, Writes_Where_Asked_And_Names_That_File_Absolutely) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--output", "sprites/../ship.txt"}), Exit_Written);
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--output", "sprites/../ship.txt"}), Exit_Written);
     const std::string written = Absolute_Path("ship.txt");
     ASSERT_EQ(output_.files.size(), 1u);
     ASSERT_EQ(output_.files.begin()->first, written);
@@ -144,8 +171,9 @@ TEST_F(Sprite_Converter, Writes_Where_Asked_And_Names_That_File_Absolutely) {
 
 TEST_F(Sprite_Converter, A_Relative_Picture_Is_Named_By_Its_Absolute_Path) {
     const std::string absolute = Absolute_Path("pics/./ship.bmp");
-    ASSERT_EQ(absolute.front(), '/');
+    ASSERT_TRUE(std::filesystem::path(absolute).is_absolute()) << absolute;
     EXPECT_EQ(absolute.find("/./"), std::string::npos);
+    EXPECT_EQ(absolute.find("\\.\\"), std::string::npos);
     decoder_.pictures.pictures[absolute] = Half_And_Half();
     ASSERT_EQ(Run({"pics/./ship.bmp", "--width", "8", "--height", "1"}), Exit_Written)
         << err_.str();
@@ -155,20 +183,20 @@ TEST_F(Sprite_Converter, A_Relative_Picture_Is_Named_By_Its_Absolute_Path) {
 }
 
 TEST_F(Sprite_Converter, An_Unreadable_Picture_Fails_And_Writes_Nothing) {
-    EXPECT_EQ(Run({"/art/missing.bmp"}), Exit_Failed);
+    EXPECT_EQ(Run({Native("/art/missing.bmp")}), Exit_Failed);
     EXPECT_TRUE(output_.files.empty());
-    EXPECT_NE(err_.str().find("/art/missing.bmp"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find(Native("/art/missing.bmp")), std::string::npos) << err_.str();
     EXPECT_TRUE(out_.str().empty());
 }
 
 TEST_F(Sprite_Converter, Standard_Output_Gets_The_File_Alone_Naming_Itself_As_Beside_The_Picture) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--output", "-"}), Exit_Written) << err_.str();
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--output", "-"}), Exit_Written) << err_.str();
     EXPECT_EQ(out_.str(), "");
     EXPECT_EQ(err_.str(), "");
     ASSERT_EQ(output_.files.size(), 1u);
     const std::vector<std::string> lines = Lines_Of(output_.files["-"]);
     ASSERT_GT(lines.size(), 12u);
-    EXPECT_EQ(lines[12].substr(42), "'/art/ship.Sprite");
+    EXPECT_EQ(lines[12].substr(42), Native("'/art/ship.Sprite"));
 }
 
 // Fails its first write only, as a disk that was full for a moment.
@@ -188,44 +216,52 @@ public:
 TEST_F(Sprite_Converter, A_Name_Counts_As_Written_Only_Once_It_Was) {
     // ship.gif writes the same sprite file as ship.bmp, whose write failed: nothing of this
     // run stands there, so ship.gif's sprite is written.
-    decoder_.pictures.pictures["/art/ship.gif"] = Half_And_Half();
+    decoder_.pictures.pictures[Native("/art/ship.gif")] = Half_And_Half();
     Failing_Once output;
-    const int code = Run_Sprite_Converter({"/art/ship.bmp", "/art/ship.gif"},
+    const int code = Run_Sprite_Converter({Native("/art/ship.bmp"), Native("/art/ship.gif")},
                                           {decoder_, output, pictures_, clock_}, out_, err_);
     EXPECT_EQ(code, Exit_Failed);
-    EXPECT_EQ(err_.str(), "tavimo-sprite: Cannot write the sprite file \"/art/ship.Sprite\": the "
-                          "disk is full.\n");
-    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
-    ASSERT_EQ(output.files.files.count("/art/ship.Sprite"), 1u);
-    EXPECT_NE(output.files.files["/art/ship.Sprite"].find("' Original image /art/ship.gif\r\n"),
+    EXPECT_EQ(err_.str(),
+              Native("tavimo-sprite: Cannot write the sprite file \"/art/ship.Sprite\": the "
+                     "disk is full.\n"));
+    EXPECT_EQ(out_.str(), Native("Wrote /art/ship.Sprite\n"));
+    ASSERT_EQ(output.files.files.count(Native("/art/ship.Sprite")), 1u);
+    EXPECT_NE(output.files.files[Native("/art/ship.Sprite")].find(
+                  Native("' Original image /art/ship.gif\r\n")),
               std::string::npos);
 }
 
 TEST_F(Sprite_Converter, An_Output_Never_Replaces_A_Picture_Given_In_The_Run) {
-    decoder_.pictures.pictures["/art/ship.Sprite"] = Half_And_Half();
-    EXPECT_EQ(Run({"/art/ship.bmp", "/art/ship.Sprite"}), Exit_Failed);
+    decoder_.pictures.pictures[Native("/art/ship.Sprite")] = Half_And_Half();
+    EXPECT_EQ(Run({Native("/art/ship.bmp"), Native("/art/ship.Sprite")}), Exit_Failed);
     EXPECT_TRUE(output_.files.empty());
-    EXPECT_NE(err_.str().find("\"/art/ship.Sprite\" for \"/art/ship.bmp\": it is one of the files "
-                              "given in this run"),
-              std::string::npos)
+    EXPECT_NE(
+        err_.str().find(Native("\"/art/ship.Sprite\" for \"/art/ship.bmp\": it is one of the files "
+                               "given in this run")),
+        std::string::npos)
         << err_.str();
 }
 
 TEST_F(Sprite_Converter, A_Failed_Write_Fails_With_Its_Reason) {
-    output_.fail_with = "Cannot write the sprite file \"/art/ship.Sprite\": the disk is full.";
-    EXPECT_EQ(Run({"/art/ship.bmp"}), Exit_Failed);
+    output_.fail_with =
+        Native("Cannot write the sprite file \"/art/ship.Sprite\": the disk is full.");
+    EXPECT_EQ(Run({Native("/art/ship.bmp")}), Exit_Failed);
     EXPECT_NE(err_.str().find(output_.fail_with), std::string::npos) << err_.str();
     EXPECT_TRUE(out_.str().empty());
 }
 
 TEST_F(Sprite_Converter, A_Bad_Command_Line_Loads_And_Writes_Nothing) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"/art/ship.bmp", "--width", "7"},
-          std::vector<std::string>{"/art/ship.bmp", "--left"},
-          std::vector<std::string>{"/art/ship.bmp", "--colour", "red"},
+         {std::vector<std::string>{Native("/art/ship.bmp"), "--width", "7"},
+          std::vector<std::string>{Native("/art/ship.bmp"), "--left"},
+          std::vector<std::string>{Native("/art/ship.bmp"), "--colour", "red"},
           std::vector<std::string>{}}) {
         EXPECT_EQ(Run(arguments), Exit_Usage);
-        EXPECT_NE(err_.str().find("Usage: tavimo-sprite"), std::string::npos) << err_.str();
+        // One line and a pointer to the help, not the whole help.
+        const std::string said = err_.str();
+        EXPECT_EQ(said.rfind("tavimo-sprite: ", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n') + 1, said.rfind("Try ")) << said;
+        EXPECT_TRUE(said.ends_with("\nTry 'tavimo-sprite --help' for more information.\n")) << said;
         EXPECT_TRUE(out_.str().empty());
     }
     EXPECT_EQ(decoder_.loads, 0);
@@ -237,49 +273,55 @@ TEST_F(Sprite_Converter, Help_And_Version_Go_To_Standard_Output) {
     EXPECT_EQ(out_.str().rfind("Usage: tavimo-sprite PICTURE", 0), 0u);
     EXPECT_TRUE(err_.str().empty());
     EXPECT_EQ(Run({"--version"}), Exit_Written);
-    EXPECT_EQ(out_.str(), "tavimo-sprite 1.0.0\n");
+    EXPECT_EQ(out_.str(), "tavimo-sprite 1.0.0\n"
+                          "Copyright (c) 2026 the Tavimo developers.\n"
+                          "Licence: MIT <https://opensource.org/license/mit>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(decoder_.loads, 0);
     EXPECT_TRUE(output_.files.empty());
 }
 
 TEST_F(Sprite_Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
-    decoder_.pictures.pictures["/art/bar.gif"] = Pixel_Image(2, 1, White);
-    EXPECT_EQ(
-        Run({"/art/ship.bmp", "/art/missing.bmp", "/art/bar.gif", "--width", "8", "--height", "1"}),
-        Exit_Failed);
+    decoder_.pictures.pictures[Native("/art/bar.gif")] = Pixel_Image(2, 1, White);
+    EXPECT_EQ(Run({Native("/art/ship.bmp"), Native("/art/missing.bmp"), Native("/art/bar.gif"),
+                   "--width", "8", "--height", "1"}),
+              Exit_Failed);
     // The broken picture is named, and the pictures after it are still written.
-    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\nWrote /art/bar.Sprite\n");
-    EXPECT_NE(err_.str().find("\"/art/missing.bmp\""), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), Native("Wrote /art/ship.Sprite\nWrote /art/bar.Sprite\n"));
+    EXPECT_NE(err_.str().find(Native("\"/art/missing.bmp\"")), std::string::npos) << err_.str();
     EXPECT_EQ(err_.str().find("ship"), std::string::npos) << err_.str();
     ASSERT_EQ(output_.files.size(), 2u);
-    EXPECT_EQ(Lines_Of(output_.files["/art/bar.Sprite"])[15], Row_Line("11133111"));
+    EXPECT_EQ(Lines_Of(output_.files[Native("/art/bar.Sprite")])[15], Row_Line("11133111"));
     EXPECT_EQ(decoder_.loads, 3);
 }
 
 TEST_F(Sprite_Converter, Two_Pictures_Of_One_Sprite_Name_Keep_The_First_Sprite) {
-    decoder_.pictures.pictures["/art/ship.gif"] = Pixel_Image(8, 1, White);
-    EXPECT_EQ(Run({"/art/ship.bmp", "/art/ship.gif"}), Exit_Failed);
-    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
-    EXPECT_EQ(err_.str(), "tavimo-sprite: Cannot write \"/art/ship.Sprite\" for \"/art/ship.gif\": "
-                          "this run has written it already for another file.\n");
+    decoder_.pictures.pictures[Native("/art/ship.gif")] = Pixel_Image(8, 1, White);
+    EXPECT_EQ(Run({Native("/art/ship.bmp"), Native("/art/ship.gif")}), Exit_Failed);
+    EXPECT_EQ(out_.str(), Native("Wrote /art/ship.Sprite\n"));
+    EXPECT_EQ(err_.str(),
+              Native("tavimo-sprite: Cannot write \"/art/ship.Sprite\" for \"/art/ship.gif\": "
+                     "this run has written it already for another file.\n"));
     ASSERT_EQ(output_.files.size(), 1u);
-    EXPECT_EQ(Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]).value().picture_path,
-              "/art/ship.bmp");
+    EXPECT_EQ(Read_Sprite_File_Text(output_.files[Native("/art/ship.Sprite")]).value().picture_path,
+              Native("/art/ship.bmp"));
 }
 
 TEST_F(Sprite_Converter, Several_Pictures_All_Written_Exit_0) {
-    decoder_.pictures.pictures["/art/b.bmp"] = Pixel_Image(8, 1, White);
-    EXPECT_EQ(Run({"/art/ship.bmp", "/art/b.bmp"}), Exit_Written) << err_.str();
-    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\nWrote /art/b.Sprite\n");
+    decoder_.pictures.pictures[Native("/art/b.bmp")] = Pixel_Image(8, 1, White);
+    EXPECT_EQ(Run({Native("/art/ship.bmp"), Native("/art/b.bmp")}), Exit_Written) << err_.str();
+    EXPECT_EQ(out_.str(), Native("Wrote /art/ship.Sprite\nWrote /art/b.Sprite\n"));
     EXPECT_TRUE(err_.str().empty());
 }
 
 TEST_F(Sprite_Converter, Options_Reach_The_File) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--invert", "--label", "Ship_1", "--width", "16", "--height",
-                   "1", "--left", "42"}),
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--invert", "--label", "Ship_1", "--width", "16",
+                   "--height", "1", "--left", "42"}),
               Exit_Written)
         << err_.str();
-    const Result<Sprite_File> read = Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]);
+    const Result<Sprite_File> read =
+        Read_Sprite_File_Text(output_.files[Native("/art/ship.Sprite")]);
     ASSERT_TRUE(read) << read.message();
     EXPECT_EQ(read.value().label, "Ship_1");
     // Columns 42..57: eight white then eight black, inverted.
@@ -292,14 +334,15 @@ TEST_F(Sprite_Converter, Transparent_Pixels_Take_Their_Level_Only_With_The_Optio
     Pixel_Image picture(16, 1, White);
     for (int x = 0; x < 8; ++x)
         picture.At(x, 0) = Marked_Transparent(Background_Colour);
-    decoder_.pictures.pictures["/art/t.gif"] = picture;
-    const std::vector<std::string> common = {"/art/t.gif", "--width", "16", "--height", "1"};
+    decoder_.pictures.pictures[Native("/art/t.gif")] = picture;
+    const std::vector<std::string> common = {Native("/art/t.gif"), "--width", "16", "--height",
+                                             "1"};
     ASSERT_EQ(Run(common), Exit_Written) << err_.str();
-    EXPECT_EQ(Lines_Of(output_.files["/art/t.Sprite"])[15], Row_Line("1111111133333333"));
+    EXPECT_EQ(Lines_Of(output_.files[Native("/art/t.Sprite")])[15], Row_Line("1111111133333333"));
     std::vector<std::string> with = common;
     with.insert(with.end(), {"--transparent", "0"});
     ASSERT_EQ(Run(with), Exit_Written) << err_.str();
-    EXPECT_EQ(Lines_Of(output_.files["/art/t.Sprite"])[15], Row_Line("0000000033333333"));
+    EXPECT_EQ(Lines_Of(output_.files[Native("/art/t.Sprite")])[15], Row_Line("0000000033333333"));
 }
 
 // A folder of its own for files the converter reads, removed afterwards.
@@ -393,10 +436,10 @@ TEST_F(Render_Files, Round_Trip_Gives_The_Same_Rows) {
         Pixel_Image picture(pw, ph);
         for (Colour& c : picture.pixels)
             c = Make_Colour(int(random() % 256), int(random() % 256), int(random() % 256));
-        decoder_.pictures.pictures["/art/p.bmp"] = picture;
+        decoder_.pictures.pictures[Native("/art/p.bmp")] = picture;
         const int width = 8 * (1 + int(random() % 16));
         const int height = 1 + int(random() % 96);
-        const std::vector<std::string> convert = {"/art/p.bmp",
+        const std::vector<std::string> convert = {Native("/art/p.bmp"),
                                                   "--width",
                                                   std::to_string(width),
                                                   "--height",
@@ -410,17 +453,17 @@ TEST_F(Render_Files, Round_Trip_Gives_The_Same_Rows) {
                                                   "--dither",
                                                   dithers[random() % 4]};
         ASSERT_EQ(Run(convert), Exit_Written) << err_.str();
-        const std::string text = output_.files["/art/p.Sprite"];
+        const std::string text = output_.files[Native("/art/p.Sprite")];
         const std::string sprite = Put("p.Sprite", text);
         ASSERT_EQ(Run({"--render", sprite}), Exit_Written) << err_.str();
-        decoder_.pictures.pictures["/art/rendered.png"] = pictures_.files[sprite + ".png"];
-        ASSERT_EQ(Run({"/art/rendered.png", "--width", std::to_string(width), "--height",
+        decoder_.pictures.pictures[Native("/art/rendered.png")] = pictures_.files[sprite + ".png"];
+        ASSERT_EQ(Run({Native("/art/rendered.png"), "--width", std::to_string(width), "--height",
                        std::to_string(height), "--left", "0", "--top", "0"}),
                   Exit_Written)
             << err_.str();
         const Result<Sprite_File> first = Read_Sprite_File_Text(text);
         const Result<Sprite_File> again =
-            Read_Sprite_File_Text(output_.files["/art/rendered.Sprite"]);
+            Read_Sprite_File_Text(output_.files[Native("/art/rendered.Sprite")]);
         ASSERT_TRUE(first && again);
         EXPECT_EQ(again.value().levels.levels, first.value().levels.levels);
     }
@@ -465,7 +508,9 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::string In_Folder(const std::string& name) const { return (folder_ / name).string(); }
+    std::string In_Folder(const std::string& name) const {
+        return (folder_ / name).lexically_normal().string();
+    }
 
     std::filesystem::path folder_;
 };
@@ -514,7 +559,7 @@ output = "out/b_marked.Sprite"
     const Result<Sprite_File> white =
         Read_Sprite_File_Text(output_.files[In_Folder("out/a_white.Sprite")]);
     ASSERT_TRUE(white) << white.message();
-    EXPECT_EQ(white.value().picture_path, "../art/a.bmp");
+    EXPECT_EQ(white.value().picture_path, Native("../art/a.bmp"));
     EXPECT_EQ(white.value().sprite_path, "a_white.Sprite");
     EXPECT_EQ(white.value().levels.levels, std::vector<std::uint8_t>(16, 3));
     const Result<Sprite_File> black =
@@ -532,11 +577,13 @@ output = "out/b_marked.Sprite"
 TEST_F(Sprite_Converter_Pipeline, A_Sheet_Cuts_Its_Frames_In_Reading_Order) {
     // Frames of 8 x 4 stepping 10 to the right and 30 down, from 30,0: columns 30, 40 are white,
     // 50 and 60 black, in both rows.
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "4", "--left", "30", "--top", "0",
-                   "--frames", "4x2", "--step", "10,30", "--label", "Ship_Sheet_Frames"}),
-              Exit_Written)
+    ASSERT_EQ(
+        Run({Native("/art/ship.bmp"), "--width", "8", "--height", "4", "--left", "30", "--top", "0",
+             "--frames", "4x2", "--step", "10,30", "--label", "Ship_Sheet_Frames"}),
+        Exit_Written)
         << err_.str();
-    const Result<Sprite_File> sheet = Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]);
+    const Result<Sprite_File> sheet =
+        Read_Sprite_File_Text(output_.files[Native("/art/ship.Sprite")]);
     ASSERT_TRUE(sheet) << sheet.message();
     ASSERT_EQ(sheet.value().frames.size(), 8u);
     for (std::size_t k = 0; k < 8; ++k) {
@@ -545,17 +592,18 @@ TEST_F(Sprite_Converter_Pipeline, A_Sheet_Cuts_Its_Frames_In_Reading_Order) {
         EXPECT_EQ(sheet.value().frames[k].levels, std::vector<std::uint8_t>(32, level))
             << "frame " << k;
     }
-    EXPECT_EQ(Lines_Of(output_.files["/art/ship.Sprite"])[6],
+    EXPECT_EQ(Lines_Of(output_.files[Native("/art/ship.Sprite")])[6],
               "' Sprite Dimensions ; X= 8 Y= 4 Colors= 4 Frames= 8");
 }
 
 TEST_F(Sprite_Converter_Pipeline, A_Grid_Left_Unplaced_Is_Centred_As_A_Whole) {
     // Two 8 x 2 frames side by side: 16 pixels centred on 100 start at 42, so the first frame
     // is white and the second black.
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "2", "--frames", "2x1"}),
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--width", "8", "--height", "2", "--frames", "2x1"}),
               Exit_Written)
         << err_.str();
-    const Result<Sprite_File> sheet = Read_Sprite_File_Text(output_.files["/art/ship.Sprite"]);
+    const Result<Sprite_File> sheet =
+        Read_Sprite_File_Text(output_.files[Native("/art/ship.Sprite")]);
     ASSERT_TRUE(sheet) << sheet.message();
     ASSERT_EQ(sheet.value().frames.size(), 2u);
     EXPECT_EQ(sheet.value().frames[0].levels, std::vector<std::uint8_t>(16, 3));
@@ -563,13 +611,13 @@ TEST_F(Sprite_Converter_Pipeline, A_Grid_Left_Unplaced_Is_Centred_As_A_Whole) {
 }
 
 TEST_F(Sprite_Converter_Pipeline, One_Frame_Is_The_File_Of_Old) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "16", "--height", "8"}), Exit_Written);
-    const std::string plain = output_.files["/art/ship.Sprite"];
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--width", "16", "--height", "8"}), Exit_Written);
+    const std::string plain = output_.files[Native("/art/ship.Sprite")];
     output_.files.clear();
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "16", "--height", "8", "--frames", "1x1", "--step",
-                   "3,3"}),
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--width", "16", "--height", "8", "--frames", "1x1",
+                   "--step", "3,3"}),
               Exit_Written);
-    EXPECT_EQ(output_.files["/art/ship.Sprite"], plain);
+    EXPECT_EQ(output_.files[Native("/art/ship.Sprite")], plain);
 }
 
 TEST_F(Sprite_Converter_Pipeline, Gif_Frames_Give_One_Block_Per_Frame_At_The_Area) {
@@ -583,19 +631,26 @@ TEST_F(Sprite_Converter_Pipeline, Gif_Frames_Give_One_Block_Per_Frame_At_The_Are
     for (int y = 0; y < 10; ++y)
         for (int x = 10; x < 20; ++x)
             third.At(x, y) = Black;
-    decoder_.pictures.animations["/art/walk.gif"] = {Pixel_Image(20, 10, White), second, third};
+    decoder_.pictures.animations[Native("/art/walk.gif")] = {Pixel_Image(20, 10, White), second,
+                                                             third};
     // The area's left half on the frames' left half: 8 x 2 from 6,4.
-    const std::vector<std::string> area = {"/art/walk.gif", "--gif-frames",
-                                           "--width",       "8",
-                                           "--height",      "2",
-                                           "--left",        "6",
-                                           "--top",         "4"};
+    const std::vector<std::string> area = {Native("/art/walk.gif"),
+                                           "--gif-frames",
+                                           "--width",
+                                           "8",
+                                           "--height",
+                                           "2",
+                                           "--left",
+                                           "6",
+                                           "--top",
+                                           "4"};
     for (const bool transparent : {false, true}) {
         std::vector<std::string> arguments = area;
         if (transparent)
             arguments.insert(arguments.end(), {"--transparent", "1"});
         ASSERT_EQ(Run(arguments), Exit_Written) << err_.str();
-        const Result<Sprite_File> file = Read_Sprite_File_Text(output_.files["/art/walk.Sprite"]);
+        const Result<Sprite_File> file =
+            Read_Sprite_File_Text(output_.files[Native("/art/walk.Sprite")]);
         ASSERT_TRUE(file) << file.message();
         ASSERT_EQ(file.value().frames.size(), 3u);
         const auto row = [](std::uint8_t left, std::uint8_t right) {
@@ -612,20 +667,21 @@ TEST_F(Sprite_Converter_Pipeline, Gif_Frames_Give_One_Block_Per_Frame_At_The_Are
         output_.files.clear();
     }
     // A sprite file holds at most 256 frames; more are refused, nothing written.
-    decoder_.pictures.animations["/art/walk.gif"].resize(257, Pixel_Image(20, 10, White));
+    decoder_.pictures.animations[Native("/art/walk.gif")].resize(257, Pixel_Image(20, 10, White));
     EXPECT_EQ(Run(area), Exit_Failed);
     EXPECT_NE(err_.str().find("257 frames, more than the 256"), std::string::npos) << err_.str();
     EXPECT_TRUE(output_.files.empty());
 }
 
 TEST_F(Sprite_Converter_Pipeline, The_Same_Text_Again_Is_Left_Unchanged) {
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "1"}), Exit_Written);
-    EXPECT_EQ(out_.str(), "Wrote /art/ship.Sprite\n");
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--width", "8", "--height", "1"}), Exit_Written);
+    EXPECT_EQ(out_.str(), Native("Wrote /art/ship.Sprite\n"));
     // A write now would fail: an unchanged file is not written at all.
     output_.fail_with = "the disk is full";
-    ASSERT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "1"}), Exit_Written);
-    EXPECT_EQ(out_.str(), "Unchanged /art/ship.Sprite\n");
-    EXPECT_EQ(Run({"/art/ship.bmp", "--width", "8", "--height", "1", "--invert"}), Exit_Failed);
+    ASSERT_EQ(Run({Native("/art/ship.bmp"), "--width", "8", "--height", "1"}), Exit_Written);
+    EXPECT_EQ(out_.str(), Native("Unchanged /art/ship.Sprite\n"));
+    EXPECT_EQ(Run({Native("/art/ship.bmp"), "--width", "8", "--height", "1", "--invert"}),
+              Exit_Failed);
     EXPECT_NE(err_.str().find("the disk is full"), std::string::npos) << err_.str();
 }
 
@@ -740,7 +796,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nshade = 3\n",
                                    "line 7, key \"shade\": no such setting"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nzoom = 3\n",
-                                   "line 7, key \"zoom\": not a setting of a sprite"},
+                                   "line 7, key \"zoom\": no such setting"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ndither = \"random\"\n",
                                    "line 7, key \"dither\": unknown dither"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ninvert = 1\n",

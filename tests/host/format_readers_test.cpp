@@ -92,9 +92,12 @@ protected:
         return path;
     }
     void SetUp() override {
-        char pattern[] = "/tmp/tavimo-readers-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = (std::filesystem::temp_directory_path() /
+                   ("tavimo-readers-" + std::to_string(getpid()) + "-" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name()))
+                      .string();
+        std::filesystem::remove_all(folder_);
+        ASSERT_TRUE(std::filesystem::create_directories(folder_));
     }
     void TearDown() override {
         std::error_code ignored;

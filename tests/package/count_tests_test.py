@@ -60,6 +60,15 @@ CASES = [
     ("results that cannot be read", {"plain.xml": "<testsuite", "sanitized.xml": "good"},
      "2 passed, 1 failed, 3 skipped", 1),
     ("nothing at all", {}, "0 passed, 2 failed, 0 skipped", 1),
+    # test.sh --windows names the Windows build's run too; each run named must leave results.
+    ("three runs named, all pass", {"plain.xml": "good", "sanitized.xml": "good",
+                                    "windows.xml": "good"},
+     "6 passed, 0 failed, 9 skipped", 0, ["plain", "sanitized", "windows"]),
+    ("the Windows run named but without results", {"plain.xml": "good", "sanitized.xml": "good"},
+     "4 passed, 1 failed, 6 skipped", 1, ["plain", "sanitized", "windows"]),
+    ("the Windows run failed", {"plain.xml": "good", "sanitized.xml": "good",
+                                "windows.xml": "bad"},
+     "5 passed, 3 failed, 6 skipped", 1, ["plain", "sanitized", "windows"]),
 ]
 
 
@@ -84,7 +93,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tavimo-count-") as work:
         junits = {name: junit_of(cmake, ctest, work, name, project)
                   for name, project in [("good", GOOD_PROJECT), ("bad", BAD_PROJECT)]}
-        for number, (what, files, last_line, status) in enumerate(CASES):
+        for number, (what, files, last_line, status, *runs) in enumerate(CASES):
             results = os.path.join(work, f"results{number}")
             os.mkdir(results)
             for name, content in files.items():
@@ -93,8 +102,8 @@ def main():
                 else:
                     with open(os.path.join(results, name), "w", encoding="utf-8") as f:
                         f.write(content + "\n")
-            done = subprocess.run([sys.executable, count_tests, results], capture_output=True,
-                                  text=True)
+            done = subprocess.run([sys.executable, count_tests, results] + (runs[0] if runs else []),
+                                  capture_output=True, text=True)
             lines = done.stdout.splitlines()
             counted = [line for line in lines
                        if re.fullmatch(r"\d+ passed, \d+ failed, \d+ skipped", line)]
