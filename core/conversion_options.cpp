@@ -2,7 +2,6 @@
 
 #include "editor_state.h"
 
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -53,17 +52,6 @@ std::optional<Dither> Dither_Named(std::string_view name) {
         if (entry.name == name)
             return entry.dither;
     return std::nullopt;
-}
-
-std::string Dither_Names_Text() {
-    std::string text;
-    const std::size_t count = std::size(Dither_Names);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0)
-            text += i + 1 == count ? " or " : ", ";
-        text += Dither_Names[i].name;
-    }
-    return text;
 }
 
 std::string Gamma_Text(int hundredths) {

@@ -79,8 +79,6 @@ struct Conversion_Options {
 std::string_view Dither_Name(Dither dither);
 /// The dither a name stands for, or none for an unknown name.
 std::optional<Dither> Dither_Named(std::string_view name);
-/// Every dither's name in the order of the enumeration, joined as "a, b, ... or z".
-std::string Dither_Names_Text();
 
 /// A gamma in hundredths as the command line writes it: 100 is "1.00", 5 is "0.05".
 std::string Gamma_Text(int hundredths);

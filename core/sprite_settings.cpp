@@ -246,6 +246,9 @@ constexpr Setting_Entry Table[] = {
     {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
      TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
      Switch_On<&Conversion_Options::Auto_Levels>, Switch_Text<&Conversion_Options::Auto_Levels>},
+    {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
+     TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
+     Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
     {"--sharpen", "A", Setting_Takes::Number, "0", "options/sharpen",
      TAVIMO_TEXT("Settings", "add A per cent (0 to 500) of each block mean's difference from its "
                              "3 x 3 neighbourhood's blur, before --invert (default 0)"),
@@ -276,9 +279,6 @@ constexpr Setting_Entry Table[] = {
              return std::nullopt;
          return Gamma_Text(s.options.Gamma);
      }},
-    {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
-     TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
-     Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
     {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
      TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
                              "(1 <= A < B < C <= 255; default 64,128,192)"),

@@ -33,6 +33,8 @@ if [[ "${1:-}" != "--run" ]]; then
         # zlib, with which the reader tests build their PNGs byte by byte.
         zlib1g-dev
         libgtest-dev
+        # The tests' slow reference of the conversion works out gamma in exact big numbers.
+        libgmp-dev
         libgmock-dev
         libbenchmark-dev
         # The tests' slow reference of the conversion works out gamma in exact big numbers.

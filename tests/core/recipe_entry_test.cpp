@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 Area_Settings Settings(int left, int top, int width, int height, int scale,
@@ -57,6 +60,25 @@ TEST(Recipe_Entry, Reads_Back_As_The_Settings_It_Was_Made_Of) {
         Conversion_Options o;
         o.Dithering = d;
         o.Transparent_Level = 3;
+        cases.push_back(Settings(1, 2, 24, 12, 2, o));
+    }
+    // The adjustments at their limits and between (brightness and contrast at -1 too), with
+    // each further kernel.
+    const std::pair<std::array<int, 4>, Dither> adjusted[] = {
+        {{500, -255, -100, 10}, Dither::Jarvis_Judice_Ninke},
+        {{1, 255, 100, 1000}, Dither::Stucki},
+        {{0, -1, -1, 99}, Dither::Burkes},
+        {{37, 12, 0, 100}, Dither::Sierra},
+        {{0, 0, 45, 222}, Dither::Sierra_Two_Row},
+        {{250, -40, 7, 101}, Dither::Sierra_Lite}};
+    for (const auto& [values, dither] : adjusted) {
+        Conversion_Options o;
+        o.Sharpen = values[0];
+        o.Brightness = values[1];
+        o.Contrast = values[2];
+        o.Gamma = values[3];
+        o.Dithering = dither;
+        o.Serpentine = values[0] % 2 == 0;
         cases.push_back(Settings(1, 2, 24, 12, 2, o));
     }
     // Sheets: frames that touch, and frames a step apart.

@@ -100,6 +100,11 @@ private slots:
         all.Grey = Grey_Rule::Luma;
         all.Linear = true;
         all.Label = "Ship_2";
+        // -1, which the store keeps for an unset number, is a brightness and a contrast too.
+        all.Sharpen = 500;
+        all.Brightness = -1;
+        all.Contrast = -1;
+        all.Gamma = 1000;
         for (const Conversion_Options& options : {all, Conversion_Options{}}) {
             {
                 QSettings store(Store_Path(), QSettings::IniFormat);
