@@ -183,6 +183,12 @@ void Main_Window::Build_Controls() {
     // A value typed and not yet taken counts for a click on the picture, as for a button.
     Picture_View_->On_Press = [this] { Toolbar_->Take_Typed_Value_In(focusWidget()); };
 
+    // Until a picture is loaded the view says how to get one.
+    Empty_Hint_ = new QLabel(tr("Load Image or drop a picture here"), Picture_View_);
+    Empty_Hint_->setObjectName(QStringLiteral("Empty_View_Hint"));
+    Empty_Hint_->setAlignment(Qt::AlignCenter);
+    Empty_Hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
     Toolbar_ = new Toolbar_Row(this);
 
     // The status line along the bottom tells what was set, written or not taken, so the
@@ -528,6 +534,8 @@ void Main_Window::Place_Rooms(bool redraw) {
         Browser_->isHidden() ? 0 : std::min(panel_left, Browser_->geometry().right() + 1);
     Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
     Picture_View_->setGeometry(view_left, top, panel_left - view_left, room_height);
+    Empty_Hint_->setGeometry(Picture_View_->rect());
+    Empty_Hint_->setVisible(!state_.Picture_Loaded);
     Toolbar_->setGeometry(0, 0, width(), Toolbar_Row::Height);
     Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
     Place_Status_Message();
@@ -809,6 +817,7 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
 }
 
 void Main_Window::Picture_Loaded() {
+    Empty_Hint_->hide();
     // Another picture's frames are counted from its first.
     Panel_->Frames().Show_First_Frame();
     Take_Picture_Kind();

@@ -220,9 +220,10 @@ void Sprite_Panel::Build() {
     outer->setSpacing(2);
     Toggle_ = new QPushButton(this);
     Toggle_->setObjectName(QStringLiteral("Panel_Toggle"));
-    Toggle_->setFixedWidth(Hidden_Width - 4);
-    Toggle_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    outer->addWidget(Toggle_);
+    // A short button at the top: folded, the panel is a narrow strip of the window's own
+    // colour, not a bar the height of the window.
+    Toggle_->setFixedSize(Hidden_Width - 4, 3 * Toggle_->fontMetrics().height());
+    outer->addWidget(Toggle_, 0, Qt::AlignTop);
     connect(Toggle_, &QPushButton::clicked, this, [this] {
         Set_Panel_Shown(!shown_);
         if (On_Shown_Changed)

@@ -5,6 +5,7 @@
 #include "window_test_support.h"
 
 #include "window/main_window.h"
+#include "window/sprite_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -332,6 +334,30 @@ private slots:
         QTRY_VERIFY(cut->hasFocus());
         wheel_over(cut);
         QCOMPARE(cut->value(), 63);
+    }
+
+    void emptyViewSaysHowToGetAPicture() {
+        Open_Form({.activate = true});
+        auto* hint = Child<QLabel>("Empty_View_Hint");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Load Image or drop a picture here"));
+        QCOMPARE(hint->geometry(), Child("Picture_View")->rect());
+        QVERIFY(form_->Open_Picture(In_Folder(QStringLiteral("missing.bmp"))) == false);
+        QVERIFY(hint->isVisible());
+        QVERIFY(Write_Picture(In_Folder(QStringLiteral("ship.bmp")), 64, 48, Qt::gray));
+        QVERIFY(form_->Open_Picture(In_Folder(QStringLiteral("ship.bmp"))));
+        QVERIFY(!hint->isVisible());
+    }
+
+    void foldedPanelIsANarrowStrip() {
+        Open_Form({.activate = true});
+        Click("Panel_Toggle");
+        QVERIFY(!form_->Panel().Panel_Shown());
+        QWidget* toggle = Child("Panel_Toggle");
+        // A button at the top of the strip, not a bar down the window's whole height.
+        QVERIFY(toggle->height() * 4 < Child("Panel_Scroll")->height());
+        QCOMPARE(toggle->mapTo(form_.get(), QPoint(0, 0)).y(),
+                 Child("Panel_Scroll")->geometry().top() + 2);
     }
 
     void closedWhileALabelIsTyped() {

@@ -291,6 +291,10 @@
         <source>The preview shows frame %1 of %2; Create writes every frame.</source>
         <translation>Die Vorschau zeigt Einzelbild %1 von %2; Erstellen schreibt jedes Einzelbild.</translation>
     </message>
+    <message>
+        <source>Load Image or drop a picture here</source>
+        <translation>Bild laden oder ein Bild hierher ziehen</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
