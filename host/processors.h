@@ -13,13 +13,15 @@ int Usable_Processors();
 /// 0 for no quota (a quota of "max" or below 0, a period of 0, text that is no number).
 int Processors_Of_Quota(std::string_view quota, std::string_view period);
 
-/// The folders whose CPU quota binds a process, innermost first, from the texts of its
-/// /proc/self/cgroup and /proc/self/mountinfo: each folder of its group in a mounted cgroup v2
-/// hierarchy or v1 "cpu" hierarchy, up to that mount's top.
+/// A control group's folder that may hold a CPU quota.
 struct Cgroup_Quota_Folder {
     std::string folder;
     /// true: v2, cpu.max; false: v1, cpu.cfs_quota_us and cpu.cfs_period_us.
     bool unified = true;
 };
+
+/// The folders whose CPU quota binds a process, innermost first, from the texts of its
+/// /proc/self/cgroup and /proc/self/mountinfo: each folder of its group in a mounted cgroup v2
+/// hierarchy or v1 "cpu" hierarchy, up to that mount's top.
 std::vector<Cgroup_Quota_Folder> Cgroup_Quota_Folders(std::string_view cgroup_text,
                                                       std::string_view mountinfo_text);
