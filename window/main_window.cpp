@@ -254,9 +254,7 @@ void Main_Window::Connect_Handlers() {
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
         // The outlines follow at once, and a preview made with the old grid goes.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
+        Show_And_Save_Settings();
     };
     Panel_->Frames().On_Frame_Changed = [this] { Update_Panel(); };
     Panel_->Frames().On_Rate_Changed = [this] { Save_Settings(); };
@@ -297,18 +295,14 @@ void Main_Window::Connect_Handlers() {
             break;
         }
         // The frame shows the new size at once.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
+        Show_And_Save_Settings();
     };
     Toolbar_->On_Value_Typed = [this](Sprite_Setting setting, int value) {
         (setting == Sprite_Setting::Width    ? state_.Sprite_Width
          : setting == Sprite_Setting::Height ? state_.Sprite_Height
                                              : state_.Sprite_Scale) = value;
         // The frame shows the new size at once, as after a stepper.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
+        Show_And_Save_Settings();
     };
     Toolbar_->On_Typed_Note = [this](const QString& note) { Show_Status(note); };
     Toolbar_->On_Preview = [this] { Preview_Sprite_Click(); };
@@ -452,6 +446,12 @@ void Main_Window::Save_Settings() {
     }
 }
 
+void Main_Window::Show_And_Save_Settings() {
+    Show_Frame(workspace_);
+    Show_Damage();
+    Save_Settings();
+}
+
 void Main_Window::Show_Damage() {
     const std::vector<Rect> damage = surface_.Take_Damage();
     Picture_View_->Show_Changed(damage);
@@ -526,9 +526,7 @@ void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }
 void Main_Window::Use_Options(const Conversion_Options& options) {
     state_.Options = options;
     // A preview of the old options no longer shows what Create would write.
-    Show_Frame(workspace_);
-    Show_Damage();
-    Save_Settings();
+    Show_And_Save_Settings();
 }
 
 void Main_Window::Place_Rooms(bool redraw) {

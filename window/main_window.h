@@ -210,7 +210,12 @@ private:
     /// Enter on a button clicks it; true when the key was used.
     bool Button_Key(const QKeyEvent* key);
     void Open_Dropped_File(const QString& path);
+    /// Every handler ends here: what changed on the surface shown, the panel brought up to
+    /// date and a change of the frame's settings recorded as one undo step.
     void Show_Damage();
+    /// After a change of the sizes, the grid or the options: the frame drawn again (a preview
+    /// of the old settings goes), shown as Show_Damage shows it, and the settings saved.
+    void Show_And_Save_Settings();
     /// Converts the frame's area for the sprite panel when anything it depends on changed.
     void Update_Panel();
     /// Places the picture view, the panel and the status line for the window's size and the
