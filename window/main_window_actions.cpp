@@ -70,18 +70,21 @@ void Main_Window::Build_Actions() {
         actions_.push_back(action);
         return action;
     };
-    const auto ctrl = [](int key) { return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key))); };
+    const auto ctrl = [](int key) {
+        return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key)));
+    };
     const auto ctrl_shift = [](int key) {
         return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key(key)));
     };
 
     // No mnemonics on the menus' titles: Alt and a letter stay the panel's.
     QMenu* file = Menu_Bar_->addMenu(tr("File"));
-    add(file, "Action_Load", tr("Load Image"), Keys_Of(QKeySequence::Open, {ctrl(Qt::Key_O)}), [this] {
-        // A value typed and not yet taken counts, as it would when the button is clicked.
-        Take_Typed_Values();
-        Toolbar_->Click_Load();
-    });
+    add(file, "Action_Load", tr("Load Image"), Keys_Of(QKeySequence::Open, {ctrl(Qt::Key_O)}),
+        [this] {
+            // A value typed and not yet taken counts, as it would when the button is clicked.
+            Take_Typed_Values();
+            Toolbar_->Click_Load();
+        });
     add(file, "Action_Recent", tr("Recent Pictures"), {ctrl_shift(Qt::Key_R)},
         [this] { Show_Recent_Pictures(); });
     file->addSeparator();
@@ -111,9 +114,9 @@ void Main_Window::Build_Actions() {
         [this] { Toolbar_->On_Exit(); });
 
     QMenu* edit = Menu_Bar_->addMenu(tr("Edit"));
-    Undo_Action_ = add(edit, "Action_Undo", tr("Undo"),
-                       Keys_Of(QKeySequence::Undo, {ctrl(Qt::Key_Z)}),
-                       [this] { undo_stack_->undo(); });
+    Undo_Action_ =
+        add(edit, "Action_Undo", tr("Undo"), Keys_Of(QKeySequence::Undo, {ctrl(Qt::Key_Z)}),
+            [this] { undo_stack_->undo(); });
     Redo_Action_ = add(edit, "Action_Redo", tr("Redo"),
                        Keys_Of(QKeySequence::Redo, {ctrl_shift(Qt::Key_Z), ctrl(Qt::Key_Y)}),
                        [this] { undo_stack_->redo(); });
@@ -156,8 +159,9 @@ void Main_Window::Build_Actions() {
         Toggle_Browser(workspace_);
         Show_Damage();
     });
-    add(view, "Action_Fold_Panel", tr("Fold or Unfold the Sprite Panel"), {},
-        [this] { Click_If_Shown(Panel_->findChild<QPushButton*>(QStringLiteral("Panel_Toggle"))); });
+    add(view, "Action_Fold_Panel", tr("Fold or Unfold the Sprite Panel"), {}, [this] {
+        Click_If_Shown(Panel_->findChild<QPushButton*>(QStringLiteral("Panel_Toggle")));
+    });
 
     QMenu* sprite = Menu_Bar_->addMenu(tr("Sprite"));
     add(sprite, "Action_Play", tr("Play or Pause the Frames"), {},
@@ -232,8 +236,8 @@ void Main_Window::Show_About() {
            "<p>Built with %2.</p>")
             .arg(QStringLiteral(TAVIMO_VERSION), libraries.join(QStringLiteral(", ")));
     // Opened, not run: the window goes on behind the box.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, tr("About Tavimo"), text, QMessageBox::Ok,
-                                this);
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, tr("About Tavimo"), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("About_Tavimo"));
     box->setTextFormat(Qt::RichText);
     box->setIconPixmap(windowIcon().pixmap(64, 64));

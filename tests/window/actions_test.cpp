@@ -130,9 +130,9 @@ private slots:
             {"Ctrl+F", Qt::Key_F, ctrl, "Action_Centre_On_Frame"},
         };
         for (const auto& k : keys)
-            for (const auto& [focus, where] :
-                 {std::pair{Focus::Button, "on a button"}, {Focus::Empty_Box, "in a box"},
-                  {Focus::Panel_Box, "in the panel"}}) {
+            for (const auto& [focus, where] : {std::pair{Focus::Button, "on a button"},
+                                               {Focus::Empty_Box, "in a box"},
+                                               {Focus::Panel_Box, "in the panel"}}) {
                 // In a text box Ctrl+C copies the box's text, as in any text box.
                 const bool box_copies = focus == Focus::Empty_Box && k.key == Qt::Key_C;
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(k.row, where)))
@@ -149,8 +149,8 @@ private slots:
         // No command of the window's on a plain letter, an arrow or Alt and a letter.
         QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << Focus::Button
                                   << QString();
-        QTest::newRow("an arrow") << int(Qt::Key_Left) << Qt::KeyboardModifiers()
-                                  << Focus::Button << QString();
+        QTest::newRow("an arrow") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << Focus::Button
+                                  << QString();
         QTest::newRow("Alt+F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier)
                                << Focus::Button << QString();
     }
@@ -243,8 +243,8 @@ private slots:
         for (int row = 0; row < actions.size(); ++row) {
             QCOMPARE(table->item(row, 0)->text(), actions[row]->text());
             for (const QKeySequence& key : actions[row]->shortcuts())
-                QVERIFY(table->item(row, 1)->text().contains(
-                    key.toString(QKeySequence::NativeText)));
+                QVERIFY(
+                    table->item(row, 1)->text().contains(key.toString(QKeySequence::NativeText)));
         }
         const auto keys_of = [&](const char* name) {
             for (int row = 0; row < table->rowCount(); ++row)
@@ -280,11 +280,16 @@ private slots:
     void tooltipsNameTheKeys_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("action");
-        QTest::newRow("EXIT") << "EX1T" << "Action_Quit";
-        QTest::newRow("Load Image") << "Load_Image" << "Action_Load";
-        QTest::newRow("Preview") << "Preview_Sprite" << "Action_Preview";
-        QTest::newRow("Create") << "Create_Sprite" << "Action_Create";
-        QTest::newRow("Add to recipe") << "Add_To_Recipe" << "Action_Add_To_Recipe";
+        QTest::newRow("EXIT") << "EX1T"
+                              << "Action_Quit";
+        QTest::newRow("Load Image") << "Load_Image"
+                                    << "Action_Load";
+        QTest::newRow("Preview") << "Preview_Sprite"
+                                 << "Action_Preview";
+        QTest::newRow("Create") << "Create_Sprite"
+                                << "Action_Create";
+        QTest::newRow("Add to recipe") << "Add_To_Recipe"
+                                       << "Action_Add_To_Recipe";
     }
 
     void tooltipsNameTheKeys() {
