@@ -39,7 +39,9 @@ trap cleanup EXIT
 # The program's lists start in the working folder, so start it beside the sample picture.
 cp "$root/tests/data/testimages/good/jpeg/pillow/flower.jpg" "$work/"
 
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# Places under the menu bar (Window_Layout::Menu_Bar_Height), as the window's layout gives them.
+menu=22
+click() { xdotool mousemove "$1" $(($2 + menu)) click 1; sleep 0.4; }
 
 # shoot WIDTH HEIGHT OUTPUT
 shoot() {
@@ -66,8 +68,8 @@ shoot() {
 
     # The frame starts on the picture view's middle: below the toolbar, above the status
     # line, left of the sprite panel.
-    local room_w=$((width - 320)) room_h=$((height - 44))
-    local frame_x=$((room_w / 2 - 14)) frame_y=$((24 + room_h / 2 - 14))
+    local room_w=$((width - 320)) room_h=$((height - menu - 44))
+    local frame_x=$((room_w / 2 - 14)) frame_y=$((menu + 24 + room_h / 2 - 14))
     click 108 12    # Load Image: shows the picture browser
     click 40 220    # the first (only) picture in the file list
     click 108 12    # and hides the browser again
@@ -78,7 +80,7 @@ shoot() {
     click 692 12    # Preview Sprite
     xdotool key alt+g; sleep 0.3           # the panel's pixel grid
     xdotool key alt+n; sleep 0.3           # and the pixels near a cut
-    xdotool mousemove $((width - 400)) 12; sleep 0.4   # park the pointer on the toolbar
+    xdotool mousemove $((width - 400)) $((menu + 12)); sleep 0.4   # park the pointer on the toolbar
 
     import -window root "$output"
     echo "wrote $output"

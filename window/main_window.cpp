@@ -17,6 +17,7 @@
 #include "workspace/track_frame.h"
 #include "workspace/window_layout.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -48,6 +50,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +75,21 @@ QIcon Program_Icon() {
         icon.addFile(QStringLiteral(":/icons/tavimo-%1.png").arg(size), QSize(size, size));
     return icon;
 }
+
+/// Everything under the menu bar: the window paints it, since the toolbar row shows the
+/// status texts through from beneath.
+class Window_Body final : public QWidget {
+public:
+    explicit Window_Body(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("Window_Body"));
+        // The surface covers every pixel, so Qt need not clear the background first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    std::function<void(QPaintEvent*)> On_Paint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override { On_Paint(event); }
+};
 
 std::string Local_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -113,7 +131,18 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
     // The controls and the status row keep their pixel places, so the text must fit them.
     QApplication::setFont(Fitted_Window_Font(QApplication::font()));
+    Menu_Bar_ = new QMenuBar(this);
+    Menu_Bar_->setObjectName(QStringLiteral("Menu_Bar"));
+    Menu_Bar_->setFixedHeight(Layout::Menu_Bar_Height);
+    auto* body = new Window_Body(this);
+    body->On_Paint = [this](QPaintEvent* event) { Paint_Body(event); };
+    Body_ = body;
+    undo_stack_ = new QUndoStack(this);
+    Build_Actions();
     Fit_Screen();
+    const int menu_height = Layout::Menu_Bar_Height;
+    Menu_Bar_->setGeometry(0, 0, width(), menu_height);
+    Body_->setGeometry(0, menu_height, width(), height() - menu_height);
     setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
@@ -126,10 +155,9 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
         nullptr, View_Transform::At(Empty_Picture_Area.left, Empty_Picture_Area.top));
     scene.picture_area = Empty_Picture_Area;
     surface_.Set_Scene(scene);
-    surface_.Resize(width(), height());
+    surface_.Resize(Body_->width(), Body_->height());
     surface_.Take_Damage();
 
-    undo_stack_ = new QUndoStack(this);
     Build_Controls();
     Connect_Handlers();
     Connect_Recipes();
@@ -155,17 +183,15 @@ Main_Window::~Main_Window() {
 
 void Main_Window::Build_Controls() {
     // Created first, so the browser's lists lie over it; it reports in window pixels.
-    Picture_View_ = new Picture_View_Widget(this, surface_);
+    Picture_View_ = new Picture_View_Widget(Body_, surface_);
     Picture_View_->On_Pointer = [this](int x, int y, int button) { Pointer_Moved(x, y, button); };
     Picture_View_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
-        Refresh_Pointer();
-        Show_Damage();
+        Show_View_Moved();
     };
     Picture_View_->On_Zoom = [this](int steps, int x, int y) {
         Zoom_View(workspace_, steps, x, y);
-        Refresh_Pointer();
-        Show_Damage();
+        Show_View_Moved();
     };
     Picture_View_->On_Held_At_Edge = [this](int x, int y) {
         if (!Scroll_Held_Frame(workspace_, x, y))
@@ -189,11 +215,11 @@ void Main_Window::Build_Controls() {
     Empty_Hint_->setAlignment(Qt::AlignCenter);
     Empty_Hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Toolbar_ = new Toolbar_Row(this);
+    Toolbar_ = new Toolbar_Row(Body_);
 
     // The status line along the bottom tells what was set, written or not taken, so the
     // toolbar keeps its places and nothing covers the picture.
-    Status_Line_ = new QWidget(this);
+    Status_Line_ = new QWidget(Body_);
     Status_Line_->setObjectName(QStringLiteral("Status_Line"));
     Status_Message_ = new QLabel(Status_Line_);
     Status_Message_->setObjectName(QStringLiteral("Status_Message"));
@@ -202,7 +228,7 @@ void Main_Window::Build_Controls() {
 
     // Beside the picture view below the toolbar, in a scroll area so that a low window shows
     // all of it; its controls come after the toolbar's in the tab order.
-    Panel_Scroll_ = new QScrollArea(this);
+    Panel_Scroll_ = new QScrollArea(Body_);
     Panel_Scroll_->setObjectName(QStringLiteral("Panel_Scroll"));
     Panel_Scroll_->setFrameShape(QFrame::NoFrame);
     Panel_Scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -212,7 +238,7 @@ void Main_Window::Build_Controls() {
     Panel_Scroll_->setWidget(Panel_);
 
     // It lists the working folder from the start, hidden until Load Image shows it.
-    Browser_ = new Picture_Browser_Widget(this);
+    Browser_ = new Picture_Browser_Widget(Body_);
 
     // The order in which the Tab key visits the controls.
     std::vector<QWidget*> tab_order = Browser_->Lists_In_Tab_Order();
@@ -245,9 +271,7 @@ void Main_Window::Connect_Handlers() {
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
         // The outlines follow at once, and a preview made with the old grid goes.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
+        Show_And_Save_Settings();
     };
     Panel_->Frames().On_Frame_Changed = [this] { Update_Panel(); };
     Panel_->Frames().On_Rate_Changed = [this] { Save_Settings(); };
@@ -288,22 +312,28 @@ void Main_Window::Connect_Handlers() {
             break;
         }
         // The frame shows the new size at once.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
+        Show_And_Save_Settings();
     };
     Toolbar_->On_Value_Typed = [this](Sprite_Setting setting, int value) {
         (setting == Sprite_Setting::Width    ? state_.Sprite_Width
          : setting == Sprite_Setting::Height ? state_.Sprite_Height
                                              : state_.Sprite_Scale) = value;
         // The frame shows the new size at once, as after a stepper.
-        Show_Frame(workspace_);
-        Show_Damage();
-        Save_Settings();
+        Show_And_Save_Settings();
     };
     Toolbar_->On_Typed_Note = [this](const QString& note) { Show_Status(note); };
     Toolbar_->On_Preview = [this] { Preview_Sprite_Click(); };
     Toolbar_->On_Create = [this] { Create_Sprite_Click(); };
+    // Each control's tooltip names the key of its command, as the menus show it.
+    const std::pair<const char*, const char*> keyed[] = {
+        {"EX1T", "Action_Quit"},
+        {"Load_Image", "Action_Load"},
+        {"Preview_Sprite", "Action_Preview"},
+        {"Create_Sprite", "Action_Create"},
+        {"Add_To_Recipe", "Action_Add_To_Recipe"}};
+    for (const auto& [control, action] : keyed)
+        Name_Key(Body_->findChild<QWidget*>(QString::fromLatin1(control)),
+                 findChild<QAction*>(QString::fromLatin1(action)));
 }
 
 void Main_Window::Start_Up() {
@@ -325,7 +355,9 @@ void Main_Window::Start_Up() {
 }
 
 void Main_Window::Fit_Screen() {
-    setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
+    // The menu bar lies over the rooms the layout gives.
+    const int least_height = Layout::Minimum_Height + Layout::Menu_Bar_Height;
+    setMinimumSize(Layout::Minimum_Width, least_height);
     QRect normal = To_QRect(Layout::Normal_Window);
     // The screen the window opens on; before it is shown, that is the primary one.
     const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -341,7 +373,7 @@ void Main_Window::Fit_Screen() {
                      std::max(1, free.height() - Layout::Frame_Allowance_Height));
     // Never narrower than the toolbar's controls, which keep their places.
     setMinimumSize(std::max(std::min(Layout::Minimum_Width, most.width()), Layout::Toolbar_Width),
-                   std::min(Layout::Minimum_Height, most.height()));
+                   std::min(least_height, most.height()));
     normal.setSize(normal.size().boundedTo(most).expandedTo(minimumSize()));
     const QRect framed = normal.adjusted(-Layout::Frame_Side, -Layout::Frame_Title,
                                          Layout::Frame_Side, Layout::Frame_Side);
@@ -436,12 +468,18 @@ void Main_Window::Save_Settings() {
     }
 }
 
+void Main_Window::Show_And_Save_Settings() {
+    Show_Frame(workspace_);
+    Show_Damage();
+    Save_Settings();
+}
+
 void Main_Window::Show_Damage() {
     const std::vector<Rect> damage = surface_.Take_Damage();
     Picture_View_->Show_Changed(damage);
     // The toolbar row shows the status texts from the surface, painted by the window.
     if (const QRegion shown = Toolbar_->Shown_Through(damage); !shown.isEmpty())
-        update(shown);
+        Body_->update(shown);
     // Every handler ends here, so the panel follows each move, nudge, size and load, and each
     // change of the frame's settings becomes one undo step.
     Update_Panel();
@@ -510,15 +548,13 @@ void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }
 void Main_Window::Use_Options(const Conversion_Options& options) {
     state_.Options = options;
     // A preview of the old options no longer shows what Create would write.
-    Show_Frame(workspace_);
-    Show_Damage();
-    Save_Settings();
+    Show_And_Save_Settings();
 }
 
 void Main_Window::Place_Rooms(bool redraw) {
     const Rect old_room = Picture_Room();
     const int top = Layout::Toolbar_Height;
-    const int line_top = std::max(top, height() - Layout::Status_Line_Height);
+    const int line_top = std::max(top, Body_->height() - Layout::Status_Line_Height);
     const int room_height = line_top - top;
     // The panel scrolls in a low window; its scroll bar then takes room from the picture.
     const bool panel_scrolls =
@@ -526,18 +562,18 @@ void Main_Window::Place_Rooms(bool redraw) {
     const int panel_width =
         Panel_->Current_Width() +
         (panel_scrolls ? Panel_Scroll_->verticalScrollBar()->sizeHint().width() : 0);
-    const int panel_left = std::max(0, width() - panel_width);
+    const int panel_left = std::max(0, Body_->width() - panel_width);
     Browser_->Place(line_top);
     // The open browser lies beside the view, so it covers no part of the picture and
     // centring and fitting use only what shows.
     const int view_left =
         Browser_->isHidden() ? 0 : std::min(panel_left, Browser_->geometry().right() + 1);
-    Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
+    Panel_Scroll_->setGeometry(panel_left, top, Body_->width() - panel_left, room_height);
     Picture_View_->setGeometry(view_left, top, panel_left - view_left, room_height);
     Empty_Hint_->setGeometry(Picture_View_->rect());
     Empty_Hint_->setVisible(!state_.Picture_Loaded);
-    Toolbar_->setGeometry(0, 0, width(), Toolbar_Row::Height);
-    Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
+    Toolbar_->setGeometry(0, 0, Body_->width(), Toolbar_Row::Height);
+    Status_Line_->setGeometry(0, line_top, Body_->width(), Body_->height() - line_top);
     Place_Status_Message();
     if (redraw || Picture_Room() != old_room)
         Window_Resized(workspace_, old_room);
@@ -688,11 +724,10 @@ void Main_Window::dropEvent(QDropEvent* event) {
     Open_Dropped_File(urls.front().toLocalFile());
 }
 
-void Main_Window::paintEvent(QPaintEvent* event) {
-    // The background, and the toolbar row's status texts from the surface, which show through
-    // the row. Whatever the surface holds elsewhere in the row (a picture panned up, a frame)
-    // is the view's, and never shows between the controls.
-    QPainter painter(this);
+void Main_Window::Paint_Body(QPaintEvent* event) {
+    // The status texts show through the row. Whatever the surface holds elsewhere in the row
+    // (a picture panned up, a frame) is the view's, and never shows between the controls.
+    QPainter painter(Body_);
     painter.fillRect(event->rect(), To_QColor(Background_Colour));
     const Pixel_Image& buffer = surface_.Buffer();
     const QImage view(reinterpret_cast<const uchar*>(buffer.pixels.data()), buffer.width,
@@ -707,8 +742,11 @@ void Main_Window::paintEvent(QPaintEvent* event) {
 
 void Main_Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const int menu_height = Layout::Menu_Bar_Height;
+    Menu_Bar_->setGeometry(0, 0, width(), menu_height);
+    Body_->setGeometry(0, menu_height, width(), std::max(0, height() - menu_height));
     // A new size repaints the whole client area from the clean scene; Qt repaints it all.
-    surface_.Resize(width(), height());
+    surface_.Resize(Body_->width(), Body_->height());
     // The surface was repainted from the picture alone: the frame goes on again wherever
     // the room now shows it.
     Place_Rooms(true);

@@ -17,10 +17,13 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
+class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
+class QMenuBar;
 class QSettings;
 class QKeyEvent;
 class QScrollBar;
@@ -93,7 +96,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +118,9 @@ private:
     /// The picture shown, as the workspace named it; empty before any load.
     QString loaded_path_;
 
+    QMenuBar* Menu_Bar_ = nullptr;
+    /// Everything under the menu bar; its pixels are the surface's and the layout's.
+    QWidget* Body_ = nullptr;
     Toolbar_Row* Toolbar_ = nullptr;
     Picture_Browser_Widget* Browser_ = nullptr;
     Picture_View_Widget* Picture_View_ = nullptr;
@@ -209,11 +214,15 @@ private:
     QString outcome_shown_;
     void Place_Status_Message();
     void Save_Settings();
-    /// The keys the window answers wherever the focus is: the shortcuts and Enter on a
-    /// button; true when the key was used.
-    bool Command_Key(const QKeyEvent* key);
+    /// Enter on a button clicks it; true when the key was used.
+    bool Button_Key(const QKeyEvent* key);
     void Open_Dropped_File(const QString& path);
+    /// Every handler ends here: what changed on the surface shown, the panel brought up to
+    /// date and a change of the frame's settings recorded as one undo step.
     void Show_Damage();
+    /// After a change of the sizes, the grid or the options: the frame drawn again (a preview
+    /// of the old settings goes), shown as Show_Damage shows it, and the settings saved.
+    void Show_And_Save_Settings();
     /// Converts the frame's area for the sprite panel when anything it depends on changed.
     void Update_Panel();
     /// Places the picture view, the panel and the status line for the window's size and the
@@ -255,7 +264,8 @@ private:
     /// the picture still shown.
     void Picture_Chosen(const std::string& folder, const std::string& file_name);
     void Pointer_Moved(int x, int y, int button);
-    bool Zoom_Key(const QKeyEvent* key);
+    /// After a zoom or a move of the view: the pointer's pixel and the surface shown again.
+    void Show_View_Moved();
     /// A number typed into a focused box of the panel and not yet taken is taken.
     void Take_Typed_Panel_Number();
     /// Before the sprite is made from the settings: every value typed and not yet taken is
@@ -268,4 +278,26 @@ private:
     /// The GIF's frame the panel shows, from 0; 0 without the GIF's frames.
     int Shown_Gif_Frame() const;
     void Create_Sprite_Click();
+
+    // The window's commands, their keys and the menu bar (main_window_actions.cpp).
+    /// In the order the menus and the list of keys show them.
+    std::vector<QAction*> actions_;
+    QAction* Undo_Action_ = nullptr;
+    QAction* Redo_Action_ = nullptr;
+    QAction* Copy_Action_ = nullptr;
+    void Build_Actions();
+    /// The control's tooltip names the key of the action it stands for.
+    void Name_Key(QWidget* control, const QAction* action);
+    /// The window's action that `key` triggers; null for none.
+    QAction* Action_Of(const QKeyEvent* key) const;
+    /// Whether the window's shortcut goes before the focused control's own use of the key:
+    /// a text box keeps copying, and its undo and redo while it has edits to undo.
+    bool Window_Takes_Key(const QWidget* focus, const QKeyEvent* key) const;
+    /// A value typed into a toolbar box or the panel and not yet taken is taken, as a click
+    /// on a button would take it.
+    void Take_Typed_Values();
+    void Show_Shortcuts();
+    void Show_About();
+    /// The background, and the toolbar row's status texts from the surface.
+    void Paint_Body(QPaintEvent* event);
 };

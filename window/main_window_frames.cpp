@@ -61,9 +61,7 @@ void Main_Window::Gif_Frames_Changed() {
     if (state_.Gif_Frames && !gif_.refusal.ok())
         Show_Failure(Translated(gif_.refusal));
     // The grid's outlines go, and a preview made without the GIF's frames.
-    Show_Frame(workspace_);
-    Show_Damage();
-    Save_Settings();
+    Show_And_Save_Settings();
 }
 
 const std::vector<Picture>* Main_Window::Gif_Frames_For_Area(Status& why) {

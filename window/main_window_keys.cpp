@@ -1,5 +1,6 @@
-// The keys the window answers: shortcuts, Enter on a button, Up and Down in a value box, the
-// zoom, and the arrow keys that nudge the frame.
+// The keys the window answers outside its commands' shortcuts: Enter on a button, Up and Down
+// in a value box, and the arrow keys that nudge the frame; and which of a focused box's keys
+// go to the window's commands instead.
 
 #include "main_window.h"
 
@@ -12,92 +13,49 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUndoStack>
 
-bool Main_Window::Command_Key(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    auto* text_box = qobject_cast<QLineEdit*>(focusWidget());
-    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
-        switch (key->key()) {
-        case Qt::Key_Z:
-            undo_stack_->redo();
-            return true;
-        case Qt::Key_S:
-            Toolbar_->Take_Typed_Value_In(text_box);
-            Take_Typed_Panel_Number();
-            Create_Sprite_As();
-            return true;
-        case Qt::Key_R:
-            Show_Recent_Pictures();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (modifiers == Qt::ControlModifier) {
-        // In a text box the box's own editing keys come first.
-        const bool box_edits =
-            text_box && (text_box->isUndoAvailable() || text_box->hasSelectedText());
-        switch (key->key()) {
-        case Qt::Key_Z:
-            if (box_edits)
-                return false;
-            undo_stack_->undo();
-            return true;
-        case Qt::Key_Y:
-            if (box_edits)
-                return false;
-            undo_stack_->redo();
-            return true;
-        case Qt::Key_C:
-            if (text_box)
-                return false;
-            Take_Typed_Panel_Number();
-            Copy_Sprite_Text();
-            return true;
-        case Qt::Key_L:
-            Ask_Area_Corner();
-            return true;
-        default:
-            break;
-        }
-    }
-    if (modifiers == Qt::ControlModifier) {
-        // A value typed and not yet taken counts, as it would when the button is clicked.
-        Toolbar_->Take_Typed_Value_In(focusWidget());
-        Take_Typed_Panel_Number();
-        switch (key->key()) {
-        case Qt::Key_O:
-            Toolbar_->Click_Load();
-            return true;
-        case Qt::Key_P:
-            Toolbar_->Click_Preview();
-            return true;
-        case Qt::Key_S:
-            // Before a Preview, Create previews and writes in one step.
-            if (!Toolbar_->Click_Create() && state_.Picture_Loaded)
-                Create_Sprite_Click();
-            return true;
-        case Qt::Key_R:
-            Add_To_Recipe();
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (modifiers == Qt::NoModifier &&
-        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-        auto* button = qobject_cast<QPushButton*>(focusWidget());
-        if (button && button->isVisible() && button->isEnabled()) {
-            button->click();
-            return true;
-        }
-    }
-    return false;
+bool Main_Window::Button_Key(const QKeyEvent* key) {
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return false;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+QAction* Main_Window::Action_Of(const QKeyEvent* key) const {
+    // The keypad's plus and minus zoom as the main keys do.
+    const QKeySequence pressed(
+        QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (QAction* action : actions_)
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return action;
+    return nullptr;
+}
+
+bool Main_Window::Window_Takes_Key(const QWidget* focus, const QKeyEvent* key) const {
+    const QAction* action = Action_Of(key);
+    if (!action)
+        return false;
+    const auto* text_box = qobject_cast<const QLineEdit*>(focus);
+    if (!text_box)
+        return true;
+    // In a text box the box's own editing keys come first.
+    if (action == Copy_Action_)
+        return false;
+    const bool box_edits = text_box->isUndoAvailable() || text_box->hasSelectedText();
+    const bool box_key = key->key() != Qt::Key_Z || !key->modifiers().testFlag(Qt::ShiftModifier);
+    if ((action == Undo_Action_ || action == Redo_Action_) && box_edits && box_key)
+        return false;
+    return true;
 }
 
 void Main_Window::Take_Typed_Panel_Number() {
@@ -123,35 +81,17 @@ bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
                                                                     : Step_Direction::Down);
 }
 
-bool Main_Window::Zoom_Key(const QKeyEvent* key) {
-    if (!key->modifiers().testFlag(Qt::ControlModifier))
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        Zoom_View_About_Centre(workspace_, 1);
-        break;
-    case Qt::Key_Minus:
-        Zoom_View_About_Centre(workspace_, -1);
-        break;
-    case Qt::Key_0:
-        Fit_View(workspace_);
-        break;
-    case Qt::Key_1:
-        Actual_Size_View(workspace_);
-        break;
-    case Qt::Key_F:
-        Centre_On_Frame(workspace_);
-        break;
-    default:
-        return false;
-    }
-    Refresh_Pointer();
-    Show_Damage();
-    return true;
-}
-
 bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A box claims the keys it edits with; the window's commands go first but for the
+        // box's copying and its own undo.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && widget == focusWidget() &&
+            Window_Takes_Key(widget, static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         // A key press travels from the focused control up to its parents; act on it once,
         // where it starts, and let it go on unconsumed.
@@ -159,7 +99,7 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = focusWidget();
         if (widget && widget->window() == this && widget == (focus ? focus : this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (Zoom_Key(key) || Command_Key(key) || Value_Box_Key(widget, key))
+            if (Button_Key(key) || Value_Box_Key(widget, key))
                 return true;
             // In a text box the arrow keys and the keypad's digits are the box's own: the
             // frame moves only while no text box has the focus.

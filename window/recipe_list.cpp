@@ -128,7 +128,7 @@ Recipe_List::Recipe_List(QWidget* parent) : QWidget(parent) {
     Add_Button_->setObjectName(QStringLiteral("Add_To_Recipe"));
     Add_Button_->setToolTip(
         tr("Adds the picture, the area, the sizes and the options to the recipe of the "
-           "picture's folder, tavimo.toml (Ctrl+R)"));
+           "picture's folder, tavimo.toml"));
     Add_Button_->setEnabled(false);
     row->addWidget(Add_Button_);
     column->addLayout(row);

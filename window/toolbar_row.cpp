@@ -85,14 +85,14 @@ Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
     Scale_Box_->setAccessibleName(tr("Sprite scale"));
 
     Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
-    Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));
+    Load_Button_->setToolTip(tr("Shows or hides the picture browser"));
     Width_Box_->setToolTip(
         tr("Sprite width, 8 to 128 in steps of 8: type a value and press Enter"));
     Height_Box_->setToolTip(tr("Sprite height, 1 to 96: type a value and press Enter"));
     Scale_Box_->setToolTip(
         tr("Picture pixels per sprite pixel, 1 to 20: type a value and press Enter"));
-    Preview_Button_->setToolTip(tr("Paints the area in the sprite's four greys (Ctrl+P)"));
-    Create_Button_->setToolTip(tr("Writes the sprite file beside the picture (Ctrl+S)"));
+    Preview_Button_->setToolTip(tr("Paints the area in the sprite's four greys"));
+    Create_Button_->setToolTip(tr("Writes the sprite file beside the picture"));
 
     const auto report = [](const std::function<void()>& handler) {
         if (handler)

@@ -2,10 +2,13 @@
 
 #include "host/rect.h"
 
-/// Where the main window's controls and status texts sit, in window pixels: the one place the
+/// Where the main window's controls and status texts sit, in window pixels under the menu bar: the one place the
 /// toolbar's geometry is written down, for the window, the workspace and the tests.
 namespace Window_Layout {
 
+/// The menu bar's height above everything else, so that every control keeps its place
+/// whatever the style or the font make of a menu bar. The places below are under it.
+inline constexpr int Menu_Bar_Height = 22;
 /// The toolbar row's height; the picture view starts below it.
 inline constexpr int Toolbar_Height = 24;
 /// The status line along the window's bottom, under the picture view and the panel.

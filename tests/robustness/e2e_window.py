@@ -15,6 +15,9 @@ import sys
 import tempfile
 import time
 
+# The menu bar's height (Window_Layout::Menu_Bar_Height): the toolbar row starts below it.
+MENU = 22
+
 
 def write_bmp(path, width, height, pixel):
     """A plain 24-bit bottom-up BMP; pixel(x, y) gives (r, g, b)."""
@@ -133,8 +136,9 @@ def main():
                         x.run("getwindowgeometry", "--shell", window).splitlines())
         win_w, win_h = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
+        # Every place below is under the menu bar, as the window's layout gives them.
         def click(px, py):
-            x.run("mousemove", "--window", window, str(px), str(py))
+            x.run("mousemove", "--window", window, str(px), str(py + MENU))
             x.run("click", "1")
             time.sleep(0.3)
 
@@ -166,7 +170,7 @@ def main():
 
         # A load centres the picture and the frame in the picture view: below the 24-pixel
         # toolbar, above the 20-pixel status line, left of the 300-pixel sprite panel.
-        room_w, room_h = win_w - 300, win_h - 24 - 20
+        room_w, room_h = win_w - 300, win_h - MENU - 24 - 20
         pic_left = trunc_div(room_w - pic_w, 2)
         pic_top = 24 + trunc_div(room_h - pic_h, 2)
         sprite_left = room_w // 2 - 24
@@ -174,17 +178,17 @@ def main():
 
         # Into the frame without a button (the anchor follows), then drag it by (20, 10).
         cx, cy = sprite_left + 24, sprite_top + 24
-        x.run("mousemove", "--window", window, str(cx - 3), str(cy - 3))
+        x.run("mousemove", "--window", window, str(cx - 3), str(cy - 3 + MENU))
         time.sleep(0.2)
-        x.run("mousemove", "--window", window, str(cx), str(cy))
+        x.run("mousemove", "--window", window, str(cx), str(cy + MENU))
         time.sleep(0.2)
         x.run("mousedown", "1")
         time.sleep(0.2)
         for step in range(1, 5):
-            x.run("mousemove", "--window", window, str(cx + 5 * step), str(cy))
+            x.run("mousemove", "--window", window, str(cx + 5 * step), str(cy + MENU))
             time.sleep(0.1)
         for step in range(1, 3):
-            x.run("mousemove", "--window", window, str(cx + 20), str(cy + 5 * step))
+            x.run("mousemove", "--window", window, str(cx + 20), str(cy + 5 * step + MENU))
             time.sleep(0.1)
         x.run("mouseup", "1")
         time.sleep(0.2)
@@ -249,7 +253,7 @@ def main():
         origin = dict(line.split("=", 1) for line in
                       x.run("getwindowgeometry", "--shell", window).splitlines())
         row_x = int(origin["X"]) + pic_left - 40 - 5
-        row_y = int(origin["Y"]) + pic_top + top + 20
+        row_y = int(origin["Y"]) + MENU + pic_top + top + 20
         shot = subprocess.run(["import", "-window", "root", "-depth", "8", "-crop",
                                "5x1+%d+%d" % (row_x, row_y), "txt:-"],
                               env=x.env, capture_output=True, text=True, timeout=30).stdout
@@ -278,7 +282,7 @@ def main():
         x.run("windowsize", "--sync", window, "1280", "800", check=False)
         time.sleep(1.0)
         # A click on the picture view, away from the frame, gives the window the keyboard.
-        click(20, win_h - 40)
+        click(20, win_h - MENU - 40)
         key("alt+i")
         time.sleep(0.3)
         click(648 + 44, 12)

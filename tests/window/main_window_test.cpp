@@ -112,10 +112,13 @@ private:
     /// The picture view's place in the window.
     QRect Room() const { return Child("Picture_View")->geometry(); }
 
-    /// A control's place in window pixels, also for one inside the browser.
+    /// Everything under the menu bar, in the pixels of the window's surface.
+    QWidget* Body() const { return Child("Window_Body"); }
+
+    /// A control's place under the menu bar, also for one inside the browser.
     QRect Place_Of(const char* name) const {
         QWidget* control = Child(name);
-        return {control->mapTo(form_.get(), QPoint(0, 0)), control->size()};
+        return {control->mapTo(Body(), QPoint(0, 0)), control->size()};
     }
 
     /// The view lies between the toolbar row and the status line, beside the open browser,
@@ -133,7 +136,7 @@ private:
         QCOMPARE(panel.height(), room.height());
         QCOMPARE(line,
                  QRect(0, room.bottom() + 1, form_->width(), Window_Layout::Status_Line_Height));
-        QCOMPARE(line.bottom(), form_->height() - 1);
+        QCOMPARE(line.bottom(), Body()->height() - 1);
         QVERIFY(Child("Sprite_Panel")->width() >= Sprite_Panel_Width());
     }
 
@@ -229,8 +232,14 @@ private slots:
                      std::max(Window_Layout::Toolbar_Width,
                               std::min(1110, free.width() - Window_Layout::Frame_Allowance_Width)));
         }
+        // The menu bar across the top, and the surface under it to the bottom.
+        const QRect menu = Child("Menu_Bar")->geometry();
+        QCOMPARE(menu.topLeft(), QPoint(0, 0));
+        QCOMPARE(menu.width(), form_->width());
+        QCOMPARE(Body()->geometry(),
+                 QRect(0, menu.bottom() + 1, form_->width(), form_->height() - menu.height()));
         QCOMPARE(form_->Surface().Width(), form_->width());
-        QCOMPARE(form_->Surface().Height(), form_->height());
+        QCOMPARE(form_->Surface().Height(), Body()->height());
         QCOMPARE(form_->palette().color(QPalette::Window), QColor(0x40, 0x40, 0x40));
         QCOMPARE(form_->palette().color(QPalette::WindowText), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(form_->Surface().Read_Pixel(form_->width() / 2, form_->height() / 2),
@@ -272,7 +281,14 @@ private slots:
         QFETCH(QString, caption);
         Open_Form();
         QWidget* control = Child(qPrintable(name));
+        // Within the toolbar row, which lies right under the menu bar.
+        QWidget* row = Child("Toolbar");
+        QCOMPARE(row->mapTo(form_.get(), QPoint(0, 0)),
+                 QPoint(0, Child("Menu_Bar")->geometry().bottom() + 1));
+        QCOMPARE(Place_Of("Toolbar").topLeft(), QPoint(0, 0));
         QCOMPARE(Place_Of(qPrintable(name)), place);
+        if (row->isAncestorOf(control))
+            QCOMPARE(QRect(control->mapTo(row, QPoint(0, 0)), control->size()), place);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), caption);
     }
@@ -280,7 +296,7 @@ private slots:
     void pictureViewLiesUnderTheBrowser() {
         Open_Form();
         QWidget* area = Child("Picture_View");
-        const QList<QWidget*> stack = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> stack = Body()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(stack.front(), area);
         QCOMPARE(area->cursor().shape(), Qt::CrossCursor);
         QVERIFY(area->hasMouseTracking());
@@ -963,9 +979,9 @@ private slots:
         const QPoint corner(area.left + 2, area.top + 2);
         QCOMPARE(form_->Surface().Read_Pixel(corner.x(), corner.y()), Make_Colour(200, 100, 50));
 
-        const QImage shot = form_->grab().toImage();
+        const QImage shot = Body()->grab().toImage();
         QCOMPARE(shot.pixelColor(corner), QColor(200, 100, 50));
-        QCOMPARE(shot.pixelColor(form_->width() - 1, form_->height() - 1),
+        QCOMPARE(shot.pixelColor(Body()->width() - 1, Body()->height() - 1),
                  QColor(0x40, 0x40, 0x40));
     }
 
@@ -975,10 +991,10 @@ private slots:
         Open_Form();
         Load("ship.bmp");
         Click("Load_Image");
-        // The toolbar row is the window's to paint, the picture the view's.
+        // The toolbar row is the window's to paint (under its menu bar), the picture the view's.
         Paint_Recorder recorder;
         Paint_Recorder view_recorder;
-        form_->installEventFilter(&recorder);
+        Body()->installEventFilter(&recorder);
         Child("Picture_View")->installEventFilter(&view_recorder);
         QTest::qWait(0);
         recorder.painted = QRegion();
@@ -994,7 +1010,7 @@ private slots:
         QVERIFY(in_view.contains(corner - QPoint(2, 2)));
         QVERIFY(recorder.painted.contains(QPoint(360, 8)));
         QVERIFY(!in_view.contains(Room().bottomRight()));
-        form_->removeEventFilter(&recorder);
+        Body()->removeEventFilter(&recorder);
         Child("Picture_View")->removeEventFilter(&view_recorder);
     }
 
@@ -1019,7 +1035,7 @@ private slots:
         QVERIFY(labels_shown());
         // And what the user sees is what the surface holds.
         QTest::qWait(0);
-        const QImage shot = form_->grab().toImage();
+        const QImage shot = Body()->grab().toImage();
         // Between the texts and around them the row shows the background, never the picture:
         // the picture starts in the view below the row.
         QCOMPARE(shot.pixelColor(238, 10), QColor(0x40, 0x40, 0x40));

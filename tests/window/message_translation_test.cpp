@@ -11,10 +11,12 @@
 #include "host/clock.h"
 #include "tests/host/failing_disks.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -275,6 +277,28 @@ private slots:
         Use_Language(language);
         QVERIFY(!form_->Open_Sprite_File(path));
         QCOMPARE(form_->Last_Failure(), expected.replace(QStringLiteral("<path>"), path));
+    }
+
+    void menusAndCommands_data() {
+        Add_Language_Rows(
+            QStringLiteral("File|Edit|View|Sprite|Help / Undo / Keyboard Shortcuts"),
+            QStringLiteral("Datei|Bearbeiten|Ansicht|Sprite|Hilfe / R\u00fcckg\u00e4ngig / "
+                           "Tastenk\u00fcrzel"));
+    }
+
+    void menusAndCommands() {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        Use_Language(language);
+        QStringList titles;
+        for (QAction* menu : Child<QMenuBar>("Menu_Bar")->actions())
+            titles << menu->text();
+        const auto text_of = [this](const char* name) {
+            return form_->findChild<QAction*>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(titles.join(u'|') + QStringLiteral(" / ") + text_of("Action_Undo") +
+                     QStringLiteral(" / ") + text_of("Action_Shortcuts"),
+                 expected);
     }
 
     void recipeOptionRefusal_data() {

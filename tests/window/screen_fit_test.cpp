@@ -82,7 +82,8 @@ private slots:
         window_->showNormal();
         window_->resize(window_->minimumSize());
         QTRY_COMPARE(window_->size(), window_->minimumSize());
-        // The toolbar's controls at their places, inside the window.
+        // The toolbar's controls at their places within the row, and inside the window.
+        QWidget* row = Child_Of(*window_, "Toolbar");
         const std::pair<const char*, Rect> toolbar[] = {{"EX1T", Layout::Exit_Button},
                                                         {"Load_Image", Layout::Load_Button},
                                                         {"Text1", Layout::Width_Box},
@@ -93,8 +94,9 @@ private slots:
                                                         {"Create_Sprite", Layout::Create_Button}};
         for (const auto& [name, place] : toolbar) {
             QWidget* control = Child_Of(*window_, name);
+            QCOMPARE(QRect(control->mapTo(row, QPoint(0, 0)), control->size()),
+                     QRect(place.left, place.top, place.width, place.height));
             const QRect on_window(control->mapTo(window_.get(), QPoint(0, 0)), control->size());
-            QCOMPARE(on_window, QRect(place.left, place.top, place.width, place.height));
             QVERIFY2(window_->rect().contains(on_window), name);
         }
         // The panel lies inside the window and scrolls, so each of its controls can be brought

@@ -357,7 +357,7 @@ private slots:
         // A button at the top of the strip, not a bar down the window's whole height.
         QVERIFY(toggle->height() * 4 < Child("Panel_Scroll")->height());
         QCOMPARE(toggle->mapTo(form_.get(), QPoint(0, 0)).y(),
-                 Child("Panel_Scroll")->geometry().top() + 2);
+                 Child("Panel_Scroll")->mapTo(form_.get(), QPoint(0, 0)).y() + 2);
     }
 
     void closedWhileALabelIsTyped() {

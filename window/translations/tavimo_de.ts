@@ -295,6 +295,150 @@
         <source>Load Image or drop a picture here</source>
         <translation>Bild laden oder ein Bild hierher ziehen</translation>
     </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Load Image</source>
+        <translation>Bild laden</translation>
+    </message>
+    <message>
+        <source>Recent Pictures</source>
+        <translation>Zuletzt geladene Bilder</translation>
+    </message>
+    <message>
+        <source>Preview Sprite</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Create Sprite</source>
+        <translation>Sprite erstellen</translation>
+    </message>
+    <message>
+        <source>Create Sprite As…</source>
+        <translation>Sprite erstellen als …</translation>
+    </message>
+    <message>
+        <source>Add to Recipe</source>
+        <translation>Zum Rezept hinzufügen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Copy Sprite Text</source>
+        <translation>Sprite-Text kopieren</translation>
+    </message>
+    <message>
+        <source>Area Corner…</source>
+        <translation>Ecke des Bereichs …</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit the Picture</source>
+        <translation>Bild einpassen</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Centre on the Frame</source>
+        <translation>Auf den Rahmen zentrieren</translation>
+    </message>
+    <message>
+        <source>Show or Hide the Picture Browser</source>
+        <translation>Bildauswahl zeigen oder verbergen</translation>
+    </message>
+    <message>
+        <source>Fold or Unfold the Sprite Panel</source>
+        <translation>Sprite-Leiste ein- oder ausklappen</translation>
+    </message>
+    <message>
+        <source>Sprite</source>
+        <translation>Sprite</translation>
+    </message>
+    <message>
+        <source>Play or Pause the Frames</source>
+        <translation>Einzelbilder abspielen oder anhalten</translation>
+    </message>
+    <message>
+        <source>Next Frame</source>
+        <translation>Nächstes Einzelbild</translation>
+    </message>
+    <message>
+        <source>Previous Frame</source>
+        <translation>Voriges Einzelbild</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>About Tavimo</source>
+        <translation>Über Tavimo</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Move the frame by one pixel</source>
+        <translation>Rahmen um ein Pixel verschieben</translation>
+    </message>
+    <message>
+        <source>Arrow keys, keypad 2 4 6 8</source>
+        <translation>Pfeiltasten, Ziffernblock 2 4 6 8</translation>
+    </message>
+    <message>
+        <source>Qt %1</source>
+        <translation>Qt %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Tavimo %1&lt;/h3&gt;&lt;p&gt;Turns an area of a picture into a sprite file of four grey levels.&lt;/p&gt;&lt;p&gt;Released under the MIT licence. Copyright © 2026 the Tavimo developers.&lt;/p&gt;&lt;p&gt;Built with %2.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Tavimo %1&lt;/h3&gt;&lt;p&gt;Macht aus einem Bereich eines Bildes eine Sprite-Datei in vier Graustufen.&lt;/p&gt;&lt;p&gt;Veröffentlicht unter der MIT-Lizenz. Copyright © 2026 die Tavimo-Entwickler.&lt;/p&gt;&lt;p&gt;Erstellt mit %2.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
@@ -566,10 +710,6 @@
         <translation>Zum Rezept hinzufügen</translation>
     </message>
     <message>
-        <source>Adds the picture, the area, the sizes and the options to the recipe of the picture&apos;s folder, tavimo.toml (Ctrl+R)</source>
-        <translation>Fügt Bild, Bereich, Größen und Optionen dem Rezept im Ordner des Bildes hinzu, tavimo.toml (Strg+R)</translation>
-    </message>
-    <message>
         <source>Click a sprite of the recipe to load its picture and set its frame and options</source>
         <translation>Klicken Sie auf ein Sprite des Rezepts, um sein Bild zu laden und Rahmen und Optionen einzustellen</translation>
     </message>
@@ -608,6 +748,10 @@
     <message>
         <source>Sprites of the recipe</source>
         <translation>Sprites des Rezepts</translation>
+    </message>
+    <message>
+        <source>Adds the picture, the area, the sizes and the options to the recipe of the picture&apos;s folder, tavimo.toml</source>
+        <translation>Fügt Bild, Bereich, Größen und Optionen dem Rezept im Ordner des Bildes hinzu, tavimo.toml</translation>
     </message>
 </context>
 <context>
@@ -1255,10 +1399,6 @@
         <translation>Beendet Tavimo sofort</translation>
     </message>
     <message>
-        <source>Shows or hides the picture browser (Ctrl+O)</source>
-        <translation>Zeigt oder verbirgt die Bildauswahl (Strg+O)</translation>
-    </message>
-    <message>
         <source>Sprite width, 8 to 128 in steps of 8: type a value and press Enter</source>
         <translation>Sprite-Breite, 8 bis 128 in Schritten von 8: Wert eingeben und Eingabe drücken</translation>
     </message>
@@ -1271,14 +1411,6 @@
         <translation>Bildpixel je Sprite-Pixel, 1 bis 20: Wert eingeben und Eingabe drücken</translation>
     </message>
     <message>
-        <source>Paints the area in the sprite&apos;s four greys (Ctrl+P)</source>
-        <translation>Malt den Bereich in den vier Grautönen des Sprites (Strg+P)</translation>
-    </message>
-    <message>
-        <source>Writes the sprite file beside the picture (Ctrl+S)</source>
-        <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
-    </message>
-    <message>
         <source>Sprite width</source>
         <translation>Breite des Sprites</translation>
     </message>
@@ -1289,6 +1421,18 @@
     <message>
         <source>Sprite scale</source>
         <translation>Maßstab des Sprites</translation>
+    </message>
+    <message>
+        <source>Shows or hides the picture browser</source>
+        <translation>Zeigt oder verbirgt die Bildauswahl</translation>
+    </message>
+    <message>
+        <source>Paints the area in the sprite&apos;s four greys</source>
+        <translation>Malt den Bereich in den vier Grautönen des Sprites</translation>
+    </message>
+    <message>
+        <source>Writes the sprite file beside the picture</source>
+        <translation>Schreibt die Sprite-Datei neben das Bild</translation>
     </message>
 </context>
 <context>
