@@ -476,6 +476,12 @@ void Sprite_Panel::Build_Slider_Rows(QFormLayout* form) {
         connect(row.reset, &QPushButton::clicked, box, [box, first] { box->setValue(first); });
         Slider_Rows_.push_back(row);
     }
+    // The boxes take one width, so that the sliders line up whatever their ranges.
+    int box_width = 0;
+    for (const Slider_Row& row : Slider_Rows_)
+        box_width = std::max(box_width, row.box->sizeHint().width());
+    for (const Slider_Row& row : Slider_Rows_)
+        row.box->setMinimumWidth(box_width);
 }
 
 void Sprite_Panel::Follow_Dependencies() {
