@@ -465,7 +465,14 @@ void Sprite_Panel::Build_Slider_Rows(QFormLayout* form) {
             const QSignalBlocker quiet(box);
             box->setValue(value);
         });
-        connect(slider, &QSlider::valueChanged, box, [box](int value) { box->setValue(value); });
+        const auto field = declared.field;
+        connect(slider, &QSlider::valueChanged, box, [this, box, field](int value) {
+            // After a drag the box shows the value already, without having taken it.
+            if (box->value() != value)
+                box->setValue(value);
+            else if (options_.*field != value)
+                Take_Options();
+        });
         connect(box, &QSpinBox::valueChanged, this, [this, slider](int value) {
             {
                 const QSignalBlocker quiet(slider);

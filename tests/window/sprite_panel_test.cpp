@@ -652,6 +652,21 @@ private slots:
             QCOMPARE(form_->State().Options.*row.field, first.*row.field);
             QCOMPARE(slider->value(), first.*row.field);
             QCOMPARE(Shown_Levels().levels, plain.levels);
+            // A drag shows each value in the box and takes the one where it is let go.
+            const int middle = (row.minimum + row.maximum * 3) / 4;
+            slider->setSliderDown(true);
+            slider->setSliderPosition(row.maximum);
+            slider->setSliderPosition(middle);
+            QCOMPARE(box->value(), middle);
+            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            slider->setSliderDown(false);
+            QCOMPARE(form_->State().Options.*row.field, middle);
+            QVERIFY(Shown_Levels().levels != plain.levels);
+            // The drag is one undo step, however far it went on its way.
+            Focus_Toolbar();
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            QCOMPARE(slider->value(), first.*row.field);
         }
         QCOMPARE(form_->State().Options, first);
     }
