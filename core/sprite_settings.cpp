@@ -249,28 +249,52 @@ constexpr Setting_Entry Table[] = {
     {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
      TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
      Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
-    {"--sharpen", "A", Setting_Takes::Number, "0", "options/sharpen",
+    {"--sharpen",
+     "A",
+     Setting_Takes::Number,
+     "0",
+     "options/sharpen",
      TAVIMO_TEXT("Settings", "add A per cent (0 to 500) of each block mean's difference from its "
                              "3 x 3 neighbourhood's blur, before --invert (default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Sharpen>(s, "--sharpen", v, "0 to 500");
      },
-     Adjustment_Text<&Conversion_Options::Sharpen>},
-    {"--brightness", "B", Setting_Takes::Number, "0", "options/brightness",
+     Adjustment_Text<&Conversion_Options::Sharpen>,
+     nullptr,
+     {&Conversion_Options::Sharpen, 0, Max_Sharpen, 0, TAVIMO_TEXT("Sprite_Panel", "S&harpen")}},
+    {"--brightness",
+     "B",
+     Setting_Takes::Number,
+     "0",
+     "options/brightness",
      TAVIMO_TEXT("Settings", "add B (-255 to 255) to each block mean (default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Brightness>(s, "--brightness", v,
                                                                  "-255 to 255");
      },
-     Adjustment_Text<&Conversion_Options::Brightness>},
-    {"--contrast", "C", Setting_Takes::Number, "0", "options/contrast",
+     Adjustment_Text<&Conversion_Options::Brightness>,
+     nullptr,
+     {&Conversion_Options::Brightness, -Max_Brightness, Max_Brightness, 0,
+      TAVIMO_TEXT("Sprite_Panel", "&Brightness")}},
+    {"--contrast",
+     "C",
+     Setting_Takes::Number,
+     "0",
+     "options/contrast",
      TAVIMO_TEXT("Settings", "spread the block means C per cent further from 128, or closer "
                              "below 0 (-100 to 100; default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Contrast>(s, "--contrast", v, "-100 to 100");
      },
-     Adjustment_Text<&Conversion_Options::Contrast>},
-    {"--gamma", "G", Setting_Takes::Text, "1.00", "options/gamma",
+     Adjustment_Text<&Conversion_Options::Contrast>,
+     nullptr,
+     {&Conversion_Options::Contrast, -Max_Contrast, Max_Contrast, 0,
+      TAVIMO_TEXT("Sprite_Panel", "C&ontrast")}},
+    {"--gamma",
+     "G",
+     Setting_Takes::Text,
+     "1.00",
+     "options/gamma",
      TAVIMO_TEXT("Settings", "each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; "
                              "above 1 the middle greys lighten (default 1.00)"),
      Read_Gamma,
@@ -278,7 +302,10 @@ constexpr Setting_Entry Table[] = {
          if (s.options.Gamma == Plain_Options.Gamma)
              return std::nullopt;
          return Gamma_Text(s.options.Gamma);
-     }},
+     },
+     nullptr,
+     {&Conversion_Options::Gamma, Min_Gamma, Max_Gamma, 2,
+      TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve")}},
     {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
      TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
                              "(1 <= A < B < C <= 255; default 64,128,192)"),

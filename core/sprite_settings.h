@@ -32,6 +32,17 @@ inline constexpr int Largest_Position = 1'000'000'000;
 /// What a setting's option takes after it.
 enum class Setting_Takes { Nothing, Number, Text };
 
+/// A whole number of the conversion options that the window's panel sets with a slider and a
+/// number box: the field, its range in the units the field holds (gamma in hundredths), the
+/// decimals its text shows and the caption of its row, its Alt key marked with &.
+struct Setting_Slider {
+    int Conversion_Options::*field = nullptr;
+    int minimum = 0;
+    int maximum = 0;
+    int decimals = 0;
+    Message_Template caption{};
+};
+
 /// One setting of a sprite, declared once: the converter's option and its help, the recipe's
 /// key, the key the window remembers it under, how its value is read, and how it is written
 /// back. A new setting is one more entry in the table (and its field in Sprite_Settings).
@@ -60,6 +71,10 @@ struct Setting_Entry {
     /// (serpentine only with an error-diffusion dither); null for always. A recipe does not
     /// take it where it does not apply, and the window's control for it is disabled then.
     bool (*applies)(const Sprite_Settings& settings) = nullptr;
+    /// How the panel sets it, where a slider does; its default is the plain options' value, its
+    /// tooltip the help above and it is remembered under `remembered_key`. A setting with a
+    /// slider needs no control written by hand in the window.
+    Setting_Slider slider{};
 };
 
 /// Every sprite setting, in the order the usage lists them.

@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -47,7 +49,47 @@ constexpr Dither_Caption Dither_Captions[] = {
     {Dither::Floyd_Steinberg, QT_TRANSLATE_NOOP("Sprite_Panel", "Floyd\u2013Steinberg")},
     {Dither::Atkinson, QT_TRANSLATE_NOOP("Sprite_Panel", "Atkinson")},
     {Dither::Blue_Noise, QT_TRANSLATE_NOOP("Sprite_Panel", "Blue noise")},
+    {Dither::Jarvis_Judice_Ninke,
+     QT_TRANSLATE_NOOP("Sprite_Panel", "Jarvis\u2013Judice\u2013Ninke")},
+    {Dither::Stucki, QT_TRANSLATE_NOOP("Sprite_Panel", "Stucki")},
+    {Dither::Burkes, QT_TRANSLATE_NOOP("Sprite_Panel", "Burkes")},
+    {Dither::Sierra, QT_TRANSLATE_NOOP("Sprite_Panel", "Sierra")},
+    {Dither::Sierra_Two_Row, QT_TRANSLATE_NOOP("Sprite_Panel", "Sierra two-row")},
+    {Dither::Sierra_Lite, QT_TRANSLATE_NOOP("Sprite_Panel", "Sierra Lite")},
 };
+
+// Every dither the converter takes, in the order of its names, each with its caption; a
+// dither given none here is offered under its option's name.
+std::vector<Dither_Caption> Offered_Dithers() {
+    std::vector<Dither_Caption> offered;
+    for (int k = 0;; ++k) {
+        const auto dither = static_cast<Dither>(k);
+        if (Dither_Named(Dither_Name(dither)) != dither)
+            break;
+        const auto* known =
+            std::find_if(std::begin(Dither_Captions), std::end(Dither_Captions),
+                         [&](const Dither_Caption& d) { return d.dither == dither; });
+        offered.push_back({dither, known != std::end(Dither_Captions) ? known->caption : nullptr});
+    }
+    return offered;
+}
+
+QString Text_Of(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString Translated(Message_Template text) {
+    return QCoreApplication::translate(text.context, text.text);
+}
+
+// "--sharpen" as the start of its controls' object names, "Sharpen".
+QString Object_Name_Of(const Setting_Entry& setting) {
+    QString name = Text_Of(setting.option).mid(2);
+    QStringList words = name.split(u'-');
+    for (QString& word : words)
+        word[0] = word[0].toUpper();
+    return words.join(u'_');
+}
 
 struct Grey_Caption {
     Grey_Rule grey;
@@ -273,8 +315,9 @@ void Sprite_Panel::Build() {
     auto* form = new QFormLayout();
     Dither_Choice_ = new QComboBox(Body_);
     Dither_Choice_->setObjectName(QStringLiteral("Dither_Choice"));
-    for (const Dither_Caption& d : Dither_Captions)
-        Dither_Choice_->addItem(tr(d.caption), static_cast<int>(d.dither));
+    for (const Dither_Caption& d : Offered_Dithers())
+        Dither_Choice_->addItem(d.caption ? tr(d.caption) : Text_Of(Dither_Name(d.dither)),
+                                static_cast<int>(d.dither));
     Dither_Choice_->setToolTip(tr("Chooses levels by dithering instead of the cuts"));
     form->addRow(tr("&Dither"), Dither_Choice_);
     Serpentine_Choice_ = new QCheckBox(tr("&Serpentine"), Body_);
@@ -329,6 +372,7 @@ void Sprite_Panel::Build() {
     flags->addWidget(Invert_Choice_);
     flags->addWidget(Auto_Levels_Choice_);
     form->addRow(flags);
+    Build_Slider_Rows(form);
 
     Transparent_Choice_ = new QComboBox(Body_);
     Transparent_Choice_->setObjectName(QStringLiteral("Transparent_Choice"));
@@ -365,20 +409,16 @@ void Sprite_Panel::Build() {
 
     // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
     // the arrow keys that nudge never move the focus, so none lands in a box by accident.
-    const std::vector<QWidget*> tab_order = {Toggle_,
-                                             Grid_Choice_,
-                                             Near_Choice_,
-                                             Dither_Choice_,
-                                             Serpentine_Choice_,
-                                             Grey_Choice_,
-                                             Linear_Choice_,
-                                             Cut_Boxes_[0],
-                                             Cut_Boxes_[1],
-                                             Cut_Boxes_[2],
-                                             Invert_Choice_,
-                                             Auto_Levels_Choice_,
-                                             Transparent_Choice_,
-                                             Label_Box_};
+    std::vector<QWidget*> tab_order = {Toggle_,        Grid_Choice_,       Near_Choice_,
+                                       Dither_Choice_, Serpentine_Choice_, Grey_Choice_,
+                                       Linear_Choice_, Cut_Boxes_[0],      Cut_Boxes_[1],
+                                       Cut_Boxes_[2],  Invert_Choice_,     Auto_Levels_Choice_};
+    for (const Slider_Row& row : Slider_Rows_)
+        for (QWidget* w : {static_cast<QWidget*>(row.slider), static_cast<QWidget*>(row.box),
+                           static_cast<QWidget*>(row.reset)})
+            tab_order.push_back(w);
+    tab_order.push_back(Transparent_Choice_);
+    tab_order.push_back(Label_Box_);
     for (QWidget* w : tab_order)
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
@@ -402,6 +442,91 @@ void Sprite_Panel::Build() {
     Set_Panel_Shown(true);
 }
 
+void Sprite_Panel::Build_Slider_Rows(QFormLayout* form) {
+    const Conversion_Options plain;
+    for (const Setting_Entry& setting : Sprite_Setting_Table()) {
+        const Setting_Slider& declared = setting.slider;
+        if (!declared.field)
+            continue;
+        Slider_Row row;
+        row.setting = &setting;
+        const QString name = Object_Name_Of(setting);
+        const QString caption = Translated(declared.caption);
+        const QString help = Translated(setting.help);
+        row.slider = new QSlider(Qt::Horizontal, Body_);
+        row.slider->setObjectName(name + QStringLiteral("_Slider"));
+        row.slider->setRange(declared.minimum, declared.maximum);
+        // Dragging shows the value in the box and takes it once, on letting go, so that a drag
+        // is one undo step; the keys take each step they make.
+        row.slider->setTracking(false);
+        row.slider->setToolTip(help);
+        // The box takes the row's label as its name; the slider is told apart from it.
+        row.slider->setAccessibleName(tr("%1 (slider)").arg(QString(caption).remove(u'&')));
+        auto* box = new Held_Spin_Box(QString(caption).remove(u'&'), Body_);
+        row.box = box;
+        box->setObjectName(name + QStringLiteral("_Box"));
+        box->setRange(declared.minimum, declared.maximum);
+        box->Set_Decimals(declared.decimals);
+        box->setToolTip(help);
+        box->On_Held = [this](const QString& note) { Tell(note); };
+        const int first = plain.*declared.field;
+        row.reset = new QPushButton(QStringLiteral("\u21ba"), Body_);
+        row.reset->setObjectName(name + QStringLiteral("_Reset"));
+        row.reset->setToolTip(tr("Back to %1").arg(box->Value_Text(first)));
+        row.reset->setAccessibleName(
+            tr("%1 back to %2").arg(QString(caption).remove(u'&'), box->Value_Text(first)));
+        row.reset->setFixedWidth(row.reset->fontMetrics().height() + 12);
+        auto* line = new QHBoxLayout();
+        line->addWidget(row.slider, 1);
+        line->addWidget(row.box);
+        line->addWidget(row.reset);
+        form->addRow(caption, line);
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(line)))
+            label->setBuddy(box);
+        QSlider* slider = row.slider;
+        connect(slider, &QSlider::sliderMoved, box, [box](int value) {
+            const QSignalBlocker quiet(box);
+            box->setValue(value);
+        });
+        const auto field = declared.field;
+        connect(slider, &QSlider::valueChanged, box, [this, box, field](int value) {
+            // After a drag the box shows the value already, without having taken it.
+            if (box->value() != value)
+                box->setValue(value);
+            else if (options_.*field != value)
+                Take_Options();
+        });
+        connect(box, &QSpinBox::valueChanged, this, [this, slider](int value) {
+            {
+                const QSignalBlocker quiet(slider);
+                slider->setValue(value);
+            }
+            Take_Options();
+        });
+        connect(row.reset, &QPushButton::clicked, box, [box, first] { box->setValue(first); });
+        Slider_Rows_.push_back(row);
+    }
+    // The boxes take one width, so that the sliders line up whatever their ranges.
+    int box_width = 0;
+    for (const Slider_Row& row : Slider_Rows_)
+        box_width = std::max(box_width, row.box->sizeHint().width());
+    for (const Slider_Row& row : Slider_Rows_)
+        row.box->setMinimumWidth(box_width);
+}
+
+void Sprite_Panel::Follow_Dependencies() {
+    Near_Choice_->setEnabled(options_.Dithering == Dither::None);
+    Serpentine_Choice_->setEnabled(Diffuses(options_.Dithering));
+    Sprite_Settings settings;
+    settings.options = options_;
+    for (const Slider_Row& row : Slider_Rows_) {
+        const bool applies = !row.setting->applies || row.setting->applies(settings);
+        for (QWidget* w : {static_cast<QWidget*>(row.slider), static_cast<QWidget*>(row.box),
+                           static_cast<QWidget*>(row.reset)})
+            w->setEnabled(applies);
+    }
+}
+
 void Sprite_Panel::Set_Options(const Conversion_Options& options) {
     options_ = options;
     setting_ = true;
@@ -420,9 +545,14 @@ void Sprite_Panel::Set_Options(const Conversion_Options& options) {
     Transparent_Choice_->setCurrentIndex(
         Transparent_Choice_->findData(options.Transparent_Level.value_or(-1)));
     Label_Box_->setText(QString::fromStdString(options.Label));
+    for (const Slider_Row& row : Slider_Rows_) {
+        const int value = options.*row.setting->slider.field;
+        row.box->setValue(value);
+        const QSignalBlocker quiet(row.slider);
+        row.slider->setValue(value);
+    }
     setting_ = false;
-    Near_Choice_->setEnabled(options.Dithering == Dither::None);
-    Serpentine_Choice_->setEnabled(Diffuses(options.Dithering));
+    Follow_Dependencies();
 }
 
 void Sprite_Panel::Hold_Cut_Ranges() {
@@ -450,9 +580,10 @@ void Sprite_Panel::Take_Options() {
     options.Auto_Levels = Auto_Levels_Choice_->isChecked();
     const int transparent = Transparent_Choice_->currentData().toInt();
     options.Transparent_Level = transparent < 0 ? std::nullopt : std::optional<int>(transparent);
-    Near_Choice_->setEnabled(options.Dithering == Dither::None);
-    Serpentine_Choice_->setEnabled(Diffuses(options.Dithering));
+    for (const Slider_Row& row : Slider_Rows_)
+        options.*row.setting->slider.field = row.box->value();
     options_ = options;
+    Follow_Dependencies();
     if (On_Options_Changed)
         On_Options_Changed();
 }
@@ -571,11 +702,13 @@ void Sprite_Panel::Set_Options_Apply(bool apply) {
           static_cast<QWidget*>(Invert_Choice_), static_cast<QWidget*>(Auto_Levels_Choice_),
           static_cast<QWidget*>(Transparent_Choice_), static_cast<QWidget*>(Label_Box_)})
         control->setEnabled(apply);
-    // Back in use, the two that depend on the dither follow it again.
-    if (apply) {
-        Near_Choice_->setEnabled(options_.Dithering == Dither::None);
-        Serpentine_Choice_->setEnabled(Diffuses(options_.Dithering));
-    }
+    for (const Slider_Row& row : Slider_Rows_)
+        for (QWidget* w : {static_cast<QWidget*>(row.slider), static_cast<QWidget*>(row.box),
+                           static_cast<QWidget*>(row.reset)})
+            w->setEnabled(apply);
+    // Back in use, those that depend on other settings follow them again.
+    if (apply)
+        Follow_Dependencies();
 }
 
 void Sprite_Panel::Show_Nothing(const QString& why) {

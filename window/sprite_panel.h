@@ -16,10 +16,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSlider;
 class QSpinBox;
+class Held_Spin_Box;
+struct Setting_Entry;
 class Frames_Controls;
 class Recipe_List;
 
@@ -145,6 +149,15 @@ private:
     std::array<QSpinBox*, 3> Cut_Boxes_{};
     QCheckBox* Invert_Choice_ = nullptr;
     QCheckBox* Auto_Levels_Choice_ = nullptr;
+    /// A number of the options set with a slider, its box and its reset, as the table of
+    /// settings declares it.
+    struct Slider_Row {
+        const Setting_Entry* setting = nullptr;
+        QSlider* slider = nullptr;
+        Held_Spin_Box* box = nullptr;
+        QPushButton* reset = nullptr;
+    };
+    std::vector<Slider_Row> Slider_Rows_;
     QComboBox* Transparent_Choice_ = nullptr;
     QLineEdit* Label_Box_ = nullptr;
     QLabel* Note_ = nullptr;
@@ -152,6 +165,10 @@ private:
     Recipe_List* Recipes_ = nullptr;
 
     void Build();
+    /// The rows of the table's settings that a slider sets, in the table's order.
+    void Build_Slider_Rows(QFormLayout* form);
+    /// Enables the controls that depend on other settings as the table says.
+    void Follow_Dependencies();
     void Take_Options();
     void Take_Label();
     void Tell(const QString& note);

@@ -116,7 +116,7 @@ def main():
 
         # Xvfb picks a free display itself and tells which on the pipe.
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1200x24",
                                  "-nolisten", "tcp"], pass_fds=(write_end,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -130,7 +130,7 @@ def main():
         x.run("windowactivate", "--sync", window, check=False)
         # Without a window manager nothing maximizes the window; give it the screen, so that
         # the sprite panel's controls fit its height and it needs no scroll bar.
-        x.run("windowsize", "--sync", window, "1280", "800", check=False)
+        x.run("windowsize", "--sync", window, "1280", "1200", check=False)
         time.sleep(1.0)
         geometry = dict(line.split("=", 1) for line in
                         x.run("getwindowgeometry", "--shell", window).splitlines())
@@ -279,7 +279,7 @@ def main():
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         window = x.find("Tavimo$")  # the title names the picture first
         x.run("windowactivate", "--sync", window, check=False)
-        x.run("windowsize", "--sync", window, "1280", "800", check=False)
+        x.run("windowsize", "--sync", window, "1280", "1200", check=False)
         time.sleep(1.0)
         # A click on the picture view, away from the frame, gives the window the keyboard.
         click(20, win_h - MENU - 40)
@@ -352,7 +352,7 @@ def main():
                                preexec_fn=limited)
         window = x.find("Tavimo$")  # the title names the picture first
         x.run("windowactivate", "--sync", window, check=False)
-        x.run("windowsize", "--sync", window, "1280", "800", check=False)
+        x.run("windowsize", "--sync", window, "1280", "1200", check=False)
         time.sleep(1.0)
         click(648 + 44, 12)
         click(744 + 44, 12)

@@ -435,7 +435,7 @@ private slots:
         toggle->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), toggle);
         QStringList seen;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 24; ++i) {
             Key(Qt::Key_Tab);
             seen << QApplication::focusWidget()->objectName();
         }
@@ -450,6 +450,18 @@ private slots:
                                       "Cut_3",
                                       "Invert_Choice",
                                       "Auto_Levels_Choice",
+                                      "Sharpen_Slider",
+                                      "Sharpen_Box",
+                                      "Sharpen_Reset",
+                                      "Brightness_Slider",
+                                      "Brightness_Box",
+                                      "Brightness_Reset",
+                                      "Contrast_Slider",
+                                      "Contrast_Box",
+                                      "Contrast_Reset",
+                                      "Gamma_Slider",
+                                      "Gamma_Box",
+                                      "Gamma_Reset",
                                       "Transparent_Choice",
                                       "Label_Box"};
         QCOMPARE(seen, expected);

@@ -187,6 +187,15 @@ private slots:
         stretched.Dithering = Dither::Blue_Noise;
         QTest::newRow("auto-levels, transparent, blue noise")
             << 1 << 3 << stretched << Frame_Grid{} << false;
+        Conversion_Options adjusted;
+        adjusted.Sharpen = 120;
+        adjusted.Brightness = 10;
+        adjusted.Contrast = -20;
+        adjusted.Gamma = 140;
+        adjusted.Dithering = Dither::Stucki;
+        adjusted.Serpentine = true;
+        QTest::newRow("sharpen, brightness, contrast, gamma, serpentine stucki")
+            << 2 << 1 << adjusted << Frame_Grid{} << false;
         // Far enough left that the area takes in the background beyond the picture.
         QTest::newRow("past the edge") << 4 << -60 << Conversion_Options{} << Frame_Grid{} << false;
         // Sheets: frames that touch, and frames a step apart running past the picture.

@@ -9,6 +9,7 @@
 #include "window/sprite_panel.h"
 
 #include "core/sprite_file.h"
+#include "core/sprite_settings.h"
 #include "host/clock.h"
 #include "reference_conversion.h"
 
@@ -24,10 +25,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 
 #include <random>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -351,6 +355,10 @@ private slots:
         options.Grey = Grey_Rule::Luma;
         options.Linear = true;
         options.Label = "Kept";
+        options.Sharpen = 220;
+        options.Brightness = -17;
+        options.Contrast = 35;
+        options.Gamma = 185;
         bool first_shown = true;
         {
             QSettings store(store_path, QSettings::IniFormat);
@@ -372,6 +380,10 @@ private slots:
         QCOMPARE(Child<QCheckBox>("Invert_Choice")->isVisible(), !first_shown);
         QCOMPARE(Child<QCheckBox>("Invert_Choice")->isChecked(), true);
         QCOMPARE(Child<QSpinBox>("Cut_2")->value(), 20);
+        QCOMPARE(Child<QSpinBox>("Sharpen_Box")->value(), 220);
+        QCOMPARE(Child<QSlider>("Brightness_Slider")->value(), -17);
+        QCOMPARE(Child<QSpinBox>("Contrast_Box")->value(), 35);
+        QCOMPARE(Child<QSpinBox>("Gamma_Box")->text(), QStringLiteral("1.85"));
     }
 
     void panelBoxesAreReachedByTheirAltKeysAndKeepTheirArrows() {
@@ -466,12 +478,260 @@ private slots:
         Open_Form();
         auto* serpentine = Child<QCheckBox>("Serpentine_Choice");
         auto* dither = Child<QComboBox>("Dither_Choice");
-        for (const Dither d : {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg,
-                               Dither::Atkinson, Dither::Blue_Noise}) {
-            dither->setCurrentIndex(dither->findData(static_cast<int>(d)));
-            QCOMPARE(serpentine->isEnabled(),
-                     d == Dither::Floyd_Steinberg || d == Dither::Atkinson);
+        // Every dither the converter names is offered, once, in the order of its usage.
+        QCOMPARE(dither->count(), 11);
+        const std::set<Dither> diffusing{
+            Dither::Floyd_Steinberg, Dither::Atkinson,   Dither::Jarvis_Judice_Ninke,
+            Dither::Stucki,          Dither::Burkes,     Dither::Sierra,
+            Dither::Sierra_Two_Row,  Dither::Sierra_Lite};
+        for (int i = 0; i < dither->count(); ++i) {
+            const auto d = static_cast<Dither>(dither->itemData(i).toInt());
+            QCOMPARE(static_cast<int>(d), i);
+            dither->setCurrentIndex(i);
+            QVERIFY2(serpentine->isEnabled() == diffusing.contains(d),
+                     qPrintable(dither->itemText(i)));
         }
+        // The box goes grey again with a dither it does nothing for.
+        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Ordered)));
+        QVERIFY(!serpentine->isEnabled());
+    }
+
+    void newDithersWriteTheConvertersSprite_data() {
+        QTest::addColumn<int>("dither");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("serpentine");
+        QTest::newRow("jarvis-judice-ninke")
+            << static_cast<int>(Dither::Jarvis_Judice_Ninke)
+            << QStringLiteral("Jarvis\u2013Judice\u2013Ninke") << "jarvis-judice-ninke" << false;
+        QTest::newRow("stucki") << static_cast<int>(Dither::Stucki) << "Stucki"
+                                << "stucki" << false;
+        QTest::newRow("burkes") << static_cast<int>(Dither::Burkes) << "Burkes"
+                                << "burkes" << false;
+        QTest::newRow("sierra") << static_cast<int>(Dither::Sierra) << "Sierra"
+                                << "sierra" << false;
+        QTest::newRow("sierra-two-row")
+            << static_cast<int>(Dither::Sierra_Two_Row) << "Sierra two-row"
+            << "sierra-two-row" << false;
+        QTest::newRow("sierra-lite") << static_cast<int>(Dither::Sierra_Lite) << "Sierra Lite"
+                                     << "sierra-lite" << false;
+        QTest::newRow("stucki, serpentine") << static_cast<int>(Dither::Stucki) << "Stucki"
+                                            << "stucki" << true;
+        QTest::newRow("sierra-lite, serpentine")
+            << static_cast<int>(Dither::Sierra_Lite) << "Sierra Lite"
+            << "sierra-lite" << true;
+    }
+
+    // Chosen by its caption in the list, each new kernel gives the panel the sprite Create
+    // writes, and Create the converter's file for the same dither.
+    void newDithersWriteTheConvertersSprite() {
+        QFETCH(int, dither);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QFETCH(bool, serpentine);
+        Open_With_Picture();
+        Click("Up3");
+        auto* list = Child<QComboBox>("Dither_Choice");
+        const Sprite_Levels plain = Shown_Levels();
+        const int at = list->findText(caption);
+        QVERIFY(at >= 0);
+        list->setCurrentIndex(at);
+        QCOMPARE(static_cast<int>(form_->State().Options.Dithering), dither);
+        if (serpentine)
+            Child<QCheckBox>("Serpentine_Choice")->setChecked(true);
+        QCOMPARE(form_->State().Options.Serpentine, serpentine);
+        const Sprite_Levels shown = Shown_Levels();
+        QVERIFY(shown.levels != plain.levels);
+        const Sprite_Levels written = Create_And_Read();
+        QCOMPARE(shown.levels, written.levels);
+        const QByteArray window_file = Read_Bytes(In_Folder("picture.Sprite"));
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
+        QStringList arguments{"--scale", QString::number(form_->State().Sprite_Scale), "--dither",
+                              name};
+        if (serpentine)
+            arguments << "--serpentine";
+        Run_Converter(arguments);
+        QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
+    }
+
+    void adjustmentsWriteTheConvertersSprite_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("sharpen") << QStringList{"Sharpen_Box", "150"}
+                                 << QStringList{"--sharpen", "150"};
+        QTest::newRow("brightness")
+            << QStringList{"Brightness_Box", "-40"} << QStringList{"--brightness", "-40"};
+        QTest::newRow("contrast") << QStringList{"Contrast_Box", "60"}
+                                  << QStringList{"--contrast", "60"};
+        QTest::newRow("gamma") << QStringList{"Gamma_Box", "1.8"} << QStringList{"--gamma", "1.80"};
+        QTest::newRow("gamma below 1")
+            << QStringList{"Gamma_Box", "0.45"} << QStringList{"--gamma", "0.45"};
+        QTest::newRow("all four, with floyd-steinberg")
+            << QStringList{"Sharpen_Box",    "300",
+                           "Brightness_Box", "25",
+                           "Contrast_Box",   "-30",
+                           "Gamma_Box",      "2.5",
+                           "Dither_Choice",  "floyd-steinberg"}
+            << QStringList{"--sharpen", "300",     "--brightness", "25",       "--contrast",
+                           "-30",       "--gamma", "2.50",         "--dither", "floyd-steinberg"};
+    }
+
+    // Typed into their boxes as a user types, the adjustments give the panel, Create and the
+    // converter the same sprite, and one undo step each takes them back in turn.
+    void adjustmentsWriteTheConvertersSprite() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, arguments);
+        Open_With_Picture();
+        Click("Up3");
+        const Sprite_Levels plain = Shown_Levels();
+        int steps = 0;
+        for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+            if (typed[i] == QStringLiteral("Dither_Choice")) {
+                Sprite_Settings read;
+                QVERIFY(Find_Sprite_Setting("--dither")->read(read, typed[i + 1].toStdString()));
+                auto* list = Child<QComboBox>("Dither_Choice");
+                list->setCurrentIndex(list->findData(static_cast<int>(read.options.Dithering)));
+            } else {
+                auto* box = Child<QSpinBox>(typed[i].toLatin1().constData());
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, typed[i + 1]);
+                QTest::keyClick(box, Qt::Key_Return);
+                QCOMPARE(box->text(), arguments[i + 1]);
+            }
+            ++steps;
+        }
+        const Sprite_Levels shown = Shown_Levels();
+        QVERIFY(shown.levels != plain.levels);
+        const Sprite_Levels written = Create_And_Read();
+        QCOMPARE(shown.levels, written.levels);
+        const QByteArray window_file = Read_Bytes(In_Folder("picture.Sprite"));
+        QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
+        Run_Converter(QStringList{"--scale", QString::number(form_->State().Sprite_Scale)}
+                      << arguments);
+        QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
+
+        Focus_Toolbar();
+        for (int i = 0; i < steps; ++i)
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form_->State().Options, Conversion_Options{});
+        QCOMPARE(Shown_Levels().levels, plain.levels);
+        QCOMPARE(Child<QSpinBox>("Sharpen_Box")->value(), 0);
+        QCOMPARE(Child<QSpinBox>("Gamma_Box")->text(), QStringLiteral("1.00"));
+    }
+
+    void slidersAndResetsSetTheAdjustments() {
+        Open_With_Picture();
+        const Sprite_Levels plain = Shown_Levels();
+        const Conversion_Options first;
+        struct Row {
+            const char* name;
+            int Conversion_Options::*field;
+            int minimum;
+            int maximum;
+        };
+        for (const Row& row : {Row{"Sharpen", &Conversion_Options::Sharpen, 0, 500},
+                               Row{"Brightness", &Conversion_Options::Brightness, -255, 255},
+                               Row{"Contrast", &Conversion_Options::Contrast, -100, 100},
+                               Row{"Gamma", &Conversion_Options::Gamma, 10, 1000}}) {
+            const QString name = QString::fromLatin1(row.name);
+            auto* slider = Child<QSlider>((name + "_Slider").toLatin1().constData());
+            auto* box = Child<QSpinBox>((name + "_Box").toLatin1().constData());
+            QCOMPARE(slider->minimum(), row.minimum);
+            QCOMPARE(slider->maximum(), row.maximum);
+            QCOMPARE(box->minimum(), row.minimum);
+            QCOMPARE(box->maximum(), row.maximum);
+            QVERIFY(!box->toolTip().isEmpty());
+            // A key on the slider takes its step at once, and the box follows.
+            slider->setFocus();
+            QTest::keyClick(slider, Qt::Key_End);
+            QCOMPARE(form_->State().Options.*row.field, row.maximum);
+            QCOMPARE(box->value(), row.maximum);
+            QVERIFY(Shown_Levels().levels != plain.levels);
+            Child<QPushButton>((name + "_Reset").toLatin1().constData())->click();
+            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            QCOMPARE(slider->value(), first.*row.field);
+            QCOMPARE(Shown_Levels().levels, plain.levels);
+            // A drag shows each value in the box and takes the one where it is let go.
+            const int middle = (row.minimum + row.maximum * 3) / 4;
+            slider->setSliderDown(true);
+            slider->setSliderPosition(row.maximum);
+            slider->setSliderPosition(middle);
+            QCOMPARE(box->value(), middle);
+            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            slider->setSliderDown(false);
+            QCOMPARE(form_->State().Options.*row.field, middle);
+            QVERIFY(Shown_Levels().levels != plain.levels);
+            // The drag is one undo step, however far it went on its way.
+            Focus_Toolbar();
+            Key(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            QCOMPARE(slider->value(), first.*row.field);
+        }
+        QCOMPARE(form_->State().Options, first);
+    }
+
+    void typedAdjustmentOutOfRangeIsHeldAndSaysSo_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("sharpen above")
+            << "Sharpen_Box"
+            << "900" << 500 << "Sharpen set to 500: 900 lies outside 0 to 500.";
+        QTest::newRow("brightness below")
+            << "Brightness_Box"
+            << "-300" << -255 << "Brightness set to -255: -300 lies outside -255 to 255.";
+        QTest::newRow("contrast far out")
+            << "Contrast_Box"
+            << "99999999999999" << 100
+            << "Contrast set to 100: 99999999999999 lies outside -100 to 100.";
+        QTest::newRow("gamma above")
+            << "Gamma_Box"
+            << "12.5" << 1000 << "Gamma curve set to 10.00: 12.5 lies outside 0.10 to 10.00.";
+        QTest::newRow("gamma below")
+            << "Gamma_Box"
+            << "0.05" << 10 << "Gamma curve set to 0.10: 0.05 lies outside 0.10 to 10.00.";
+    }
+
+    void typedAdjustmentOutOfRangeIsHeldAndSaysSo() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, held);
+        QFETCH(QString, note);
+        Open_With_Picture();
+        auto* spin = Child<QSpinBox>(box.toLatin1().constData());
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(spin->value(), held);
+        QCOMPARE(form_->Status_Text(), note);
+        Sprite_Settings settings;
+        settings.options = form_->State().Options;
+        const QString option = QStringLiteral("--") + box.chopped(4).toLower();
+        QCOMPARE(QString::fromStdString(
+                     Find_Sprite_Setting(option.toStdString())->write(settings).value()),
+                 spin->text());
+    }
+
+    void adjustmentsAreReachedByTheirAltKeys() {
+        Open_With_Picture();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_H, "Sharpen_Box"},
+                                                        {Qt::Key_B, "Brightness_Box"},
+                                                        {Qt::Key_O, "Contrast_Box"},
+                                                        {Qt::Key_U, "Gamma_Box"}};
+        for (const auto& [key, name] : keys) {
+            QTest::keyClick(form_.get(), key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), Child(name));
+        }
+        // Up in the gamma box raises it a hundredth, and does not move the frame.
+        const int top = form_->State().Sprite_Top;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(form_->State().Options.Gamma, 101);
+        QCOMPARE(form_->State().Sprite_Top, top);
     }
 
     void storedGreyAndScanningOptionsAreReadBackOrRefused() {

@@ -176,6 +176,10 @@ void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
     Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
     auto* transparent = Child<QComboBox>("Transparent_Choice");
     transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
+    Child<QSpinBox>("Sharpen_Box")->setValue(options.Sharpen);
+    Child<QSpinBox>("Brightness_Box")->setValue(options.Brightness);
+    Child<QSpinBox>("Contrast_Box")->setValue(options.Contrast);
+    Child<QSpinBox>("Gamma_Box")->setValue(options.Gamma);
     auto* label = Child<QLineEdit>("Label_Box");
     label->setText(QString::fromStdString(options.Label));
     emit label->editingFinished();

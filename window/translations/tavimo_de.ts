@@ -1277,6 +1277,58 @@
         <source>Cut between levels %1 and %2</source>
         <translation>Schwelle zwischen den Stufen %1 und %2</translation>
     </message>
+    <message>
+        <source>Jarvis–Judice–Ninke</source>
+        <translation>Jarvis–Judice–Ninke</translation>
+    </message>
+    <message>
+        <source>Stucki</source>
+        <translation>Stucki</translation>
+    </message>
+    <message>
+        <source>Burkes</source>
+        <translation>Burkes</translation>
+    </message>
+    <message>
+        <source>Sierra</source>
+        <translation>Sierra</translation>
+    </message>
+    <message>
+        <source>Sierra two-row</source>
+        <translation>Sierra zweizeilig</translation>
+    </message>
+    <message>
+        <source>Sierra Lite</source>
+        <translation>Sierra Lite</translation>
+    </message>
+    <message>
+        <source>Back to %1</source>
+        <translation>Zurück auf %1</translation>
+    </message>
+    <message>
+        <source>%1 back to %2</source>
+        <translation>%1 zurück auf %2</translation>
+    </message>
+    <message>
+        <source>S&amp;harpen</source>
+        <translation>Schär&amp;fen</translation>
+    </message>
+    <message>
+        <source>&amp;Brightness</source>
+        <translation>&amp;Helligkeit</translation>
+    </message>
+    <message>
+        <source>C&amp;ontrast</source>
+        <translation>&amp;Bildkontrast</translation>
+    </message>
+    <message>
+        <source>Gamma c&amp;urve</source>
+        <translation>Ga&amp;mmakurve</translation>
+    </message>
+    <message>
+        <source>%1 (slider)</source>
+        <translation>%1 (Schieberegler)</translation>
+    </message>
 </context>
 <context>
     <name>Status_Row</name>
