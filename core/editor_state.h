@@ -53,10 +53,10 @@ struct Editor_State {
     bool Browser_Shown = false;
     int Last_Pointer_X = 0;
     int Last_Pointer_Y = 0;
-    /// 1 once the pointer has been over the window, so that its position can be shown.
-    int Pointer_Seen = 0;
-    /// 1 once the user has zoomed or panned; a resize then keeps the view instead of centring.
-    int View_Moved = 0;
+    /// Set once the pointer has been over the window, so that its position can be shown.
+    bool Pointer_Seen = false;
+    /// Set once the user has zoomed or panned; a resize then keeps the view instead of centring.
+    bool View_Moved = false;
     std::string Image_Path;
     int Pointer_X = 0;
     int Pointer_Y = 0;

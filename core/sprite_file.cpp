@@ -238,15 +238,23 @@ std::optional<int> Binary_Byte(std::string_view text) {
     return value;
 }
 
-} // namespace
+// What line 7 gives, which every data block must follow.
+struct Sprite_Shape {
+    int width = 0;
+    int height = 0;
+    int frames = 1;
+};
 
-Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
-    Reader r;
-    Sprite_File file;
-    if (text.empty())
-        return Status::Failed(Message(TAVIMO_TEXT("Sprite_File", "line %1: %2"))
-                                  .Arg(1)
-                                  .Arg(TAVIMO_TEXT("Sprite_File", "the file is empty")));
+// One frame's data block as read.
+struct Frame_Block {
+    std::string label;
+    std::string path;
+    Sprite_Levels levels;
+};
+
+// Splits the text into lines without their ends, refusing a last line that does not end and a
+// carriage return anywhere but before a line feed.
+Status Read_Lines(std::string_view text, Reader& r, Line_Ends& line_ends) {
     bool crlf = false;
     bool lf = false;
     for (std::size_t start = 0; start < text.size();) {
@@ -274,89 +282,67 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
         r.lines.push_back(line);
         start = end + 1;
     }
-    file.line_ends = crlf && lf ? Line_Ends::Mixed : crlf ? Line_Ends::CR_LF : Line_Ends::LF;
-    const std::vector<std::string_view>& l = r.lines;
-    if (l.size() < 15) {
-        r.at = l.size();
+    line_ends = crlf && lf ? Line_Ends::Mixed : crlf ? Line_Ends::CR_LF : Line_Ends::LF;
+    return Status::Ok();
+}
+
+// Line i, which must be a comment starting with prefix, without that prefix.
+Result<std::string_view> Read_Comment(Reader& r, std::size_t i, std::string_view prefix) {
+    r.at = i;
+    const std::string_view line = r.lines[i];
+    if (!line.starts_with(prefix))
         return r.Fail(
-            TAVIMO_TEXT("Sprite_File", "the file ends within the header, which has 15 lines"));
-    }
+            Message(TAVIMO_TEXT("Sprite_File", "expected a comment starting \"%1\", not %2"))
+                .Arg(prefix)
+                .Arg(Shown(line)));
+    return line.substr(prefix.size());
+}
 
-    const auto comment = [&](std::size_t i, std::string_view prefix) -> Result<std::string_view> {
-        r.at = i;
-        if (!l[i].starts_with(prefix))
-            return r.Fail(
-                Message(TAVIMO_TEXT("Sprite_File", "expected a comment starting \"%1\", not %2"))
-                    .Arg(prefix)
-                    .Arg(Shown(l[i])));
-        return l[i].substr(prefix.size());
-    };
-    for (const std::size_t i : {1u, 3u, 5u, 11u})
-        if (Result<std::string_view> c = comment(i, "'"); !c)
-            return c.status();
-    const Result<std::string_view> title = comment(0, "' ");
-    if (!title)
-        return title.status();
-    file.title = std::string(title.value());
-    const Result<std::string_view> created = comment(2, "' Created ");
-    if (!created)
-        return created.status();
-    file.created = std::string(created.value());
-    const Result<std::string_view> picture = comment(4, "' Original image ");
-    if (!picture)
-        return picture.status();
-    file.picture_path = std::string(picture.value());
-
-    // Line 7: the sizes, and the number of frames when there are several.
+// Line 7: the sizes, and the number of frames when there are several.
+Result<Sprite_Shape> Read_Dimensions(Reader& r) {
+    constexpr std::string_view Start = "' Sprite Dimensions ; X= ";
+    constexpr std::string_view End = " Colors= 4";
+    constexpr std::string_view Frames = " Frames= ";
     r.at = 6;
-    int width = 0;
-    int height = 0;
-    int frames = 1;
-    {
-        constexpr std::string_view Start = "' Sprite Dimensions ; X= ";
-        constexpr std::string_view End = " Colors= 4";
-        constexpr std::string_view Frames = " Frames= ";
-        std::string_view line = l[6];
-        const std::size_t frames_at = line.rfind(Frames);
-        std::optional<int> frame_count;
-        if (frames_at != std::string_view::npos && line.substr(0, frames_at).ends_with(End)) {
-            frame_count = Number(line.substr(frames_at + Frames.size()));
-            if (!frame_count || *frame_count < 1 || *frame_count > Max_Frames)
-                return r.Fail(
-                    Message(TAVIMO_TEXT(
-                                "Sprite_File",
-                                "the number of frames must be a whole number from 1 to %1, in %2"))
-                        .Arg(Max_Frames)
-                        .Arg(Shown(line)));
-            line = line.substr(0, frames_at);
-        }
-        const std::size_t y_at = line.find(" Y= ");
-        if (!line.starts_with(Start) || !line.ends_with(End) || y_at == std::string_view::npos ||
-            y_at < Start.size() || y_at + 4 > line.size() - End.size())
+    const std::string_view whole = r.lines[6];
+    std::string_view line = whole;
+    const std::size_t frames_at = line.rfind(Frames);
+    std::optional<int> frame_count;
+    if (frames_at != std::string_view::npos && line.substr(0, frames_at).ends_with(End)) {
+        frame_count = Number(line.substr(frames_at + Frames.size()));
+        if (!frame_count || *frame_count < 1 || *frame_count > Max_Frames)
             return r.Fail(
                 Message(
                     TAVIMO_TEXT("Sprite_File",
-                                "expected \"' Sprite Dimensions ; X= W Y= H Colors= 4\", not %1"))
-                    .Arg(Shown(l[6])));
-        const auto x = Number(line.substr(Start.size(), y_at - Start.size()));
-        const auto y = Number(line.substr(y_at + 4, line.size() - End.size() - (y_at + 4)));
-        if (!x || !y)
-            return r.Fail(
-                Message(TAVIMO_TEXT("Sprite_File",
-                                    "the width X and height Y must be whole numbers, in %1"))
-                    .Arg(Shown(l[6])));
-        if (const Status valid = Check_Sprite_Settings(*x, *y, 1, {}); !valid)
-            return r.Fail(valid.text());
-        width = *x;
-        height = *y;
-        frames = frame_count.value_or(1);
+                                "the number of frames must be a whole number from 1 to %1, in %2"))
+                    .Arg(Max_Frames)
+                    .Arg(Shown(line)));
+        line = line.substr(0, frames_at);
     }
+    const std::size_t y_at = line.find(" Y= ");
+    if (!line.starts_with(Start) || !line.ends_with(End) || y_at == std::string_view::npos ||
+        y_at < Start.size() || y_at + 4 > line.size() - End.size())
+        return r.Fail(
+            Message(TAVIMO_TEXT("Sprite_File",
+                                "expected \"' Sprite Dimensions ; X= W Y= H Colors= 4\", not %1"))
+                .Arg(Shown(whole)));
+    const auto x = Number(line.substr(Start.size(), y_at - Start.size()));
+    const auto y = Number(line.substr(y_at + 4, line.size() - End.size() - (y_at + 4)));
+    if (!x || !y)
+        return r.Fail(Message(TAVIMO_TEXT("Sprite_File",
+                                          "the width X and height Y must be whole numbers, in %1"))
+                          .Arg(Shown(whole)));
+    if (const Status valid = Check_Sprite_Settings(*x, *y, 1, {}); !valid)
+        return r.Fail(valid.text());
+    return Sprite_Shape{*x, *y, frame_count.value_or(1)};
+}
 
-    // Lines 8 to 11: the colour of each level.
+// Lines 8 to 11: the colour of each level.
+Status Read_Colours(Reader& r, std::array<Colour, 4>& colours) {
     for (int n = 0; n < 4; ++n) {
         r.at = static_cast<std::size_t>(7 + n);
         const std::string prefix = "' Color #" + std::to_string(n) + " ; R,G,B - ";
-        const std::string_view line = l[r.at];
+        const std::string_view line = r.lines[r.at];
         if (!line.starts_with(prefix))
             return r.Fail(
                 Message(TAVIMO_TEXT("Sprite_File", "expected the colour of level %1 "
@@ -378,175 +364,241 @@ Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
                 Message(TAVIMO_TEXT("Sprite_File",
                                     "the colour must be three 8-digit base-2 values, in %1"))
                     .Arg(Shown(line)));
-        file.colours[static_cast<std::size_t>(n)] = Make_Colour(rgb[0], rgb[1], rgb[2]);
+        colours[static_cast<std::size_t>(n)] = Make_Colour(rgb[0], rgb[1], rgb[2]);
     }
+    return Status::Ok();
+}
 
-    // From line 13, one data block per frame: label, directive and the file's own path; the
-    // sizes; a blank line; the rows.
-    const int words = width / 8;
-    const auto read_block = [&](std::size_t first, std::string& label_read, std::string& path_read,
-                                Sprite_Levels& levels) -> Status {
-        r.at = first;
-        if (first + 3 > l.size())
-            return r.Fail(Message(TAVIMO_TEXT("Sprite_File",
-                                              "the file ends before the data block of frame %1 of "
-                                              "the %2 that line 7 gives; it has been cut short"))
-                              .Arg(std::int64_t(file.frames.size() + 1))
-                              .Arg(frames));
-        {
-            const std::string_view line = l[first];
-            const std::size_t blank = line.find(' ');
-            const std::string_view label = line.substr(0, blank);
-            if (!Label_Valid(label))
-                return r.Fail(
-                    Message(TAVIMO_TEXT("Sprite_File",
-                                        "expected a label (a letter or _, then letters, digits or "
-                                        "_, at most 17 characters) in column 1, not %1"))
-                        .Arg(Shown(line)));
-            if (line.size() < 43 ||
-                line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
-                    std::string_view::npos ||
-                line.substr(18, 24) != "word                    " || line[42] != '\'')
-                return r.Fail(
-                    Message(TAVIMO_TEXT(
-                                "Sprite_File",
+// Lines 1 to 12.
+Result<Sprite_Shape> Read_Header(Reader& r, Sprite_File& file) {
+    if (r.lines.size() < 15) {
+        r.at = r.lines.size();
+        return r.Fail(
+            TAVIMO_TEXT("Sprite_File", "the file ends within the header, which has 15 lines"));
+    }
+    for (const std::size_t i : {1u, 3u, 5u, 11u})
+        if (Result<std::string_view> c = Read_Comment(r, i, "'"); !c)
+            return c.status();
+    const Result<std::string_view> title = Read_Comment(r, 0, "' ");
+    if (!title)
+        return title.status();
+    file.title = std::string(title.value());
+    const Result<std::string_view> created = Read_Comment(r, 2, "' Created ");
+    if (!created)
+        return created.status();
+    file.created = std::string(created.value());
+    const Result<std::string_view> picture = Read_Comment(r, 4, "' Original image ");
+    if (!picture)
+        return picture.status();
+    file.picture_path = std::string(picture.value());
+    const Result<Sprite_Shape> shape = Read_Dimensions(r);
+    if (!shape)
+        return shape;
+    if (Status colours = Read_Colours(r, file.colours); !colours)
+        return colours;
+    return shape;
+}
+
+// A block's first line: the label in column 1, `word` in column 19 and the file's own path in
+// the comment from column 43.
+Status Read_Block_Label(Reader& r, std::size_t at, Frame_Block& block) {
+    r.at = at;
+    const std::string_view line = r.lines[at];
+    const std::size_t blank = line.find(' ');
+    const std::string_view label = line.substr(0, blank);
+    if (!Label_Valid(label))
+        return r.Fail(
+            Message(TAVIMO_TEXT("Sprite_File",
+                                "expected a label (a letter or _, then letters, digits or "
+                                "_, at most 17 characters) in column 1, not %1"))
+                .Arg(Shown(line)));
+    if (line.size() < 43 ||
+        line.substr(label.size(), 18 - label.size()).find_first_not_of(' ') !=
+            std::string_view::npos ||
+        line.substr(18, 24) != "word                    " || line[42] != '\'')
+        return r.Fail(
+            Message(TAVIMO_TEXT("Sprite_File",
                                 "expected `word` in column 19 and a comment from column 43, in %1"))
-                        .Arg(Shown(line)));
-            label_read = std::string(label);
-            path_read = std::string(line.substr(43));
-        }
-        // The sizes: words per row, rows and the centre; they must agree with line 7.
-        r.at = first + 1;
-        {
-            const std::string_view line = l[first + 1];
-            const std::string prefix = std::string(Directive_Indent) + "byte     ";
-            if (!line.starts_with(prefix))
-                return r.Fail(
-                    Message(
-                        TAVIMO_TEXT(
-                            "Sprite_File",
-                            "expected `byte` in column 19 and the sizes from column 28, not %1"))
-                        .Arg(Shown(line)));
-            const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
-            std::array<int, 4> values{};
-            bool good = parts.size() == 4;
-            for (std::size_t k = 0; good && k < 4; ++k) {
-                const std::optional<int> value = Number(parts[k]);
-                good = value.has_value();
-                if (good)
-                    values[k] = *value;
-            }
-            if (!good)
-                return r.Fail(
-                    Message(TAVIMO_TEXT("Sprite_File", "expected four whole numbers (words per "
-                                                       "row, rows, centre X, centre Y), in %1"))
-                        .Arg(Shown(line)));
-            const std::array<int, 4> expected = {width / 8, height, width / 2, height / 2};
-            if (values != expected)
-                return r.Fail(
-                    Message(TAVIMO_TEXT(
-                                "Sprite_File",
-                                "the sizes %1 do not match X= %2 Y= %3 of line 7 (%4,%5,%6,%7)"))
-                        .Arg(line.substr(prefix.size()))
-                        .Arg(width)
-                        .Arg(height)
-                        .Arg(expected[0])
-                        .Arg(expected[1])
-                        .Arg(expected[2])
-                        .Arg(expected[3]));
-        }
-        r.at = first + 2;
-        if (l[first + 2] != " " && !l[first + 2].empty())
-            return r.Fail(Message(TAVIMO_TEXT("Sprite_File",
-                                              "expected a line holding a single blank, not %1"))
-                              .Arg(Shown(l[first + 2])));
+                .Arg(Shown(line)));
+    block.label = std::string(label);
+    block.path = std::string(line.substr(43));
+    return Status::Ok();
+}
 
-        // The rows: `word` in column 19, then width / 8 literals of eight base-4 digits.
-        levels.width = width;
-        levels.height = height;
-        levels.levels.reserve(static_cast<std::size_t>(width * height));
-        const std::size_t rows_start = first + 3;
-        for (std::size_t i = rows_start; i < rows_start + static_cast<std::size_t>(height); ++i) {
-            r.at = i;
-            if (i >= l.size())
-                return r.Fail(
-                    Message(TAVIMO_TEXT("Sprite_File", "the file ends after %1 of the %2 rows that "
-                                                       "line 14 gives; it has been cut short"))
-                        .Arg(std::int64_t(i - rows_start))
-                        .Arg(height));
-            const std::string_view line = l[i];
-            const std::string prefix = std::string(Directive_Indent) + "word     ";
-            if (!line.starts_with(prefix))
-                return r.Fail(
-                    Message(TAVIMO_TEXT("Sprite_File", "expected a row: `word` in column 19 and "
-                                                       "literals from column 28, not %1"))
-                        .Arg(Shown(line)));
-            const std::vector<std::string_view> literals = Split(line.substr(Value_Column), ',');
-            if (literals.size() != static_cast<std::size_t>(words))
-                return r.Fail(
-                    Message(
-                        TAVIMO_TEXT(
+// The sizes: words per row, rows and the centre; they must agree with line 7.
+Status Read_Block_Sizes(Reader& r, std::size_t at, const Sprite_Shape& shape) {
+    r.at = at;
+    const std::string_view line = r.lines[at];
+    const std::string prefix = std::string(Directive_Indent) + "byte     ";
+    if (!line.starts_with(prefix))
+        return r.Fail(
+            Message(
+                TAVIMO_TEXT("Sprite_File",
+                            "expected `byte` in column 19 and the sizes from column 28, not %1"))
+                .Arg(Shown(line)));
+    const std::vector<std::string_view> parts = Split(line.substr(prefix.size()), ',');
+    std::array<int, 4> values{};
+    bool good = parts.size() == 4;
+    for (std::size_t k = 0; good && k < 4; ++k) {
+        const std::optional<int> value = Number(parts[k]);
+        good = value.has_value();
+        if (good)
+            values[k] = *value;
+    }
+    if (!good)
+        return r.Fail(Message(TAVIMO_TEXT("Sprite_File", "expected four whole numbers (words per "
+                                                         "row, rows, centre X, centre Y), in %1"))
+                          .Arg(Shown(line)));
+    const std::array<int, 4> expected = {shape.width / 8, shape.height, shape.width / 2,
+                                         shape.height / 2};
+    if (values != expected)
+        return r.Fail(
+            Message(TAVIMO_TEXT("Sprite_File",
+                                "the sizes %1 do not match X= %2 Y= %3 of line 7 (%4,%5,%6,%7)"))
+                .Arg(line.substr(prefix.size()))
+                .Arg(shape.width)
+                .Arg(shape.height)
+                .Arg(expected[0])
+                .Arg(expected[1])
+                .Arg(expected[2])
+                .Arg(expected[3]));
+    return Status::Ok();
+}
+
+// The rows from line first: `word` in column 19, then width / 8 literals of eight base-4 digits.
+Status Read_Rows(Reader& r, std::size_t first, const Sprite_Shape& shape, Sprite_Levels& levels) {
+    const int words = shape.width / 8;
+    levels.width = shape.width;
+    levels.height = shape.height;
+    levels.levels.reserve(static_cast<std::size_t>(shape.width * shape.height));
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(shape.height); ++i) {
+        r.at = i;
+        if (i >= r.lines.size())
+            return r.Fail(
+                Message(TAVIMO_TEXT("Sprite_File", "the file ends after %1 of the %2 rows that "
+                                                   "line 14 gives; it has been cut short"))
+                    .Arg(std::int64_t(i - first))
+                    .Arg(shape.height));
+        const std::string_view line = r.lines[i];
+        const std::string prefix = std::string(Directive_Indent) + "word     ";
+        if (!line.starts_with(prefix))
+            return r.Fail(
+                Message(TAVIMO_TEXT("Sprite_File", "expected a row: `word` in column 19 and "
+                                                   "literals from column 28, not %1"))
+                    .Arg(Shown(line)));
+        const std::vector<std::string_view> literals = Split(line.substr(Value_Column), ',');
+        if (literals.size() != static_cast<std::size_t>(words))
+            return r.Fail(
+                Message(TAVIMO_TEXT(
                             "Sprite_File",
                             "the row has %1 literals, not the %2 words per row that line 14 gives"))
-                        .Arg(std::int64_t(literals.size()))
-                        .Arg(words));
-            for (std::size_t k = 0; k < literals.size(); ++k) {
-                const std::string_view literal = literals[k];
-                if (literal.size() != 10 || !literal.starts_with("%%"))
+                    .Arg(std::int64_t(literals.size()))
+                    .Arg(words));
+        for (std::size_t k = 0; k < literals.size(); ++k) {
+            const std::string_view literal = literals[k];
+            if (literal.size() != 10 || !literal.starts_with("%%"))
+                return r.Fail(
+                    Message(TAVIMO_TEXT("Sprite_File",
+                                        "literal %1 (%2) is not %% and eight base-4 digits"))
+                        .Arg(std::int64_t(k + 1))
+                        .Arg(Shown(literal)));
+            for (const char c : literal.substr(2)) {
+                if (c < '0' || c > '3')
                     return r.Fail(
-                        Message(TAVIMO_TEXT("Sprite_File",
-                                            "literal %1 (%2) is not %% and eight base-4 digits"))
-                            .Arg(std::int64_t(k + 1))
-                            .Arg(Shown(literal)));
-                for (const char c : literal.substr(2)) {
-                    if (c < '0' || c > '3')
-                        return r.Fail(
-                            Message(
-                                TAVIMO_TEXT(
+                        Message(TAVIMO_TEXT(
                                     "Sprite_File",
                                     "literal %1 (%2) holds %3; each digit is a level from 0 to 3"))
-                                .Arg(std::int64_t(k + 1))
-                                .Arg(Shown(literal))
-                                .Arg(Shown(std::string_view(&c, 1))));
-                    levels.levels.push_back(static_cast<std::uint8_t>(c - '0'));
-                }
+                            .Arg(std::int64_t(k + 1))
+                            .Arg(Shown(literal))
+                            .Arg(Shown(std::string_view(&c, 1))));
+                levels.levels.push_back(static_cast<std::uint8_t>(c - '0'));
             }
         }
-        return Status::Ok();
-    };
-    const std::size_t block_lines = 3 + static_cast<std::size_t>(height);
-    for (int frame = 0; frame < frames; ++frame) {
-        std::string label;
-        std::string path;
-        Sprite_Levels levels;
-        if (Status block =
-                read_block(12 + static_cast<std::size_t>(frame) * block_lines, label, path, levels);
-            !block)
-            return block;
-        if (frame == 0)
-            file.sprite_path = path;
-        file.labels.push_back(std::move(label));
-        file.frames.push_back(std::move(levels));
     }
-    file.label = file.labels.front();
-    file.levels = file.frames.front();
-    const std::size_t last_row = 12 + static_cast<std::size_t>(frames) * block_lines;
-    for (std::size_t i = last_row; i < l.size(); ++i) {
+    return Status::Ok();
+}
+
+// One frame's data block from line first: label, directive and the file's own path; the sizes;
+// a blank line; the rows. frame counts from 0.
+Result<Frame_Block> Read_Frame_Block(Reader& r, std::size_t first, const Sprite_Shape& shape,
+                                     int frame) {
+    r.at = first;
+    if (first + 3 > r.lines.size())
+        return r.Fail(
+            Message(TAVIMO_TEXT("Sprite_File", "the file ends before the data block of frame %1 of "
+                                               "the %2 that line 7 gives; it has been cut short"))
+                .Arg(std::int64_t(frame + 1))
+                .Arg(shape.frames));
+    Frame_Block block;
+    if (Status label = Read_Block_Label(r, first, block); !label)
+        return label;
+    if (Status sizes = Read_Block_Sizes(r, first + 1, shape); !sizes)
+        return sizes;
+    r.at = first + 2;
+    if (r.lines[first + 2] != " " && !r.lines[first + 2].empty())
+        return r.Fail(
+            Message(TAVIMO_TEXT("Sprite_File", "expected a line holding a single blank, not %1"))
+                .Arg(Shown(r.lines[first + 2])));
+    if (Status rows = Read_Rows(r, first + 3, shape, block.levels); !rows)
+        return rows;
+    return block;
+}
+
+// Past the last block only blank lines may follow.
+Status Read_Trailing_Lines(Reader& r, std::size_t from, const Sprite_Shape& shape) {
+    for (std::size_t i = from; i < r.lines.size(); ++i) {
         r.at = i;
-        if (l[i].find_first_not_of(' ') != std::string_view::npos)
+        if (r.lines[i].find_first_not_of(' ') != std::string_view::npos)
             return r.Fail(
-                frames > 1
+                shape.frames > 1
                     ? Message(
                           TAVIMO_TEXT("Sprite_File",
                                       "more rows than the %1 that line 14 gives, more frames than "
                                       "the %2 that line 7 gives, or text after the sprite: %3"))
-                          .Arg(height)
-                          .Arg(frames)
-                          .Arg(Shown(l[i]))
+                          .Arg(shape.height)
+                          .Arg(shape.frames)
+                          .Arg(Shown(r.lines[i]))
                     : Message(TAVIMO_TEXT("Sprite_File", "more rows than the %1 that line 14 gives "
                                                          "or text after the sprite: %2"))
-                          .Arg(height)
-                          .Arg(Shown(l[i])));
+                          .Arg(shape.height)
+                          .Arg(Shown(r.lines[i])));
     }
+    return Status::Ok();
+}
+
+} // namespace
+
+Result<Sprite_File> Read_Sprite_File_Text(std::string_view text) {
+    if (text.empty())
+        return Status::Failed(Message(TAVIMO_TEXT("Sprite_File", "line %1: %2"))
+                                  .Arg(1)
+                                  .Arg(TAVIMO_TEXT("Sprite_File", "the file is empty")));
+    Reader r;
+    Sprite_File file;
+    if (Status lines = Read_Lines(text, r, file.line_ends); !lines)
+        return lines;
+    const Result<Sprite_Shape> header = Read_Header(r, file);
+    if (!header)
+        return header.status();
+    const Sprite_Shape& shape = header.value();
+
+    // From line 13, one data block per frame.
+    const std::size_t block_lines = 3 + static_cast<std::size_t>(shape.height);
+    for (int frame = 0; frame < shape.frames; ++frame) {
+        Result<Frame_Block> block =
+            Read_Frame_Block(r, 12 + static_cast<std::size_t>(frame) * block_lines, shape, frame);
+        if (!block)
+            return block.status();
+        if (frame == 0)
+            file.sprite_path = block.value().path;
+        file.labels.push_back(std::move(block.value().label));
+        file.frames.push_back(std::move(block.value().levels));
+    }
+    file.label = file.labels.front();
+    file.levels = file.frames.front();
+    if (Status rest = Read_Trailing_Lines(
+            r, 12 + static_cast<std::size_t>(shape.frames) * block_lines, shape);
+        !rest)
+        return rest;
     return file;
 }

@@ -237,6 +237,57 @@ void Draw_Rest_Of_First_Frame(GifFileType* gif, Pixel_Image& pixels, const Rect&
     }
 }
 
+// What the graphic control block before an image asks for.
+struct Image_Control {
+    int transparent = -1;
+    bool present = false;
+    int disposal = 0;
+};
+
+void Take_Control_Block(const GifByteType* block, Image_Control& control) {
+    if (block && block[0] >= 4) {
+        control.transparent = (block[1] & 1) ? int(block[4]) : -1;
+        control.present = true;
+        control.disposal = (block[1] >> 2) & 7;
+    }
+}
+
+// How the walk to the next image ended.
+enum class Walk_End {
+    Image,      // its descriptor is read; its rows come next
+    Wide_Codes, // its codes start wider than 8 bits, which giflib does not read
+    Stopped     // damage, another kind of record, or the file's end
+};
+
+// Reads the blocks up to the next image's descriptor. Of the extensions among them only the
+// graphic control block counts; `control` holds what the last one asks for.
+Walk_End Walk_To_Image(GifFileType* gif, const Gif_Source& source, Image_Control& control) {
+    control = {};
+    while (true) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR)
+            return Walk_End::Stopped;
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) != GIF_ERROR)
+                return Walk_End::Image;
+            // giflib stops at the code size, the byte before the data, when it is over 8 bits.
+            const int code_size = source.at > 0 ? std::uint8_t(source.bytes[source.at - 1]) : 0;
+            return code_size > 8 && code_size <= 11 ? Walk_End::Wide_Codes : Walk_End::Stopped;
+        }
+        if (record != EXTENSION_RECORD_TYPE)
+            return Walk_End::Stopped;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            return Walk_End::Stopped;
+        if (code == GRAPHICS_EXT_FUNC_CODE)
+            Take_Control_Block(block, control);
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                return Walk_End::Stopped;
+    }
+}
+
 // The logical screen as the file states it, checked as every GIF is before it is decoded.
 struct Gif_Screen {
     Gif_Layout layout;
@@ -282,38 +333,13 @@ Result<Picture_Part> Decode_Gif(const std::string& path, const Picture_File& fil
     const Gif_Closer gif{DGifOpen(&source, Read_Bytes, &error)};
     if (!gif.gif)
         return damaged();
-    // The blocks up to the first image: only the control block just before it counts.
-    int transparent = -1;
-    bool had_control = false;
-    bool wide_codes = false;
-    while (true) {
-        GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.gif, &record) == GIF_ERROR)
-            return damaged();
-        if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.gif) != GIF_ERROR)
-                break;
-            // giflib stops at the code size, the byte before the data, when it is over 8 bits.
-            const int code_size = source.at > 0 ? std::uint8_t(bytes[source.at - 1]) : 0;
-            if (code_size <= 8 || code_size > 11)
-                return damaged();
-            wide_codes = true;
-            break;
-        }
-        if (record != EXTENSION_RECORD_TYPE)
-            return damaged();
-        int code = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.gif, &code, &block) == GIF_ERROR)
-            return damaged();
-        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
-            transparent = (block[1] & 1) ? int(block[4]) : -1;
-            had_control = true;
-        }
-        while (block)
-            if (DGifGetExtensionNext(gif.gif, &block) == GIF_ERROR)
-                return damaged();
-    }
+    Image_Control control;
+    const Walk_End first = Walk_To_Image(gif.gif, source, control);
+    if (first == Walk_End::Stopped)
+        return damaged();
+    const int transparent = control.transparent;
+    const bool had_control = control.present;
+    const bool wide_codes = first == Walk_End::Wide_Codes;
 
     const GifImageDesc& image = gif.gif->Image;
     Picture_Part part;
@@ -445,21 +471,6 @@ int Count_Gif_Frames(std::string_view b, const Gif_Layout& layout, int most) {
     return frames;
 }
 
-// What the graphic control block before an image asks for.
-struct Image_Control {
-    int transparent = -1;
-    bool present = false;
-    int disposal = 0;
-};
-
-void Take_Control_Block(const GifByteType* block, Image_Control& control) {
-    if (block && block[0] >= 4) {
-        control.transparent = (block[1] & 1) ? int(block[4]) : -1;
-        control.present = true;
-        control.disposal = (block[1] >> 2) & 7;
-    }
-}
-
 // How reading an image's rows ended: all read, or at which stored row and how.
 struct Rows_Read {
     bool whole = true;
@@ -541,31 +552,14 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
     if (!gif.gif)
         return damaged();
     Image_Control control;
-    while (true) {
-        GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.gif, &record) == GIF_ERROR)
-            return damaged();
-        if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.gif) != GIF_ERROR)
-                break;
-            // Codes wider than giflib reads: Decode_Gif reads the first image, and giflib
-            // cannot go on past it to the frames after.
-            const int code_size = source.at > 0 ? std::uint8_t(bytes[source.at - 1]) : 0;
-            if (code_size <= 8 || code_size > 11)
-                return damaged();
-            return first_frame_only();
-        }
-        if (record != EXTENSION_RECORD_TYPE)
-            return damaged();
-        int code = 0;
-        GifByteType* block = nullptr;
-        if (DGifGetExtension(gif.gif, &code, &block) == GIF_ERROR)
-            return damaged();
-        if (code == GRAPHICS_EXT_FUNC_CODE)
-            Take_Control_Block(block, control);
-        while (block)
-            if (DGifGetExtensionNext(gif.gif, &block) == GIF_ERROR)
-                return damaged();
+    switch (Walk_To_Image(gif.gif, source, control)) {
+    case Walk_End::Image:
+        break;
+    case Walk_End::Wide_Codes:
+        // Decode_Gif reads the first image, and giflib cannot go on past it to the frames after.
+        return first_frame_only();
+    case Walk_End::Stopped:
+        return damaged();
     }
 
     const Picture_Part empty{int(width), int(height), {}, {}};
@@ -662,28 +656,8 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
             last_rect = rect;
         }
 
-        // The blocks up to the next image; damage or the file's end ends the frames.
-        control = {};
-        GifRecordType record = UNDEFINED_RECORD_TYPE;
-        bool broken = false;
-        while (!broken) {
-            if (DGifGetRecordType(gif.gif, &record) == GIF_ERROR || record != EXTENSION_RECORD_TYPE)
-                break;
-            int code = 0;
-            GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.gif, &code, &block) == GIF_ERROR) {
-                broken = true;
-                break;
-            }
-            if (code == GRAPHICS_EXT_FUNC_CODE)
-                Take_Control_Block(block, control);
-            while (block)
-                if (DGifGetExtensionNext(gif.gif, &block) == GIF_ERROR) {
-                    broken = true;
-                    break;
-                }
-        }
-        if (broken || record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif.gif) == GIF_ERROR) {
+        // Damage or the file's end past the first image ends the frames.
+        if (Walk_To_Image(gif.gif, source, control) != Walk_End::Image) {
             if (frame_open)
                 end_frame();
             return frames;

@@ -14,12 +14,6 @@ Picture Shown_Picture(const Window_Surface& surface) {
     return Picture::Whole(surface.Clean_Scene().picture);
 }
 
-Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
-                                           const Window_Surface& surface) {
-    return Convert_Area_With_Means(Shown_Picture(surface), state.Sprite_Left, state.Sprite_Top,
-                                   Settings_Of(state), Background_Colour);
-}
-
 bool Preview_Still_Shows_The_Area(const Editor_State& state) {
     return state.Preview && state.Preview->made_of == Area_Settings_Of(state);
 }

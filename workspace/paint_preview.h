@@ -18,11 +18,6 @@ Conversion_Settings Settings_Of(const Editor_State& state);
 /// the view shows; none when no picture is loaded.
 Picture Shown_Picture(const Window_Surface& surface);
 
-/// The conversion of the frame's area with its block means, exactly as Paint_Preview and
-/// Create take it; for the live sprite panel.
-Result<Area_Conversion> Convert_Frame_Area(const Editor_State& state,
-                                           const Window_Surface& surface);
-
 /// Converts the sprite area (in picture pixels) from the clean picture and the background beyond
 /// it with the state's options and paints it in place through the view: one uniform block of
 /// grey 64 x level per sprite pixel, s x s picture pixels large, exactly over the area; keeps

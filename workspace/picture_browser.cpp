@@ -79,7 +79,7 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     state.Sprite_Scale = 1;
     workspace.view.Set_Scale_Text(Value_Text(1));
     state.Picture_Loaded = true;
-    state.View_Moved = 0;
+    state.View_Moved = false;
     // A preview shows the picture it was made of.
     state.Preview.reset();
     state.Frame_Grabbed = false;

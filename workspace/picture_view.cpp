@@ -64,7 +64,7 @@ int Held_Start(int start, int length, int low, int high, const Picture_Of& pictu
 constexpr int Ring_Width = 3;
 
 void Moved_By_User(Workspace& workspace, const View_Transform& view) {
-    workspace.state.View_Moved = 1;
+    workspace.state.View_Moved = true;
     Show_Picture(workspace, Held_In_Room(workspace, view));
 }
 
@@ -230,7 +230,7 @@ void Window_Resized(Workspace& workspace, const Rect& old_room) {
     }
     View_Transform view = workspace.surface.Clean_Scene().Current_View();
     const Rect room = Room_Of(workspace);
-    if (workspace.state.View_Moved == 0) {
+    if (!workspace.state.View_Moved) {
         const Picture_Placement placed =
             Centre_Picture(room, picture->width, picture->height, 0, 0);
         view = View_Transform::At(placed.picture_left, placed.picture_top);

@@ -130,7 +130,7 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     state.Pointer_Y = view.Picture_Y(y);
     const bool moved = !state.Pointer_Seen || state.Last_Pointer_Y != state.Pointer_Y ||
                        state.Pointer_X != state.Last_Pointer_X;
-    state.Pointer_Seen = 1;
+    state.Pointer_Seen = true;
     state.Last_Pointer_X = state.Pointer_X;
     state.Last_Pointer_Y = state.Pointer_Y;
     // A press inside the frame grabs it; it follows the pointer, however fast and far it

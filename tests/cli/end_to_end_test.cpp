@@ -1,6 +1,6 @@
 // Runs the built tavimo-sprite on pictures copied into a fresh folder and compares what it
-// writes with the golden files in tests/data/golden. The golden files name the folder as
-// {dir}; line 3 holds the time of writing and is only checked for its form.
+// writes with the golden cases in tests/data/golden, a folder each. The golden files name the
+// folder as {dir}; line 3 holds the time of writing and is only checked for its form.
 
 #include "converter_process.h"
 #include "core/sprite_file.h"
@@ -88,13 +88,25 @@ void Replace_All(std::string& text, const std::string& from, const std::string& 
         text.replace(at, from.size(), to);
 }
 
-// The differing lines, as "-expected" / "+actual" pairs.
+// The lines of what a program says, ending in LF.
+std::vector<std::string> Said_Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start) + "<no LF at the end>");
+    return lines;
+}
+
+// The differing lines, as "-expected" / "+actual" pairs; a sprite file's line 3, the time of
+// writing, is left out.
 std::string Difference(const std::vector<std::string>& expected,
-                       const std::vector<std::string>& actual) {
+                       const std::vector<std::string>& actual, bool sprite_file = true) {
     std::ostringstream diff;
     const std::size_t n = std::max(expected.size(), actual.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (i == 2)
+        if (sprite_file && i == 2)
             continue;
         const std::string* e = i < expected.size() ? &expected[i] : nullptr;
         const std::string* a = i < actual.size() ? &actual[i] : nullptr;
@@ -109,44 +121,106 @@ std::string Difference(const std::vector<std::string>& expected,
     return diff.str();
 }
 
+// A folder under tests/data/golden: the picture (a file of its own, or picture.txt naming one
+// under tests/data), flags.txt with the arguments one a line, and what the converter should
+// give: expected.Sprite, written as the picture's name with .Sprite or as writes.txt names it,
+// or expected.err, what it says on failing with the exit status of exit.txt (1 without).
 struct Golden_Case {
-    const char* name;     // tests/data/golden/<name>.Sprite
-    const char* picture;  // under tests/data/testimages/good
-    std::vector<const char*> options;
-    const char* written;  // the file the converter should write, in the folder
+    std::string name;
+    QString folder;
 };
 
 void PrintTo(const Golden_Case& c, std::ostream* os) { *os << c.name; }
 
+// The folders the build found in tests/data/golden.
+std::vector<Golden_Case> Golden_Cases() {
+    std::vector<Golden_Case> cases;
+    const QDir golden(Data + "/golden");
+    for (const QString& name : QStringLiteral(TAVIMO_GOLDEN_CASES).split(',', Qt::SkipEmptyParts))
+        cases.push_back({name.toStdString(), golden.filePath(name)});
+    return cases;
+}
+
+// The first line of a small file in the case's folder, or "" when there is none.
+std::string First_Line(const QString& path) {
+    std::string text = Read_Bytes(path);
+    text = text.substr(0, text.find('\n'));
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text;
+}
+
+const QStringList Golden_Case_Files = {"flags.txt",       "picture.txt",  "writes.txt",
+                                       "expected.Sprite", "expected.err", "exit.txt"};
+
 class Converter_Golden : public testing::TestWithParam<Golden_Case> {};
 
-TEST_P(Converter_Golden, Writes_The_Golden_File) {
+TEST_P(Converter_Golden, Gives_The_Golden_Result) {
     const Golden_Case& c = GetParam();
+    const QDir folder(c.folder);
+    ASSERT_TRUE(folder.exists("flags.txt")) << "no flags.txt in " << c.folder.toStdString();
+    QString source;
+    if (folder.exists("picture.txt")) {
+        source = Data + "/" + QString::fromStdString(First_Line(folder.filePath("picture.txt")));
+    } else {
+        QStringList own = folder.entryList(QDir::Files, QDir::Name);
+        for (const QString& known : Golden_Case_Files)
+            own.removeAll(known);
+        ASSERT_EQ(own.size(), 1) << "no picture, or more than one, in " << c.folder.toStdString();
+        source = folder.filePath(own.front());
+    }
+    const bool fails = folder.exists("expected.err");
+    ASSERT_NE(fails, folder.exists("expected.Sprite"))
+        << "expected.Sprite or expected.err, one of them, in " << c.folder.toStdString();
+
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString source = Data + "/testimages/good/" + c.picture;
     const QString name = QFileInfo(source).fileName();
     ASSERT_TRUE(QFile::copy(source, dir.filePath(name))) << source.toStdString();
 
     // The picture is named relative to the working folder, as a user would type it.
     QStringList arguments{name};
-    for (const char* option : c.options)
-        arguments << QString::fromUtf8(option);
+    {
+        std::istringstream flags(Read_Bytes(folder.filePath("flags.txt")));
+        for (std::string line; std::getline(flags, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            arguments << QString::fromStdString(line);
+        }
+    }
     const Run_Result run = Run_Converter(dir.path(), arguments);
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_TRUE(run.err.empty()) << run.err;
-    QStringList names{name, QString::fromUtf8(c.written)};
-    names.sort();
-    EXPECT_EQ(Names_In(dir.path()), names);
-
-    std::string actual_text = Read_Bytes(dir.filePath(QString::fromUtf8(c.written)));
-    ASSERT_FALSE(actual_text.empty());
     const auto name_folder = [&](std::string& text) {
         Replace_All(text, QDir(dir.path()).canonicalPath().toStdString(), "{dir}");
         Replace_All(text, dir.path().toStdString(), "{dir}");
     };
+
+    if (fails) {
+        const std::string exit = First_Line(folder.filePath("exit.txt"));
+        EXPECT_EQ(run.exit_code, exit.empty() ? 1 : std::stoi(exit)) << run.err;
+        std::string said = run.err;
+        name_folder(said);
+        const std::string expected_path = folder.filePath("expected.err").toStdString();
+        const std::string diff = Difference(Said_Lines(Read_Bytes(folder.filePath("expected.err"))),
+                                            Said_Lines(said), false);
+        EXPECT_TRUE(diff.empty()) << "differs from " << expected_path << ":\n" << diff;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(Names_In(dir.path()), QStringList{name});
+        return;
+    }
+
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::string writes = First_Line(folder.filePath("writes.txt"));
+    const QString written = writes.empty() ? QFileInfo(name).completeBaseName() + ".Sprite"
+                                           : QString::fromStdString(writes);
+    QStringList names{name, written};
+    names.sort();
+    EXPECT_EQ(Names_In(dir.path()), names);
+
+    std::string actual_text = Read_Bytes(dir.filePath(written));
+    ASSERT_FALSE(actual_text.empty());
     name_folder(actual_text);
-    const std::string golden_path = (Data + "/golden/" + c.name + ".Sprite").toStdString();
+    const std::string golden_path = folder.filePath("expected.Sprite").toStdString();
     const std::string golden_text = Read_Bytes(QString::fromStdString(golden_path));
     ASSERT_FALSE(golden_text.empty()) << "no golden file " << golden_path;
 
@@ -160,41 +234,13 @@ TEST_P(Converter_Golden, Writes_The_Golden_File) {
         << actual[2];
     std::string said = run.out;
     name_folder(said);
-    EXPECT_EQ(said, "Wrote {dir}/" + std::string(c.written) + "\n");
+    EXPECT_EQ(said, "Wrote {dir}/" + written.toStdString() + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, Converter_Golden,
-    testing::Values(
-        // 128 x 128 BMP, every default: 48 x 48 at scale 1, centred at (40, 40).
-        Golden_Case{"hopper_bmp_defaults", "bmp/pillow/hopper.bmp", {}, "hopper.Sprite"},
-        // A GIF with transparency over the background, at scale 3.
-        Golden_Case{"transparent_gif_scale3",
-                    "gif/pillow/transparent.gif",
-                    {"--width", "32", "--height", "20", "--scale", "3"},
-                    "transparent.Sprite"},
-        // A JPEG area hanging over the left and bottom edges, to a file of another name.
-        Golden_Case{"hopper_jpeg_over_the_edge",
-                    "jpeg/pillow/hopper.jpg",
-                    {"--left", "-10", "--top=100", "--width", "24", "--height", "9", "--scale",
-                     "4", "--output", "edge.txt"},
-                    "edge.txt"},
-        // The widest sprite on a 127-pixel-wide BMP: the last column is background.
-        Golden_Case{"rgb24_bmp_widest",
-                    "bmp/bmpsuite-g/rgb24.bmp",
-                    {"--width", "128", "--height", "3", "--top", "30"},
-                    "rgb24.Sprite"},
-        // A 2 x 2 GIF, narrower than the sprite: centring gives a negative left.
-        Golden_Case{"four_colors_gif_tiny",
-                    "gif/pygif/four-colors.gif",
-                    {"--width", "8", "--height", "2", "--top", "0"},
-                    "four-colors.Sprite"},
-        // A JPEG with an odd height at scale 2.
-        Golden_Case{"testorig_jpeg_odd_height",
-                    "jpeg/libjpeg-turbo/testorig.jpg",
-                    {"--width", "40", "--height", "47", "--scale", "2"},
-                    "testorig.Sprite"}),
-    [](const testing::TestParamInfo<Golden_Case>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, Converter_Golden, testing::ValuesIn(Golden_Cases()),
+                         [](const testing::TestParamInfo<Golden_Case>& param) {
+                             return param.param.name;
+                         });
 
 struct Broken_Case {
     const char* picture; // under tests/data/testimages/bad
@@ -531,9 +577,10 @@ TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
     // The shared settings are those of the golden file for the GIF.
     std::string text = Read_Bytes(dir.filePath("transparent.Sprite"));
     Replace_All(text, folder, "{dir}");
-    EXPECT_EQ(Difference(Lines_Of(Read_Bytes(Data + "/golden/transparent_gif_scale3.Sprite")),
-                         Lines_Of(text)),
-              "");
+    EXPECT_EQ(
+        Difference(Lines_Of(Read_Bytes(Data + "/golden/transparent_gif_scale3/expected.Sprite")),
+                   Lines_Of(text)),
+        "");
 }
 
 // The sprite of the golden GIF's area worked out from Qt's own decode: a block with at least
@@ -586,7 +633,7 @@ TEST(Converter, Renders_A_Sprite_File_As_A_Png) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString sprite = dir.filePath("ship.Sprite");
-    ASSERT_TRUE(QFile::copy(Data + "/golden/hopper_bmp_defaults.Sprite", sprite));
+    ASSERT_TRUE(QFile::copy(Data + "/golden/hopper_bmp_defaults/expected.Sprite", sprite));
     const Run_Result run = Run_Converter(dir.path(), {"--render", "ship.Sprite", "--zoom", "3"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
@@ -607,7 +654,7 @@ TEST(Converter, Renders_A_Sprite_File_As_A_Png) {
 TEST(Converter, A_Malformed_Sprite_File_Fails_With_Its_Line_And_Writes_Nothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    std::string text = Read_Bytes(Data + "/golden/four_colors_gif_tiny.Sprite");
+    std::string text = Read_Bytes(Data + "/golden/four_colors_gif_tiny/expected.Sprite");
     ASSERT_FALSE(text.empty());
     text.resize(text.size() - 6); // torn inside the last row
     QFile torn(dir.filePath("torn.Sprite"));
@@ -708,8 +755,9 @@ class Converter_Standard_Output : public testing::TestWithParam<Standard_Output_
 TEST_P(Converter_Standard_Output, Carries_The_File_And_Nothing_Else) {
     const Standard_Output_Case& c = GetParam();
     Picture_Folder folder;
-    std::filesystem::copy_file((Data + "/golden/four_colors_gif_tiny.Sprite").toStdString(),
-                               folder.path + "/tiny.Sprite");
+    std::filesystem::copy_file(
+        (Data + "/golden/four_colors_gif_tiny/expected.Sprite").toStdString(),
+        folder.path + "/tiny.Sprite");
     const Run_Result plain = Run_Converter_Bytes(folder.path, c.arguments);
     ASSERT_EQ(plain.exit_code, 0) << plain.err;
     const std::string written = Read_File(folder.path + "/" + c.file_of_plain_run);
@@ -900,7 +948,7 @@ TEST_P(Converter_Batch, Never_Replaces_A_File_Given_In_The_Run) {
 }
 
 const std::string Hopper = "testimages/good/bmp/pillow/hopper.bmp";
-const std::string Tiny_Sprite = "golden/four_colors_gif_tiny.Sprite";
+const std::string Tiny_Sprite = "golden/four_colors_gif_tiny/expected.Sprite";
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Converter_Batch,
@@ -1095,7 +1143,8 @@ TEST(Converter, Sprite_Names_Up_To_The_System_Limit_Are_Written) {
 
 TEST(Converter, A_Sprite_File_With_Carriage_Returns_Alone_Is_Named_As_Such) {
     Picture_Folder folder;
-    std::string text = Read_File((Data + "/golden/four_colors_gif_tiny.Sprite").toStdString());
+    std::string text =
+        Read_File((Data + "/golden/four_colors_gif_tiny/expected.Sprite").toStdString());
     Replace_All(text, "\r\n", "\r");
     std::ofstream(folder.path + "/old.Sprite", std::ios::binary) << text;
     const Run_Result run = Run_Converter_Bytes(folder.path, {"--render", "old.Sprite"});

@@ -465,7 +465,7 @@ def check_converter_without_qt(root):
 def check_conversion(root, test_data, work, env):
     """The unpacked converter makes the golden file: the system's format libraries are found
     without help."""
-    golden = os.path.join(test_data, "golden", "hopper_jpeg_over_the_edge.Sprite")
+    golden = os.path.join(test_data, "golden", "hopper_jpeg_over_the_edge", "expected.Sprite")
     picture = os.path.join(work, "hopper.jpg")
     shutil.copy(os.path.join(test_data, "testimages/good/jpeg/pillow/hopper.jpg"), picture)
     run([os.path.join(root, "usr/bin/tavimo-sprite"), "hopper.jpg", "--left", "-10",
