@@ -449,7 +449,7 @@ void Main_Window::Update_Panel() {
     // The sheet's frame the panel plays or was stepped to; the area itself with one frame. A
     // GIF's frames all lie at the area.
     const std::vector<Rect> frames = Sheet_Frame_Areas(state_);
-    const int count = state_.Gif_Frames ? gif_.count : static_cast<int>(frames.size());
+    const int count = state_.Gif_Frames ? gif_.Count() : static_cast<int>(frames.size());
     const int frame = std::clamp(Panel_->Frames().Frame(), 0, count - 1);
     const Rect& area = frames[state_.Gif_Frames ? 0 : static_cast<std::size_t>(frame)];
     const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
@@ -751,7 +751,7 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
     state_.Frames = settings.frames;
     // Only an animated GIF has frames of its own; for any other picture the choice changes
     // nothing the converter writes.
-    state_.Gif_Frames = settings.gif_frames && (gif_.count > 1 || !gif_.refusal.ok());
+    state_.Gif_Frames = settings.gif_frames && (gif_.Count() > 1 || !gif_.Refusal().ok());
     if (state_.Gif_Frames)
         state_.Frames.columns = state_.Frames.rows = 1;
     Toolbar_->Show_Values();
