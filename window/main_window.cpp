@@ -465,7 +465,7 @@ void Main_Window::Update_Panel() {
     }
     // The GIF's first frame is the picture shown; the others are decoded when first asked for.
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames =
+    const Shared_Frames gif_frames =
         state_.Gif_Frames && frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && frame > 0 &&
         (!gif_frames || frame >= static_cast<int>(gif_frames->size()))) {
@@ -586,7 +586,7 @@ void Main_Window::Preview_Sprite_Click() {
 void Main_Window::Create_Sprite_Click() {
     Take_Shown_Settings();
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
+    const Shared_Frames gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && !gif_frames) {
         Show_Status(QString());
         Report_Failure(why);
@@ -805,7 +805,7 @@ void Main_Window::Copy_Sprite_Text() {
     Take_Shown_Settings();
     // A sheet's text holds all of its frames, as Create writes them.
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
+    const Shared_Frames gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && !gif_frames) {
         Show_Failure(Translated(why));
         return;

@@ -214,7 +214,7 @@ private:
     void Gif_Frames_Changed();
     /// The GIF's frames for the state's area, decoded once for the picture and kept, or the
     /// decoder's refusal; null then, with the refusal in `why`.
-    const std::vector<Picture>* Gif_Frames_For_Area(Status& why);
+    Shared_Frames Gif_Frames_For_Area(Status& why);
     /// The panel's sprite when a sheet file is shown: true when it still shows the file (its
     /// frame now played), false when the area changed since and the file is dropped.
     bool Show_File_Frame(const Panel_Input& input);

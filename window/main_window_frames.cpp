@@ -56,7 +56,7 @@ void Main_Window::Gif_Frames_Changed() {
     Save_Settings();
 }
 
-const std::vector<Picture>* Main_Window::Gif_Frames_For_Area(Status& why) {
+Shared_Frames Main_Window::Gif_Frames_For_Area(Status& why) {
     return gif_.Frames_For_Area(Sprite_Area(state_), why);
 }
 
