@@ -465,9 +465,37 @@ void Main_Window::Update_Panel() {
     }
     // The GIF's first frame is the picture shown; the others are decoded when first asked for.
     Status why = Status::Ok();
-    const Shared_Frames gif_frames =
-        state_.Gif_Frames && frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
-    if (state_.Gif_Frames && frame > 0 &&
+    Shared_Frames gif_frames;
+    bool gif_pending = false;
+    if (state_.Gif_Frames && frame > 0) {
+        const Rect asked = Sprite_Area(state_);
+        if (!gif_.Refusal().ok() || gif_.Answers_For(asked)) {
+            gif_frames = gif_.Frames_For_Area(asked, why);
+        } else {
+            // The window never waits for a decode: the first frame stands in until the
+            // frame asked for is ready, decoded ahead in the drag's direction.
+            const Rect room = Picture_Room();
+            const int zoom = surface_.Clean_Scene().Current_View().Zoom_Log2;
+            const auto in_picture = [zoom](int pixels) {
+                return zoom >= 0 ? pixels >> zoom : pixels << -zoom;
+            };
+            gif_.Decode_Ahead(asked, asked.left - gif_area_asked_.left,
+                              asked.top - gif_area_asked_.top, in_picture(room.width),
+                              in_picture(room.height), [this] {
+                                  QMetaObject::invokeMethod(
+                                      this, [this] { Gif_Frames_Decoded(); },
+                                      Qt::QueuedConnection);
+                              });
+            gif_pending = true;
+            if (!gif_busy_) {
+                gif_busy_ = true;
+                QApplication::setOverrideCursor(Qt::BusyCursor);
+            }
+        }
+        gif_area_asked_ = asked;
+    }
+    Panel_->Frames().Set_Frame_Pending(gif_pending);
+    if (state_.Gif_Frames && frame > 0 && !gif_pending &&
         (!gif_frames || frame >= static_cast<int>(gif_frames->size()))) {
         Panel_->Show_Nothing(Translated(why));
         return;
@@ -476,7 +504,7 @@ void Main_Window::Update_Panel() {
         gif_frames
             ? Convert_Area_With_Means((*gif_frames)[static_cast<std::size_t>(frame)], area.left,
                                       area.top, Settings_Of(state_), Background_Colour)
-            : Convert_Sheet_Frame(state_, surface_, frame);
+            : Convert_Sheet_Frame(state_, surface_, gif_pending ? 0 : frame);
     if (!converted) {
         Panel_->Show_Nothing(Translated(converted.status()));
         return;

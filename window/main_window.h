@@ -132,6 +132,10 @@ private:
     std::optional<Panel_Input> panel_input_;
     /// The loaded picture's own frames, as --gif-frames takes them.
     Gif_Frame_Cache gif_{decoder_};
+    /// The area the panel last asked the GIF's frames for: a drag's direction.
+    Rect gif_area_asked_;
+    /// The busy cursor is up while a decode ahead runs.
+    bool gif_busy_ = false;
     /// The GIF's frames were remembered on: taken again at the first load of an animated GIF.
     bool gif_remembered_ = false;
     /// A sprite file shown in the panel, and what the panel showed of the area when it was
@@ -215,6 +219,8 @@ private:
     /// The GIF's frames for the state's area, decoded once for the picture and kept, or the
     /// decoder's refusal; null then, with the refusal in `why`.
     Shared_Frames Gif_Frames_For_Area(Status& why);
+    /// Told on the window's thread that a decode ahead ended, or may have.
+    void Gif_Frames_Decoded();
     /// The panel's sprite when a sheet file is shown: true when it still shows the file (its
     /// frame now played), false when the area changed since and the file is dropped.
     bool Show_File_Frame(const Panel_Input& input);

@@ -10,7 +10,9 @@
 #include "host/picture_kinds.h"
 #include "workspace/track_frame.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMetaObject>
 
 
 namespace {
@@ -34,6 +36,10 @@ void Main_Window::Take_Picture_Kind() {
                             picture ? picture->height : 0);
     else
         gif_.Forget();
+    if (gif_busy_) {
+        gif_busy_ = false;
+        QApplication::restoreOverrideCursor();
+    }
     // A GIF whose frames the decoder refuses may be chosen, so that it says why.
     const bool animated = gif_.Count() > 1 || !gif_.Refusal().ok();
     Panel_->Frames().Set_Gif_Frames_Available(animated, gif_.Count());
@@ -57,7 +63,21 @@ void Main_Window::Gif_Frames_Changed() {
 }
 
 Shared_Frames Main_Window::Gif_Frames_For_Area(Status& why) {
-    return gif_.Frames_For_Area(Sprite_Area(state_), why);
+    Shared_Frames frames = gif_.Frames_For_Area(Sprite_Area(state_), why);
+    // A decode ahead that this one overtook tells nobody that it ended.
+    Gif_Frames_Decoded();
+    return frames;
+}
+
+void Main_Window::Gif_Frames_Decoded() {
+    if (gif_busy_ && !gif_.Decoding()) {
+        gif_busy_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+    if (Panel_ && Panel_->Frames().Gif_Frames()) {
+        panel_input_.reset();
+        Update_Panel();
+    }
 }
 
 bool Main_Window::Show_File_Frame(const Panel_Input& input) {

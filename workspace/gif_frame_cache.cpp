@@ -151,6 +151,11 @@ Shared_Frames Gif_Frame_Cache::Ready_Frames(const Rect& area) const {
     return kept_ && Holds(kept_->area, area) ? kept_->frames : nullptr;
 }
 
+bool Gif_Frame_Cache::Answers_For(const Rect& area) const {
+    const std::lock_guard lock(mutex_);
+    return kept_ && Holds(kept_->area, area);
+}
+
 Shared_Frames Gif_Frame_Cache::Last_Frames() const {
     const std::lock_guard lock(mutex_);
     return kept_ ? kept_->frames : nullptr;

@@ -76,6 +76,8 @@ public:
 
     /// The frames kept when they hold `area`, without waiting; else null.
     Shared_Frames Ready_Frames(const Rect& area) const;
+    /// The frames kept, or the decoder's refusal of them, answer for `area` without waiting.
+    bool Answers_For(const Rect& area) const;
     /// The frames last decoded, whatever area they hold; null before the first decode.
     Shared_Frames Last_Frames() const;
     /// Starts a decode, on the runner, of a room `room_width` by `room_height` (at least the
