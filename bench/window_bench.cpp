@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -15,6 +17,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -202,5 +209,107 @@ void BM_Window_Drag_Step_Sheet(benchmark::State& bench) {
     Drag_Steps(bench, window);
 }
 BENCHMARK(BM_Window_Drag_Step_Sheet)->Arg(1)->Arg(4)->Arg(16);
+
+// Writes a GIF of `frames` frames, each a whole `side` x `side` image of 256 colours over the
+// last, as a camera's or a screen recording's animation is, so that every frame costs its
+// decode. giflib writes it, as the program reads GIFs with it.
+bool Write_Animation(const QString& path, int side, int frames) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+    if (!gif)
+        return false;
+    std::vector<GifColorType> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[static_cast<std::size_t>(i)] = {GifByteType(i), GifByteType(255 - i),
+                                                GifByteType(i * 7)};
+    ColorMapObject* map = GifMakeMapObject(256, colours.data());
+    EGifSetGifVersion(gif, true);
+    bool written = map && EGifPutScreenDesc(gif, side, side, 8, 0, map) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<std::size_t>(side));
+    for (int k = 0; written && k < frames; ++k) {
+        // A wait of 0.1 s, the frame drawn over the last.
+        GifByteType control[] = {0x04, 0x0a, 0x00, 0x00};
+        written = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
+                  EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) == GIF_OK;
+        for (int y = 0; written && y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                row[static_cast<std::size_t>(x)] = GifPixelType(((x + 5 * k) ^ (y / 2)) & 255);
+            written = EGifPutLine(gif, row.data(), side) == GIF_OK;
+        }
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && written;
+}
+
+// Drag steps of 3 pointer pixels across ten area widths, right and back, over and over, with
+// frame 2 of a 60-frame 1500 x 1500 GIF shown in the panel through the real window: the
+// frames take more than the window keeps whole, so the area leaves the room decoded around
+// it as it goes. The median step compares with BM_Track_Frame_Move_Large; max_ms is the
+// slowest step, where the window waits for frames if anywhere.
+void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
+    QApplication& application = Offscreen_Application();
+    (void)application;
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/animation.gif");
+    if (!Write_Animation(path, 1500, 60)) {
+        bench.SkipWithError("the GIF was not written");
+        return;
+    }
+    Main_Window window;
+    window.setGeometry(0, 0, 1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    if (!window.Open_Picture(path)) {
+        bench.SkipWithError("the GIF did not load");
+        return;
+    }
+    window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
+    Click(window, "Next_Frame", 1);
+    QApplication::processEvents();
+    if (!window.State().Gif_Frames) {
+        bench.SkipWithError("the GIF's frames were not taken");
+        return;
+    }
+    QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
+    const QPoint start = view->rect().center();
+    const int first_left = window.State().Sprite_Left;
+    const int widths = 10 * window.State().Sprite_Width * window.State().Sprite_Scale;
+    Send_Move(view, start, Qt::NoButton);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), view->mapToGlobal(QPointF(start)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::processEvents();
+    QPoint at = start;
+    int step = 3;
+    std::vector<double> steps;
+    bool followed = false;
+    for (auto _ : bench) {
+        at += QPoint(step, 0);
+        const auto began = std::chrono::steady_clock::now();
+        Send_Move(view, at, Qt::LeftButton);
+        QApplication::processEvents();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - began;
+        steps.push_back(took.count());
+        const int moved = window.State().Sprite_Left - first_left;
+        followed = followed || moved != 0;
+        // Ten widths to the right, then back again to the left.
+        if ((step > 0 && moved >= widths) || (step < 0 && moved <= 0))
+            step = -step;
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), view->mapToGlobal(QPointF(at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    QApplication::processEvents();
+    if (!steps.empty()) {
+        // The mean hides the steps that wait: the slowest, and the median of them all.
+        bench.counters["max_ms"] = *std::max_element(steps.begin(), steps.end());
+        std::nth_element(steps.begin(), steps.begin() + std::ssize(steps) / 2, steps.end());
+        bench.counters["median_ms"] = steps[steps.size() / 2];
+    }
+    if (!followed)
+        bench.SkipWithError("the frame did not follow the pointer");
+}
+BENCHMARK(BM_Window_Drag_Step_Gif_Frame);
 
 } // namespace

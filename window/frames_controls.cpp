@@ -273,7 +273,7 @@ void Frames_Controls::Show_Frame(int frame) {
     const int count = Count();
     // Round the sheet both ways.
     frame_ = ((frame % count) + count) % count;
-    Frame_Number_->setText(tr("Frame %1 of %2").arg(frame_ + 1).arg(count));
+    Show_Frame_Number();
     if (On_Frame_Changed)
         On_Frame_Changed();
 }
@@ -288,5 +288,18 @@ void Frames_Controls::Show_Playback() {
     if (count <= 1)
         Set_Playing(false);
     Playback_->setVisible(count > 1);
-    Frame_Number_->setText(tr("Frame %1 of %2").arg(frame_ + 1).arg(count));
+    Show_Frame_Number();
+}
+
+void Frames_Controls::Set_Frame_Pending(bool pending) {
+    if (pending == pending_)
+        return;
+    pending_ = pending;
+    Show_Frame_Number();
+}
+
+void Frames_Controls::Show_Frame_Number() {
+    const int count = Count();
+    Frame_Number_->setText(pending_ ? tr("Frame %1 of %2, still decoding").arg(frame_ + 1).arg(count)
+                                    : tr("Frame %1 of %2").arg(frame_ + 1).arg(count));
 }

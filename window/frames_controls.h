@@ -54,6 +54,9 @@ public:
     /// The frames played and stepped through: a file's, the GIF's or the grid's.
     int Count() const;
 
+    /// The frame's caption says that the panel shows another frame until this one is decoded.
+    void Set_Frame_Pending(bool pending);
+
     /// The frame to show, from 0.
     int Frame() const { return frame_; }
     /// Back at the first frame, without calling back (a picture newly loaded starts there).
@@ -78,6 +81,7 @@ private:
     int file_count_ = 0;
     int frame_ = 0;
     bool setting_ = false;
+    bool pending_ = false;
 
     QSpinBox* Columns_ = nullptr;
     QSpinBox* Rows_ = nullptr;
@@ -100,6 +104,7 @@ private:
     /// Each side's range keeps the frames within what a sprite file holds.
     void Hold_Side_Ranges();
     void Show_Frame(int frame);
+    void Show_Frame_Number();
     void Show_Playback();
     void Set_Playing(bool playing);
 };

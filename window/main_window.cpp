@@ -498,7 +498,7 @@ void Main_Window::Update_Panel() {
     // The sheet's frame the panel plays or was stepped to; the area itself with one frame. A
     // GIF's frames all lie at the area.
     const std::vector<Rect> frames = Sheet_Frame_Areas(state_);
-    const int count = state_.Gif_Frames ? gif_.count : static_cast<int>(frames.size());
+    const int count = state_.Gif_Frames ? gif_.Count() : static_cast<int>(frames.size());
     const int frame = std::clamp(Panel_->Frames().Frame(), 0, count - 1);
     const Rect& area = frames[state_.Gif_Frames ? 0 : static_cast<std::size_t>(frame)];
     const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
@@ -514,9 +514,37 @@ void Main_Window::Update_Panel() {
     }
     // The GIF's first frame is the picture shown; the others are decoded when first asked for.
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames =
-        state_.Gif_Frames && frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
-    if (state_.Gif_Frames && frame > 0 &&
+    Shared_Frames gif_frames;
+    bool gif_pending = false;
+    if (state_.Gif_Frames && frame > 0) {
+        const Rect asked = Sprite_Area(state_);
+        if (!gif_.Refusal().ok() || gif_.Answers_For(asked)) {
+            gif_frames = gif_.Frames_For_Area(asked, why);
+        } else {
+            // The window never waits for a decode: the first frame stands in until the
+            // frame asked for is ready, decoded ahead in the drag's direction.
+            const Rect room = Picture_Room();
+            const int zoom = surface_.Clean_Scene().Current_View().Zoom_Log2;
+            const auto in_picture = [zoom](int pixels) {
+                return zoom >= 0 ? pixels >> zoom : pixels << -zoom;
+            };
+            gif_.Decode_Ahead(asked, asked.left - gif_area_asked_.left,
+                              asked.top - gif_area_asked_.top, in_picture(room.width),
+                              in_picture(room.height), [this] {
+                                  QMetaObject::invokeMethod(
+                                      this, [this] { Gif_Frames_Decoded(); },
+                                      Qt::QueuedConnection);
+                              });
+            gif_pending = true;
+            if (!gif_busy_) {
+                gif_busy_ = true;
+                QApplication::setOverrideCursor(Qt::BusyCursor);
+            }
+        }
+        gif_area_asked_ = asked;
+    }
+    Panel_->Frames().Set_Frame_Pending(gif_pending);
+    if (state_.Gif_Frames && frame > 0 && !gif_pending &&
         (!gif_frames || frame >= static_cast<int>(gif_frames->size()))) {
         Panel_->Show_Nothing(Translated(why));
         return;
@@ -525,7 +553,7 @@ void Main_Window::Update_Panel() {
         gif_frames
             ? Convert_Area_With_Means((*gif_frames)[static_cast<std::size_t>(frame)], area.left,
                                       area.top, Settings_Of(state_), Background_Colour)
-            : Convert_Sheet_Frame(state_, surface_, frame);
+            : Convert_Sheet_Frame(state_, surface_, gif_pending ? 0 : frame);
     if (!converted) {
         Panel_->Show_Nothing(Translated(converted.status()));
         return;
@@ -651,7 +679,7 @@ int Main_Window::Shown_Gif_Frame() const {
 void Main_Window::Create_Sprite_Click() {
     Take_Shown_Settings();
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
+    const Shared_Frames gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && !gif_frames) {
         Show_Status(QString());
         Report_Failure(why);
@@ -842,7 +870,7 @@ void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
     state_.Frames = settings.frames;
     // Only an animated GIF has frames of its own; for any other picture the choice changes
     // nothing the converter writes.
-    state_.Gif_Frames = settings.gif_frames && (gif_.count > 1 || !gif_.refusal.ok());
+    state_.Gif_Frames = settings.gif_frames && (gif_.Count() > 1 || !gif_.Refusal().ok());
     if (state_.Gif_Frames)
         state_.Frames.columns = state_.Frames.rows = 1;
     Toolbar_->Show_Values();
@@ -899,7 +927,7 @@ void Main_Window::Copy_Sprite_Text() {
     Take_Shown_Settings();
     // A sheet's text holds all of its frames, as Create writes them.
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
+    const Shared_Frames gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && !gif_frames) {
         Show_Failure(Translated(why));
         return;

@@ -8,6 +8,7 @@
 #include "host/picture_file_decoder.h"
 #include "host/system_text_file_output.h"
 #include "settings.h"
+#include "workspace/gif_frame_cache.h"
 #include "workspace/qt/qt_text_renderer.h"
 #include "workspace/window_surface.h"
 #include "workspace/workspace.h"
@@ -136,19 +137,12 @@ private:
         bool operator==(const Panel_Input&) const = default;
     };
     std::optional<Panel_Input> panel_input_;
-    /// The loaded picture's own frames, as --gif-frames takes them: how many it holds (1 for
-    /// any picture that is not an animated GIF) or why they cannot be taken, and once asked
-    /// for, the frames decoded for an area (empty: the whole picture) or the decoder's refusal.
-    struct Gif_Animation {
-        const Pixel_Image* picture = nullptr;
-        int count = 1;
-        Status refusal = Status::Ok();
-        bool decoded = false;
-        Rect area;
-        std::vector<Picture> frames;
-        Status failure = Status::Ok();
-    };
-    Gif_Animation gif_;
+    /// The loaded picture's own frames, as --gif-frames takes them.
+    Gif_Frame_Cache gif_{decoder_};
+    /// The area the panel last asked the GIF's frames for: a drag's direction.
+    Rect gif_area_asked_;
+    /// The busy cursor is up while a decode ahead runs.
+    bool gif_busy_ = false;
     /// The GIF's frames were remembered on: taken again at the first load of an animated GIF.
     bool gif_remembered_ = false;
     /// A sprite file shown in the panel, and what the panel showed of the area when it was
@@ -240,7 +234,9 @@ private:
     void Gif_Frames_Changed();
     /// The GIF's frames for the state's area, decoded once for the picture and kept, or the
     /// decoder's refusal; null then, with the refusal in `why`.
-    const std::vector<Picture>* Gif_Frames_For_Area(Status& why);
+    Shared_Frames Gif_Frames_For_Area(Status& why);
+    /// Told on the window's thread that a decode ahead ended, or may have.
+    void Gif_Frames_Decoded();
     /// The panel's sprite when a sheet file is shown: true when it still shows the file (its
     /// frame now played), false when the area changed since and the file is dropped.
     bool Show_File_Frame(const Panel_Input& input);

@@ -10,15 +10,12 @@
 #include "host/picture_kinds.h"
 #include "workspace/track_frame.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMetaObject>
 
-#include <algorithm>
 
 namespace {
-
-// Frames of the whole picture are kept only while they take no more than this; a larger
-// animation is decoded for the room around the area, again when the area leaves it.
-constexpr long long Most_Whole_Frames_Bytes = 64LL << 20;
 
 bool Is_Gif_File(const std::string& path) {
     QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -33,20 +30,19 @@ bool Is_Gif_File(const std::string& path) {
 } // namespace
 
 void Main_Window::Take_Picture_Kind() {
-    gif_ = {};
-    gif_.picture = cache_.Get().get();
-    if (state_.Picture_Loaded && Is_Gif_File(state_.Image_Path)) {
-        // No area: the decoder counts the frames and decodes none of them.
-        const Result<std::vector<Picture_Part>> counted = decoder_.Load_Picture_Frames(
-            state_.Image_Path, [](int, int) { return Rect{}; }, Max_Frames);
-        if (counted)
-            gif_.count = std::max(1, static_cast<int>(counted.value().size()));
-        else
-            gif_.refusal = counted.status();
+    const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
+    if (state_.Picture_Loaded && Is_Gif_File(state_.Image_Path))
+        gif_.Take_Animation(state_.Image_Path, picture ? picture->width : 0,
+                            picture ? picture->height : 0);
+    else
+        gif_.Forget();
+    if (gif_busy_) {
+        gif_busy_ = false;
+        QApplication::restoreOverrideCursor();
     }
     // A GIF whose frames the decoder refuses may be chosen, so that it says why.
-    const bool animated = gif_.count > 1 || !gif_.refusal.ok();
-    Panel_->Frames().Set_Gif_Frames_Available(animated, gif_.count);
+    const bool animated = gif_.Count() > 1 || !gif_.Refusal().ok();
+    Panel_->Frames().Set_Gif_Frames_Available(animated, gif_.Count());
     if (!animated)
         state_.Gif_Frames = false;
     else if (gif_remembered_ && state_.Frames.Count() == 1)
@@ -58,57 +54,28 @@ void Main_Window::Take_Picture_Kind() {
 void Main_Window::Gif_Frames_Changed() {
     state_.Gif_Frames = Panel_->Frames().Gif_Frames();
     state_.Frames = Panel_->Frames().Grid();
-    if (state_.Gif_Frames && !gif_.refusal.ok())
-        Show_Failure(Translated(gif_.refusal));
+    if (state_.Gif_Frames && !gif_.Refusal().ok())
+        Show_Failure(Translated(gif_.Refusal()));
     // The grid's outlines go, and a preview made without the GIF's frames.
     Show_And_Save_Settings();
 }
 
-const std::vector<Picture>* Main_Window::Gif_Frames_For_Area(Status& why) {
-    if (!gif_.refusal.ok()) {
-        why = gif_.refusal;
-        return nullptr;
+Shared_Frames Main_Window::Gif_Frames_For_Area(Status& why) {
+    Shared_Frames frames = gif_.Frames_For_Area(Sprite_Area(state_), why);
+    // A decode ahead that this one overtook tells nobody that it ended.
+    Gif_Frames_Decoded();
+    return frames;
+}
+
+void Main_Window::Gif_Frames_Decoded() {
+    if (gif_busy_ && !gif_.Decoding()) {
+        gif_busy_ = false;
+        QApplication::restoreOverrideCursor();
     }
-    const Rect area = Sprite_Area(state_);
-    const bool kept = gif_.decoded && (gif_.area.Empty() || gif_.area.United(area) == gif_.area);
-    if (!kept) {
-        const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
-        const long long whole_bytes =
-            picture ? 4LL * picture->width * picture->height * gif_.count : 0;
-        // Past that, the area and as much again on every side, so that a drag of the area
-        // while a later frame is shown need not decode the GIF at every step; the pixels in
-        // the area are the same either way, as the converter decodes its area alone.
-        const Rect around{area.left - area.width, area.top - area.height, 3 * area.width,
-                          3 * area.height};
-        const auto decode = [this](const Rect& wanted) {
-            return decoder_.Load_Picture_Frames(
-                state_.Image_Path,
-                [wanted](int width, int height) {
-                    return wanted.Empty() ? Rect{0, 0, width, height} : wanted;
-                },
-                Max_Frames);
-        };
-        gif_.area = whole_bytes <= Most_Whole_Frames_Bytes ? Rect{} : around;
-        Result<std::vector<Picture_Part>> decoded = decode(gif_.area);
-        // Refused for the room around it, the area alone may still fit the memory limit; its
-        // refusal is the one the converter gives.
-        if (!decoded) {
-            gif_.area = area;
-            decoded = decode(area);
-        }
-        gif_.decoded = true;
-        gif_.frames.clear();
-        gif_.failure = decoded ? Status::Ok() : decoded.status();
-        if (decoded)
-            for (Picture_Part& part : decoded.value())
-                gif_.frames.push_back(
-                    Picture::Of_Part(std::make_shared<const Picture_Part>(std::move(part))));
+    if (Panel_ && Panel_->Frames().Gif_Frames()) {
+        panel_input_.reset();
+        Update_Panel();
     }
-    if (!gif_.failure.ok()) {
-        why = gif_.failure;
-        return nullptr;
-    }
-    return &gif_.frames;
 }
 
 bool Main_Window::Show_File_Frame(const Panel_Input& input) {

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,7 +198,7 @@ private slots:
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(still));
         for (int k = 1; k < 4; ++k) {
             Click("Next_Frame");
-            QCOMPARE(Frame_Number(), QStringLiteral("Frame %1 of 4").arg(k + 1));
+            QTRY_COMPARE(Frame_Number(), QStringLiteral("Frame %1 of 4").arg(k + 1));
             QCOMPARE(Levels_Of(Shown_Levels()),
                      Levels_Of(converted.frames[static_cast<std::size_t>(k)]));
         }
@@ -237,9 +239,9 @@ private slots:
         QCOMPARE(int(Parse_Sprite(written).frames.size()), 4);
         // The panel's frame 3 follows the new area and options.
         const Sprite_File moved = Parse_Sprite(written);
-        for (int k = 0; k < 4 && Frame_Number() != QStringLiteral("Frame 3 of 4"); ++k)
+        for (int k = 0; k < 4 && !Frame_Number().startsWith(QStringLiteral("Frame 3 of 4")); ++k)
             Click("Next_Frame");
-        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        QTRY_COMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(moved.frames[2]));
     }
 
@@ -342,13 +344,25 @@ private slots:
         Set_Corner(1000, 1000);
         Choice()->click();
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 5"));
+        // The window does not wait for frame 2: the first frame stands in, so said, under a
+        // busy cursor, until frame 2 is decoded.
+        const Sprite_Levels first = Shown_Levels();
+        Click("Next_Frame");
+        QCOMPARE(Frame_Number(), QStringLiteral("Frame 2 of 5, still decoding"));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(first));
+        QTRY_COMPARE(Frame_Number(), QStringLiteral("Frame 2 of 5"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         const auto check_frame = [this](int k) {
             const Sprite_File file = Parse_Sprite(
                 Converter_File(In_Folder("converter.Sprite"), {}, QStringLiteral("large.gif")));
             QCOMPARE(int(file.frames.size()), 5);
-            for (int i = 0; i < 5 && Frame_Number() != QStringLiteral("Frame %1 of 5").arg(k + 1);
+            for (int i = 0;
+                 i < 5 && !Frame_Number().startsWith(QStringLiteral("Frame %1 of 5").arg(k + 1));
                  ++i)
                 Click("Next_Frame");
+            QTRY_COMPARE(Frame_Number(), QStringLiteral("Frame %1 of 5").arg(k + 1));
             QCOMPARE(Levels_Of(Shown_Levels()),
                      Levels_Of(file.frames[static_cast<std::size_t>(k)]));
         };

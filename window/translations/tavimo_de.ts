@@ -193,6 +193,10 @@
         <translation>Einzelbild %1 von %2</translation>
     </message>
     <message>
+        <source>Frame %1 of %2, still decoding</source>
+        <translation>Einzelbild %1 von %2, wird noch dekodiert</translation>
+    </message>
+    <message>
         <source>E&amp;very GIF frame</source>
         <translation>&amp;Jedes GIF-Einzelbild</translation>
     </message>
