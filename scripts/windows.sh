@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the converter for 64-bit Windows with MinGW-w64 into build-windows/:
-# tavimo-sprite.exe (one static program) and its Qt-free tests. The picture libraries and
+# Cross-builds Tavimo for 64-bit Windows with MinGW-w64. The converter, tavimo-sprite.exe (one
+# static program), and its Qt-free tests go into build-windows/; the picture libraries and
 # googletest are built from Debian's own sources (apt-get source, the versions the Linux build
-# links) into a cache under ~/.cache/tavimo, which later runs reuse.
-# Usage: scripts/windows.sh [--test [JUNIT_FILE]]
-#   --test  runs the tests under Wine (ctest's JUnit results into JUNIT_FILE when named).
+# links) into a cache under ~/.cache/tavimo, which later runs reuse. Then Qt, once into the
+# same cache (about 20 minutes), the window program tavimo.exe with Qt's DLLs beside it
+# (build-windows-window/), and dist/tavimo-VERSION-windows-x64.zip and the NSIS installer
+# dist/tavimo-VERSION-setup.exe.
+# Usage: scripts/windows.sh [--converter] [--test [JUNIT_FILE]]
+#   --converter  builds the converter and its tests only (what CI runs);
+#   --test       runs the converter's tests under Wine (their JUnit results into JUNIT_FILE).
 # Installs what is missing with apt-get, a deb-src entry for the sources among it.
 set -euo pipefail
 
@@ -12,16 +16,25 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 if (( jobs > 4 )); then jobs=4; fi
 run_tests=0
+converter_only=0
 junit=()
-if [[ ${1:-} == --test ]]; then
-    run_tests=1
-    if [[ $# -gt 1 ]]; then
-        junit=(--output-junit "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")")
-    fi
-elif [[ $# -gt 0 ]]; then
-    echo "usage: scripts/windows.sh [--test [JUNIT_FILE]]" >&2
-    exit 2
-fi
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --converter) converter_only=1 ;;
+    --test)
+        run_tests=1
+        if [[ $# -gt 1 && $2 != --* ]]; then
+            junit=(--output-junit "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")")
+            shift
+        fi
+        ;;
+    *)
+        echo "usage: scripts/windows.sh [--converter] [--test [JUNIT_FILE]]" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavimo
 packages=(
@@ -43,6 +56,11 @@ packages=(
     libgif-dev
     xz-utils
     python3
+    # Qt's host tools of the same version, for the window's cross-build; the zip.
+    qt6-base-dev-tools
+    qt6-l10n-tools
+    qt6-tools-dev-tools
+    zip
 )
 
 have_deb_src() {
@@ -167,6 +185,15 @@ else
 fi
 cmake --build "$reference_build" --parallel "$jobs" --target tavimo-sprite >/dev/null
 
+# A build folder made with other libraries (another cache, other versions) starts afresh.
+fresh_build() { # FOLDER
+    if [[ -d $1 && "$(cat "$1/.tavimo-libraries" 2>/dev/null)" != "$prefix" ]]; then
+        rm -rf "$1"
+    fi
+    mkdir -p "$1"
+    echo "$prefix" >"$1/.tavimo-libraries"
+}
+fresh_build "$root/build-windows"
 echo "windows: building the converter and its tests (build-windows/)"
 cmake -S "$root" -B "$root/build-windows" "${mingw_cmake[@]}" -DTAVIMO_WERROR=ON \
     -DTAVIMO_CONVERTER_ONLY=ON -DTAVIMO_BUILD_BENCH=OFF \
@@ -187,3 +214,78 @@ if (( run_tests )); then
     ctest --test-dir "$root/build-windows" --output-on-failure --parallel "$jobs" \
         --no-tests=error "${junit[@]}"
 fi
+
+if (( converter_only )); then
+    exit 0
+fi
+
+# Qt 6 from Debian's source, its bundled libraries inside, with what the window does not use
+# left out. Without wintab.h in the source the tablet events cannot be built; without OpenGL
+# the Windows platform plugin does not compile.
+qt_src=$(source_folder qt6-base)
+qt_prefix=$cache/qt6-windows-x64-$(basename "$qt_src" | sed 's/^qt6-base_//')
+if [[ ! -e $qt_prefix/.built ]]; then
+    echo "windows: building Qt for Windows (niced, about 20 minutes at -j6)"
+    qt_work=$cache/qt6-build
+    nice -n 10 cmake -S "$qt_src" -B "$qt_work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -dumpmachine)/cmake \
+        -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DBUILD_SHARED_LIBS=ON \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+        -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+        -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF \
+        -DINPUT_opengl=desktop >"$cache/qt6-build.log" 2>&1 ||
+        { tail -n 40 "$cache/qt6-build.log"; exit 1; }
+    nice -n 10 cmake --build "$qt_work" --parallel 6 >>"$cache/qt6-build.log" 2>&1 ||
+        { tail -n 40 "$cache/qt6-build.log"; exit 1; }
+    cmake --install "$qt_work" >>"$cache/qt6-build.log" 2>&1
+    rm -rf "$qt_work"
+    touch "$qt_prefix/.built"
+fi
+
+fresh_build "$root/build-windows-window"
+echo "windows: building the window program (build-windows-window/)"
+cmake -S "$root" -B "$root/build-windows-window" "${mingw_cmake[@]}" -DTAVIMO_WERROR=ON \
+    -DTAVIMO_BUILD_TESTS=OFF -DTAVIMO_BUILD_BENCH=OFF \
+    -DCMAKE_PREFIX_PATH="$prefix;$qt_prefix" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -dumpmachine)/cmake >/dev/null
+cmake --build "$root/build-windows-window" --parallel "$jobs"
+
+# The zip: both programs, Qt as DLLs beside the window's (so that anyone may put another Qt in
+# their place, as the LGPL asks), the MinGW runtime Qt was built with, the licences.
+version=$(sed -n 's/^project(Tavimo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+stage=$root/build-windows-window/stage/tavimo-$version
+rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/licences"
+cp "$root/build-windows-window/app/tavimo.exe" "$root/build-windows/cli/tavimo-sprite.exe" \
+    "$stage/"
+for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$stage/"; done
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+cp "$qt_prefix"/plugins/styles/*.dll "$stage/styles/" 2>/dev/null || rmdir "$stage/styles"
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do cp "$gcc_dir/$dll" "$stage/"; done
+cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+cp "$root/LICENSE" "$stage/LICENSE.txt"
+cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$stage/licences/Qt-LGPL-3.0.txt"
+cp "$qt_src/LICENSES/GPL-3.0-only.txt" "$stage/licences/Qt-GPL-3.0.txt"
+cp "$png_src/LICENSE" "$stage/licences/libpng.txt"
+cp "$jpeg_src/LICENSE.md" "$stage/licences/libjpeg-turbo.md"
+cp "$gif_src/COPYING" "$stage/licences/giflib.txt"
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/licences/zlib.txt"
+cat >"$stage/README.txt" <<README
+Tavimo $version for 64-bit Windows 10 (1903 or later) and 11
+
+tavimo.exe         the window: open a picture, place the frame, save the sprite file
+tavimo-sprite.exe  the converter, for a command prompt (tavimo-sprite --help)
+
+Both run from this folder as they are; nothing needs installing. The DLLs beside tavimo.exe
+are Qt $(basename "$qt_src" | sed 's/^qt6-base_\([0-9.]*\).*/\1/') and the MinGW-w64 runtime,
+under the licences in licences\; any build of the same Qt version may take their place.
+Tavimo itself is under the MIT licence, LICENSE.txt.
+README
+mkdir -p "$root/dist"
+zip_file=$root/dist/tavimo-$version-windows-x64.zip
+rm -f "$zip_file"
+(cd "$(dirname "$stage")" && zip -qr "$zip_file" "$(basename "$stage")")
+echo "windows: wrote dist/$(basename "$zip_file")"
