@@ -249,7 +249,7 @@ fresh_build "$root/build-windows-window"
 echo "windows: building the window program (build-windows-window/)"
 cmake -S "$root" -B "$root/build-windows-window" "${mingw_cmake[@]}" -DTAVIMO_WERROR=ON \
     -DTAVIMO_BUILD_TESTS=OFF -DTAVIMO_BUILD_BENCH=OFF \
-    -DCMAKE_PREFIX_PATH="$prefix;$qt_prefix" -DQT_HOST_PATH=/usr \
+    -DTAVIMO_WINDOWS_QT="$qt_prefix" -DCMAKE_PREFIX_PATH="$prefix;$qt_prefix" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -dumpmachine)/cmake >/dev/null
 cmake --build "$root/build-windows-window" --parallel "$jobs"
 
@@ -258,7 +258,7 @@ cmake --build "$root/build-windows-window" --parallel "$jobs"
 version=$(sed -n 's/^project(Tavimo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 stage=$root/build-windows-window/stage/tavimo-$version
 rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/licences"
-cp "$root/build-windows-window/app/tavimo.exe" "$root/build-windows/cli/tavimo-sprite.exe" \
+cp "$root/build-windows-window/tavimo.exe" "$root/build-windows/cli/tavimo-sprite.exe" \
     "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$stage/"; done
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
@@ -266,6 +266,8 @@ cp "$qt_prefix"/plugins/styles/*.dll "$stage/styles/" 2>/dev/null || rmdir "$sta
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do cp "$gcc_dir/$dll" "$stage/"; done
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+# Without their symbols the programs and DLLs are a third of the size.
+find "$stage" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 cp "$root/LICENSE" "$stage/LICENSE.txt"
 cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$stage/licences/Qt-LGPL-3.0.txt"
 cp "$qt_src/LICENSES/GPL-3.0-only.txt" "$stage/licences/Qt-GPL-3.0.txt"
@@ -289,3 +291,52 @@ zip_file=$root/dist/tavimo-$version-windows-x64.zip
 rm -f "$zip_file"
 (cd "$(dirname "$stage")" && zip -qr "$zip_file" "$(basename "$stage")")
 echo "windows: wrote dist/$(basename "$zip_file")"
+
+# The installer: what the zip holds, installed with a Start-menu entry, "Open with" for the
+# pictures, the .Sprite file type and an uninstaller that removes only what was installed.
+remove_list=$root/build-windows-window/stage/remove.nsh
+(
+    cd "$stage"
+    find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+) >"$remove_list"
+setup_file=$root/dist/tavimo-$version-setup.exe
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DREMOVE="$remove_list" \
+    -DOUTFILE="$setup_file" "$root/cmake/windows/installer.nsi"
+echo "windows: wrote dist/$(basename "$setup_file")"
+
+# The installer under Wine: a silent install to a folder, a run, and an uninstall that leaves
+# nothing behind (Wine quotes an argument with a space, which /D= does not take: no space).
+echo "windows: installing, running and uninstalling the installer under Wine"
+install_dir='C:\TavimoInstallTest'
+install_unix=$WINEPREFIX/drive_c/TavimoInstallTest
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavimo.lnk"
+rm -rf "$install_unix"
+wine64 "$setup_file" /S "/D=$install_dir" </dev/null
+for file in tavimo.exe tavimo-sprite.exe Qt6Widgets.dll platforms/qwindows.dll uninstall.exe; do
+    [[ -f $install_unix/$file ]] || { echo "windows: the installer left out $file" >&2; exit 1; }
+done
+[[ -f $start_menu ]] || { echo "windows: no Start-menu entry" >&2; exit 1; }
+ran=$(wine64 "$install_dir\\tavimo-sprite.exe" --version </dev/null | tr -d '\r')
+[[ $ran == "tavimo-sprite $version" ]] || { echo "windows: the installed converter said '$ran'" >&2; exit 1; }
+wine64 reg query 'HKLM\Software\Classes\.Sprite' </dev/null | grep -q Tavimo.Sprite ||
+    { echo "windows: the .Sprite file type is missing" >&2; exit 1; }
+wine64 "$install_dir\\uninstall.exe" /S "_?=$install_dir" </dev/null
+# Run in place (_?=), the uninstaller cannot remove itself; all else must be gone.
+rm -f "$install_unix/uninstall.exe"
+rmdir "$install_unix" || { echo "windows: the uninstaller left files behind:" >&2; find "$install_unix" >&2; exit 1; }
+[[ ! -e $start_menu ]] || { echo "windows: the Start-menu entry was left" >&2; exit 1; }
+for key in 'HKLM\Software\Classes\Tavimo.Sprite' 'HKLM\Software\Classes\Tavimo.Picture' \
+    'HKLM\Software\Classes\Applications\tavimo.exe' 'HKLM\Software\Tavimo' \
+    'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavimo'; do
+    if wine64 reg query "$key" </dev/null >/dev/null 2>&1; then
+        echo "windows: the uninstaller left $key" >&2
+        exit 1
+    fi
+done
+if wine64 reg query 'HKLM\Software\Classes\.png\OpenWithProgids' </dev/null 2>/dev/null |
+    grep -q Tavimo; then
+    echo "windows: the uninstaller left Tavimo in the pictures' Open with" >&2
+    exit 1
+fi
+echo "windows: the installer installs, runs and uninstalls cleanly"
