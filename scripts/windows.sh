@@ -130,7 +130,11 @@ prefix=$cache/windows-x64-$key
 toolchain=$root/cmake/mingw-w64.cmake
 mingw_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DTAVIMO_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix"
-    -DCMAKE_PREFIX_PATH="$prefix")
+    -DCMAKE_PREFIX_PATH="$prefix"
+    # Debian's MinGW zlib comes as a DLL and a static library: the programs take the static
+    # one, as Windows has no zlib1.dll of its own.
+    -DZLIB_LIBRARY_RELEASE=/usr/x86_64-w64-mingw32/lib/libz.a
+    -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
 
 build_library() { # NAME SOURCE CMAKE_ARGS...
     local name=$1 source=$2
