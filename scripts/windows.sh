@@ -55,6 +55,8 @@ packages=(
     libjpeg62-turbo-dev
     libgif-dev
     xz-utils
+    # GMP's build for Windows.
+    m4
     python3
     # Qt's host tools of the same version, for the window's cross-build; the zip.
     qt6-base-dev-tools
@@ -122,9 +124,11 @@ png_src=$(source_folder libpng1.6)
 jpeg_src=$(source_folder libjpeg-turbo)
 gif_src=$(source_folder giflib)
 gtest_src=$(source_folder googletest)
+# GMP: the tests' slow reference of the conversion works in big whole numbers.
+gmp_src=$(source_folder gmp)
 
 # One prefix per set of library versions, so that a new version builds afresh.
-key=$(printf '%s\n' "$png_src" "$jpeg_src" "$gif_src" "$gtest_src" "$(x86_64-w64-mingw32-gcc-posix -dumpversion)" |
+key=$(printf '%s\n' "$png_src" "$jpeg_src" "$gif_src" "$gtest_src" "$gmp_src" "$(x86_64-w64-mingw32-gcc-posix -dumpversion)" |
     sha256sum | cut -c1-12)
 prefix=$cache/windows-x64-$key
 toolchain=$root/cmake/mingw-w64.cmake
@@ -172,6 +176,21 @@ if [[ ! -e $prefix/.built-giflib ]]; then
     cp "$gif_src/gif_lib.h" "$prefix/include/"
     rm -rf "$work"
     touch "$prefix/.built-giflib"
+fi
+if [[ ! -e $prefix/.built-gmp ]]; then
+    echo "windows: building GMP for Windows"
+    work=$prefix/.work/gmp
+    rm -rf "$work" && mkdir -p "$work"
+    # Debian's source leaves out the manual, which configure still asks for.
+    if [[ ! -e $gmp_src/doc/Makefile.in ]]; then
+        mkdir -p "$gmp_src/doc"
+        printf 'all:\n.DEFAULT:\n\t@:\n' >"$gmp_src/doc/Makefile.in"
+    fi
+    (cd "$work" && "$gmp_src/configure" --host=x86_64-w64-mingw32 \
+        CC=x86_64-w64-mingw32-gcc-posix --enable-static --disable-shared --prefix="$prefix" &&
+        make -j"$jobs" && make install) >"$work.log" 2>&1 || { tail -n 40 "$work.log"; exit 1; }
+    rm -rf "$work"
+    touch "$prefix/.built-gmp"
 fi
 # toml++ is header-only: its headers are the same on every system.
 if [[ ! -d $prefix/include/toml++ ]]; then
