@@ -70,8 +70,7 @@ int main(int argc, char* argv[]) {
         Print(stdout, Window_Usage_Text());
         return Finish_Standard_Output(0);
     case Window_Command::Kind::Usage_Error:
-        Print(stderr, QStringLiteral("tavimo: ") + asked.problem);
-        Print(stderr, Window_Usage_Text());
+        Print(stderr, Window_Usage_Error_Text(asked.problem));
         return 2;
     case Window_Command::Kind::Run:
         break;
@@ -80,6 +79,13 @@ int main(int argc, char* argv[]) {
         !missing.isEmpty()) {
         Print(stderr,
               QStringLiteral("tavimo: No display to open the window on: ") + missing + u'.');
+        return 1;
+    }
+    // Qt would say only that no platform could start.
+    if (const QString missing = Missing_Platform_Plugin(
+            raw, QProcessEnvironment::systemEnvironment(), QCoreApplication::libraryPaths());
+        !missing.isEmpty()) {
+        Print(stderr, QStringLiteral("tavimo: Cannot open the window: ") + missing + u'.');
         return 1;
     }
     qInstallMessageHandler(Start_Up_Messages);
@@ -92,8 +98,7 @@ int main(int argc, char* argv[]) {
     // Qt has taken its own options out by now.
     const Window_Command command = Parse_Window_Command(QCoreApplication::arguments().mid(1));
     if (command.kind == Window_Command::Kind::Usage_Error) {
-        Print(stderr, QStringLiteral("tavimo: ") + command.problem);
-        Print(stderr, Window_Usage_Text());
+        Print(stderr, Window_Usage_Error_Text(command.problem));
         return 2;
     }
     // The folder and the sprite settings of the last run; declared first, so it outlives

@@ -75,12 +75,36 @@ void Processes(benchmark::State& bench, const std::vector<std::string>& command)
         }
 }
 
+// One converter run per iteration, each writing a sprite file of a name not used before: a
+// file that already held the same text would only be read and reported "Unchanged", with no
+// write and no fsync. Each file is checked and removed outside the timed part.
+void Converter_Runs(benchmark::State& bench, const std::string& output_stem) {
+    if (!Small_Png().ok) {
+        bench.SkipWithError("could not write the test picture");
+        return;
+    }
+    long long run = 0;
+    for (auto _ : bench) {
+        const std::string sprite = output_stem + std::to_string(run++) + ".Sprite";
+        if (Run({TAVIMO_SPRITE_EXE, Small_Png().path, "--width", "32", "--height", "32",
+                 "--scale", "1", "--output", sprite}) != 0) {
+            bench.SkipWithError("the program failed");
+            return;
+        }
+        bench.PauseTiming();
+        const bool written = unlink(sprite.c_str()) == 0;
+        bench.ResumeTiming();
+        if (!written) {
+            bench.SkipWithError("the program wrote no sprite file");
+            return;
+        }
+    }
+}
+
 // The sprite file beside the picture, on the disk: its fsync, which keeps a written sprite
 // safe, is part of the cost.
 void BM_Converter_Process_Small_Png(benchmark::State& bench) {
-    const std::string sprite = Small_Png().path + ".Sprite";
-    Processes(bench, {TAVIMO_SPRITE_EXE, Small_Png().path, "--width", "32", "--height", "32",
-                      "--scale", "1", "--output", sprite});
+    Converter_Runs(bench, Small_Png().path + ".");
 }
 BENCHMARK(BM_Converter_Process_Small_Png)->Unit(benchmark::kMillisecond);
 
@@ -90,9 +114,7 @@ void BM_Converter_Process_Small_Png_To_Memory(benchmark::State& bench) {
         bench.SkipWithError("no /dev/shm");
         return;
     }
-    Processes(bench, {TAVIMO_SPRITE_EXE, Small_Png().path, "--width", "32", "--height", "32",
-                      "--scale", "1", "--output", "/dev/shm/tavimo_bench_small.Sprite"});
-    unlink("/dev/shm/tavimo_bench_small.Sprite");
+    Converter_Runs(bench, "/dev/shm/tavimo_bench_small_" + std::to_string(getpid()) + ".");
 }
 BENCHMARK(BM_Converter_Process_Small_Png_To_Memory)->Unit(benchmark::kMillisecond);
 

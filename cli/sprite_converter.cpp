@@ -8,6 +8,7 @@
 #include "core/recipe.h"
 #include "core/sprite_file.h"
 #include "host/colour.h"
+#include "host/copyright.h"
 #include "host/file_identity.h"
 #include "host/path_text.h"
 
@@ -65,20 +66,20 @@ bool May_Write(const std::string& path, const std::string& source, const Run_Fil
         identity && run.input_files.count(*identity) > 0)
         given = Identity_Of(source) != identity;
     if (given) {
-        err << "tavimo-sprite: Cannot write \"" << path << "\" for \"" << source
-            << "\": it is one of the files given in this run, which would be lost.\n";
+        err << "tavimo-sprite: Cannot write " << Quoted_Name(path) << " for " << Quoted_Name(source)
+            << ": it is one of the files given in this run, which would be lost.\n";
         return false;
     }
     if (run.written.count(path) > 0) {
-        err << "tavimo-sprite: Cannot write \"" << path << "\" for \"" << source
-            << "\": this run has written it already for another file.\n";
+        err << "tavimo-sprite: Cannot write " << Quoted_Name(path) << " for " << Quoted_Name(source)
+            << ": this run has written it already for another file.\n";
         return false;
     }
     return true;
 }
 
 // Where a run's pictures come from: decoded for each sprite, or, in a recipe, decoded once
-// per picture and kept for the call.
+// per picture and kept until forgotten.
 class Picture_Source {
 public:
     explicit Picture_Source(Picture_Decoder& decoder, bool keep) : decoder_(decoder), keep_(keep) {}
@@ -106,7 +107,8 @@ public:
         return decoder_.Load_Picture_Frames(path, area_for, most_frames);
     }
 
-    /// Forgets the kept decodes of a picture that changed on disk.
+    /// Forgets the kept decodes of a picture that no sprite needs any more or that changed on
+    /// disk.
     void Forget(const std::string& path) {
         for (auto kept = kept_.begin(); kept != kept_.end();)
             kept = kept->first.first == path ? kept_.erase(kept) : std::next(kept);
@@ -137,6 +139,12 @@ std::string Relative_To(const std::string& path, const std::string& folder) {
     return relative.empty() ? path : Generic_Path_Text(relative);
 }
 
+// What follows a "Wrote" line's name when the file written is another one, which a link of
+// that name led to: the user sees which file was replaced.
+std::string Linked_Note(const std::string& linked_file) {
+    return linked_file.empty() ? std::string() : " (the file " + Shown_Name(linked_file) + ")";
+}
+
 // Decodes one picture, converts its area (or its grid of frames) and writes the sprite file;
 // false when it failed, with the reason on `err`. `sprite_name` is the output as given (empty
 // beside the picture, "-" standard output).
@@ -144,27 +152,28 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
                      const Sprite_Options& options, const Converter_Host& host,
                      Picture_Source& pictures, Run_Files& run, std::ostream& out,
                      std::ostream& err) {
-    const int area_width = options.width * options.scale;
-    const int area_height = options.height * options.scale;
-    const int step_x = options.step ? options.step->first : area_width;
-    const int step_y = options.step ? options.step->second : area_height;
-    const int grid_width = (options.columns - 1) * step_x + area_width;
-    const int grid_height = (options.rows - 1) * step_y + area_height;
+    const Sprite_Settings& sprite = options.sprite;
+    const int area_width = sprite.width * sprite.scale;
+    const int area_height = sprite.height * sprite.scale;
+    const int step_x = sprite.frames.step_x != 0 ? sprite.frames.step_x : area_width;
+    const int step_y = sprite.frames.step_y != 0 ? sprite.frames.step_y : area_height;
+    const int grid_width = (sprite.frames.columns - 1) * step_x + area_width;
+    const int grid_height = (sprite.frames.rows - 1) * step_y + area_height;
     // Centred means (picture - grid) / 2, truncated, on each side; one frame's grid is its
     // area.
     const auto area_for = [&](int picture_width, int picture_height) {
-        return Rect{options.left.value_or((picture_width - grid_width) / 2),
-                    options.top.value_or((picture_height - grid_height) / 2), grid_width,
+        return Rect{sprite.left.value_or((picture_width - grid_width) / 2),
+                    sprite.top.value_or((picture_height - grid_height) / 2), grid_width,
                     grid_height};
     };
     // Only the part of the picture under the area is decoded where the kind allows; the rest
     // is background in the scene either way, so the sprite is the same.
     std::vector<std::shared_ptr<const Picture_Part>> parts;
-    if (options.gif_frames) {
+    if (sprite.gif_frames) {
         Result<std::vector<Picture_Part>> decoded =
             pictures.Frames(picture_path, area_for, Max_Frames);
         if (!decoded) {
-            err << "tavimo-sprite: " << decoded.message() << '\n';
+            err << "tavimo-sprite: " << decoded.text().Terminal_Text() << '\n';
             return false;
         }
         for (Picture_Part& part : decoded.value())
@@ -172,20 +181,21 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     } else {
         Result<std::shared_ptr<const Picture_Part>> decoded = pictures.Part(picture_path, area_for);
         if (!decoded) {
-            err << "tavimo-sprite: " << decoded.message() << '\n';
+            err << "tavimo-sprite: " << decoded.text().Terminal_Text() << '\n';
             return false;
         }
         parts.push_back(decoded.value());
     }
     if (parts.empty()) {
-        err << "tavimo-sprite: Cannot convert \"" << picture_path << "\": it has no frames.\n";
+        err << "tavimo-sprite: Cannot convert " << Quoted_Name(picture_path)
+            << ": it has no frames.\n";
         return false;
     }
     const Rect grid = area_for(parts.front()->picture_width, parts.front()->picture_height);
 
     std::vector<Sprite_Levels> frames;
     // The window's sheets take their frames' areas from the same function.
-    const Frame_Grid frame_grid{options.columns, options.rows, step_x, step_y};
+    const Frame_Grid frame_grid{sprite.frames.columns, sprite.frames.rows, step_x, step_y};
     const std::vector<Rect> areas =
         Frame_Areas(frame_grid, {grid.left, grid.top, area_width, area_height});
     // Each picture's part at its place, in picture pixels; beyond it the background. A GIF's
@@ -193,13 +203,12 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     for (const std::shared_ptr<const Picture_Part>& part : parts) {
         const Picture picture = Picture::Of_Part(part);
         for (const Rect& area : areas) {
-            Result<Sprite_Levels> levels =
-                Convert_Area(picture, area.left, area.top,
-                             {options.width, options.height, options.scale, options.conversion},
-                             Background_Colour);
+            Result<Sprite_Levels> levels = Convert_Area(
+                picture, area.left, area.top,
+                {sprite.width, sprite.height, sprite.scale, sprite.options}, Background_Colour);
             if (!levels) {
-                err << "tavimo-sprite: Cannot convert \"" << picture_path
-                    << "\": " << levels.message() << ".\n";
+                err << "tavimo-sprite: Cannot convert " << Quoted_Name(picture_path) << ": "
+                    << levels.text().Terminal_Text() << ".\n";
                 return false;
             }
             frames.push_back(std::move(levels).value());
@@ -212,14 +221,14 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
                                         : Absolute_Path(sprite_name);
     if (!to_standard_output && !May_Write(sprite_path, picture_path, run, err))
         return false;
-    const std::string& label = options.conversion.Label;
+    const std::string& label = sprite.options.Label;
     if (const Status valid = Check_Sprite_Frames(frames, sprite_path, label); !valid) {
-        err << "tavimo-sprite: " << valid.message() << '\n';
+        err << "tavimo-sprite: " << valid.text().Terminal_Text() << '\n';
         return false;
     }
     if (Status target = Check_Sprite_Target(picture_path, sprite_path, host.output);
         !to_standard_output && !target) {
-        err << "tavimo-sprite: " << target.message() << '\n';
+        err << "tavimo-sprite: " << target.text().Terminal_Text() << '\n';
         return false;
     }
     const std::string folder = Path_Text(Path_From_Text(sprite_path).parent_path());
@@ -232,20 +241,22 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
     if (!to_standard_output && Stream_Descriptor_Of(sprite_path) < 0 &&
         host.output.Holds_Text(sprite_path, text)) {
         run.written.insert(sprite_path);
-        out << "Unchanged " << sprite_path << '\n';
+        out << "Unchanged " << Shown_Name(sprite_path)
+            << Linked_Note(host.output.Linked_File(sprite_path)) << '\n';
         return true;
     }
     const Status written =
         host.output.Write_Text_File(to_standard_output ? "-" : sprite_path, text);
     if (!written) {
-        err << "tavimo-sprite: " << written.message() << '\n';
+        err << "tavimo-sprite: " << written.text().Terminal_Text() << '\n';
         return false;
     }
     // Standard output carries the file itself and nothing else.
     if (to_standard_output || Stream_Descriptor_Of(sprite_path) == 1)
         return true;
     run.written.insert(sprite_path);
-    out << "Wrote " << sprite_path << '\n';
+    out << "Wrote " << Shown_Name(sprite_path) << Linked_Note(host.output.Linked_File(sprite_path))
+        << '\n';
     return true;
 }
 
@@ -253,8 +264,8 @@ bool Convert_Picture(const std::string& picture_path, const std::string& sprite_
 Result<std::string> Read_Small_File(const std::string& path, std::string_view what,
                                     std::uintmax_t largest) {
     const auto refuse = [&](const std::string& reason) {
-        return Status::Failed("Cannot read the " + std::string(what) + " \"" + path +
-                              "\": " + reason);
+        return Status::Failed("Cannot read the " + std::string(what) + " " + Quoted_Name(path) +
+                              ": " + reason);
     };
     std::error_code failed;
     const std::filesystem::path file_path = Path_From_Text(path);
@@ -290,13 +301,13 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
     const Result<std::string> text =
         Read_Small_File(sprite_path, "sprite file", Largest_Sprite_File);
     if (!text) {
-        err << "tavimo-sprite: " << text.message() << '\n';
+        err << "tavimo-sprite: " << text.text().Terminal_Text() << '\n';
         return false;
     }
     const Result<Sprite_File> file = Read_Sprite_File_Text(text.value());
     if (!file) {
-        err << "tavimo-sprite: Cannot read the sprite file \"" << sprite_path
-            << "\": " << file.message() << ".\n";
+        err << "tavimo-sprite: Cannot read the sprite file " << Quoted_Name(sprite_path) << ": "
+            << file.text().Terminal_Text() << ".\n";
         return false;
     }
     const Sprite_File& sprite = file.value();
@@ -317,9 +328,9 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
                                 static_cast<long long>(sprite.frames.size());
         const long long height = static_cast<long long>(sprite.levels.height) * options.zoom;
         if (width * height > Largest_Rendering) {
-            err << "tavimo-sprite: Cannot write the picture \"" << picture_path << "\": the "
-                << sprite.frames.size() << " frames side by side at zoom " << options.zoom
-                << " would be " << width << " x " << height
+            err << "tavimo-sprite: Cannot write the picture " << Quoted_Name(picture_path)
+                << ": the " << sprite.frames.size() << " frames side by side at zoom "
+                << options.zoom << " would be " << width << " x " << height
                 << " pixels; give a smaller --zoom or --output-each.\n";
             return false;
         }
@@ -327,8 +338,8 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
     bool all_written = true;
     for (const auto& [picture_path, frame_index] : renderings) {
         if (host.pictures.Same_File(picture_path, sprite_path)) {
-            err << "tavimo-sprite: Cannot write the picture \"" << picture_path
-                << "\": it is the sprite file itself, which would be lost.\n";
+            err << "tavimo-sprite: Cannot write the picture " << Quoted_Name(picture_path)
+                << ": it is the sprite file itself, which would be lost.\n";
             all_written = false;
             continue;
         }
@@ -344,14 +355,15 @@ bool Render_Sprite_File(const std::string& sprite_name, const Sprite_Options& op
         const Pixel_Image picture = Render_Sprite(frame_index >= 0 ? frame : sprite, options.zoom);
         const Status written = host.pictures.Write_Png(picture_path, picture);
         if (!written) {
-            err << "tavimo-sprite: " << written.message() << '\n';
+            err << "tavimo-sprite: " << written.text().Terminal_Text() << '\n';
             all_written = false;
             continue;
         }
         if (Stream_Descriptor_Of(picture_path) == 1)
             continue;
         run.written.insert(picture_path);
-        out << "Wrote " << picture_path << '\n';
+        out << "Wrote " << Shown_Name(picture_path)
+            << Linked_Note(host.pictures.Linked_File(picture_path)) << '\n';
     }
     return all_written;
 }
@@ -391,19 +403,13 @@ struct Sprite_Job {
     std::string picture_path;
     std::string output;
     Sprite_Options options;
+    /// Why a recipe's sprite is not made (a file it names lies outside the recipe's folder);
+    /// empty when it is.
+    std::string refused;
 };
 
-// Options that say what kind of run it is rather than how one sprite is made.
-bool Run_Option(std::string_view key) {
-    for (const std::string_view run :
-         {"render", "zoom", "output-each", "recipe", "watch", "paths", "help", "version", "output"})
-        if (key == run)
-            return true;
-    return false;
-}
-
-// The recipe's sprites as jobs, each setting read by the command line's own options; a fault
-// names the recipe's line and key.
+// The recipe's sprites as jobs, each setting read by the one reader of recipes that the window
+// uses too; a fault names the recipe's line and key.
 Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     const std::string recipe_path = Absolute_Path(recipe_name);
     const Result<std::string> text = Read_Small_File(recipe_path, "recipe", 1 << 22);
@@ -412,63 +418,56 @@ Result<std::vector<Sprite_Job>> Recipe_Jobs(const std::string& recipe_name) {
     const Result<Recipe> recipe = Read_Recipe_Text(text.value(), recipe_name);
     if (!recipe)
         return recipe.status();
-    const std::filesystem::path folder = Path_From_Text(recipe_path).parent_path();
-    const auto in_folder = [&](const std::string& path) {
-        return Absolute_Path(Path_Text(folder / Path_From_Text(path)));
-    };
+    const std::string folder = Path_Text(Path_From_Text(recipe_path).parent_path());
     std::vector<Sprite_Job> jobs;
     for (const Recipe_Sprite& sprite : recipe.value().sprites) {
         Sprite_Job job;
-        job.picture_path = in_folder(sprite.picture);
-        job.output = sprite.output.empty() ? std::string() : in_folder(sprite.output);
-        std::vector<std::string> arguments;
-        const std::vector<std::string> picture = {"--", job.picture_path};
-        // The settings one by one, so that a refusal names the key that caused it.
-        for (const Recipe_Setting& setting : sprite.settings) {
-            const auto refuse = [&](const std::string& reason) {
-                return Status::Failed(recipe_name + " line " + std::to_string(setting.line) +
-                                      ", key \"" + setting.key + "\": " + reason);
-            };
-            // auto_levels for auto-levels, as TOML files often spell their keys.
-            std::string option = setting.key;
-            std::replace(option.begin(), option.end(), '_', '-');
-            if (Run_Option(option) || option.empty())
-                return refuse("not a setting of a sprite in a recipe");
-            arguments.push_back("--" + option + (setting.is_switch ? "" : "=" + setting.value));
-            std::vector<std::string> trial = arguments;
-            trial.insert(trial.end(), picture.begin(), picture.end());
-            const Parsed_Command parsed = Parse_Sprite_Options(trial);
-            if (parsed.command == Sprite_Command::Convert)
-                continue;
-            if (parsed.error.starts_with("unknown option"))
-                return refuse("no such setting; the settings are the options of tavimo-sprite "
-                              "without their dashes");
-            if (parsed.error.find("takes no value") != std::string::npos)
-                return refuse("a switch, set with true or false");
-            return refuse(parsed.error);
+        const Result<Recipe_Files> files = Recipe_Sprite_Files(sprite, folder, recipe_name);
+        if (files) {
+            job.picture_path = files.value().picture;
+            job.output = sprite.output.empty() ? std::string() : files.value().output;
+        } else {
+            job.refused = files.message();
         }
-        arguments.insert(arguments.end(), picture.begin(), picture.end());
-        job.options = Parse_Sprite_Options(arguments).options;
+        // A refused sprite's settings are still read, so that a fault in them is told.
+        const Result<Sprite_Settings> settings = Read_Recipe_Settings(sprite, recipe_name);
+        if (!settings)
+            return settings.status();
+        job.options.sprite = settings.value();
         // A recipe's files are kept with it, so its sprites name them from where they lie.
         job.options.relative_paths = true;
         jobs.push_back(std::move(job));
     }
     if (jobs.empty())
-        return Status::Failed(recipe_name +
+        return Status::Failed(Shown_Name(recipe_name) +
                               " lists no sprites; each is a [[sprite]] table naming its picture");
     return jobs;
 }
 
-// Makes each job in order, whatever failed before; false when any failed.
+// Makes each job in order, whatever failed before; false when any failed. A decoded picture
+// is let go after the last job that uses it, so that a recipe of many large pictures holds only
+// those that later sprites still need, not all it has read.
 bool Make_Sprites(const std::vector<const Sprite_Job*>& jobs, const Converter_Host& host,
                   Picture_Source& pictures, Run_Files& run, std::ostream& out, std::ostream& err) {
+    std::map<std::string, std::size_t> last_use;
+    for (std::size_t k = 0; k < jobs.size(); ++k)
+        last_use[jobs[k]->picture_path] = k;
     bool all_written = true;
-    for (const Sprite_Job* job : jobs) {
+    for (std::size_t k = 0; k < jobs.size(); ++k) {
+        const Sprite_Job* job = jobs[k];
+        if (!job->refused.empty()) {
+            err << "tavimo-sprite: " << job->refused << '\n';
+            all_written = false;
+            continue;
+        }
         // Transparency survives decoding only when a conversion asks for it.
-        host.decoder.Mark_Transparent_Pixels(job->options.conversion.Transparent_Level.has_value());
+        host.decoder.Mark_Transparent_Pixels(
+            job->options.sprite.options.Transparent_Level.has_value());
         const bool written = Convert_Picture(job->picture_path, job->output, job->options, host,
                                              pictures, run, out, err);
         all_written = all_written && written;
+        if (last_use[job->picture_path] == k)
+            pictures.Forget(job->picture_path);
     }
     return all_written;
 }
@@ -491,10 +490,12 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
         out << Sprite_Usage_Text();
         return Exit_Written;
     case Sprite_Command::Version:
-        out << Sprite_Version_Text() << '\n';
+        out << Sprite_Version_Text() << '\n' << Copyright_Lines;
         return Exit_Written;
     case Sprite_Command::Usage_Error:
-        err << "tavimo-sprite: " << parsed.error << "\n\n" << Sprite_Usage_Text();
+        // One line and where to look, as GNU tools answer: the whole help would hide it.
+        err << "tavimo-sprite: " << Escaped_Text(parsed.error)
+            << "\nTry 'tavimo-sprite --help' for more information.\n";
         return Exit_Usage;
     case Sprite_Command::Convert:
     case Sprite_Command::Render:
@@ -513,18 +514,19 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
     if (!options.recipe.empty()) {
         Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
         if (!recipe) {
-            err << "tavimo-sprite: " << recipe.message() << '\n';
+            err << "tavimo-sprite: " << recipe.text().Terminal_Text() << '\n';
             return Exit_Usage;
         }
         jobs = std::move(recipe).value();
     } else {
         for (const std::string& file : options.files)
-            jobs.push_back({Absolute_Path(file), options.output, options});
+            jobs.push_back({Absolute_Path(file), options.output, options, {}});
     }
     std::vector<std::string> inputs;
     std::vector<const Sprite_Job*> all;
     for (const Sprite_Job& job : jobs) {
-        inputs.push_back(job.picture_path);
+        if (job.refused.empty())
+            inputs.push_back(job.picture_path);
         all.push_back(&job);
     }
     // A recipe may use one picture for many sprites: each is decoded once in the call.
@@ -572,12 +574,13 @@ int Run_Sprite_Converter(const std::vector<std::string>& arguments, const Conver
             Result<std::vector<Sprite_Job>> recipe = Recipe_Jobs(options.recipe);
             if (!recipe) {
                 // The last good recipe stays in force until this one is mended.
-                err << "tavimo-sprite: " << recipe.message() << '\n';
+                err << "tavimo-sprite: " << recipe.text().Terminal_Text() << '\n';
             } else {
                 jobs = std::move(recipe).value();
                 inputs.clear();
                 for (const Sprite_Job& job : jobs)
-                    inputs.push_back(job.picture_path);
+                    if (job.refused.empty())
+                        inputs.push_back(job.picture_path);
                 follow();
             }
         }

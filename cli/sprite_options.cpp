@@ -10,23 +10,18 @@
 
 namespace {
 
-enum class Takes { Nothing, Number, Text };
 // Which run an option belongs to: converting pictures, rendering sprite files, or both.
 enum class Applies { Convert, Render, Both };
 
-struct Option_Value {
-    int number = 0;
-    std::string_view text;
-};
-
-// Sets what the option stands for; returns why the value is refused, or nothing.
-using Apply = std::string (*)(Sprite_Options&, const Option_Value&);
-
-struct Option_Entry {
+// An option of the run rather than of a sprite: what to do, where to write, and how often.
+// Each sets what it stands for and returns why its value is refused, or nothing. The sprites'
+// own settings are the core's table, which recipes and the window read too.
+struct Run_Option {
     std::string_view name;
-    Takes takes;
+    std::string_view value_name; // empty for a switch
     Applies applies;
-    Apply apply;
+    std::string_view help;
+    std::string (*apply)(Sprite_Options&, std::string_view);
 };
 
 std::string Quoted(std::string_view text) {
@@ -36,213 +31,58 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::optional<int> Whole_Number(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
-// A whole number too large for any setting, which would otherwise be told it is no number.
-bool Out_Of_Range(std::string_view text) {
-    int value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc::result_out_of_range && stop == text.data() + text.size();
-}
-
-// What a number option takes, for a value far out of range.
-std::string Range_Hint(std::string_view name) {
-    if (name == "--left" || name == "--top")
-        return "; a position lies from -" + std::to_string(Largest_Position) + " to " +
-               std::to_string(Largest_Position);
-    const std::pair<std::string_view, std::string_view> ranges[] = {{"--width", "8 to 128"},
-                                                                    {"--height", "1 to 96"},
-                                                                    {"--scale", "1 to 20"},
-                                                                    {"--transparent", "0 to 3"},
-                                                                    {"--zoom", "1 to 32"}};
-    for (const auto& [option, range] : ranges)
-        if (option == name)
-            return "; it takes " + std::string(range);
-    return {};
-}
-
-std::string Read_Cuts(Sprite_Options& o, const Option_Value& v) {
-    std::array<int, 3> cuts{};
-    std::size_t start = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t comma = v.text.find(',', start);
-        const bool last = k == 2;
-        if (last != (comma == std::string_view::npos))
-            return "--cuts needs three whole numbers A,B,C, not " + Quoted(v.text);
-        const std::string_view part =
-            v.text.substr(start, last ? std::string_view::npos : comma - start);
-        const std::optional<int> cut = Whole_Number(part);
-        if (!cut && Out_Of_Range(part))
-            return "--cuts " + std::string(part) + " is out of range; cuts are 1 to 255";
-        if (!cut)
-            return "--cuts needs three whole numbers A,B,C, not " + Quoted(v.text);
-        cuts[k] = *cut;
-        start = comma + 1;
-    }
-    o.conversion.Cuts = cuts;
-    return {};
-}
-
-std::string Read_Dither(Sprite_Options& o, const Option_Value& v) {
-    const std::optional<Dither> dither = Dither_Named(v.text);
-    if (!dither)
-        return "unknown dither " + Quoted(v.text) +
-               "; it is none, ordered, floyd-steinberg, atkinson or blue-noise";
-    o.conversion.Dithering = *dither;
-    return {};
-}
-
-std::string Read_Grey(Sprite_Options& o, const Option_Value& v) {
-    const std::optional<Grey_Rule> grey = Grey_Named(v.text);
-    if (!grey)
-        return "unknown grey " + Quoted(v.text) + "; it is mean or luma";
-    o.conversion.Grey = *grey;
-    return {};
-}
-
-std::string Read_Output(Sprite_Options& o, const Option_Value& v) {
-    if (v.text.empty())
-        return "--output needs a file name";
-    o.output = std::string(v.text);
-    return {};
-}
-
-// "A,B" or "AxB": two whole numbers from 1 to `largest`.
-std::optional<std::pair<int, int>> Number_Pair(std::string_view text, char separator, int largest) {
-    const std::size_t at = text.find(separator);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    const std::optional<int> a = Whole_Number(text.substr(0, at));
-    const std::optional<int> b = Whole_Number(text.substr(at + 1));
-    if (!a || !b || *a < 1 || *b < 1 || *a > largest || *b > largest)
-        return std::nullopt;
-    return std::pair{*a, *b};
-}
-
-std::string Read_Frames(Sprite_Options& o, const Option_Value& v) {
-    const auto grid = Number_Pair(v.text, 'x', Max_Frame_Columns);
-    if (!grid)
-        return "--frames needs COLSxROWS, two whole numbers from 1 to " +
-               std::to_string(Max_Frame_Columns) + " such as 4x2, not " + Quoted(v.text);
-    o.columns = grid->first;
-    o.rows = grid->second;
-    return {};
-}
-
-std::string Read_Step(Sprite_Options& o, const Option_Value& v) {
-    const auto step = Number_Pair(v.text, ',', Largest_Step);
-    if (!step)
-        return "--step needs DX,DY, two whole numbers of picture pixels from 1 to " +
-               std::to_string(Largest_Step) + ", not " + Quoted(v.text);
-    o.step = step;
-    return {};
-}
-
-std::string Read_Paths(Sprite_Options& o, const Option_Value& v) {
-    if (v.text != "absolute" && v.text != "relative")
-        return "--paths is absolute or relative, not " + Quoted(v.text);
-    o.relative_paths = v.text == "relative";
-    return {};
-}
-
-// Every option the converter knows, in the order the usage lists them.
-constexpr Option_Entry Options[] = {
-    {"--left", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.left = v.number;
+// Every run option, in the order the usage lists them after the sprites' settings.
+constexpr Run_Option Run_Options[] = {
+    {"--output", "FILE", Applies::Both,
+     "where to write, with one picture or sprite file only; - is standard output (default: "
+     "beside the picture, its name up to the first dot followed by .Sprite; with --render the "
+     "sprite file's name followed by .png)",
+     [](Sprite_Options& o, std::string_view v) -> std::string {
+         if (v.empty())
+             return "--output needs a file name";
+         o.output = std::string(v);
          return {};
      }},
-    {"--top", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.top = v.number;
+    {"--paths", "KIND", Applies::Convert,
+     "absolute or relative: how lines 5 and 13 name the picture and the sprite file (relative: "
+     "from the sprite file's folder)",
+     [](Sprite_Options& o, std::string_view v) -> std::string {
+         if (v != "absolute" && v != "relative")
+             return "--paths is absolute or relative, not " + Quoted(v);
+         o.relative_paths = v == "relative";
          return {};
      }},
-    {"--width", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.width = v.number;
-         return {};
-     }},
-    {"--height", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.height = v.number;
-         return {};
-     }},
-    {"--scale", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.scale = v.number;
-         return {};
-     }},
-    {"--transparent", Takes::Number, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.conversion.Transparent_Level = v.number;
-         return {};
-     }},
-    {"--auto-levels", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
-         o.conversion.Auto_Levels = true;
-         return {};
-     }},
-    {"--invert", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
-         o.conversion.Invert = true;
-         return {};
-     }},
-    {"--cuts", Takes::Text, Applies::Convert, Read_Cuts},
-    {"--dither", Takes::Text, Applies::Convert, Read_Dither},
-    {"--serpentine", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
-         o.conversion.Serpentine = true;
-         return {};
-     }},
-    {"--grey", Takes::Text, Applies::Convert, Read_Grey},
-    {"--linear", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
-         o.conversion.Linear = true;
-         return {};
-     }},
-    {"--label", Takes::Text, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.conversion.Label = std::string(v.text);
-         return {};
-     }},
-    {"--zoom", Takes::Number, Applies::Render,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         o.zoom = v.number;
-         return {};
-     }},
-    {"--frames", Takes::Text, Applies::Convert, Read_Frames},
-    {"--step", Takes::Text, Applies::Convert, Read_Step},
-    {"--gif-frames", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
-         o.gif_frames = true;
-         return {};
-     }},
-    {"--paths", Takes::Text, Applies::Convert, Read_Paths},
-    {"--output", Takes::Text, Applies::Both, Read_Output},
-    {"--output-each", Takes::Nothing, Applies::Render,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
-         o.output_each = true;
-         return {};
-     }},
-    {"--recipe", Takes::Text, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value& v) -> std::string {
-         if (v.text.empty())
+    {"--recipe", "FILE", Applies::Convert,
+     "make every sprite a TOML recipe lists (default: tavimo.toml in the current folder, when "
+     "no picture is given)",
+     [](Sprite_Options& o, std::string_view v) -> std::string {
+         if (v.empty())
              return "--recipe needs a file name";
-         o.recipe = std::string(v.text);
+         o.recipe = std::string(v);
          return {};
      }},
-    {"--watch", Takes::Nothing, Applies::Convert,
-     [](Sprite_Options& o, const Option_Value&) -> std::string {
+    {"--watch", "", Applies::Convert, "convert again whenever a picture changes, until interrupted",
+     [](Sprite_Options& o, std::string_view) -> std::string {
          o.watch = true;
          return {};
      }},
+    {"--render", "", Applies::Both, "read sprite files and write each as a PNG picture", nullptr},
+    {"--zoom", "N", Applies::Render,
+     "with --render, picture pixels per sprite pixel, 1 to 32 (default 1)",
+     [](Sprite_Options& o, std::string_view v) -> std::string {
+         const Result<int> zoom = Read_Option_Number("--zoom", v, "1 to 32");
+         if (!zoom)
+             return zoom.message();
+         o.zoom = zoom.value();
+         return {};
+     }},
+    {"--output-each", "", Applies::Render, "with --render, one PNG picture per frame (FILE.N.png)",
+     [](Sprite_Options& o, std::string_view) -> std::string {
+         o.output_each = true;
+         return {};
+     }},
+    {"--help", "", Applies::Both, "show this message", nullptr},
+    {"--version", "", Applies::Both, "show the version", nullptr},
 };
 
 Parsed_Command Refused(std::string why) {
@@ -252,24 +92,67 @@ Parsed_Command Refused(std::string why) {
     return refused;
 }
 
-// Checks the settings together once all options are read, by the core's own check.
-std::string Settings_Problem(const Sprite_Options& o) {
-    if (const Status valid = Check_Sprite_Settings(o.width, o.height, o.scale, o.conversion);
-        !valid)
-        return valid.message();
-    for (const std::optional<int> position : {o.left, o.top})
-        if (position && (*position > Largest_Position || *position < -Largest_Position))
-            return "the position " + std::to_string(*position) + " is too far out";
-    if (o.columns * o.rows > Max_Frames)
-        return "--frames " + std::to_string(o.columns) + "x" + std::to_string(o.rows) + " makes " +
-               std::to_string(o.columns * o.rows) + " frames; a sprite file holds " + "at most " +
-               std::to_string(Max_Frames);
-    const long long step_x = o.step ? o.step->first : o.width * o.scale;
-    const long long step_y = o.step ? o.step->second : o.height * o.scale;
-    if ((o.columns - 1) * step_x + o.width * o.scale > Largest_Position ||
-        (o.rows - 1) * step_y + o.height * o.scale > Largest_Position)
-        return "the frames reach too far";
-    return {};
+// `words` joined by spaces and broken before `width` columns, each line after the first
+// indented by `indent` spaces.
+std::string Wrapped(const std::vector<std::string>& words, std::size_t indent, std::size_t first,
+                    std::size_t width = 79) {
+    std::string text;
+    std::size_t column = first;
+    for (const std::string& word : words) {
+        const bool starts = column == first && text.empty();
+        if (!starts && column + 1 + word.size() > width) {
+            text += '\n';
+            text.append(indent, ' ');
+            column = indent;
+        } else if (!starts) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+    }
+    return text;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t space = text.find(' ', start);
+        const std::size_t end = space == std::string_view::npos ? text.size() : space;
+        if (end > start)
+            words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// "  --width N        sprite width ..." with the help wrapped from column 19.
+std::string Option_Line(std::string_view name, std::string_view value_name, std::string_view help) {
+    std::string head = "  ";
+    head += name;
+    if (!value_name.empty()) {
+        head += ' ';
+        head += value_name;
+    }
+    constexpr std::size_t Help_Column = 19;
+    if (head.size() + 2 > Help_Column) {
+        head += '\n';
+        head.append(Help_Column, ' ');
+    } else {
+        head.append(Help_Column - head.size(), ' ');
+    }
+    return head + Wrapped(Words(help), Help_Column, Help_Column) + "\n";
+}
+
+std::string Synopsis_Word(std::string_view name, std::string_view value_name) {
+    std::string word = "[";
+    word += name;
+    if (!value_name.empty()) {
+        word += ' ';
+        word += value_name;
+    }
+    return word + "]";
 }
 
 } // namespace
@@ -277,13 +160,14 @@ std::string Settings_Problem(const Sprite_Options& o) {
 Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     Parsed_Command parsed;
     Sprite_Options& o = parsed.options;
+    Sprite_Settings& sprite = o.sprite;
     bool options_ended = false;
     bool render = false;
     // The first option given that belongs to only one kind of run.
     std::string_view convert_only;
     std::string_view render_only;
-    // The first of the grid's options given, which --gif-frames does not take.
-    std::string_view grid_option;
+    // The sprite's settings in the order given, for the checks of those that go together.
+    std::vector<std::string_view> given;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -325,9 +209,30 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             render = true;
             continue;
         }
-        const Option_Entry* entry = nullptr;
-        for (const Option_Entry& candidate : Options)
-            if (candidate.name == name)
+        if (const Setting_Entry* setting = Find_Sprite_Setting(name);
+            setting && setting->option == name) {
+            if (convert_only.empty())
+                convert_only = setting->option;
+            given.push_back(setting->option);
+            std::string_view text;
+            if (setting->takes == Setting_Takes::Nothing) {
+                if (value)
+                    return Refused(std::string(name) + " takes no value");
+            } else {
+                const auto taken = take_value();
+                if (!taken)
+                    return Refused(std::string(name) + (setting->takes == Setting_Takes::Number
+                                                            ? " needs a whole number"
+                                                            : " needs a value"));
+                text = *taken;
+            }
+            if (const Status read = setting->read(sprite, text); !read)
+                return Refused(read.message());
+            continue;
+        }
+        const Run_Option* entry = nullptr;
+        for (const Run_Option& candidate : Run_Options)
+            if (candidate.name == name && candidate.apply)
                 entry = &candidate;
         if (!entry)
             return Refused("unknown option " + Quoted(argument));
@@ -335,38 +240,20 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
             convert_only = entry->name;
         if (entry->applies == Applies::Render && render_only.empty())
             render_only = entry->name;
-        if ((entry->name == "--frames" || entry->name == "--step") && grid_option.empty())
-            grid_option = entry->name;
-
-        Option_Value given;
-        switch (entry->takes) {
-        case Takes::Nothing:
+        std::string_view text;
+        if (entry->value_name.empty()) {
             if (value)
                 return Refused(std::string(name) + " takes no value");
-            break;
-        case Takes::Number: {
-            const auto text = take_value();
-            if (!text)
-                return Refused(std::string(name) + " needs a whole number");
-            const std::optional<int> number = Whole_Number(*text);
-            if (!number && Out_Of_Range(*text))
-                return Refused(std::string(name) + " " + std::string(*text) + " is out of range" +
-                               Range_Hint(name));
-            if (!number)
-                return Refused(std::string(name) + " needs a whole number, not " + Quoted(*text));
-            given.number = *number;
-            break;
-        }
-        case Takes::Text: {
-            const auto text = take_value();
-            if (!text)
+        } else {
+            const auto taken = take_value();
+            if (!taken)
                 return Refused(std::string(name) +
-                               (name == "--output" ? " needs a file name" : " needs a value"));
-            given.text = *text;
-            break;
+                               (entry->value_name == "N"      ? " needs a whole number"
+                                : entry->value_name == "FILE" ? " needs a file name"
+                                                              : " needs a value"));
+            text = *taken;
         }
-        }
-        if (std::string problem = entry->apply(o, given); !problem.empty())
+        if (std::string problem = entry->apply(o, text); !problem.empty())
             return Refused(std::move(problem));
     }
 
@@ -414,71 +301,43 @@ Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments) {
     }
     if (!render_only.empty())
         return Refused(std::string(render_only) + " applies only to --render");
-    if (o.gif_frames && !grid_option.empty())
-        return Refused("--gif-frames takes the GIF's own frames at one area; " +
-                       std::string(grid_option) + " does not apply to it");
+    std::string_view at_fault;
+    if (const Status together = Check_Sprite_Settings_Together(sprite, given, at_fault); !together)
+        return Refused(together.message());
     if (o.watch && o.output == "-")
         return Refused("--watch says what it writes on standard output, so --output - does not "
                        "apply to it");
-    if (std::string problem = Settings_Problem(o); !problem.empty())
-        return Refused(std::move(problem));
+    if (const Status valid = Check_Sprite_Values(sprite); !valid)
+        return Refused(valid.message());
     parsed.command = Sprite_Command::Convert;
     return parsed;
 }
 
 std::string Sprite_Usage_Text() {
-    return "Usage: tavimo-sprite PICTURE... [--left N] [--top N] [--width N] [--height N]\n"
-           "                     [--scale N] [--transparent N] [--auto-levels] [--invert]\n"
-           "                     [--cuts A,B,C] [--dither KIND] [--serpentine] [--grey RULE]\n"
-           "                     [--linear] [--label NAME] [--output FILE]\n"
-           "                     [--frames COLSxROWS] [--step DX,DY] [--gif-frames]\n"
-           "                     [--paths KIND] [--watch]\n"
-           "       tavimo-sprite [--recipe FILE] [--watch]\n"
-           "       tavimo-sprite --render SPRITE... [--zoom N] [--output FILE] [--output-each]\n"
-           "Turns an area of each " +
-           Picture_Kinds_Text() +
+    // Made from the tables, so that every option is listed and none can drop out.
+    std::vector<std::string> convert = {"tavimo-sprite", "PICTURE..."};
+    std::vector<std::string> render = {"tavimo-sprite", "--render", "SPRITE..."};
+    std::string lines;
+    for (const Setting_Entry& setting : Sprite_Setting_Table()) {
+        convert.push_back(Synopsis_Word(setting.option, setting.value_name));
+        lines += Option_Line(setting.option, setting.value_name, setting.help.text);
+    }
+    for (const Run_Option& option : Run_Options) {
+        if (option.name == "--recipe" || !option.apply)
+            ; // a synopsis line of its own, or none
+        else if (option.applies != Applies::Render)
+            convert.push_back(Synopsis_Word(option.name, option.value_name));
+        if (option.applies != Applies::Convert && option.apply)
+            render.push_back(Synopsis_Word(option.name, option.value_name));
+        lines += Option_Line(option.name, option.value_name, option.help);
+    }
+    return "Usage: " + Wrapped(convert, 21, 7) + "\n" +
+           "       tavimo-sprite [--recipe FILE] [--watch]\n" + "       " + Wrapped(render, 21, 7) +
+           "\n" + "Turns an area of each " + Picture_Kinds_Text() +
            " picture into a sprite file of four grey levels,\n"
            "or with --render each sprite file back into a PNG picture.\n"
-           "\n"
-           "  --left N         left edge of the sprite area in picture pixels (default: centred)\n"
-           "  --top N          top edge of the sprite area in picture pixels (default: centred)\n"
-           "  --width N        sprite width, 8 to 128 in steps of 8 (default 48)\n"
-           "  --height N       sprite height, 1 to 96 (default 48)\n"
-           "  --scale N        picture pixels per sprite pixel, 1 to 20 (default 1)\n"
-           "  --transparent N  a block at least half of whose pixels have alpha below 128\n"
-           "                   becomes level N (0 to 3); other blocks average their opaque pixels\n"
-           "  --auto-levels    stretch the block means to the full range 0 to 255\n"
-           "  --invert         turn each block mean m into 255 - m\n"
-           "  --cuts A,B,C     a mean's level is the number of cuts it reaches\n"
-           "                   (1 <= A < B < C <= 255; default 64,128,192)\n"
-           "  --dither KIND    none, ordered, floyd-steinberg, atkinson or blue-noise\n"
-           "                   (default none)\n"
-           "  --serpentine     error diffusion scans every other row right to left\n"
-           "  --grey RULE      a pixel's grey: mean of red, green and blue, or luma\n"
-           "                   (0.299 R + 0.587 G + 0.114 B) (default mean)\n"
-           "  --linear         average the greys in linear light, not in sRGB values\n"
-           "  --label NAME     the sprite's label: a letter or _, then letters, digits or _,\n"
-           "                   at most 17 characters (default Sprite_pixdef)\n"
-           "  --output FILE    where to write, with one picture or sprite file only; - is\n"
-           "                   standard output (default: beside the picture, its name up to\n"
-           "                   the first dot followed by .Sprite; with --render the sprite\n"
-           "                   file's name followed by .png)\n"
-           "  --frames CxR     cut a grid of C by R sprites of one size, starting at --left and\n"
-           "                   --top, into one sprite file, labelled LABEL_0, LABEL_1 ...\n"
-           "  --step DX,DY     picture pixels from one frame to the next (default: the area)\n"
-           "  --gif-frames     every frame of an animated GIF, as players show it, at the\n"
-           "                   one area into one sprite file, labelled as for --frames\n"
-           "  --paths KIND     absolute or relative: how lines 5 and 13 name the picture and\n"
-           "                   the sprite file (relative: from the sprite file's folder)\n"
-           "  --recipe FILE    make every sprite a TOML recipe lists (default: tavimo.toml in\n"
-           "                   the current folder, when no picture is given)\n"
-           "  --watch          convert again whenever a picture changes, until interrupted\n"
-           "  --render         read sprite files and write each as a PNG picture\n"
-           "  --zoom N         with --render, picture pixels per sprite pixel, 1 to 32\n"
-           "                   (default 1)\n"
-           "  --output-each    with --render, one PNG picture per frame (FILE.N.png)\n"
-           "  --help           show this message\n"
-           "  --version        show the version\n"
+           "\n" +
+           lines +
            "\n"
            "The area may reach beyond the picture; the window's grey is used there.\n"
            "With SOURCE_DATE_EPOCH set, line 3 holds that time in UTC. A file whose text is\n"

@@ -2,6 +2,7 @@
 
 #include "core/conversion_options.h"
 #include "core/frame_grid.h"
+#include "core/sprite_settings.h"
 
 #include <optional>
 #include <string>
@@ -12,28 +13,16 @@
 /// What a command line asks the converter to do.
 enum class Sprite_Command { Convert, Render, Help, Version, Usage_Error };
 
-/// The converter's settings; left and top are picture pixels, centred when not given.
+/// The converter's settings: the sprite's, and those of the run.
 struct Sprite_Options {
     /// The pictures to convert, or with --render the sprite files to render.
     std::vector<std::string> files;
-    std::optional<int> left;
-    std::optional<int> top;
-    int width = 48;
-    int height = 48;
-    int scale = 1;
-    /// How blocks become levels, and the file's label.
-    Conversion_Options conversion;
+    /// The sprite's settings, read by the core's table as a recipe's are.
+    Sprite_Settings sprite;
     /// Picture pixels per sprite pixel along each side of a rendering.
     int zoom = 1;
     /// Where to write the sprite (or the rendering); empty writes it beside its source.
     std::string output;
-    /// The grid of frames cut from the picture, and the distance between their left and top
-    /// edges in picture pixels (the area's own size when not given).
-    int columns = 1;
-    int rows = 1;
-    std::optional<std::pair<int, int>> step;
-    /// Every frame of an animated GIF at the one area, instead of a grid.
-    bool gif_frames = false;
     /// Lines 5 and 13 name the files relative to the sprite file's folder.
     bool relative_paths = false;
     /// With --render, one PNG picture per frame instead of the frames side by side.
@@ -53,20 +42,15 @@ struct Parsed_Command {
     bool nothing_named = false;
 };
 
-/// Positions further out than this are refused, so that no sum over the sprite area can
-/// overflow; a picture that decodes is far smaller.
-inline constexpr int Largest_Position = 1'000'000'000;
 inline constexpr int Min_Zoom = 1;
 inline constexpr int Max_Zoom = 32;
-/// Frames along each side of a sheet, and the longest step between them.
-inline constexpr int Max_Frame_Columns = Max_Frame_Side;
-inline constexpr int Largest_Step = Largest_Frame_Step;
 
 /// Reads the arguments that follow the program's name. Values come as "--width 48" or
 /// "--width=48"; "--" ends the options.
 Parsed_Command Parse_Sprite_Options(const std::vector<std::string>& arguments);
 
-/// The usage message, several lines, ending in a line break.
+/// The usage message, several lines, ending in a line break: every option of the core's table
+/// of sprite settings and of the run.
 std::string Sprite_Usage_Text();
 
 /// "tavimo-sprite" and the version, as --version prints it.

@@ -40,14 +40,17 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the programs link (Qt for the window; libpng, libjpeg-turbo and giflib, which
 # both programs read pictures with) come from their symbols through dpkg-shlibdeps (dpkg-dev).
 # The X11 platform is a plugin of libqt6gui6, so it comes with it.
+# Qt's own texts (a file dialog's buttons and labels) are no library symbol: the window loads
+# them from qt6-translations-l10n beside its own, so that a German dialog is German throughout.
 find_program(TAVIMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TAVIMO_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 else()
     message(STATUS "dpkg-shlibdeps not found: the package names its dependencies itself")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libpng16-16, "
-        "libjpeg62-turbo, libgif7, libstdc++6, libc6")
+        "libjpeg62-turbo, libgif7, libstdc++6, libc6, qt6-translations-l10n")
 endif()
 
 # `package_source` packs the sources only, never build folders or the repository.

@@ -2,6 +2,9 @@
 
 #include "editor_state.h"
 
+#include <iterator>
+#include <limits>
+
 namespace {
 
 struct Dither_Entry {
@@ -15,6 +18,12 @@ constexpr Dither_Entry Dither_Names[] = {
     {Dither::Floyd_Steinberg, "floyd-steinberg"},
     {Dither::Atkinson, "atkinson"},
     {Dither::Blue_Noise, "blue-noise"},
+    {Dither::Jarvis_Judice_Ninke, "jarvis-judice-ninke"},
+    {Dither::Stucki, "stucki"},
+    {Dither::Burkes, "burkes"},
+    {Dither::Sierra, "sierra"},
+    {Dither::Sierra_Two_Row, "sierra-two-row"},
+    {Dither::Sierra_Lite, "sierra-lite"},
 };
 
 struct Grey_Entry {
@@ -44,6 +53,55 @@ std::optional<Dither> Dither_Named(std::string_view name) {
         if (entry.name == name)
             return entry.dither;
     return std::nullopt;
+}
+
+std::string Dither_Names_Text() {
+    std::string text;
+    const std::size_t count = std::size(Dither_Names);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += i + 1 == count ? " or " : ", ";
+        text += Dither_Names[i].name;
+    }
+    return text;
+}
+
+std::string Gamma_Text(int hundredths) {
+    const long long size = hundredths < 0 ? -static_cast<long long>(hundredths) : hundredths;
+    std::string text = hundredths < 0 ? "-" : "";
+    text += std::to_string(size / 100);
+    text += '.';
+    text += std::to_string(size % 100 + 100).substr(1);
+    return text;
+}
+
+std::optional<int> Gamma_Named(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+    if (whole.empty() || fraction.size() > 2 ||
+        (point != std::string_view::npos && fraction.empty()))
+        return std::nullopt;
+    long long hundredths = 0;
+    for (const char c : whole) {
+        if (!Digit(c))
+            return std::nullopt;
+        hundredths = hundredths * 10 + (c - '0');
+        if (hundredths > 1'000'000'000)
+            return std::nullopt;
+    }
+    int scale = 10;
+    hundredths *= 100;
+    for (const char c : fraction) {
+        if (!Digit(c))
+            return std::nullopt;
+        hundredths += (c - '0') * scale;
+        scale /= 10;
+    }
+    if (hundredths > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(hundredths);
 }
 
 std::string_view Grey_Name(Grey_Rule grey) {
@@ -87,6 +145,22 @@ Status Check_Sprite_Settings(int width, int height, int scale, const Conversion_
         return Status::Failed(
             Message(TAVIMO_TEXT("Settings", "the transparent level must be from 0 to 3, not %1"))
                 .Arg(*level));
+    if (options.Sharpen < 0 || options.Sharpen > Max_Sharpen)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the sharpening must be from 0 to 500, not %1"))
+                .Arg(options.Sharpen));
+    if (options.Brightness < -Max_Brightness || options.Brightness > Max_Brightness)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the brightness must be from -255 to 255, not %1"))
+                .Arg(options.Brightness));
+    if (options.Contrast < -Max_Contrast || options.Contrast > Max_Contrast)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the contrast must be from -100 to 100, not %1"))
+                .Arg(options.Contrast));
+    if (options.Gamma < Min_Gamma || options.Gamma > Max_Gamma)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "the gamma must be from 0.10 to 10.00, not %1"))
+                .Arg(Gamma_Text(options.Gamma)));
     const auto& [a, b, c] = options.Cuts;
     if (!(1 <= a && a < b && b < c && c <= 255))
         return Status::Failed(

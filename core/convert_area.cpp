@@ -1,6 +1,7 @@
 #include "convert_area.h"
 
 #include "blue_noise.h"
+#include "host/processors.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -265,20 +267,23 @@ void Block_Row_Means(const Area_Rows& rows, int top, const Conversion_Settings& 
     }
 }
 
-// A few threads that wait for work, started with the first large area. Each run is cut into
-// more pieces than there are threads, and the caller takes pieces too: a helper that the
-// system does not run in time (the machine busy with other work) takes none, and the run does
-// not wait for it.
+// A few threads that wait for work, one fewer than the processors this process may use (the
+// caller is one), started with the first area large enough to share out. A run wakes only as
+// many helpers as it asks for, and the caller takes pieces too: a helper that the system does
+// not run in time (the machine busy with other work) takes none, and the run waits only for
+// the pieces that were begun.
 class Work_Pool {
 public:
     static Work_Pool& Shared() {
-        static Work_Pool pool(std::min(
-            Most_Helpers, static_cast<int>(std::max(2u, std::thread::hardware_concurrency())) - 1));
+        static Work_Pool pool(Usable_Processors() - 1);
         return pool;
     }
 
-    // Runs task(i) for each i in [0, count) and returns when all have run.
-    void Run(int count, const std::function<void(int)>& task) {
+    int Helpers() const { return static_cast<int>(helpers_.size()); }
+
+    // Runs task(i) for each i in [0, count), waking at most `helpers` helpers, and returns
+    // when all have run.
+    void Run(int count, int helpers, const std::function<void(int)>& task) {
         const std::lock_guard<std::mutex> one_run(run_mutex_);
         std::unique_lock<std::mutex> lock(mutex_);
         task_ = &task;
@@ -286,13 +291,20 @@ public:
         next_ = 0;
         finished_ = 0;
         failure_ = nullptr;
-        ++generation_;
-        // Woken after the lock is let go, the helpers need not wait for it first.
+        wanted_ = std::clamp(std::min(helpers, count - 1), 0, Helpers());
+        const int woken = wanted_;
+        // Woken after the lock is let go, the helpers need not wait for it first. Each wake is a system call of its own; all of them take one.
         lock.unlock();
-        wake_.notify_all();
+        if (woken == Helpers())
+            wake_.notify_all();
+        else
+            for (int i = 0; i < woken; ++i)
+                wake_.notify_one();
         lock.lock();
         Take_Pieces(lock);
-        done_.wait(lock, [&] { return finished_ == count_ && busy_ == 0; });
+        done_.wait(lock, [&] { return finished_ == count_; });
+        // A helper that wakes only now finds nothing to do.
+        wanted_ = 0;
         task_ = nullptr;
         if (failure_)
             std::rethrow_exception(failure_);
@@ -312,8 +324,6 @@ public:
     }
 
 private:
-    static constexpr int Most_Helpers = 7;
-
     explicit Work_Pool(int helpers) {
         for (int i = 0; i < helpers; ++i) {
             try {
@@ -324,11 +334,12 @@ private:
         }
     }
 
-    // Takes pieces until none is left; called and returns with the lock held.
+    // Takes pieces until none is left; called and returns with the lock held. The task is
+    // only reached through a piece taken, so the run cannot end under it.
     void Take_Pieces(std::unique_lock<std::mutex>& lock) {
-        const std::function<void(int)>& task = *task_;
         while (next_ < count_) {
             const int piece = next_++;
+            const std::function<void(int)>& task = *task_;
             lock.unlock();
             std::exception_ptr failed;
             try {
@@ -339,23 +350,19 @@ private:
             lock.lock();
             if (failed)
                 failure_ = failed;
-            ++finished_;
+            if (++finished_ == count_)
+                done_.notify_one();
         }
     }
 
     void Help() {
         std::unique_lock<std::mutex> lock(mutex_);
-        std::uint64_t seen = 0;
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (task_ && generation_ != seen); });
+            wake_.wait(lock, [&] { return stopping_ || wanted_ > 0; });
             if (stopping_)
                 return;
-            seen = generation_;
-            ++busy_;
+            --wanted_;
             Take_Pieces(lock);
-            --busy_;
-            if (finished_ == count_ && busy_ == 0)
-                done_.notify_all();
         }
     }
 
@@ -368,15 +375,18 @@ private:
     int count_ = 0;
     int next_ = 0;
     int finished_ = 0;
-    int busy_ = 0;
-    std::uint64_t generation_ = 0;
+    int wanted_ = 0;
     bool stopping_ = false;
     std::exception_ptr failure_;
 };
 
-// About this many pixels make one piece of a shared run; below two pieces an area is
-// converted on the calling thread alone, where handing it out would cost more than it saves.
-constexpr long long Pixels_Per_Piece = 1 << 17;
+// A helper is woken only for about this many pixels of its own, which take it far longer than
+// its waking takes; an area of fewer than twice as many is converted on the calling thread
+// alone.
+constexpr long long Pixels_Per_Thread = 1 << 18;
+// Each thread takes about this many pieces, so that one the system runs late leaves little
+// undone for the others.
+constexpr int Pieces_Per_Thread = 4;
 
 Block_Means Means_Of(const Picture& picture, Colour beyond, int left, int top,
                      const Conversion_Settings& settings) {
@@ -386,15 +396,23 @@ Block_Means Means_Of(const Picture& picture, Colour beyond, int left, int top,
     const Area_Rows rows(picture, beyond, left, settings.width * settings.scale);
     const long long pixels =
         static_cast<long long>(settings.width) * settings.height * settings.scale * settings.scale;
-    const int pieces =
-        static_cast<int>(std::min<long long>(pixels / Pixels_Per_Piece, settings.height));
-    if (pieces < 2) {
+    const long long worth = std::min<long long>(pixels / Pixels_Per_Thread, settings.height);
+    const int threads = static_cast<int>(
+        settings.threads > 0 ? std::min<long long>(worth, settings.threads) : worth);
+    if (threads < 2) {
         Block_Row_Means(rows, top, settings, 0, settings.height, means);
         return means;
     }
+    Work_Pool& pool = Work_Pool::Shared();
+    const int helpers = std::min(threads - 1, pool.Helpers());
+    if (helpers == 0) {
+        Block_Row_Means(rows, top, settings, 0, settings.height, means);
+        return means;
+    }
+    const int pieces = std::min(settings.height, (helpers + 1) * Pieces_Per_Thread);
     // Each piece is a run of block rows and writes only their means, so the result is the
     // same however the pieces are shared out.
-    Work_Pool::Shared().Run(pieces, [&](int piece) {
+    pool.Run(pieces, helpers, [&](int piece) {
         Block_Row_Means(rows, top, settings, settings.height * piece / pieces,
                         settings.height * (piece + 1) / pieces, means);
     });
@@ -439,19 +457,37 @@ int Nearest_Level(int value) {
 struct Share {
     int dx;
     int dy;
-    int sixteenths;
+    int weight;
+};
+
+// An error-diffusion kernel: its shares in reading order (row by row, each left to right), each
+// weight / divisor of the error; with `keep_remainder` the last share is what the others left.
+template <std::size_t N> struct Kernel {
+    int divisor;
+    bool keep_remainder;
+    std::array<Share, N> shares;
 };
 
 // Error diffusion along every row, top row first: left to right, or with `serpentine` every
-// second row right to left with the shares mirrored. Each share is truncated and, for
-// Floyd-Steinberg, the last neighbour takes what is left, so no error is lost inside the
-// sprite; Atkinson passes six eighths and drops the rest by design. A transparent block
-// neither takes nor passes error.
-template <std::size_t N>
-void Diffuse(const Block_Means& means, int width, int height, const std::array<Share, N>& shares,
-             bool keep_remainder, bool serpentine, std::vector<std::uint8_t>& levels) {
+// second row right to left with the shares mirrored. Each share is truncated and, but for
+// Atkinson, the last neighbour takes what is left, so no error is lost inside the sprite;
+// Atkinson passes six eighths and drops the rest by design. A transparent block neither takes
+// nor passes error. The kernel is a template argument, so its divisions are by constants.
+template <auto K>
+void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
+             std::vector<std::uint8_t>& levels) {
+    constexpr std::size_t N = K.shares.size();
+    // Every kernel reaches at most two pixels to either side and two rows down, and only
+    // pixels not yet scanned.
     constexpr int Margin = 2;
+    static_assert(std::ranges::all_of(K.shares, [](const Share& share) {
+        return share.dx >= -Margin && share.dx <= Margin && share.dy >= 0 && share.dy <= 2 &&
+               (share.dy > 0 || share.dx > 0);
+    }));
+    constexpr int Rows_Below = std::ranges::max(K.shares, {}, &Share::dy).dy;
     const int stride = width + 2 * Margin;
+    // The error the rows above passed down; a share beyond the sprite lands in the margin and
+    // one for a transparent block in its cell, neither ever read, so both are dropped there.
     std::vector<int> error(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 2));
     const auto at = [&](int x, int y) -> int& {
         return error[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
@@ -460,37 +496,231 @@ void Diffuse(const Block_Means& means, int width, int height, const std::array<S
     for (int y = 0; y < height; ++y) {
         const bool backwards = serpentine && y % 2 == 1;
         const int ahead = backwards ? -1 : 1;
-        for (int n = 0; n < width; ++n) {
-            const int x = backwards ? width - 1 - n : n;
+        // The error is a chain from pixel to pixel along the row, so it is kept out of memory:
+        // what goes to the next pixel and the one after, and for each row below what the
+        // columns from two behind the pixel to two ahead of it (in scanning order) have been
+        // given so far. A column leaves the window once no later pixel of the row reaches it.
+        int next = 0;
+        int after = 0;
+        std::array<std::array<int, 5>, 2> below{};
+        int x = backwards ? width - 1 : 0;
+        for (int n = 0; n < width; ++n, x += ahead) {
             const std::size_t i = static_cast<std::size_t>(y * width + x);
-            if (means.clear[i])
-                continue;
-            const int value = 3 * means.mean[i] + at(x, y);
-            const int level = Nearest_Level(value);
-            levels[i] = static_cast<std::uint8_t>(level);
-            const int left_over = value - 255 * level;
-            int passed = 0;
-            for (std::size_t k = 0; k < N; ++k) {
-                int part = left_over * shares[k].sixteenths / 16;
-                if (keep_remainder && k + 1 == N)
-                    part = left_over - passed;
-                passed += part;
-                const int tx = x + ahead * shares[k].dx;
-                const int ty = y + shares[k].dy;
-                if (tx < 0 || tx >= width || ty >= height)
-                    continue;
-                if (means.clear[static_cast<std::size_t>(ty * width + tx)])
-                    continue;
-                at(tx, ty) += part;
+            if (means.clear[i]) {
+                // A transparent block takes nothing: what was passed to it is dropped.
+                next = after;
+                after = 0;
+            } else {
+                const int value = 3 * means.mean[i] + at(x, y) + next;
+                const int level = Nearest_Level(value);
+                levels[i] = static_cast<std::uint8_t>(level);
+                const int left_over = value - 255 * level;
+                int passed = 0;
+                int to_next = 0;
+                int to_after = 0;
+                for (std::size_t k = 0; k < N; ++k) {
+                    int part = left_over * K.shares[k].weight / K.divisor;
+                    if (K.keep_remainder && k + 1 == N)
+                        part = left_over - passed;
+                    passed += part;
+                    const Share& share = K.shares[k];
+                    if (share.dy == 0)
+                        (share.dx == 1 ? to_next : to_after) += part;
+                    else
+                        below[static_cast<std::size_t>(share.dy - 1)]
+                             [static_cast<std::size_t>(share.dx + 2)] += part;
+                }
+                next = after + to_next;
+                after = to_after;
+            }
+            for (int r = 0; r < Rows_Below; ++r) {
+                std::array<int, 5>& window = below[static_cast<std::size_t>(r)];
+                at(x - 2 * ahead, y + 1 + r) += window[0];
+                window = {window[1], window[2], window[3], window[4], 0};
             }
         }
+        // The last pixel's columns from one behind it to two beyond it.
+        for (int r = 0; r < Rows_Below; ++r)
+            for (int k = 0; k < 4; ++k)
+                at(x + (k - 2) * ahead, y + 1 + r) +=
+                    below[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
     }
 }
 
-constexpr std::array<Share, 4> Floyd_Steinberg_Shares = {
-    {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
-constexpr std::array<Share, 6> Atkinson_Shares = {
-    {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
+constexpr Kernel<4> Floyd_Steinberg_Kernel{
+    16, true, {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}};
+constexpr Kernel<6> Atkinson_Kernel{
+    8, false, {{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}};
+constexpr Kernel<12> Jarvis_Judice_Ninke_Kernel{48,
+                                                true,
+                                                {{{1, 0, 7},
+                                                  {2, 0, 5},
+                                                  {-2, 1, 3},
+                                                  {-1, 1, 5},
+                                                  {0, 1, 7},
+                                                  {1, 1, 5},
+                                                  {2, 1, 3},
+                                                  {-2, 2, 1},
+                                                  {-1, 2, 3},
+                                                  {0, 2, 5},
+                                                  {1, 2, 3},
+                                                  {2, 2, 1}}}};
+constexpr Kernel<12> Stucki_Kernel{42,
+                                   true,
+                                   {{{1, 0, 8},
+                                     {2, 0, 4},
+                                     {-2, 1, 2},
+                                     {-1, 1, 4},
+                                     {0, 1, 8},
+                                     {1, 1, 4},
+                                     {2, 1, 2},
+                                     {-2, 2, 1},
+                                     {-1, 2, 2},
+                                     {0, 2, 4},
+                                     {1, 2, 2},
+                                     {2, 2, 1}}}};
+constexpr Kernel<7> Burkes_Kernel{
+    32, true, {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}};
+constexpr Kernel<10> Sierra_Kernel{32,
+                                   true,
+                                   {{{1, 0, 5},
+                                     {2, 0, 3},
+                                     {-2, 1, 2},
+                                     {-1, 1, 4},
+                                     {0, 1, 5},
+                                     {1, 1, 4},
+                                     {2, 1, 2},
+                                     {-1, 2, 2},
+                                     {0, 2, 3},
+                                     {1, 2, 2}}}};
+constexpr Kernel<7> Sierra_Two_Row_Kernel{
+    16, true, {{{1, 0, 4}, {2, 0, 3}, {-2, 1, 1}, {-1, 1, 2}, {0, 1, 3}, {1, 1, 2}, {2, 1, 1}}}};
+constexpr Kernel<3> Sierra_Lite_Kernel{4, true, {{{1, 0, 2}, {-1, 1, 1}, {0, 1, 1}}}};
+
+// Floor division by a positive divisor; C++'s own division truncates toward zero instead.
+int Floor_Divide(int n, int d) {
+    const int q = n / d;
+    return n % d != 0 && n < 0 ? q - 1 : q;
+}
+
+// Adds to each opaque block A per cent of its difference from the 1 2 1 / 2 4 2 / 1 2 1 blur of
+// its neighbourhood, all taken from the means before sharpening; a neighbour beyond the sprite
+// or transparent counts as the block itself, so edges and holes do not ring.
+void Sharpen_Means(Block_Means& means, int width, int height, int amount) {
+    const std::vector<int> before = means.mean;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x);
+            if (means.clear[i])
+                continue;
+            const int m = before[i];
+            int blur = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    const std::size_t j = static_cast<std::size_t>(ny * width + nx);
+                    const bool inside = nx >= 0 && nx < width && ny >= 0 && ny < height;
+                    const int weight = (dx == 0 ? 2 : 1) * (dy == 0 ? 2 : 1);
+                    blur += weight * (inside && !means.clear[j] ? before[j] : m);
+                }
+            means.mean[i] =
+                std::clamp(m + Floor_Divide(amount * (16 * m - blur) + 800, 1600), 0, 255);
+        }
+}
+
+// A whole number of a few thousand bits, 32 at a time from the lowest; only as much as the
+// exact comparison below needs, where pulling in a big-number library would give the converter
+// a dependency for a handful of multiplications.
+using Big_Number = std::vector<std::uint32_t>;
+
+void Multiply(Big_Number& n, std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : n) {
+        const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+        limb = static_cast<std::uint32_t>(product);
+        carry = product >> 32;
+    }
+    if (carry)
+        n.push_back(static_cast<std::uint32_t>(carry));
+}
+
+// a^i b^j, for a and b from 1 to 510.
+Big_Number Power_Product(std::uint32_t a, int i, std::uint32_t b, int j) {
+    Big_Number n{1};
+    for (int k = 0; k < i; ++k)
+        Multiply(n, a);
+    for (int k = 0; k < j; ++k)
+        Multiply(n, b);
+    return n;
+}
+
+bool At_Least(const Big_Number& a, const Big_Number& b) {
+    if (a.size() != b.size())
+        return a.size() > b.size();
+    for (std::size_t k = a.size(); k-- > 0;)
+        if (a[k] != b[k])
+            return a[k] > b[k];
+    return true;
+}
+
+// Exactly whether 255 (m / 255)^(100 / g) >= h - 1/2, for m and h from 1 to 255: with
+// g / 100 = p / q in lowest terms, both sides over 255, doubled and raised to the power p give
+// m^q 510^p >= (2h - 1)^p 255^q, in whole numbers.
+bool Gamma_Reaches(int m, int g, int h) {
+    const int common = std::gcd(g, 100);
+    const int p = g / common;
+    const int q = 100 / common;
+    return At_Least(Power_Product(static_cast<std::uint32_t>(m), q, 510, p),
+                    Power_Product(static_cast<std::uint32_t>(2 * h - 1), p, 255, q));
+}
+
+// Each mean m's 255 (m / 255)^(100 / g), rounded to the nearest, halves up. The power comes
+// from long double, off by far less than 1e-12 of a grey; only where it lies within 1e-4 of a
+// half could that tip the rounding, and there the exact comparison decides (over the whole
+// range of g no power comes nearer a half than 1e-6; none lies on one, as 2^g divides the left
+// side of the comparison and not the odd right side).
+std::array<int, 256> Gamma_Table(int g) {
+    std::array<int, 256> table{};
+    table[255] = 255;
+    const long double exponent = 100.0L / static_cast<long double>(g);
+    for (int m = 1; m < 255; ++m) {
+        const long double power = 255.0L * std::pow(static_cast<long double>(m) / 255.0L, exponent);
+        const long double below = std::floor(power);
+        int rounded = static_cast<int>(below) + (power - below >= 0.5L ? 1 : 0);
+        if (std::fabs(power - below - 0.5L) < 1e-4L) {
+            const int half = static_cast<int>(below) + 1;
+            rounded = Gamma_Reaches(m, g, half) ? half : half - 1;
+        }
+        table[static_cast<std::size_t>(m)] = std::clamp(rounded, 0, 255);
+    }
+    return table;
+}
+
+// Brightness, contrast and gamma in turn, as one table over the means 0..255.
+std::array<int, 256> Tone_Table(const Conversion_Options& options) {
+    const std::array<int, 256> gamma = Gamma_Table(options.Gamma);
+    std::array<int, 256> table{};
+    for (int m = 0; m < 256; ++m) {
+        int v = std::clamp(m + options.Brightness, 0, 255);
+        v = std::clamp(128 + Floor_Divide((v - 128) * (100 + options.Contrast) + 50, 100), 0, 255);
+        table[static_cast<std::size_t>(m)] = gamma[static_cast<std::size_t>(v)];
+    }
+    return table;
+}
+
+// The adjustments between auto-levels and invert, on the opaque blocks; with every option at
+// its default nothing changes.
+void Adjust_Means(Block_Means& means, int width, int height, const Conversion_Options& options) {
+    if (options.Sharpen != 0)
+        Sharpen_Means(means, width, height, options.Sharpen);
+    if (options.Brightness == 0 && options.Contrast == 0 && options.Gamma == Plain_Gamma)
+        return;
+    const std::array<int, 256> table = Tone_Table(options);
+    for (std::size_t i = 0; i < means.mean.size(); ++i)
+        if (!means.clear[i])
+            means.mean[i] = table[static_cast<std::size_t>(means.mean[i])];
+}
 
 } // namespace
 
@@ -505,6 +735,7 @@ Result<Area_Conversion> Convert_Area_With_Means(const Picture& picture, int left
     Block_Means means = Means_Of(picture, beyond, left, top, settings);
     if (options.Auto_Levels)
         Stretch_Levels(means);
+    Adjust_Means(means, settings.width, settings.height, options);
     if (options.Invert)
         for (int& m : means.mean)
             m = 255 - m;
@@ -549,11 +780,28 @@ Result<Area_Conversion> Convert_Area_With_Means(const Picture& picture, int left
         break;
     }
     case Dither::Floyd_Steinberg:
-        Diffuse(means, w, settings.height, Floyd_Steinberg_Shares, true, options.Serpentine,
-                levels);
+        Diffuse<Floyd_Steinberg_Kernel>(means, w, settings.height, options.Serpentine, levels);
         break;
     case Dither::Atkinson:
-        Diffuse(means, w, settings.height, Atkinson_Shares, false, options.Serpentine, levels);
+        Diffuse<Atkinson_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        break;
+    case Dither::Jarvis_Judice_Ninke:
+        Diffuse<Jarvis_Judice_Ninke_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        break;
+    case Dither::Stucki:
+        Diffuse<Stucki_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        break;
+    case Dither::Burkes:
+        Diffuse<Burkes_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        break;
+    case Dither::Sierra:
+        Diffuse<Sierra_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        break;
+    case Dither::Sierra_Two_Row:
+        Diffuse<Sierra_Two_Row_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        break;
+    case Dither::Sierra_Lite:
+        Diffuse<Sierra_Lite_Kernel>(means, w, settings.height, options.Serpentine, levels);
         break;
     }
     if (options.Transparent_Level)

@@ -24,6 +24,9 @@ struct Conversion_Settings {
     int height = 48;
     int scale = 1;
     Conversion_Options options;
+    /// The most threads a large area is shared out over, the calling one among them; 0 for as
+    /// many as the processors this process may use. The levels are the same either way.
+    int threads = 0;
 };
 
 /// Converts the area whose top-left corner is (left, top), in picture pixels: width x scale by

@@ -2,6 +2,7 @@
 
 #include "editor_state.h"
 #include "host/result.h"
+#include "sprite_settings.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct Recipe_Setting {
 struct Recipe_Sprite {
     int line = 0;
     std::string picture;
+    int picture_line = 0;
     std::string output;
     int output_line = 0;
     /// The other settings in the order of their lines.
@@ -41,30 +43,31 @@ struct Recipe {
 /// value is in range is for the converter's own options to say.
 Result<Recipe> Read_Recipe_Text(std::string_view text, const std::string& name);
 
-/// A recipe's sprite as the window sets it: the area's corner (none centres it on the
-/// picture, as the converter does), the sizes, the scale and the options, each the converter's
-/// default where the recipe leaves it out.
-struct Recipe_Choice {
-    std::optional<int> left;
-    std::optional<int> top;
-    int width = 48;
-    int height = 48;
-    int scale = 1;
-    Conversion_Options options;
-    /// The sheet's grid; a step the recipe leaves out is the area's own size (0).
-    Frame_Grid frames;
-    /// Every frame of an animated GIF at the area (gif_frames = true).
-    bool gif_frames = false;
+/// The files a recipe's sprite reads and writes, as absolute paths.
+struct Recipe_Files {
+    std::string picture;
+    /// Where the sprite file goes: the output the recipe names, or the file beside the picture.
+    std::string output;
 };
 
-/// Reads a recipe sprite's settings as the converter would take them; a value the converter
-/// refuses is refused as "NAME line N, key "KEY": reason", and gif_frames beside frames or step
-/// as the converter refuses --gif-frames beside --frames or --step.
-Result<Recipe_Choice> Read_Recipe_Choice(const Recipe_Sprite& sprite, const std::string& name);
+/// The picture and the output of `sprite`, from `folder` (absolute: the recipe's folder). A
+/// recipe may come with a folder of pictures from anywhere, so each file it names, and the
+/// sprite file beside its picture where it names no output, must lead inside the folder's tree
+/// after every symbolic link; an absolute name, one leading out (`../x`, or through a link out)
+/// and an output of "-" are refused as "NAME line N, key "KEY": reason".
+Result<Recipe_Files> Recipe_Sprite_Files(const Recipe_Sprite& sprite, const std::string& folder,
+                                         const std::string& name);
 
-/// One [[sprite]] table giving `picture` (as the recipe names it) and all of `settings`: the
-/// corner, the sizes, the scale and the label always, each other option where it differs from
-/// the converter's default. Ends with a line break.
+/// Reads a recipe sprite's settings through the one table of settings, as the converter
+/// takes its options: each the default where the recipe leaves it out, a value refused as
+/// "NAME line N, key "KEY": reason" with the converter's own reason, and of two settings that
+/// do not go together (gif_frames beside frames or step, serpentine without error diffusion)
+/// the later key named. Both programs read recipes so.
+Result<Sprite_Settings> Read_Recipe_Settings(const Recipe_Sprite& sprite, const std::string& name);
+
+/// One [[sprite]] table giving `picture` (as the recipe names it) and all of `settings`, each
+/// as the table of settings writes it: the corner, the sizes, the scale and the label always,
+/// each other option where it differs from the converter's default. Ends with a line break.
 std::string Recipe_Entry_Text(const std::string& picture, const Area_Settings& settings);
 
 /// `recipe` (the file's text, empty for a new file) with `entry` appended and every byte before

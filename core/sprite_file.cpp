@@ -2,6 +2,8 @@
 
 #include "editor_state.h"
 
+#include "host/message.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -24,12 +26,22 @@ void Line(std::string& text, std::string_view content) {
 }
 
 // A path goes into a comment line; a line break or other control character in a file name
-// would end the comment and put the rest of the name into the program as source text.
+// would end the comment and put the rest of the name into the program as source text, and a
+// byte that is no UTF-8 would make the file no valid text for the tools that read it.
 std::string Comment_Safe(std::string_view path) {
-    std::string safe(path);
-    for (char& c : safe)
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
-            c = '?';
+    std::string safe;
+    safe.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        const std::size_t length = Utf8_Sequence_Length(path, i);
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (length == 0 || c < 32 || c == 127) {
+            safe += '?';
+            ++i;
+            continue;
+        }
+        safe.append(path, i, length);
+        i += length;
+    }
     return safe;
 }
 

@@ -1,11 +1,12 @@
 # Makes the manual pages and the bash completion of tavimo-sprite from the option table.
-# Run as a script: cmake -DTABLE=... -DSOURCE=... -DOUT=... -DVERSION=... [-DGZIP=...] -P
+# Run as a script: cmake -DTABLE=... -DSOURCE=... -DOUT=... -DVERSION=... -DCHANGELOG=...
+# [-DGZIP=...] -P
 # SOURCE is the data/ folder with the templates, OUT the folder that receives man/ and
-# completion/. With GZIP the pages are compressed as Debian wants them: -9, and no name or
+# completion/; the pages are dated with VERSION's day in CHANGELOG. With GZIP the pages are compressed as Debian wants them: -9, and no name or
 # time in the header, so the same sources give the same bytes.
 cmake_minimum_required(VERSION 3.22)
 
-foreach(required TABLE SOURCE OUT VERSION)
+foreach(required TABLE SOURCE OUT VERSION CHANGELOG)
     if(NOT DEFINED ${required})
         message(FATAL_ERROR "make_docs.cmake needs -D${required}=...")
     endif()
@@ -168,6 +169,20 @@ list(JOIN sprite_options " " TAVIMO_SPRITE_SPRITE_OPTIONS)
 Restore_List_Characters(TAVIMO_SPRITE_OPTIONS "${man_options}")
 set(TAVIMO_SPRITE_VALUE_CASES "${value_cases}")
 set(TAVIMO_VERSION "${VERSION}")
+# The version's own day, not the day of the build, so that the same sources give the same page.
+set(TAVIMO_DATE "")
+file(STRINGS "${CHANGELOG}" headings REGEX "^## ")
+foreach(heading IN LISTS headings)
+    if(heading MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$"
+       AND CMAKE_MATCH_1 STREQUAL VERSION)
+        set(TAVIMO_DATE "${CMAKE_MATCH_2}")
+        break()
+    endif()
+endforeach()
+if(TAVIMO_DATE STREQUAL "")
+    message(FATAL_ERROR "${CHANGELOG} has no line \"## ${VERSION} (YEAR-MONTH-DAY)\" to date the "
+                        "manual pages with")
+endif()
 
 configure_file("${SOURCE}/man/tavimo.1.in" "${OUT}/man/tavimo.1" @ONLY)
 configure_file("${SOURCE}/man/tavimo-sprite.1.in" "${OUT}/man/tavimo-sprite.1" @ONLY)

@@ -13,9 +13,11 @@ public:
     /// Starts following these files, by absolute path, instead of any followed before. A file
     /// that does not exist yet is followed for when it appears.
     virtual void Follow(const std::vector<std::string>& paths) = 0;
-    /// Waits until at least one followed file changed and the changes have settled, or until
-    /// `timeout` has passed (a negative timeout waits for ever); returns the files that
-    /// changed, none on a timeout.
+    /// Waits until at least one followed file changed and the changes have settled (or have
+    /// gone on for most of a second without settling), or until `timeout` has passed (a
+    /// negative timeout waits for ever); returns the files that changed, none on a timeout. A
+    /// file that has gone is no change; it is one when it comes back. A followed symbolic link
+    /// changes when the file it leads to does.
     virtual std::vector<std::string> Wait_For_Changes(std::chrono::milliseconds timeout) = 0;
 };
 

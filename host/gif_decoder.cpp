@@ -329,15 +329,18 @@ Result<Picture_Part> Decode_Gif(const std::string& path, const Picture_File& fil
         !fits)
         return fits;
 
-    // Outside the first image the screen shows the window's background; inside, what the
-    // data does not give (or gives no colour) shows it too, and counts as transparent where
-    // the picture has transparency at all.
+    // Outside the first image the screen shows the window's background, see-through (as
+    // players show it) when transparency is asked for; inside, what the data does not give (or
+    // gives no colour) shows it too, and counts as transparent where the picture has
+    // transparency at all.
     const Colour clear = request.mark_transparent && transparent >= 0
                              ? Marked_Transparent(Background_Colour)
                              : Background_Colour;
     const Rect shown = part.placed;
     const Rect inside = Rect{image.Left, image.Top, image.Width, image.Height}.Intersected(shown);
-    part.pixels = Pixel_Image(shown.width, shown.height, Background_Colour);
+    part.pixels = Pixel_Image(shown.width, shown.height,
+                              request.mark_transparent ? Marked_Transparent(Background_Colour)
+                                                       : Background_Colour);
     for (int y = inside.top; y < inside.Bottom(); ++y)
         std::fill_n(part.pixels.Row(y - shown.top) + (inside.left - shown.left), inside.width,
                     clear);
@@ -583,8 +586,13 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
                       .Arg((peak + (1 << 20) - 1) >> 20)
                       .Arg(Decode_Limit_MiB));
 
+    // With transparency asked for, the screen that no image has drawn yet is see-through, as
+    // players show it, and so is what disposal 2 gives back, whether or not the image it takes
+    // away had a transparent colour; without, both are the background, opaque.
+    const Colour given_back =
+        request.mark_transparent ? Marked_Transparent(Background_Colour) : Background_Colour;
     std::vector<Picture_Part> frames;
-    Pixel_Image canvas(shown.width, shown.height, Background_Colour);
+    Pixel_Image canvas(shown.width, shown.height, given_back);
     Pixel_Image before; // the canvas before an image that disposal 3 takes away again
     const auto end_frame = [&] {
         Picture_Part part = empty;
@@ -631,10 +639,7 @@ Result<std::vector<Picture_Part>> Decode_Gif_Frames(const std::string& path,
             if (std::ssize(frames) >= count)
                 return frames;
             if (last.present && last.disposal == 2)
-                Fill(canvas, shown, last_rect,
-                     request.mark_transparent && last.transparent >= 0
-                         ? Marked_Transparent(Background_Colour)
-                         : Background_Colour);
+                Fill(canvas, shown, last_rect, given_back);
             else if (last.present && last.disposal == 3 && !before.pixels.empty())
                 canvas = before;
             last = {};

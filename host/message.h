@@ -42,6 +42,10 @@ public:
     const std::vector<Message>& Arguments() const { return arguments_; }
     /// The English text, every argument filled in.
     std::string Text() const;
+    /// The English text for a terminal: each argument that holds a control byte or a byte
+    /// that is no UTF-8 quoted as `Shown_Name` quotes it (in place of the template's double
+    /// quotes round it), so that no name can move the cursor or end the line.
+    std::string Terminal_Text() const;
 
 private:
     Message() = default;
@@ -53,3 +57,20 @@ private:
 /// `pattern` with each %N (N from 1 to 9, up to the number of arguments) replaced by argument
 /// N in one pass, so that a % in an argument stays as it is; any other % stays too.
 std::string Fill_In(std::string_view pattern, const std::vector<std::string>& arguments);
+
+/// The length of the UTF-8 sequence that starts at `at` (1 to 4), or 0 when the bytes there
+/// are no UTF-8 (a stray continuation byte, a sequence cut short, an overlong form, a
+/// surrogate, a code point past U+10FFFF).
+std::size_t Utf8_Sequence_Length(std::string_view text, std::size_t at);
+
+/// A name as a terminal may show it: as it is when it holds only printable text, else quoted
+/// as GNU tools and `ls` quote it, each control byte and each byte that is no UTF-8 written
+/// as an escape outside the single quotes: 'a'$'\n''b'.
+std::string Shown_Name(std::string_view name);
+
+/// Text that is no name (an option as typed, a library's words) with each byte `Shown_Name`
+/// escapes written as a backslash escape alone: \n, \033.
+std::string Escaped_Text(std::string_view text);
+
+/// A name in a message's double quotes, "name", or the quoted form alone where it needs one.
+std::string Quoted_Name(std::string_view name);

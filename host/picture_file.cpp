@@ -7,12 +7,17 @@
 // Windows opens and reads the file with calls of its own (picture_file_win32.cpp).
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -48,20 +53,119 @@ Message Reason_For_Error(const std::string& path, int error_number) {
     return Message(TAVIMO_TEXT("Picture_File", "%1.")).Arg(System_Error_Message(error_number));
 }
 
-class Handle {
-public:
-    explicit Handle(int fd) : fd_(fd) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int Get() const { return fd_; }
+// Why a file that is no folder and no regular file is not read: a pipe or device would block
+// the read or never end.
+Message Not_A_Regular_File(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return TAVIMO_TEXT("Picture_File", "it is a pipe, not a regular file.");
+    if (S_ISSOCK(mode))
+        return TAVIMO_TEXT("Picture_File", "it is a socket, not a regular file.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return TAVIMO_TEXT("Picture_File", "it is a device, not a regular file.");
+    return TAVIMO_TEXT("Picture_File", "it is not a regular file.");
+}
 
-private:
-    int fd_;
+std::int64_t Nanoseconds(const timespec& time) {
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// A mapped file that another program cuts short (an editor saving in place, cp over it)
+// raises SIGBUS at the first read past its new end, which would end the program in the
+// middle of a decode. The handler puts zeros in the place of the lost pages of a mapping it
+// knows, marks it cut, and lets the read go on; the decoder reports the file as changed.
+// Reading the whole file instead costs the time and memory of all its bytes where an area
+// needs only a few rows of it. The mappings are kept where the handler can read them without
+// a lock: a slot is free, being filled or emptied, or live.
+enum Slot_State : int { Free_Slot, Busy_Slot, Live_Slot };
+struct Mapping_Slot {
+    std::atomic<int> state{Free_Slot};
+    std::atomic<std::uintptr_t> start{0};
+    std::atomic<std::size_t> size{0};
+    std::atomic<bool> cut{false};
 };
+static_assert(std::atomic<std::uintptr_t>::is_always_lock_free);
+constexpr int Mapping_Slots = 64;
+Mapping_Slot Mappings[Mapping_Slots];
+struct sigaction Earlier_Bus_Action {};
+std::uintptr_t Page_Size = 4096;
+
+extern "C" void Replace_Lost_Pages(int signal_number, siginfo_t* info, void* context) {
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (Mapping_Slot& slot : Mappings) {
+        if (slot.state.load() != Live_Slot)
+            continue;
+        const std::uintptr_t start = slot.start.load();
+        const std::size_t size = slot.size.load();
+        if (address < start || address - start >= size)
+            continue;
+        // mmap is a plain system call on the systems this runs on, safe in a handler.
+        const std::uintptr_t from = address & ~(Page_Size - 1);
+        const std::size_t length = start + size - from;
+        if (mmap(reinterpret_cast<void*>(from), length, PROT_READ,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            slot.cut.store(true);
+            return;
+        }
+        break;
+    }
+    // Not one of ours: as it would have been without this handler.
+    if (Earlier_Bus_Action.sa_flags & SA_SIGINFO) {
+        Earlier_Bus_Action.sa_sigaction(signal_number, info, context);
+        return;
+    }
+    const bool sent = info->si_code <= 0; // by kill or raise, not by a fault
+    if (Earlier_Bus_Action.sa_handler == SIG_IGN && sent)
+        return;
+    if (Earlier_Bus_Action.sa_handler != SIG_DFL && Earlier_Bus_Action.sa_handler != SIG_IGN) {
+        Earlier_Bus_Action.sa_handler(signal_number);
+        return;
+    }
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal_number, &plain, nullptr);
+    // Delivered as soon as the handler returns, now with the signal's own action.
+    raise(signal_number);
+}
+
+void Handle_Lost_Pages() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (const long size = sysconf(_SC_PAGESIZE); size > 0)
+            Page_Size = std::uintptr_t(size);
+        struct sigaction replacing {};
+        replacing.sa_sigaction = Replace_Lost_Pages;
+        sigemptyset(&replacing.sa_mask);
+        replacing.sa_flags = SA_SIGINFO | SA_RESTART;
+        // The earlier action is kept before the handler can run and look at it.
+        sigaction(SIGBUS, nullptr, &Earlier_Bus_Action);
+        sigaction(SIGBUS, &replacing, nullptr);
+    });
+}
+
+// The slot of a new mapping, or -1 when all are taken (the mapping is then not made).
+int Record_Mapping(const void* start, std::size_t size) {
+    Handle_Lost_Pages();
+    for (int index = 0; index < Mapping_Slots; ++index) {
+        Mapping_Slot& slot = Mappings[index];
+        int free = Free_Slot;
+        if (!slot.state.compare_exchange_strong(free, Busy_Slot))
+            continue;
+        slot.start.store(reinterpret_cast<std::uintptr_t>(start));
+        slot.size.store(size);
+        slot.cut.store(false);
+        slot.state.store(Live_Slot);
+        return index;
+    }
+    return -1;
+}
+
+void Forget_Mapping(int index) {
+    Mappings[index].state.store(Busy_Slot);
+    Mappings[index].start.store(0);
+    Mappings[index].size.store(0);
+    Mappings[index].state.store(Free_Slot);
+}
 
 } // namespace
 
@@ -70,10 +174,13 @@ Picture_File::Picture_File(Picture_File&& other) noexcept { *this = std::move(ot
 Picture_File& Picture_File::operator=(Picture_File&& other) noexcept {
     if (this == &other)
         return *this;
-    if (mapped_)
-        munmap(mapped_, mapped_size_);
+    Release();
     mapped_ = std::exchange(other.mapped_, nullptr);
     mapped_size_ = std::exchange(other.mapped_size_, 0);
+    mapping_slot_ = std::exchange(other.mapping_slot_, -1);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+    opened_size_ = other.opened_size_;
+    opened_modified_ = other.opened_modified_;
     const bool own = !other.read_.empty() && other.bytes_.data() == other.read_.data();
     read_ = std::move(other.read_);
     bytes_ = own ? std::string_view(read_) : other.bytes_;
@@ -82,9 +189,27 @@ Picture_File& Picture_File::operator=(Picture_File&& other) noexcept {
     return *this;
 }
 
-Picture_File::~Picture_File() {
+Picture_File::~Picture_File() { Release(); }
+
+void Picture_File::Release() {
+    if (mapping_slot_ >= 0)
+        Forget_Mapping(std::exchange(mapping_slot_, -1));
     if (mapped_)
-        munmap(mapped_, mapped_size_);
+        munmap(std::exchange(mapped_, nullptr), mapped_size_);
+    if (descriptor_ >= 0)
+        close(std::exchange(descriptor_, -1));
+}
+
+bool Picture_File::Changed() const {
+    if (mapping_slot_ >= 0 && Mappings[mapping_slot_].cut.load())
+        return true;
+    struct stat now {};
+    if (descriptor_ < 0 || fstat(descriptor_, &now) != 0)
+        return false;
+    // Not the change time: a save that renames a new file over this one changes that of the
+    // old file, whose bytes stay as they were read.
+    return std::int64_t(now.st_size) != opened_size_ ||
+           Nanoseconds(now.st_mtim) != opened_modified_;
 }
 #endif
 
@@ -97,6 +222,10 @@ Status Refuse_Picture(const std::string& path, Message reason) {
 Message Not_A_Supported_Kind() {
     return Message(TAVIMO_TEXT("Picture_File", "it is not a picture of a supported kind (%1)."))
         .Arg(Picture_Kinds_Message());
+}
+
+Message Changed_While_Read() {
+    return TAVIMO_TEXT("Picture_File", "the file changed while it was read.");
 }
 
 Message Ends_Early() {
@@ -117,33 +246,53 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
         return Refuse_Picture(path, Reason_For_Error(path, errno));
     if (S_ISDIR(info.st_mode))
         return Refuse_Picture(path, TAVIMO_TEXT("Picture_File", "it is a folder, not a picture."));
-    // A pipe or device would block the read or never end.
     if (!S_ISREG(info.st_mode))
-        return Refuse_Picture(path, Not_A_Supported_Kind());
-    // Opened without waiting, in case the name came to stand for a pipe since it was looked at.
-    const Handle handle(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (handle.Get() < 0)
-        return Refuse_Picture(path, Reason_For_Error(path, errno));
-    if (fstat(handle.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return Refuse_Picture(path, Not_A_Supported_Kind());
-
+        return Refuse_Picture(path, Not_A_Regular_File(info.st_mode));
+    // Opened without waiting, in case the name came to stand for a pipe since it was looked at,
+    // and kept open, so that what happens to the file while it is read can be seen afterwards.
     Picture_File file;
+    file.descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor = file.descriptor_;
+    if (descriptor < 0)
+        return Refuse_Picture(path, Reason_For_Error(path, errno));
+    if (fstat(descriptor, &info) != 0)
+        return Refuse_Picture(path, Reason_For_Error(path, errno));
+    if (!S_ISREG(info.st_mode))
+        return Refuse_Picture(path, Not_A_Regular_File(info.st_mode));
+    file.opened_size_ = std::int64_t(info.st_size);
+    file.opened_modified_ = Nanoseconds(info.st_mtim);
+
     if (info.st_size > 0) {
-        void* mapped =
-            mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_PRIVATE, handle.Get(), 0);
+        const std::size_t size = std::size_t(info.st_size);
+        void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
         if (mapped != MAP_FAILED) {
             file.mapped_ = mapped;
-            file.mapped_size_ = std::size_t(info.st_size);
-            file.bytes_ = std::string_view(static_cast<const char*>(mapped), file.mapped_size_);
-            return file;
+            file.mapped_size_ = size;
+            file.mapping_slot_ = Record_Mapping(mapped, size);
+            // Without a slot a file cut short would end the program; it is read instead.
+            if (file.mapping_slot_ >= 0) {
+                file.bytes_ = std::string_view(static_cast<const char*>(mapped), size);
+                return file;
+            }
+            munmap(std::exchange(file.mapped_, nullptr), size);
         }
     }
     // Files of the system's own (under /proc) report no size yet have content; those are read
-    // whole, up to just past the limit, and only a file with nothing in it is empty.
+    // whole, up to just past the limit, and only a file with nothing in it is empty. Most hold
+    // no picture, and some (pagemap) go on for far longer than the limit: what no signature
+    // starts is refused after its first bytes.
+    std::size_t signature_bytes = 0;
+    for (const Picture_Kind& kind : Picture_Kinds)
+        for (const std::string_view signature : kind.signatures)
+            signature_bytes = std::max(signature_bytes, signature.size());
     std::string bytes;
     char chunk[65536];
     while (std::int64_t(bytes.size()) <= Decode_Limit_Bytes) {
-        const ssize_t got = read(handle.Get(), chunk, sizeof chunk);
+        const bool signature_read = bytes.size() >= signature_bytes;
+        if (signature_read && !Picture_Kind_Of_Content(bytes))
+            return Refuse_Picture(path, Not_A_Supported_Kind());
+        const ssize_t got =
+            read(descriptor, chunk, signature_read ? sizeof chunk : signature_bytes - bytes.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;

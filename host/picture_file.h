@@ -19,7 +19,8 @@ inline constexpr int Decode_Limit_MiB = 512;
 inline constexpr std::int64_t Decode_Limit_Bytes = std::int64_t(Decode_Limit_MiB) << 20;
 
 /// A picture file's bytes, mapped (or, for files of the system's own that report no size, read
-/// whole), held for as long as this lives.
+/// whole), held for as long as this lives. A file cut short under the mapping reads as zeros
+/// past its new end instead of ending the program; `Changed` then tells.
 class Picture_File {
 public:
     Picture_File() = default;
@@ -32,14 +33,24 @@ public:
     std::string_view Bytes() const { return bytes_; }
     /// Bytes of the file held in the program's memory (0 when mapped).
     std::int64_t Bytes_Held() const { return std::int64_t(read_.size()); }
+    /// Whether the file was cut short or written to since it was opened, so that what was
+    /// read of it may be no picture that ever was on disk.
+    bool Changed() const;
 
     friend Result<Picture_File> Open_Picture_File(const std::string& path);
 
 private:
+    void Release();
+
     std::string_view bytes_;
     void* mapped_ = nullptr;
     std::size_t mapped_size_ = 0;
+    int mapping_slot_ = -1;
     std::string read_;
+    int descriptor_ = -1;
+    // The file's size and modification time (in nanoseconds) when it was opened.
+    std::int64_t opened_size_ = 0;
+    std::int64_t opened_modified_ = 0;
 };
 
 /// Opens the file for decoding: refuses (with `Cannot open "PATH": reason.`) what does not
@@ -50,6 +61,8 @@ Result<Picture_File> Open_Picture_File(const std::string& path);
 Status Refuse_Picture(const std::string& path, Message reason);
 /// The reason for a file of no kind the program reads.
 Message Not_A_Supported_Kind();
+/// The reason for a file that was cut short or written to while it was decoded.
+Message Changed_While_Read();
 /// "the picture is damaged: its data ends early."
 Message Ends_Early();
 /// "the picture is damaged, or is a kind of KIND that cannot be read."

@@ -22,11 +22,21 @@ Result<Picture_Part> Decode_File(const std::string& path, const Picture_File& fi
     return Refuse_Picture(path, Not_A_Supported_Kind());
 }
 
+// A file written to while it was decoded may have given pixels of two pictures, or zeros where
+// it was cut short; whatever the reader made of them, the change is what the user learns of.
+template <typename Decoded>
+Result<Decoded> Unless_Changed(const std::string& path, const Picture_File& file,
+                               Result<Decoded> decoded) {
+    if (file.Changed())
+        return Refuse_Picture(path, Changed_While_Read());
+    return decoded;
+}
+
 Result<Picture_Part> Decode(const std::string& path, const Decode_Request& request) {
     Result<Picture_File> opened = Open_Picture_File(path);
     if (!opened)
         return opened.status();
-    return Decode_File(path, opened.value(), request);
+    return Unless_Changed(path, opened.value(), Decode_File(path, opened.value(), request));
 }
 
 } // namespace
@@ -60,8 +70,8 @@ Picture_File_Decoder::Load_Picture_Frames(const std::string& path, const Area_Fo
     const Picture_File& file = opened.value();
     const Picture_Kind* kind = Picture_Kind_Of_Content(file.Bytes());
     if (kind && kind->name == "GIF")
-        return Decode_Gif_Frames(path, file, request, most_frames);
-    Result<Picture_Part> part = Decode_File(path, file, request);
+        return Unless_Changed(path, file, Decode_Gif_Frames(path, file, request, most_frames));
+    Result<Picture_Part> part = Unless_Changed(path, file, Decode_File(path, file, request));
     if (!part)
         return part.status();
     std::vector<Picture_Part> frames;

@@ -15,6 +15,12 @@ public:
     virtual Status Write_Png(const std::string& path, const Pixel_Image& picture) = 0;
     /// True when both paths name one existing file, however they are spelled.
     virtual bool Same_File(const std::string& a, const std::string& b) const = 0;
+    /// The file a write to `path` replaces when that is another file than the name given (a
+    /// symbolic link's target), as an absolute path; empty otherwise.
+    virtual std::string Linked_File(const std::string& path) const {
+        (void)path;
+        return {};
+    }
 };
 
 /// Keeps pictures in memory, for headless tests of the layers above.

@@ -49,12 +49,25 @@ bool Encode(png_structp png, png_infop info, Png_Writing& writing, const Pixel_I
     return true;
 }
 
+// The file output's reasons speak of a sprite file; the picture's message names the picture
+// (or standard output) once and gives the reason after it.
+Status Refuse_Picture(const std::string& path, Message reason) {
+    if (path == "-")
+        return Status::Failed(
+            Message(
+                TAVIMO_TEXT("Picture_Output", "Cannot write the picture to standard output: %1."))
+                .Arg(std::move(reason)));
+    return Status::Failed(
+        Message(TAVIMO_TEXT("Picture_Output", "Cannot write the picture \"%1\": %2."))
+            .Arg(path)
+            .Arg(std::move(reason)));
+}
+
 } // namespace
 
 Status Png_File_Output::Write_Png(const std::string& path, const Pixel_Image& picture) {
-    const std::string refused = "Cannot write the picture \"" + path + "\": ";
     if (picture.Empty())
-        return Status::Failed(refused + "it has no pixels.");
+        return Refuse_Picture(path, TAVIMO_TEXT("Picture_Output", "it has no pixels"));
     Png_Writing writing;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &writing, On_Error, On_Warning);
@@ -63,16 +76,13 @@ Status Png_File_Output::Write_Png(const std::string& path, const Pixel_Image& pi
     const bool encoded = info && Encode(png, info, writing, picture, row);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!encoded)
-        return Status::Failed(refused + "the PNG writer failed.");
+        return Refuse_Picture(path, TAVIMO_TEXT("Picture_Output", "the PNG writer failed"));
     const Status written = file_.Write_Text_File(path, writing.bytes);
     if (written)
         return written;
-    // The file output speaks of a sprite file; the reason after the name is what counts.
-    const std::string& message = written.message();
-    const std::string named = "\"" + path + "\": ";
-    const std::size_t at = message.find(named);
-    return Status::Failed(refused +
-                          (at == std::string::npos ? message : message.substr(at + named.size())));
+    // The reason is the file output's last argument, after the file it names.
+    const std::vector<Message>& said = written.text().Arguments();
+    return Refuse_Picture(path, said.empty() ? written.text() : said.back());
 }
 
 bool Png_File_Output::Same_File(const std::string& a, const std::string& b) const {

@@ -9,6 +9,9 @@ class Png_File_Output final : public Picture_Output {
 public:
     Status Write_Png(const std::string& path, const Pixel_Image& picture) override;
     bool Same_File(const std::string& a, const std::string& b) const override;
+    std::string Linked_File(const std::string& path) const override {
+        return file_.Linked_File(path);
+    }
 
 private:
     System_Text_File_Output file_;

@@ -7,13 +7,18 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <pthread.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -54,7 +59,18 @@ enum Temporary_State : int { No_Temporary, Making_Temporary, Temporary_Exists };
 std::atomic<int> Temporary{No_Temporary};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-constexpr int Ending_Signals[] = {SIGTERM, SIGHUP, SIGINT};
+// Every signal whose default action ends the program and that a program may be sent (by a
+// user, a service manager, a time limit, a profiler left on), faults aside.
+constexpr int Ending_Signals[] = {
+    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+};
 
 // Keeps the ending signals off this thread while the temporary file is made, recorded or
 // renamed, so that the handler never sees a name half recorded.
@@ -125,27 +141,21 @@ Message Folder_Problem(const std::string& folder, int error_number) {
         return TAVIMO_TEXT("File_Output", "a part of the path is not a folder");
     if (error_number == EACCES || error_number == EPERM)
         return No_Permission_In(folder);
+    // The folder is there, yet a new file in it "does not exist": /proc and its kind hold only
+    // the files the system makes.
+    if (error_number == ENOENT)
+        return Message(TAVIMO_TEXT("File_Output", "the folder \"%1\" takes no new files (it is "
+                                                  "one of the system's own, such as /proc)"))
+            .Arg(folder);
     return System_Error_Message(error_number);
 }
 
-bool Write_All(int fd, std::string_view content, long long full_after, long long stall_after) {
+using Write_Function = std::function<long long(int, std::string_view, std::size_t)>;
+
+bool Write_All(int fd, std::string_view content, const Write_Function& write_some) {
     std::size_t done = 0;
     while (done < content.size()) {
-        std::size_t chunk = content.size() - done;
-        if (full_after >= 0) {
-            if (static_cast<unsigned long long>(full_after) <= done) {
-                errno = ENOSPC;
-                return false;
-            }
-            chunk = std::min(chunk, static_cast<std::size_t>(full_after) - done);
-        }
-        if (stall_after >= 0) {
-            if (static_cast<unsigned long long>(stall_after) <= done)
-                for (;;)
-                    pause();
-            chunk = std::min(chunk, static_cast<std::size_t>(stall_after) - done);
-        }
-        const ssize_t wrote = write(fd, content.data() + done, chunk);
+        const long long wrote = write_some(fd, content.substr(done), done);
         if (wrote < 0) {
             if (errno == EINTR)
                 continue;
@@ -169,7 +179,7 @@ bool Write_All(int fd, std::string_view content, long long full_after, long long
 // A terminal, /dev/null or a pipe: there is no earlier content to keep, so the bytes go
 // straight in. A pipe that no program reads from is refused rather than waited on.
 Status Write_Through_Device(const std::string& path, const std::string& target,
-                            std::string_view content, long long full_after, long long stall_after) {
+                            std::string_view content, const Write_Function& write_some) {
     const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENXIO)
@@ -192,7 +202,7 @@ Status Write_Through_Device(const std::string& path, const std::string& target,
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!Write_All(fd, content, full_after, stall_after)) {
+    if (!Write_All(fd, content, write_some)) {
         const int error_number = errno;
         close(fd);
         return Refuse(path, System_Error_Message(error_number));
@@ -202,8 +212,47 @@ Status Write_Through_Device(const std::string& path, const std::string& target,
     return Status::Ok();
 }
 
-// Makes the temporary file beside `target` and records it for the signal handler. A name
-// near the system's limit gets a short temporary name instead of its own.
+// The temporary file of a write holds a lock for as long as the write goes on, so that a run
+// killed where it could not clean up (SIGKILL, a power cut) leaves one that no lock holds, which
+// the next write into that folder removes. Only names this class makes are looked at: those of
+// a sprite file, the short name, and those of the file being written.
+bool Temporary_Name_Of_Ours(const std::string& entry, const std::string& name) {
+    constexpr std::size_t suffix = 7; // ".XXXXXX", as mkstemp fills it in
+    if (entry.size() < 2 + suffix || entry[0] != '.' || entry[entry.size() - suffix] != '.')
+        return false;
+    for (std::size_t at = entry.size() - suffix + 1; at < entry.size(); ++at)
+        if (!std::isalnum(static_cast<unsigned char>(entry[at])))
+            return false;
+    const std::string_view made(entry.data() + 1, entry.size() - 1 - suffix);
+    return made == name || made == "tavimo" || made.ends_with(".Sprite");
+}
+
+void Remove_Left_Temporaries(const std::string& folder, const std::string& name) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    const std::string start = (folder == "/" ? "" : folder) + "/";
+    while (const dirent* entry = readdir(listing)) {
+        if (!Temporary_Name_Of_Ours(entry->d_name, name))
+            continue;
+        const std::string path = start + entry->d_name;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Held by a write in progress, or no longer the file of that name: left alone.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 &&
+            S_ISREG(opened.st_mode) && lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// Makes the temporary file beside `target`, locked, and records it for the signal handler. A
+// name near the system's limit gets a short temporary name instead of its own.
 int Make_Temporary(const std::string& folder, const std::string& name, std::string& temporary) {
     const std::string start = (folder == "/" ? "" : folder) + "/.";
     int fd = -1;
@@ -219,6 +268,16 @@ int Make_Temporary(const std::string& folder, const std::string& name, std::stri
             }
             fd = mkstemp(temporary.data());
             error_number = errno;
+            // Another run may have found the new file before it was locked and removed it as
+            // left behind; then another is made.
+            struct stat info {};
+            while (fd >= 0 &&
+                   (flock(fd, LOCK_EX) != 0 || fstat(fd, &info) != 0 || info.st_nlink == 0)) {
+                close(fd);
+                temporary = candidate;
+                fd = mkstemp(temporary.data());
+                error_number = errno;
+            }
             if (fd >= 0 || error_number != ENAMETOOLONG)
                 break;
         }
@@ -239,8 +298,10 @@ void Prepare_Signals_For_File_Output() {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     for (const int signal_number : Ending_Signals) {
+        // One ignored (as under nohup) or handled by someone else is left so.
         struct sigaction before {};
-        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN)
+        if (sigaction(signal_number, nullptr, &before) != 0 ||
+            (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)
             continue;
         struct sigaction removing {};
         removing.sa_handler = Remove_Temporary_And_End;
@@ -252,11 +313,19 @@ void Prepare_Signals_For_File_Output() {
     }
 }
 
+long long System_Text_File_Output::Write_Some(int descriptor, std::string_view bytes,
+                                              std::size_t /*written*/) {
+    return write(descriptor, bytes.data(), bytes.size());
+}
+
 Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
         return Refuse(path, TAVIMO_TEXT("File_Output", "no file name was given"));
+    const Write_Function write_some = [this](int fd, std::string_view bytes, std::size_t written) {
+        return Write_Some(fd, bytes, written);
+    };
     if (const int stream = Stream_Descriptor_Of(path); stream >= 0) {
-        if (!Write_All(stream, content, full_after_, stall_after_))
+        if (!Write_All(stream, content, write_some))
             return Refuse(path, errno == EBADF ? Message(TAVIMO_TEXT("File_Output",
                                                                      "it is not open for writing"))
                                                : System_Error_Message(errno));
@@ -284,7 +353,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         if (S_ISDIR(info.st_mode))
             return Refuse(path, TAVIMO_TEXT("File_Output", "a folder of that name is in the way"));
         if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
-            return Write_Through_Device(path, target, content, full_after_, stall_after_);
+            return Write_Through_Device(path, target, content, write_some);
         if (!S_ISREG(info.st_mode))
             return Refuse(
                 path,
@@ -301,18 +370,25 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
 
     const std::string folder = Folder_Of(target);
     const std::size_t name_start = target.find_last_of('/');
+    const std::string name = target.substr(name_start == std::string::npos ? 0 : name_start + 1);
+    Remove_Left_Temporaries(folder, name);
     std::string temporary;
-    const int fd = Make_Temporary(
-        folder, target.substr(name_start == std::string::npos ? 0 : name_start + 1), temporary);
+    const int fd = Make_Temporary(folder, name, temporary);
     if (fd < 0)
         return Refuse(path, Folder_Problem(folder, errno));
+    // Keeps the lock after the file is closed, until it has its name.
+    const int lock = dup(fd);
 
     const auto fail = [&](int error_number) {
         close(fd);
         unlink(temporary.c_str());
         Forget_Temporary();
+        if (lock >= 0)
+            close(lock);
         return Refuse(path, System_Error_Message(error_number));
     };
+    if (lock < 0)
+        return fail(errno);
     if (!existed) {
         const mode_t mask = umask(0);
         umask(mask);
@@ -320,7 +396,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
     }
     if (fchmod(fd, mode) != 0)
         return fail(errno);
-    if (!Write_All(fd, content, full_after_, stall_after_))
+    if (!Write_All(fd, content, write_some))
         return fail(errno);
     // A disk that accepted the bytes into its cache may still refuse them here.
     if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
@@ -329,6 +405,7 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         const int error_number = errno;
         unlink(temporary.c_str());
         Forget_Temporary();
+        close(lock);
         return Refuse(path, System_Error_Message(error_number));
     }
     const Signals_Held held;
@@ -336,9 +413,11 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
         const int error_number = errno;
         unlink(temporary.c_str());
         Temporary.store(No_Temporary);
+        close(lock);
         return Refuse(path, System_Error_Message(error_number));
     }
     Temporary.store(No_Temporary);
+    close(lock);
     return Status::Ok();
 }
 
@@ -348,6 +427,15 @@ bool System_Text_File_Output::Same_File(const std::string& a, const std::string&
     if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::string System_Text_File_Output::Linked_File(const std::string& path) const {
+    struct stat info {};
+    if (Stream_Descriptor_Of(path) >= 0 || lstat(path.c_str(), &info) != 0 ||
+        !S_ISLNK(info.st_mode))
+        return {};
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
 bool System_Text_File_Output::Holds_Text(const std::string& path, std::string_view content) const {
@@ -399,22 +487,17 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
                       TAVIMO_TEXT("File_Output", "it is not a regular file, and is left alone"));
     fs::path temporary = target;
     temporary += ".tavimo-new";
-    std::size_t length = content.size();
-    const bool full = full_after_ >= 0 && static_cast<unsigned long long>(full_after_) < length;
-    if (full)
-        length = static_cast<std::size_t>(full_after_);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
             return Refuse(
                 path, TAVIMO_TEXT("File_Output", "there is no permission to write in that folder"));
-        out.write(content.data(), static_cast<std::streamsize>(length));
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
         out.flush();
-        if (!out || full) {
+        if (!out) {
             out.close();
             fs::remove(temporary, error);
-            return Refuse(path, full ? System_Error_Message(ENOSPC)
-                                     : Message(TAVIMO_TEXT("File_Output", "a write failed")));
+            return Refuse(path, TAVIMO_TEXT("File_Output", "a write failed"));
         }
     }
     fs::rename(temporary, target, error);
@@ -427,7 +510,19 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
     return Status::Ok();
 }
 
+// The streams above write without a descriptor of the system's.
+long long System_Text_File_Output::Write_Some(int, std::string_view, std::size_t) {
+    errno = ENOSYS;
+    return -1;
+}
+
 void Prepare_Signals_For_File_Output() {}
+
+// The rename above puts the new file in a link's own place, so the name given is the file.
+std::string System_Text_File_Output::Linked_File(const std::string& path) const {
+    (void)path;
+    return {};
+}
 
 bool System_Text_File_Output::Same_File(const std::string& a, const std::string& b) const {
     std::error_code error;

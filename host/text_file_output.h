@@ -44,6 +44,12 @@ public:
         (void)content;
         return false;
     }
+    /// The file a write to `path` replaces when that is another file than the name given: the
+    /// one a symbolic link of that name leads to, as an absolute path; empty otherwise.
+    virtual std::string Linked_File(const std::string& path) const {
+        (void)path;
+        return {};
+    }
 };
 
 /// Keeps files in memory, for headless tests of the layers above.

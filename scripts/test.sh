@@ -27,7 +27,8 @@ trap 'rm -rf "$results"' EXIT
 
 # Each run leaves its JUnit results, or a note of what failed before or beside them.
 echo "test: the plain build (build/)"
-if cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIMO_WERROR=ON &&
+if cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVIMO_WERROR=ON \
+    -DTAVIMO_BUILD_TESTS=ON -DTAVIMO_BUILD_BENCH=ON &&
     cmake --build "$root/build" --parallel "$jobs"; then
     ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --no-tests=error \
         --output-junit "$results/plain.xml" || echo "plain: ctest exited $?" >"$results/plain.ctest"

@@ -1,5 +1,9 @@
 #include "command_line.h"
 
+#include "host/copyright.h"
+
+#include <QDir>
+
 #include <iterator>
 
 Window_Command Parse_Window_Command(const QStringList& arguments) {
@@ -147,6 +151,48 @@ QString Missing_Display(const QStringList& arguments, const QProcessEnvironment&
              platforms);
 }
 
+QString Missing_Platform_Plugin(const QStringList& arguments,
+                                const QProcessEnvironment& environment,
+                                const QStringList& plugin_folders) {
+    QString platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    QString display = environment.value(QStringLiteral("DISPLAY"));
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        const QString name = Option_Name(arguments[i]);
+        if (name == QStringLiteral("platform"))
+            platforms = arguments[i + 1];
+        if (name == QStringLiteral("display"))
+            display = arguments[i + 1];
+    }
+    const bool x11 = !display.isEmpty();
+    if (environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        return {};
+    // QT_QPA_PLATFORM_PLUGIN_PATH names a folder of platform plugins themselves.
+    bool wayland_plugin =
+        !QDir(environment.value(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"), QStringLiteral("-")))
+             .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
+             .isEmpty();
+    for (const QString& folder : plugin_folders)
+        wayland_plugin =
+            wayland_plugin || !QDir(folder + QStringLiteral("/platforms"))
+                                   .entryList({QStringLiteral("libqwayland*")}, QDir::Files)
+                                   .isEmpty();
+    if (wayland_plugin)
+        return {};
+    // Unset, Qt takes Wayland under a Wayland session and falls back on X11 when it can.
+    if (platforms.trimmed().isEmpty())
+        platforms = QStringLiteral("wayland;xcb");
+    // Platforms are tried in turn: one that can start before Wayland's is reached is taken.
+    for (const QString& platform : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0).trimmed();
+        if (name.startsWith(QStringLiteral("wayland")))
+            continue;
+        if (name != QStringLiteral("xcb") || x11)
+            return {};
+    }
+    return QStringLiteral("WAYLAND_DISPLAY is set, but Qt's Wayland platform plugin is not "
+                          "installed (the package qt6-wayland)");
+}
+
 QString Window_Usage_Text() {
     return QStringLiteral(
         "Usage: tavimo [PICTURE]\n"
@@ -163,4 +209,10 @@ QString Window_Usage_Text() {
         "The headless converter is tavimo-sprite.\n");
 }
 
-QString Window_Version_Text() { return QStringLiteral("tavimo " TAVIMO_VERSION); }
+QString Window_Version_Text() {
+    return QStringLiteral("tavimo " TAVIMO_VERSION "\n") + QString::fromUtf8(Copyright_Lines);
+}
+
+QString Window_Usage_Error_Text(const QString& problem) {
+    return QStringLiteral("tavimo: %1\nTry 'tavimo --help' for more information.\n").arg(problem);
+}

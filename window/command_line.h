@@ -30,8 +30,19 @@ QStringList Without_Qt_Options(const QStringList& arguments);
 /// QT_QPA_PLATFORM, else X11 or Wayland, whichever has a display.
 QString Missing_Display(const QStringList& arguments, const QProcessEnvironment& environment);
 
+/// Why Qt could not start the window although a display is there, or empty: the platform it
+/// would take (as Missing_Display reads it) is Wayland, with no X11 display to fall back on,
+/// and none of `plugin_folders` (Qt's plugin folders, each with its platforms/) holds the
+/// Wayland platform plugin, which Debian ships apart from Qt (qt6-wayland).
+QString Missing_Platform_Plugin(const QStringList& arguments,
+                                const QProcessEnvironment& environment,
+                                const QStringList& plugin_folders);
+
 /// `tavimo --help`'s text.
 QString Window_Usage_Text();
 
-/// `tavimo --version`'s text: "tavimo " and the version.
+/// `tavimo --version`'s text: "tavimo " and the version, then the copyright and licence.
 QString Window_Version_Text();
+
+/// A command line's fault in one line and where to look, as GNU tools answer one.
+QString Window_Usage_Error_Text(const QString& problem);

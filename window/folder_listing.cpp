@@ -1,6 +1,9 @@
 #include "folder_listing.h"
 
 #include "sprite_panel.h"
+#include "translation.h"
+
+#include "host/system_error_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <algorithm>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -52,6 +56,16 @@ Status Check_Folder(const char* what, const QString& shown, const QString& folde
 }
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+#ifndef Q_OS_WIN
+// A folder that could not be read, with the system's reason in the window's words.
+[[maybe_unused]] Status Refuse_For(const QString& path, int error_number) {
+    const QString message =
+        Listing_Text(Folder_Refusal)
+            .arg(path, Translated(System_Error_Message(error_number)) + QLatin1Char('.'));
+    return Status::Failed(message.toLocal8Bit().toStdString());
+}
+#endif
 
 // True for a name ending in one of Picture_Name_Filter's extensions, in any case.
 [[maybe_unused]] bool Matches_Picture_Filter(const QByteArray& name) {
@@ -108,21 +122,33 @@ Result<Folder_Listing> List_Folder(const QString& folder) {
         names.push_back({name, QFile::encodeName(name)});
 #else
     // Read by bytes, so that a name not valid in the system's encoding is listed too and can
-    // be loaded by its real name.
-    if (DIR* stream = opendir(QFile::encodeName(absolute).constData())) {
-        while (const dirent* entry = readdir(stream)) {
-            const QByteArray bytes(entry->d_name);
-            // Sprite files are listed too, to be shown in the sprite panel.
-            if (!Matches_Picture_Filter(bytes) && !Is_Sprite_File_Name(QString::fromLatin1(bytes)))
-                continue;
-            struct stat info {};
-            const QByteArray full = QFile::encodeName(absolute) + '/' + bytes;
-            if (stat(full.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;
-            names.push_back({QFile::decodeName(bytes), bytes});
+    // be loaded by its real name. Permission bits do not tell everything (root is refused some
+    // of /proc, a file system fails to read): only reading the folder does, and its failure is
+    // told rather than shown as an empty list.
+    DIR* stream = opendir(QFile::encodeName(absolute).constData());
+    if (!stream)
+        return Refuse_For(Native(absolute), errno);
+    int read_error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(stream);
+        if (!entry) {
+            read_error = errno;
+            break;
         }
-        closedir(stream);
+        const QByteArray bytes(entry->d_name);
+        // Sprite files are listed too, to be shown in the sprite panel.
+        if (!Matches_Picture_Filter(bytes) && !Is_Sprite_File_Name(QString::fromLatin1(bytes)))
+            continue;
+        struct stat info {};
+        const QByteArray full = QFile::encodeName(absolute) + '/' + bytes;
+        if (stat(full.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        names.push_back({QFile::decodeName(bytes), bytes});
     }
+    closedir(stream);
+    if (read_error != 0)
+        return Refuse_For(Native(absolute), read_error);
 #endif
     std::sort(names.begin(), names.end(), [](const Picture_Name& a, const Picture_Name& b) {
         const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);

@@ -1,5 +1,6 @@
 #include "frames_controls.h"
 
+#include "held_spin_box.h"
 #include "settings.h"
 
 #include "core/sprite_file.h"
@@ -19,8 +20,12 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Frames_Controls"));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
-    const auto spin_box = [this](const char* name, int least, int most) {
-        auto* box = new QSpinBox(this);
+    const auto spin_box = [this](const char* name, const char* called, int least, int most) {
+        auto* box = new Held_Spin_Box(called, this);
+        box->On_Held = [this](const QString& note) {
+            if (On_Note)
+                On_Note(note);
+        };
         box->setObjectName(QString::fromLatin1(name));
         box->setRange(least, most);
         // A number typed is taken on Enter or on leaving the box, as in the toolbar's boxes,
@@ -29,10 +34,15 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
         return box;
     };
 
-    Columns_ = spin_box("Frame_Columns", 1, Max_Frame_Side);
+    Columns_ = spin_box("Frame_Columns", QT_TRANSLATE_NOOP("Typed_Value", "Frame columns"), 1,
+                        Max_Frame_Side);
     Columns_->setToolTip(tr("Frames across the sheet, the area being the first (--frames)"));
-    Rows_ = spin_box("Frame_Rows", 1, Max_Frame_Side);
+    Rows_ =
+        spin_box("Frame_Rows", QT_TRANSLATE_NOOP("Typed_Value", "Frame rows"), 1, Max_Frame_Side);
     Rows_->setToolTip(tr("Frames down the sheet, the area being the first (--frames)"));
+    // One label serves each pair of boxes; each box is named on its own.
+    Columns_->setAccessibleName(tr("Frames across"));
+    Rows_->setAccessibleName(tr("Frames down"));
     auto* sides = new QHBoxLayout();
     sides->addWidget(Columns_, 1);
     sides->addWidget(new QLabel(QStringLiteral("\u00d7"), this));
@@ -44,14 +54,18 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     }
 
     // 0 is the area's own size, so that the frames touch, as without --step.
-    Step_X_ = spin_box("Frame_Step_X", 0, Largest_Frame_Step);
+    Step_X_ = spin_box("Frame_Step_X", QT_TRANSLATE_NOOP("Typed_Value", "Step across"), 0,
+                       Largest_Frame_Step);
     Step_X_->setToolTip(tr("Picture pixels from one frame's left edge to the next one's "
                            "(--step); Area: the area's width"));
-    Step_Y_ = spin_box("Frame_Step_Y", 0, Largest_Frame_Step);
+    Step_Y_ = spin_box("Frame_Step_Y", QT_TRANSLATE_NOOP("Typed_Value", "Step down"), 0,
+                       Largest_Frame_Step);
     Step_Y_->setToolTip(tr("Picture pixels from one frame's top edge to the next one's "
                            "(--step); Area: the area's height"));
     for (QSpinBox* box : {Step_X_, Step_Y_})
         box->setSpecialValueText(tr("Area"));
+    Step_X_->setAccessibleName(tr("Step across"));
+    Step_Y_->setAccessibleName(tr("Step down"));
     auto* steps = new QHBoxLayout();
     steps->addWidget(Step_X_, 1);
     steps->addWidget(Step_Y_, 1);

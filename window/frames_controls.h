@@ -34,6 +34,8 @@ public:
     /// Called after the user switched the GIF's frames on or off; switched on, the grid is
     /// back to one frame (Grid()), as the converter takes no grid beside --gif-frames.
     std::function<void()> On_Gif_Frames_Changed;
+    /// Called with a note about a number not taken as typed.
+    std::function<void(const QString& note)> On_Note;
 
     const Frame_Grid& Grid() const { return grid_; }
     /// Shows this grid in the controls without calling back; the frame shown is held to it.

@@ -113,8 +113,7 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setPalette(colours);
     // The controls and the status row keep their pixel places, so the text must fit them.
     QApplication::setFont(Fitted_Window_Font(QApplication::font()));
-    setGeometry(To_QRect(Layout::Normal_Window));
-    setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
+    Fit_Screen();
     setAcceptDrops(true);
 
     surface_.Set_Text_Renderer(&text_renderer_);
@@ -142,6 +141,16 @@ Main_Window::~Main_Window() {
     // Hiding the window takes the focus from a value box, which would take its text into a
     // window half gone.
     Toolbar_->Stop_Taking_Values();
+    // So does the panel's label or number box.
+    Panel_->On_Options_Changed = nullptr;
+    Panel_->On_Shown_Changed = nullptr;
+    Panel_->On_Marks_Changed = nullptr;
+    Panel_->On_Note = nullptr;
+    Frames_Controls& frames = Panel_->Frames();
+    frames.On_Grid_Changed = nullptr;
+    frames.On_Frame_Changed = nullptr;
+    frames.On_Rate_Changed = nullptr;
+    frames.On_Gif_Frames_Changed = nullptr;
 }
 
 void Main_Window::Build_Controls() {
@@ -157,6 +166,19 @@ void Main_Window::Build_Controls() {
         Zoom_View(workspace_, steps, x, y);
         Refresh_Pointer();
         Show_Damage();
+    };
+    Picture_View_->On_Held_At_Edge = [this](int x, int y) {
+        if (!Scroll_Held_Frame(workspace_, x, y))
+            return false;
+        Show_Damage();
+        return true;
+    };
+    // One move of the frame, and so one undo step.
+    Picture_View_->On_Double_Click = [this](int x, int y) {
+        if (!Centre_Frame_At(workspace_, x, y))
+            return false;
+        Show_Damage();
+        return true;
     };
     // A value typed and not yet taken counts for a click on the picture, as for a button.
     Picture_View_->On_Press = [this] { Toolbar_->Take_Typed_Value_In(focusWidget()); };
@@ -206,9 +228,14 @@ void Main_Window::Connect_Handlers() {
     };
     Browser_->On_Failure = [this](const QString& message) { Show_Failure(message); };
     Browser_->On_Settings_Changed = [this] { Save_Settings(); };
+    Browser_->On_Width_Changed = [this] {
+        Place_Rooms();
+        Show_Damage();
+    };
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
+    Panel_->On_Note = [this](const QString& note) { Show_Status(note); };
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
         // The outlines follow at once, and a preview made with the old grid goes.
@@ -289,6 +316,34 @@ void Main_Window::Start_Up() {
     // The labels are there from the start.
     Show_Frame(workspace_);
     surface_.Take_Damage();
+}
+
+void Main_Window::Fit_Screen() {
+    setMinimumSize(Layout::Minimum_Width, Layout::Minimum_Height);
+    QRect normal = To_QRect(Layout::Normal_Window);
+    // The screen the window opens on; before it is shown, that is the primary one.
+    const QScreen* shown_on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown_on) {
+        setGeometry(normal);
+        return;
+    }
+    // A small or strongly scaled screen (1920 x 1080 at twice the size is 960 x 540) gets a
+    // window that fits it, frame and all: the panel then folds or scrolls, and the toolbar's
+    // controls keep their places, the area text being what a narrow window cuts.
+    const QRect free = shown_on->availableGeometry();
+    const QSize most(std::max(1, free.width() - Layout::Frame_Allowance_Width),
+                     std::max(1, free.height() - Layout::Frame_Allowance_Height));
+    // Never narrower than the toolbar's controls, which keep their places.
+    setMinimumSize(std::max(std::min(Layout::Minimum_Width, most.width()), Layout::Toolbar_Width),
+                   std::min(Layout::Minimum_Height, most.height()));
+    normal.setSize(normal.size().boundedTo(most).expandedTo(minimumSize()));
+    const QRect framed = normal.adjusted(-Layout::Frame_Side, -Layout::Frame_Title,
+                                         Layout::Frame_Side, Layout::Frame_Side);
+    if (!free.contains(framed))
+        normal.moveTopLeft(free.topLeft() +
+                           QPoint(Layout::Frame_Side + (most.width() - normal.width()) / 2,
+                                  Layout::Frame_Title + (most.height() - normal.height()) / 2));
+    setGeometry(normal);
 }
 
 void Main_Window::Show_Status(const QString& text) {
@@ -461,12 +516,16 @@ void Main_Window::Place_Rooms(bool redraw) {
         Panel_->Current_Width() +
         (panel_scrolls ? Panel_Scroll_->verticalScrollBar()->sizeHint().width() : 0);
     const int panel_left = std::max(0, width() - panel_width);
+    Browser_->Place(line_top);
+    // The open browser lies beside the view, so it covers no part of the picture and
+    // centring and fitting use only what shows.
+    const int view_left =
+        Browser_->isHidden() ? 0 : std::min(panel_left, Browser_->geometry().right() + 1);
     Panel_Scroll_->setGeometry(panel_left, top, width() - panel_left, room_height);
-    Picture_View_->setGeometry(0, top, panel_left, room_height);
+    Picture_View_->setGeometry(view_left, top, panel_left - view_left, room_height);
     Toolbar_->setGeometry(0, 0, width(), Toolbar_Row::Height);
     Status_Line_->setGeometry(0, line_top, width(), height() - line_top);
     Place_Status_Message();
-    Browser_->Place(line_top);
     if (redraw || Picture_Room() != old_room)
         Window_Resized(workspace_, old_room);
     Picture_View_->Show_Scroll_Bars(surface_.Clean_Scene().picture_area, state_.Picture_Loaded);
@@ -517,6 +576,7 @@ void Main_Window::Pointer_Moved(int x, int y, int button) {
 }
 
 void Main_Window::Preview_Sprite_Click() {
+    Take_Shown_Settings();
     Paint_Preview(state_, surface_, this);
     // The frame and the status row stay on top of the preview.
     Show_Frame(workspace_);
@@ -524,6 +584,7 @@ void Main_Window::Preview_Sprite_Click() {
 }
 
 void Main_Window::Create_Sprite_Click() {
+    Take_Shown_Settings();
     Status why = Status::Ok();
     const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
     if (state_.Gif_Frames && !gif_frames) {
@@ -535,8 +596,13 @@ void Main_Window::Create_Sprite_Click() {
                                               gif_frames ? *gif_frames : std::vector<Picture>{});
     Show_Frame(workspace_);
     Show_Damage();
-    // An earlier "Wrote" must not stand beside a failure.
-    Show_Status(written ? tr("Wrote %1").arg(From_Local(state_.Sprite_Path)) : QString());
+    // An earlier "Wrote" must not stand beside a failure; a link followed names the file it
+    // replaced.
+    const std::string linked = written ? file_output_in_use_->Linked_File(state_.Sprite_Path) : "";
+    const QString sprite = From_Local(state_.Sprite_Path);
+    Show_Status(!written         ? QString()
+                : linked.empty() ? tr("Wrote %1").arg(sprite)
+                                 : tr("Wrote %1 (the file %2)").arg(sprite, From_Local(linked)));
     if (!written)
         Report_Failure(written);
 }
@@ -627,7 +693,10 @@ void Main_Window::Set_Create_Sprite_Visible(bool visible) {
 
 void Main_Window::Set_Preview_Sprite_Visible(bool visible) { Toolbar_->Set_Preview_Shown(visible); }
 
-void Main_Window::Set_Browser_Visible(bool visible) { Browser_->Set_Lists_Shown(visible); }
+void Main_Window::Set_Browser_Visible(bool visible) {
+    Browser_->Set_Lists_Shown(visible);
+    Place_Rooms();
+}
 
 void Main_Window::Set_Scale_Text(const std::string& text) {
     Toolbar_->Set_Scale_Text(QString::fromStdString(text));
@@ -641,6 +710,12 @@ Rect Main_Window::Picture_Room() const {
     if (!Picture_View_)
         return Workspace_View::Picture_Room();
     return Picture_View_->Room();
+}
+
+Rect Main_Window::Picture_Uncovered_Room() const {
+    if (!Picture_View_)
+        return Picture_Room();
+    return Picture_View_->Uncovered_Room();
 }
 
 void Main_Window::Picture_Area_Moved(const Rect& area) {
@@ -727,6 +802,7 @@ void Main_Window::Refresh_Pointer() {
 void Main_Window::Copy_Sprite_Text() {
     if (!state_.Picture_Loaded)
         return;
+    Take_Shown_Settings();
     // A sheet's text holds all of its frames, as Create writes them.
     Status why = Status::Ok();
     const std::vector<Picture>* gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
@@ -750,6 +826,7 @@ void Main_Window::Copy_Sprite_Text() {
 void Main_Window::Create_Sprite_As() {
     if (!state_.Picture_Loaded)
         return;
+    Take_Shown_Settings();
     // Opened, not run: the window goes on behind the dialog.
     auto* dialog = new QFileDialog(this, tr("Create Sprite As"), From_Local(state_.Sprite_Path),
                                    tr("Sprite files (*.Sprite);;All files (*)"));

@@ -72,6 +72,7 @@ public:
     int Outer_Width() const override;
     int Outer_Height() const override;
     Rect Picture_Room() const override;
+    Rect Picture_Uncovered_Room() const override;
     void Picture_Area_Moved(const Rect& area) override;
     void Release_Buttons_For_Nudge() override;
     void Report_Failure(const Status& failure) override;
@@ -192,6 +193,8 @@ private:
     /// After a picture loaded: a new undo history, no earlier message, the title.
     void Picture_Loaded();
 
+    /// The least size and the normal place, held to the screen's free room.
+    void Fit_Screen();
     void Build_Controls();
     void Connect_Handlers();
     void Start_Up();
@@ -247,6 +250,10 @@ private:
     bool Zoom_Key(const QKeyEvent* key);
     /// A number typed into a focused box of the panel and not yet taken is taken.
     void Take_Typed_Panel_Number();
+    /// Before the sprite is made from the settings: every value typed and not yet taken is
+    /// taken and a held stepper stops, so that what is made is what the window shows, and
+    /// shows afterwards.
+    void Take_Shown_Settings();
     /// Up and Down in a value box step its value; true when the key was used.
     bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();

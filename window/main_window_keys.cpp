@@ -107,6 +107,13 @@ void Main_Window::Take_Typed_Panel_Number() {
         box->interpretText();
 }
 
+void Main_Window::Take_Shown_Settings() {
+    Toolbar_->Stop_Steppers();
+    Toolbar_->Take_Typed_Values();
+    Take_Typed_Panel_Number();
+    Panel_->Take_Typed_Label();
+}
+
 bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
         (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))

@@ -43,6 +43,7 @@ void Main_Window::Follow_Loaded_Picture() {
 void Main_Window::Add_To_Recipe() {
     if (!state_.Picture_Loaded)
         return;
+    Take_Shown_Settings();
     const QString recipe = Recipe_Path_Of(QFileInfo(loaded_path_).absoluteFilePath());
     const Status added =
         Add_To_Recipe_File(recipe, loaded_path_, Area_Settings_Of(state_), *file_output_in_use_);
@@ -59,37 +60,29 @@ void Main_Window::Add_To_Recipe() {
 }
 
 void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Sprite& sprite) {
-    const Result<Recipe_Choice> read =
-        Read_Recipe_Choice(sprite, Local_Path(QFileInfo(recipe_path).fileName()));
+    const std::string recipe_name = Local_Path(QFileInfo(recipe_path).fileName());
+    const Result<Sprite_Settings> read = Read_Recipe_Settings(sprite, recipe_name);
     if (!read) {
         Show_Failure(Translated(read.status()));
         return;
     }
-    const Recipe_Choice& choice = read.value();
-    // The recipe names its pictures from where it lies, as the converter reads them.
-    const QString named =
-        QString::fromUtf8(sprite.picture.data(), static_cast<qsizetype>(sprite.picture.size()));
-    const QString picture = QDir::cleanPath(QFileInfo(recipe_path).absoluteDir().filePath(named));
+    const Sprite_Settings& choice = read.value();
+    // The recipe names its pictures from where it lies, as the converter reads them, and only
+    // inside its folder.
+    const Result<Recipe_Files> files =
+        Recipe_Sprite_Files(sprite, Local_Path(QFileInfo(recipe_path).absolutePath()), recipe_name);
+    if (!files) {
+        Show_Failure(Translated(files.status()));
+        return;
+    }
+    const QString picture = QFile::decodeName(QByteArray::fromStdString(files.value().picture));
     const bool shown = state_.Picture_Loaded && !loaded_path_.isEmpty() &&
                        QFileInfo(picture) == QFileInfo(loaded_path_);
     // A picture that cannot be loaded is reported by the load, and nothing changes.
     if (!shown && !Open_Picture(picture))
         return;
     const std::shared_ptr<const Pixel_Image>& image = cache_.Get();
-    Frame_Settings settings;
-    settings.width = choice.width;
-    settings.height = choice.height;
-    settings.scale = choice.scale;
-    settings.frames = choice.frames;
-    settings.gif_frames = choice.gif_frames;
-    // The grid centred, and truncated, as the converter places an area the recipe does not.
-    const int area_width = choice.width * choice.scale;
-    const int area_height = choice.height * choice.scale;
-    const std::vector<Rect> areas = Frame_Areas(choice.frames, {0, 0, area_width, area_height});
-    const Rect grid = areas.back().United(areas.front());
-    settings.left = choice.left.value_or((image->width - grid.width) / 2);
-    settings.top = choice.top.value_or((image->height - grid.height) / 2);
-    settings.options = choice.options;
+    const Frame_Settings settings = Area_Settings_Of(choice, image->width, image->height);
     // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
     // history there.
     const Frame_Settings before = undo_seen_;

@@ -91,6 +91,10 @@ Picture_Browser_Widget::Picture_Browser_Widget(QWidget* parent)
         Paint_Browser_Colour(list);
     Paint_Browser_Colour(Drive_List_->view());
     Drive_List_->setToolTip(tr("Drives and mounted volumes"));
+    // The lists have no caption of their own for an assistive tool to read.
+    Drive_List_->setAccessibleName(tr("Drives"));
+    Folders_->setAccessibleName(tr("Folders"));
+    Pictures_->setAccessibleName(tr("Pictures"));
     Folders_->setToolTip(tr("Click a folder to open it"));
     Pictures_->setToolTip(
         tr("Click a picture to load it; double-click to load it and close the browser"));
@@ -149,8 +153,11 @@ void Picture_Browser_Widget::Set_Lists_Shown(bool shown) {
 }
 
 void Picture_Browser_Widget::Set_Lists_Width(int width) {
+    const int before = lists_width_;
     lists_width_ = std::clamp(width, Least_Browser_Width, Most_Browser_Width);
     Place(view_bottom_);
+    if (lists_width_ != before && On_Width_Changed)
+        On_Width_Changed();
 }
 
 void Picture_Browser_Widget::Place(int view_bottom) {

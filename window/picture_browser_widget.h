@@ -39,6 +39,8 @@ public:
     std::function<void(const QString& message)> On_Failure;
     /// The folder or the lists' width changed: both are remembered.
     std::function<void()> On_Settings_Changed;
+    /// The lists took another width, and the view beside them another place.
+    std::function<void()> On_Width_Changed;
     /// The path of the picture shown (empty before any), which the list marks.
     std::function<QString()> Shown_Picture;
 

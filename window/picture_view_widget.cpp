@@ -2,6 +2,8 @@
 
 #include "input_codes.h"
 
+#include "workspace/picture_view.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -27,6 +30,7 @@ QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); 
 Picture_View_Widget::Picture_View_Widget(QWidget* parent, const Window_Surface& surface)
     : QWidget(parent), surface_(surface) {
     setObjectName(QStringLiteral("Picture_View"));
+    setAccessibleName(QCoreApplication::translate("Picture_View_Widget", "Picture"));
     setCursor(Qt::CrossCursor);
     // Moves without a button pressed are tracked too: they colour the frame.
     setMouseTracking(true);
@@ -49,6 +53,11 @@ Picture_View_Widget::Picture_View_Widget(QWidget* parent, const Window_Surface& 
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, [this] { Scrolled(); });
     }
+
+    edge_timer_ = new QTimer(this);
+    edge_timer_->setObjectName(QStringLiteral("Edge_Scroll_Timer"));
+    edge_timer_->setInterval(Edge_Scroll_Interval);
+    connect(edge_timer_, &QTimer::timeout, this, [this] { Edge_Step(); });
 }
 
 void Picture_View_Widget::Show_Changed(const std::vector<Rect>& changed) {
@@ -96,6 +105,7 @@ void Picture_View_Widget::mousePressEvent(QMouseEvent* event) {
         panning_ = true;
     }
     Report(event);
+    Follow_Edge(event);
 }
 
 void Picture_View_Widget::mouseMoveEvent(QMouseEvent* event) {
@@ -109,12 +119,41 @@ void Picture_View_Widget::mouseMoveEvent(QMouseEvent* event) {
         panning_ = false;
     }
     Report(event);
+    Follow_Edge(event);
 }
 
 void Picture_View_Widget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton)
         panning_ = false;
     Report(event);
+    Follow_Edge(event);
+}
+
+void Picture_View_Widget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (event->button() == Qt::LeftButton && On_Double_Click &&
+        On_Double_Click(static_cast<int>(std::floor(at.x())) + x(),
+                        static_cast<int>(std::floor(at.y())) + y())) {
+        event->accept();
+        return;
+    }
+    mousePressEvent(event);
+}
+
+void Picture_View_Widget::Follow_Edge(QMouseEvent* event) {
+    const bool held =
+        event->buttons().testFlag(Qt::LeftButton) && last_pointer_ &&
+        Drag_Scroll_Step(Room(), last_pointer_->x(), last_pointer_->y()) != Scroll_Step{};
+    if (!held)
+        edge_timer_->stop();
+    else if (!edge_timer_->isActive())
+        edge_timer_->start();
+}
+
+void Picture_View_Widget::Edge_Step() {
+    if (!last_pointer_ || !On_Held_At_Edge ||
+        !On_Held_At_Edge(last_pointer_->x(), last_pointer_->y()))
+        edge_timer_->stop();
 }
 
 void Picture_View_Widget::wheelEvent(QWheelEvent* event) {
@@ -153,6 +192,12 @@ void Picture_View_Widget::Report(QMouseEvent* event) {
 void Picture_View_Widget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Place_Scroll_Bars();
+}
+
+Rect Picture_View_Widget::Uncovered_Room() const {
+    const Rect room = Room();
+    return {room.left, room.top, std::max(0, room.width - Vertical_->sizeHint().width()),
+            std::max(0, room.height - Horizontal_->sizeHint().height())};
 }
 
 void Picture_View_Widget::Show_Scroll_Bars(const Rect& area, bool picture_loaded) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QScrollBar;
+class QTimer;
 
 /// The picture view: the room between the toolbar row and the status line, beside the sprite
 /// panel. It shows the window surface's pixels for its place (the picture through the view,
@@ -32,12 +33,23 @@ public:
     Zoom_Handler On_Zoom;
     /// Called before a press is reported, so a value typed into a box counts for it.
     std::function<void()> On_Press;
+    /// A step of a drag held near the view's edge, at window pixel (x, y), while the button
+    /// stays down; false when nothing scrolls there, which ends the steps.
+    std::function<bool(int x, int y)> On_Held_At_Edge;
+    /// A double-click at window pixel (x, y); false to take it as a press.
+    std::function<bool(int x, int y)> On_Double_Click;
+
+    /// How often a drag held near the edge scrolls the view, in milliseconds.
+    static constexpr int Edge_Scroll_Interval = 30;
 
     /// Window pixels the picture moves for one notch of the wheel.
     static constexpr int Wheel_Pan_Pixels = 64;
 
     /// The view's place in window pixels.
     Rect Room() const { return {x(), y(), width(), height()}; }
+    /// The room without the places of its scroll bars, shown or not: held at an edge, the
+    /// picture reaches past the room and they show.
+    Rect Uncovered_Room() const;
     /// Shows the scroll bars for a picture lying at `area` (window pixels) when it reaches past
     /// the room; hidden without a picture.
     void Show_Scroll_Bars(const Rect& area, bool picture_loaded);
@@ -55,6 +67,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -70,8 +83,14 @@ private:
     // Wheel deltas below one notch (touchpads) add up until they make a step.
     int zoom_delta_ = 0;
     std::optional<QPoint> last_pointer_;
+    // Runs while the left button is held near the edge, so the view goes on scrolling with
+    // the pointer still.
+    QTimer* edge_timer_ = nullptr;
 
     void Report(QMouseEvent* event);
+    /// Starts or stops the edge's steps for the pointer's place and buttons.
+    void Follow_Edge(QMouseEvent* event);
+    void Edge_Step();
     void Place_Scroll_Bars();
     void Scrolled();
 };

@@ -94,12 +94,22 @@ Status Add_To_Recipe_File(const QString& recipe_path, const QString& picture_pat
                 .Arg(Local_Path(picture_path))
                 .Arg(Local_Path(recipe_path)));
     const std::string picture = relative.toUtf8().toStdString();
+    const std::string name = Local_Path(QDir::toNativeSeparators(recipe_path));
     const Result<std::string> after =
-        Append_Recipe_Entry(before.value(), Recipe_Entry_Text(picture, settings),
-                            Local_Path(QDir::toNativeSeparators(recipe_path)));
+        Append_Recipe_Entry(before.value(), Recipe_Entry_Text(picture, settings), name);
     if (!after)
         return Status::Failed(
             Message(TAVIMO_TEXT("Recipe", "The recipe was left as it is: %1")).Arg(after.text()));
+    // An entry the recipe's readers would refuse (a picture linked in from outside the folder)
+    // is not added.
+    const Result<Recipe> added = Read_Recipe_Text(after.value(), name);
+    const Result<Recipe_Files> files =
+        added ? Recipe_Sprite_Files(added.value().sprites.back(),
+                                    Local_Path(QFileInfo(recipe_path).absolutePath()), name)
+              : Result<Recipe_Files>(added.status());
+    if (!files)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Recipe", "The recipe was left as it is: %1")).Arg(files.text()));
     return output.Write_Text_File(Local_Path(recipe_path), after.value());
 }
 
@@ -125,6 +135,7 @@ Recipe_List::Recipe_List(QWidget* parent) : QWidget(parent) {
     auto* list = new Recipe_Sprite_List(this);
     List_ = list;
     List_->setObjectName(QStringLiteral("Recipe_List"));
+    List_->setAccessibleName(tr("Sprites of the recipe"));
     List_->setToolTip(tr("Click a sprite of the recipe to load its picture and set its "
                          "frame and options"));
     List_->setFixedHeight(100);
@@ -203,8 +214,13 @@ void Recipe_List::Show_Recipe(const QString& path) {
         return;
     }
     sprites_ = recipe.value().sprites;
+    const std::string folder = Local_Path(QFileInfo(path).absolutePath());
     for (std::size_t i = 0; i < sprites_.size(); ++i) {
         const Recipe_Sprite& sprite = sprites_[i];
+        // A sprite whose files lie outside the recipe's folder is shown with the reason and
+        // never set.
+        const Result<Recipe_Files> files =
+            Recipe_Sprite_Files(sprite, folder, Local_Path(file_name));
         // The label and the area as the sprite sets them; what it leaves out is the
         // converter's default.
         QString label = QString::fromLatin1(Default_Sprite_Label.data(),
@@ -230,6 +246,14 @@ void Recipe_List::Show_Recipe(const QString& path) {
         const QString place =
             left.isEmpty() || top.isEmpty() ? tr("centred") : tr("at %1, %2").arg(left, top);
         const QString picture = QFileInfo(From_Utf8(sprite.picture)).fileName();
+        if (!files) {
+            const QString reason = Translated(files.status());
+            auto* item = new QListWidgetItem(tr("%1 \u2013 refused: %2").arg(label, reason), List_);
+            item->setData(Qt::UserRole, -1);
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            item->setToolTip(reason);
+            continue;
+        }
         auto* item = new QListWidgetItem(tr("%1 \u2013 %2, %3 \u00d7 %4 %5, scale %6")
                                              .arg(label, picture, width, height, place, scale),
                                          List_);

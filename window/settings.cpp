@@ -2,6 +2,7 @@
 
 #include "core/editor_state.h"
 #include "core/sprite_file.h"
+#include "core/sprite_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,62 +71,44 @@ int Stored_Value(const QSettings& store, const QString& key, Sprite_Setting sett
     return value ? Held(Range_Of(setting), *value) : first;
 }
 
-// An option's stored number, refused (nothing) past the int range instead of wrapping into it.
-std::optional<int> Stored_Int(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+// The conversion options are remembered under the keys of the table of settings, each read as
+// its option's value is read.
+bool Remembered_Option(const Setting_Entry& setting) {
+    return setting.remembered_key.starts_with("options/");
+}
+
+QString Key_Of(const Setting_Entry& setting) {
+    return QString::fromLatin1(setting.remembered_key.data(),
+                               qsizetype(setting.remembered_key.size()));
+}
+
+QString Text_Of(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // The options as stored, or none when any of them cannot be read or the core refuses them.
 std::optional<Conversion_Options> Stored_Options(const QSettings& store) {
-    Conversion_Options options;
-    const QString dither =
-        store.value(QStringLiteral("options/dither"), QStringLiteral("none")).toString();
-    const std::optional<Dither> named = Dither_Named(dither.toStdString());
-    if (!named)
-        return std::nullopt;
-    options.Dithering = *named;
-    const QStringList cuts =
-        store.value(QStringLiteral("options/cuts"), QStringLiteral("64,128,192"))
-            .toString()
-            .split(u',');
-    if (cuts.size() != 3)
-        return std::nullopt;
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<int> cut = Stored_Int(cuts[i]);
-        if (!cut)
+    Sprite_Settings settings;
+    for (const Setting_Entry& setting : Sprite_Setting_Table()) {
+        if (!Remembered_Option(setting) || !store.contains(Key_Of(setting)))
+            continue;
+        const QVariant stored = store.value(Key_Of(setting));
+        if (setting.takes == Setting_Takes::Nothing) {
+            if (stored.toBool())
+                setting.read(settings, {});
+            continue;
+        }
+        const std::string text = stored.toString().trimmed().toStdString();
+        // A number option left unset (no transparent level) is stored as -1.
+        if (setting.takes == Setting_Takes::Number && setting.default_value.empty() && text == "-1")
+            continue;
+        if (!setting.read(settings, text))
             return std::nullopt;
-        options.Cuts[static_cast<std::size_t>(i)] = *cut;
     }
-    const std::optional<Grey_Rule> grey =
-        Grey_Named(store.value(QStringLiteral("options/grey"), QStringLiteral("mean"))
-                       .toString()
-                       .toStdString());
-    if (!grey)
+    if (!Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height, Min_Sprite_Scale,
+                               settings.options))
         return std::nullopt;
-    options.Grey = *grey;
-    options.Serpentine = store.value(QStringLiteral("options/serpentine"), false).toBool();
-    options.Linear = store.value(QStringLiteral("options/linear"), false).toBool();
-    options.Invert = store.value(QStringLiteral("options/invert"), false).toBool();
-    options.Auto_Levels = store.value(QStringLiteral("options/auto_levels"), false).toBool();
-    const std::optional<int> transparent =
-        Stored_Int(store.value(QStringLiteral("options/transparent"), -1).toString());
-    if (!transparent)
-        return std::nullopt;
-    if (*transparent >= 0)
-        options.Transparent_Level = *transparent;
-    options.Label =
-        store
-            .value(QStringLiteral("options/label"),
-                   QString::fromLatin1(Default_Sprite_Label.data(), Default_Sprite_Label.size()))
-            .toString()
-            .toStdString();
-    if (!Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height, Min_Sprite_Scale, options))
-        return std::nullopt;
-    return options;
+    return settings.options;
 }
 
 } // namespace
@@ -174,22 +157,24 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("sprite/width"), settings.width);
     store.setValue(QStringLiteral("sprite/height"), settings.height);
     store.setValue(QStringLiteral("sprite/scale"), settings.scale);
-    const Conversion_Options& options = settings.options;
-    store.setValue(QStringLiteral("options/dither"),
-                   QString::fromLatin1(Dither_Name(options.Dithering).data(),
-                                       qsizetype(Dither_Name(options.Dithering).size())));
-    store.setValue(
-        QStringLiteral("options/cuts"),
-        QStringLiteral("%1,%2,%3").arg(options.Cuts[0]).arg(options.Cuts[1]).arg(options.Cuts[2]));
-    store.setValue(QStringLiteral("options/serpentine"), options.Serpentine);
-    store.setValue(QStringLiteral("options/grey"),
-                   QString::fromLatin1(Grey_Name(options.Grey).data(),
-                                       qsizetype(Grey_Name(options.Grey).size())));
-    store.setValue(QStringLiteral("options/linear"), options.Linear);
-    store.setValue(QStringLiteral("options/invert"), options.Invert);
-    store.setValue(QStringLiteral("options/auto_levels"), options.Auto_Levels);
-    store.setValue(QStringLiteral("options/transparent"), options.Transparent_Level.value_or(-1));
-    store.setValue(QStringLiteral("options/label"), QString::fromStdString(options.Label));
+    Sprite_Settings sprite;
+    sprite.options = settings.options;
+    for (const Setting_Entry& setting : Sprite_Setting_Table()) {
+        if (!Remembered_Option(setting))
+            continue;
+        const std::optional<std::string> value = setting.write(sprite);
+        if (setting.takes == Setting_Takes::Nothing)
+            store.setValue(Key_Of(setting), value.has_value());
+        else if (setting.takes == Setting_Takes::Number && !value && setting.default_value.empty())
+            store.setValue(Key_Of(setting), -1);
+        else if (setting.takes == Setting_Takes::Number && !value)
+            store.setValue(Key_Of(setting), Text_Of(setting.default_value).toInt());
+        else if (setting.takes == Setting_Takes::Number)
+            store.setValue(Key_Of(setting), Text_Of(*value).toInt());
+        else
+            store.setValue(Key_Of(setting),
+                           Text_Of(value.value_or(std::string(setting.default_value))));
+    }
     store.setValue(QStringLiteral("frames/columns"), settings.frames.columns);
     store.setValue(QStringLiteral("frames/rows"), settings.frames.rows);
     store.setValue(QStringLiteral("frames/step_x"), settings.frames.step_x);

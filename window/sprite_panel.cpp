@@ -1,7 +1,10 @@
 #include "sprite_panel.h"
 
 #include "frames_controls.h"
+#include "held_spin_box.h"
 #include "recipe_list.h"
+
+#include "core/sprite_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,8 +58,12 @@ constexpr Grey_Caption Grey_Captions[] = {
     {Grey_Rule::Luma, QT_TRANSLATE_NOOP("Sprite_Panel", "Luma (Rec. 601)")},
 };
 
+// Whether the serpentine box does anything with the dither chosen, as the table of settings
+// says (a recipe and the converter refuse it otherwise).
 bool Diffuses(Dither dither) {
-    return dither == Dither::Floyd_Steinberg || dither == Dither::Atkinson;
+    Sprite_Settings settings;
+    settings.options.Dithering = dither;
+    return Find_Sprite_Setting("--serpentine")->applies(settings);
 }
 
 } // namespace
@@ -267,11 +274,19 @@ void Sprite_Panel::Build() {
     form->addRow(Linear_Choice_);
 
     auto* cuts = new QHBoxLayout();
+    static constexpr const char* Cut_Names[] = {QT_TRANSLATE_NOOP("Typed_Value", "Cut A"),
+                                                QT_TRANSLATE_NOOP("Typed_Value", "Cut B"),
+                                                QT_TRANSLATE_NOOP("Typed_Value", "Cut C")};
     for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i) {
-        auto* box = new QSpinBox(Body_);
+        auto* box = new Held_Spin_Box(Cut_Names[i], Body_);
+        box->On_Held = [this](const QString& note) { Tell(note); };
         box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
         box->setRange(1, 255);
         box->setToolTip(tr("A block mean that reaches this cut is one level up"));
+        // One label serves the three boxes; each is named on its own.
+        box->setAccessibleName(tr("Cut between levels %1 and %2")
+                                   .arg(static_cast<int>(i))
+                                   .arg(static_cast<int>(i) + 1));
         cuts->addWidget(box);
         Cut_Boxes_[i] = box;
     }
@@ -309,6 +324,7 @@ void Sprite_Panel::Build() {
     form->addRow(tr("&Label"), Label_Box_);
     column->addLayout(form);
     Frames_ = new Frames_Controls(Body_);
+    Frames_->On_Note = [this](const QString& note) { Tell(note); };
     column->addWidget(Frames_);
     // The sheet's boxes line up with the options' boxes above them.
     int label_width = 0;
@@ -431,6 +447,8 @@ void Sprite_Panel::Take_Label() {
             tr("The label stays %1: \"%2\" is not a letter or _ followed "
                "by letters, digits or _, at most 17 characters.")
                 .arg(QString::fromStdString(options_.Label), QString::fromStdString(typed)));
+        // The panel's own note may lie below the fold of a low window.
+        Tell(Note_->text());
         const QSignalBlocker quiet(Label_Box_);
         Label_Box_->setText(QString::fromStdString(options_.Label));
         return;
@@ -440,6 +458,16 @@ void Sprite_Panel::Take_Label() {
     options_.Label = typed;
     if (On_Options_Changed)
         On_Options_Changed();
+}
+
+void Sprite_Panel::Tell(const QString& note) {
+    if (On_Note)
+        On_Note(note);
+}
+
+void Sprite_Panel::Take_Typed_Label() {
+    if (Label_Box_->isModified())
+        Take_Label();
 }
 
 QString Sprite_Panel::Note() const { return Note_->text(); }

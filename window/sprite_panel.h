@@ -75,6 +75,8 @@ public:
     std::function<void()> On_Shown_Changed;
     /// Called after the user switched the pixel grid or the near-a-cut hatch.
     std::function<void()> On_Marks_Changed;
+    /// Called with a note about a value not taken as typed, for the status line.
+    std::function<void(const QString& note)> On_Note;
 
     bool Grid_Shown() const;
     bool Near_Cut_Shown() const;
@@ -104,6 +106,8 @@ public:
     /// Where the sprite lies in the view widget, and its magnification.
     QRect Sprite_Place() const;
     int Magnification() const;
+    /// Takes a label typed into its box and not yet taken, as leaving the box would.
+    void Take_Typed_Label();
     /// A note the panel shows about an option that was not taken; empty if none.
     QString Note() const;
     /// The sheet's grid of frames and their playback, under the options.
@@ -147,6 +151,7 @@ private:
     void Build();
     void Take_Options();
     void Take_Label();
+    void Tell(const QString& note);
     void Hold_Cut_Ranges();
     void Show_Counts();
     void Redraw();

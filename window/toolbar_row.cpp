@@ -78,6 +78,11 @@ Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
     Preview_Button_ =
         button("Preview_Sprite", tr("Preview Sprite"), To_QRect(Layout::Preview_Button));
     Create_Button_ = button("Create_Sprite", tr("Create Sprite"), To_QRect(Layout::Create_Button));
+    // The boxes' captions are texts the window paints beside them, which no assistive tool
+    // can read.
+    Width_Box_->setAccessibleName(tr("Sprite width"));
+    Height_Box_->setAccessibleName(tr("Sprite height"));
+    Scale_Box_->setAccessibleName(tr("Sprite scale"));
 
     Exit_Button_->setToolTip(tr("Ends Tavimo at once"));
     Load_Button_->setToolTip(tr("Shows or hides the picture browser (Ctrl+O)"));
@@ -188,6 +193,8 @@ void Toolbar_Row::Take_Typed_Value(Sprite_Setting setting) {
     if (typed.ok && typed.value != set && On_Value_Typed)
         On_Value_Typed(setting, typed.value);
     Show_Value(setting);
+    // Taken: the box shows the value set, typed as it may have been.
+    box->setModified(false);
     // A value taken as typed leaves no earlier note about the boxes standing.
     if (On_Typed_Note)
         On_Typed_Note(typed.note);
@@ -199,6 +206,21 @@ bool Toolbar_Row::Take_Typed_Value_In(QWidget* focus) {
         return false;
     Take_Typed_Value(*setting);
     return true;
+}
+
+void Toolbar_Row::Take_Typed_Values() {
+    for (const Sprite_Setting setting :
+         {Sprite_Setting::Width, Sprite_Setting::Height, Sprite_Setting::Scale})
+        if (Box_Of(setting)->isModified())
+            Take_Typed_Value(setting);
+}
+
+void Toolbar_Row::Stop_Steppers() {
+    // Up, its repeat stops too; the release of the hold that follows clicks nothing.
+    for (QPushButton* b :
+         {Width_Up_, Width_Down_, Height_Up_, Height_Down_, Scale_Up_, Scale_Down_})
+        if (b->isDown())
+            b->setDown(false);
 }
 
 bool Toolbar_Row::Step_Value_Box(QWidget* focus, Step_Direction direction) {

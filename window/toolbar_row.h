@@ -55,6 +55,11 @@ public:
     void Set_Scale_Text(const QString& text);
     /// Takes what was typed into `focus` when it is one of the value boxes; false otherwise.
     bool Take_Typed_Value_In(QWidget* focus);
+    /// Takes what was typed into any of the boxes and not yet taken, so that the boxes show
+    /// the values set.
+    void Take_Typed_Values();
+    /// A stepper held down stops stepping; it steps again only when pressed anew.
+    void Stop_Steppers();
     /// Up or Down in a value box: steps from what was typed, as leaving the box and clicking
     /// its stepper would; false when `focus` is no value box.
     bool Step_Value_Box(QWidget* focus, Step_Direction direction);

@@ -1,6 +1,7 @@
 #include "translation.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <vector>
@@ -15,7 +16,17 @@ bool Install_Window_Translation(QCoreApplication& app, const QLocale& locale) {
         delete translator;
         return false;
     }
-    return app.installTranslator(translator);
+    if (!app.installTranslator(translator))
+        return false;
+    // Qt's own texts (a file dialog's labels and buttons) in the same language, from Qt's
+    // translations where the system keeps them; without them the dialogs stay half English.
+    auto* qt_texts = new QTranslator(&app);
+    if (qt_texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qt_texts);
+    else
+        delete qt_texts;
+    return true;
 }
 
 QString Translated(const Message& message) {

@@ -32,6 +32,37 @@ int Held_Step(int picture_start, int picture_end, int room_start, int room_end) 
     return 0;
 }
 
+// One axis of Drag_Scroll_Step: the room runs from `start` up to `end` (exclusive).
+int Edge_Step(int at, int start, int end) {
+    const int from_start = at - start;
+    const int from_end = end - 1 - at;
+    const int nearer = std::min(from_start, from_end);
+    if (end <= start || nearer >= Drag_Scroll_Band)
+        return 0;
+    // 1 at the band's inner side, growing toward the edge and past it.
+    const int depth = Drag_Scroll_Band - nearer;
+    const int step = std::min(Drag_Scroll_Most, (depth + 1) / 2);
+    // Near the start the picture moves toward the end, bringing in what lies before.
+    return from_start <= from_end ? step : -step;
+}
+
+// Where an area of `length` picture pixels from `start` begins once it is moved as little as
+// needed for its window pixels to lie from `low` up to `high` (exclusive); `picture_of` maps a
+// window pixel to the picture pixel under it. An area larger than that stays.
+template <class Picture_Of>
+int Held_Start(int start, int length, int low, int high, const Picture_Of& picture_of) {
+    // The first picture pixel that begins at `low` or later, and the last pixel before which
+    // the area may end.
+    const int least = picture_of(low - 1) + 1;
+    const int most = picture_of(high) - length;
+    if (most < least)
+        return start;
+    return std::clamp(start, least, most);
+}
+
+// The frame's rings lie this far outside the area, and stay in the room with it.
+constexpr int Ring_Width = 3;
+
 void Moved_By_User(Workspace& workspace, const View_Transform& view) {
     workspace.state.View_Moved = 1;
     Show_Picture(workspace, Held_In_Room(workspace, view));
@@ -43,7 +74,9 @@ View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& vi
     const auto& picture = workspace.cache.Get();
     if (!picture || !workspace.state.Picture_Loaded)
         return view;
-    const Rect room = Room_Of(workspace);
+    // Scroll bars show as soon as the picture reaches past the room; what they cover does not
+    // count as shown.
+    const Rect room = workspace.view.Picture_Uncovered_Room();
     const int dx =
         Held_Step(view.Window_X(0), view.Window_X(picture->width), room.left, room.Right());
     const int dy =
@@ -138,6 +171,53 @@ void Centre_On_Frame(Workspace& workspace) {
     const int dx = Room_Middle_X(workspace) - (area.left + area.width / 2);
     const int dy = Room_Middle_Y(workspace) - (area.top + area.height / 2);
     Moved_By_User(workspace, workspace.surface.Clean_Scene().Current_View().Panned(dx, dy));
+}
+
+Scroll_Step Drag_Scroll_Step(const Rect& room, int x, int y) {
+    return {Edge_Step(x, room.left, room.Right()), Edge_Step(y, room.top, room.Bottom())};
+}
+
+bool Scroll_Held_Frame(Workspace& workspace, int x, int y) {
+    Editor_State& state = workspace.state;
+    if (!state.Frame_Grabbed || !state.Picture_Loaded)
+        return false;
+    const Rect room = Room_Of(workspace);
+    const Scroll_Step step = Drag_Scroll_Step(room, x, y);
+    if (step == Scroll_Step{})
+        return false;
+    Pan_View(workspace, step.dx, step.dy);
+    // The pointer now lies over other picture pixels, and the held frame goes with it.
+    Track_Frame(workspace, x, y, 1);
+    // Past the room's edge (under the panel, or where the picture may scroll no further) the
+    // frame would go out of sight: it waits at the edge instead, and the pointer's next move
+    // takes it from there.
+    const View_Transform view = workspace.surface.Clean_Scene().Current_View();
+    const int left = Held_Start(state.Sprite_Left, state.Sprite_Width * state.Sprite_Scale,
+                                room.left + Ring_Width, room.Right() - Ring_Width,
+                                [&view](int w) { return view.Picture_X(w); });
+    const int top = Held_Start(state.Sprite_Top, state.Sprite_Height * state.Sprite_Scale,
+                               room.top + Ring_Width, room.Bottom() - Ring_Width,
+                               [&view](int w) { return view.Picture_Y(w); });
+    if (left != state.Sprite_Left || top != state.Sprite_Top)
+        Move_Frame_By(workspace, left - state.Sprite_Left, top - state.Sprite_Top);
+    return true;
+}
+
+bool Centre_Frame_At(Workspace& workspace, int x, int y) {
+    Editor_State& state = workspace.state;
+    if (!state.Picture_Loaded)
+        return false;
+    const View_Transform view = workspace.surface.Clean_Scene().Current_View();
+    const int px = view.Picture_X(x);
+    const int py = view.Picture_Y(y);
+    const int w = state.Sprite_Width * state.Sprite_Scale;
+    const int h = state.Sprite_Height * state.Sprite_Scale;
+    // Inside the frame a press grabs it, as for a single click.
+    if (state.Sprite_Left <= px && px < state.Sprite_Left + w && state.Sprite_Top <= py &&
+        py < state.Sprite_Top + h)
+        return false;
+    Move_Frame_By(workspace, px - w / 2 - state.Sprite_Left, py - h / 2 - state.Sprite_Top);
+    return true;
 }
 
 void Window_Resized(Workspace& workspace, const Rect& old_room) {

@@ -35,6 +35,31 @@ inline constexpr int Picture_Kept_In_View = 64;
 /// along both axes.
 View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& view);
 
+/// How far from the room's edge, in window pixels, a held drag starts scrolling the view.
+inline constexpr int Drag_Scroll_Band = 24;
+/// The most window pixels one step of a held drag scrolls the view by.
+inline constexpr int Drag_Scroll_Most = 32;
+
+/// A scroll of the view in window pixels (the picture moves by it).
+struct Scroll_Step {
+    int dx = 0;
+    int dy = 0;
+    bool operator==(const Scroll_Step&) const = default;
+};
+
+/// One step of a drag held at window pixel (x, y): toward each edge of `room` the pointer lies
+/// within Drag_Scroll_Band of (or past), the faster the deeper; none away from the edges.
+Scroll_Step Drag_Scroll_Step(const Rect& room, int x, int y);
+
+/// One step of a frame held at window pixel (x, y) near the room's edge: the view scrolls
+/// toward it, the frame goes along with the pointer and stays inside the room. False, and
+/// nothing done, with no frame held or the pointer away from the edges.
+bool Scroll_Held_Frame(Workspace& workspace, int x, int y);
+
+/// A double-click at window pixel (x, y) outside the frame puts the frame's middle on the
+/// picture pixel there; false (and nothing moved) inside the frame or without a picture.
+bool Centre_Frame_At(Workspace& workspace, int x, int y);
+
 /// After the window took a new size or the room moved (it was `old_room`): a picture the user
 /// has not zoomed or panned is centred again as a load centres it; otherwise the view keeps
 /// the point in the room's middle. Then the frame is drawn again.

@@ -13,29 +13,104 @@ std::vector<Rect> Sheet_Frame_Areas(const Editor_State& state) {
     return Frame_Areas(state.Frames, first);
 }
 
+namespace {
+
+// A straight line of the outlines: on row (or column) `at`, from `from` to `to`, both included.
+struct Outline_Line {
+    int at;
+    int from;
+    int to;
+};
+
+// Adds a line, joined to the last one where both lie on the same row and touch.
+void Add_Line(std::vector<Outline_Line>& lines, const Outline_Line& line) {
+    if (!lines.empty()) {
+        Outline_Line& last = lines.back();
+        if (last.at == line.at && line.from <= last.to + 1 && line.to >= last.from - 1) {
+            last.from = std::min(last.from, line.from);
+            last.to = std::max(last.to, line.to);
+            return;
+        }
+    }
+    lines.push_back(line);
+}
+
+// Lines along rows (or columns), from `from` to `to` on each of the rows `first` to `last`.
+struct Outline_Box {
+    int from;
+    int to;
+    int first;
+    int last;
+};
+
+// The lines joined wherever they touch, and neighbouring rows that hold the same line as
+// one box.
+std::vector<Outline_Box> Joined_Lines(std::vector<Outline_Line> lines) {
+    std::sort(lines.begin(), lines.end(), [](const Outline_Line& a, const Outline_Line& b) {
+        return a.at != b.at ? a.at < b.at : a.from < b.from;
+    });
+    std::vector<Outline_Line> joined;
+    for (const Outline_Line& line : lines)
+        Add_Line(joined, line);
+    std::vector<Outline_Box> boxes;
+    for (const Outline_Line& line : joined) {
+        if (!boxes.empty()) {
+            Outline_Box& box = boxes.back();
+            if (box.last + 1 == line.at && box.from == line.from && box.to == line.to) {
+                box.last = line.at;
+                continue;
+            }
+        }
+        boxes.push_back({line.from, line.to, line.at, line.at});
+    }
+    return boxes;
+}
+
+} // namespace
+
 void Draw_Sheet_Outlines(Window_Surface& surface, const Editor_State& state) {
-    if (state.Frames.Count() <= 1)
+    const std::vector<Rect> areas = Sheet_Frame_Areas(state);
+    if (areas.size() <= 1)
         return;
     const View_Transform view = surface.Clean_Scene().Current_View();
     const Rect bounds = surface.Bounds();
-    const std::vector<Rect> areas = Sheet_Frame_Areas(state);
-    for (std::size_t k = 1; k < areas.size(); ++k) {
-        const Rect& area = areas[k];
-        // The frame's area covers window pixels left .. right - 1; its outline lies on the
-        // pixels just outside, as the area's own ring 1 does.
-        const int left = view.Window_X(area.left) - 1;
-        const int top = view.Window_Y(area.top) - 1;
-        const int right = view.Window_X(area.Right());
-        const int bottom = view.Window_Y(area.Bottom());
-        // Frames far off the window cost nothing to skip.
-        if (right < bounds.left || bottom < bounds.top || left >= bounds.Right() ||
-            top >= bounds.Bottom())
-            continue;
-        surface.Draw_Line(left, top, right, top, Sheet_Outline_Colour);
-        surface.Draw_Line(right, top, right, bottom, Sheet_Outline_Colour);
-        surface.Draw_Line(left, bottom, right, bottom, Sheet_Outline_Colour);
-        surface.Draw_Line(left, top, left, bottom, Sheet_Outline_Colour);
-    }
+    const std::size_t columns = static_cast<std::size_t>(state.Frames.columns);
+    const std::size_t rows = areas.size() / columns;
+    // Every outline is the same colour, so the lines of neighbouring frames are drawn joined:
+    // a grid of frames costs a few long lines, not four short ones a frame. The frames are
+    // taken along each row for the lines across and down each column for the lines down, so
+    // that lines which continue one another come one after the other.
+    std::vector<Outline_Line> tops, bottoms, lefts, rights;
+    for (int across = 1; across >= 0; --across)
+        for (std::size_t n = 0; n < areas.size(); ++n) {
+            const std::size_t k = across ? n : (n % rows) * columns + n / rows;
+            if (k == 0)
+                continue; // the area, which has rings of its own
+            const Rect& area = areas[k];
+            // The frame's area covers window pixels left .. right - 1; its outline lies on
+            // the pixels just outside, as the area's own ring 1 does.
+            const int left = view.Window_X(area.left) - 1;
+            const int top = view.Window_Y(area.top) - 1;
+            const int right = view.Window_X(area.Right());
+            const int bottom = view.Window_Y(area.Bottom());
+            // Frames far off the window cost nothing to skip.
+            if (right < bounds.left || bottom < bounds.top || left >= bounds.Right() ||
+                top >= bounds.Bottom())
+                continue;
+            if (across) {
+                Add_Line(tops, {top, left, right});
+                Add_Line(bottoms, {bottom, left, right});
+            } else {
+                Add_Line(lefts, {left, top, bottom});
+                Add_Line(rights, {right, top, bottom});
+            }
+        }
+    tops.insert(tops.end(), bottoms.begin(), bottoms.end());
+    lefts.insert(lefts.end(), rights.begin(), rights.end());
+    for (const Outline_Box& box : Joined_Lines(std::move(tops)))
+        surface.Fill_Box(box.from, box.first, box.to, box.last, Sheet_Outline_Colour);
+    for (const Outline_Box& box : Joined_Lines(std::move(lefts)))
+        surface.Fill_Box(box.first, box.from, box.last, box.to, Sheet_Outline_Colour);
 }
 
 Result<Area_Conversion> Convert_Sheet_Frame(const Editor_State& state,

@@ -49,5 +49,13 @@ inline constexpr Rect Area_Text_Box{845, 5, 170, 13};
 inline constexpr Rect Normal_Window{420, 194, 1110, 536};
 inline constexpr int Minimum_Width = Area_Text_Box.Right() + 3;
 inline constexpr int Minimum_Height = 360;
+/// The toolbar's controls, up to Create Sprite's right edge: the least width of any window.
+inline constexpr int Toolbar_Width = Create_Button.Right();
+/// What a window manager's frame takes on each side and below the client area, and its title
+/// bar above it, which a screen smaller than the least size leaves for it.
+inline constexpr int Frame_Side = 3;
+inline constexpr int Frame_Title = 37;
+inline constexpr int Frame_Allowance_Width = 2 * Frame_Side;
+inline constexpr int Frame_Allowance_Height = Frame_Title + Frame_Side;
 
 } // namespace Window_Layout

@@ -13,37 +13,90 @@ void Window_Surface::Resize(int width, int height) {
     Restore(Bounds());
 }
 
-void Window_Surface::Restore(const Rect& area) {
-    const Rect clip = area.Intersected(Bounds());
-    if (clip.Empty())
-        return;
+Window_Surface::Restore_Part Window_Surface::Part_To_Restore(const Rect& area) const {
+    Restore_Part part;
+    part.clip = area.Intersected(Bounds());
+    if (part.clip.Empty())
+        return part;
     // The part that lies on the picture is copied straight from it; a frame's sides are
     // columns one pixel wide and nearly 2000 rows tall, so the per-row cost matters.
     Rect on_picture;
     if (scene_.picture && scene_.view.Zoom_Log2 == 0)
-        on_picture = clip.Intersected(scene_.picture_area)
+        on_picture = part.clip.Intersected(scene_.picture_area)
                          .Intersected({scene_.picture_area.left, scene_.picture_area.top,
                                        scene_.picture->width, scene_.picture->height});
-    const bool whole_rows = on_picture.left == clip.left && on_picture.width == clip.width;
-    const std::size_t bytes = static_cast<std::size_t>(clip.width) * sizeof(Colour);
-    for (int y = clip.top; y < clip.Bottom(); ++y) {
-        Colour* out = buffer_.Row(y) + clip.left;
-        if (whole_rows && y >= on_picture.top && y < on_picture.Bottom())
-            std::memcpy(out,
-                        scene_.picture->Row(y - scene_.picture_area.top) +
-                            (clip.left - scene_.picture_area.left),
-                        bytes);
-        else
-            scene_.Fill_Row(clip.left, y, clip.width, out);
-        if (checkerboard_ && scene_.picture)
-            Checker_Transparent(out, clip.left, y, clip.width);
+    if (on_picture.left == part.clip.left && on_picture.width == part.clip.width) {
+        part.copied_top = on_picture.top;
+        part.copied_bottom = on_picture.Bottom();
     }
-    Damage(clip);
+    return part;
 }
 
-void Window_Surface::Checker_Transparent(Colour* row, int x, int y, int count) const {
-    // Squares counted from the picture's corner, so that a pan moves them with the picture.
+void Window_Surface::Restore_Row(const Restore_Part& part, int y, const View_Transform& view) {
+    const Rect& clip = part.clip;
+    Colour* out = buffer_.Row(y) + clip.left;
+    if (y >= part.copied_top && y < part.copied_bottom) {
+        const Colour* in =
+            scene_.picture->Row(y - scene_.picture_area.top) + (clip.left - scene_.picture_area.left);
+        // A frame's side is a column or two: copied here rather than by calls per row.
+        if (clip.width <= 2) {
+            for (int i = 0; i < clip.width; ++i) {
+                out[i] = in[i];
+                if (checkerboard_ && Is_Marked_Transparent(out[i]))
+                    Checker_Transparent(out + i, clip.left + i, y, 1, view);
+            }
+            return;
+        }
+        std::memcpy(out, in, static_cast<std::size_t>(clip.width) * sizeof(Colour));
+    } else {
+        scene_.Fill_Row(clip.left, y, clip.width, out);
+    }
+    if (checkerboard_ && scene_.picture)
+        Checker_Transparent(out, clip.left, y, clip.width, view);
+}
+
+void Window_Surface::Restore(const Rect& area) {
+    const Restore_Part part = Part_To_Restore(area);
+    if (part.clip.Empty())
+        return;
     const View_Transform view = scene_.Current_View();
+    for (int y = part.clip.top; y < part.clip.Bottom(); ++y)
+        Restore_Row(part, y, view);
+    Damage(part.clip);
+}
+
+void Window_Surface::Restore_All(const std::vector<Rect>& areas) {
+    std::vector<Restore_Part> parts;
+    parts.reserve(areas.size());
+    for (const Rect& area : areas)
+        if (Restore_Part part = Part_To_Restore(area); !part.clip.Empty()) {
+            Damage(part.clip);
+            parts.push_back(part);
+        }
+    std::sort(parts.begin(), parts.end(),
+              [](const Restore_Part& a, const Restore_Part& b) { return a.clip.top < b.clip.top; });
+    // Row by row across all the parts, not part by part: the many tall, narrow sides of a
+    // sheet's outlines then share each row's memory pages instead of each side fetching them
+    // again.
+    const View_Transform view = scene_.Current_View();
+    std::vector<const Restore_Part*> active;
+    std::size_t next = 0;
+    int y = 0;
+    while (next < parts.size() || !active.empty()) {
+        if (active.empty())
+            y = parts[next].clip.top;
+        while (next < parts.size() && parts[next].clip.top <= y)
+            active.push_back(&parts[next++]);
+        for (const Restore_Part* part : active)
+            Restore_Row(*part, y, view);
+        ++y;
+        std::erase_if(active, [y](const Restore_Part* part) { return part->clip.Bottom() <= y; });
+    }
+}
+
+void Window_Surface::Checker_Transparent(Colour* row, int x, int y, int count,
+                                         const View_Transform& view) const {
+    // Squares counted from the picture's corner, so that a pan moves them with the picture.
     const int from_x = x - view.Window_X(0);
     const int square_y = (y - view.Window_Y(0)) >> 3;
     for (int i = 0; i < count; ++i)
@@ -165,8 +218,10 @@ void Add_Rect(std::vector<Rect>& list, const Rect& clip) {
             return;
         }
     }
-    // Past a handful of pieces one rectangle repaints faster than many.
-    constexpr std::size_t Most_Pieces = 64;
+    // Past very many pieces one rectangle repaints faster than they do. Not sooner: the
+    // outlines of a sheet's frames, the last ones and the new, are a few long lines per row
+    // and column of frames, and their bounding box would be the whole sheet.
+    constexpr std::size_t Most_Pieces = 512;
     if (list.size() >= Most_Pieces) {
         Rect all = clip;
         for (const Rect& r : list)
@@ -195,26 +250,28 @@ void Window_Surface::Mark(const Rect& clipped) {
 void Window_Surface::Restore_Drawn() {
     std::vector<Rect> drawn;
     drawn.swap(drawn_);
-    for (const Rect& r : drawn)
-        Restore(r);
+    Restore_All(drawn);
 }
 
 void Window_Surface::Restore_Drawn_Outside(const Rect& keep) {
     std::vector<Rect> drawn;
     drawn.swap(drawn_);
+    std::vector<Rect> around;
+    around.reserve(drawn.size());
     for (const Rect& r : drawn) {
         const Rect inside = r.Intersected(keep);
         if (inside.Empty()) {
-            Restore(r);
+            around.push_back(r);
             continue;
         }
         // What lies around the kept part: the rows above and below it, the columns beside.
-        Restore({r.left, r.top, r.width, inside.top - r.top});
-        Restore({r.left, inside.Bottom(), r.width, r.Bottom() - inside.Bottom()});
-        Restore({r.left, inside.top, inside.left - r.left, inside.height});
-        Restore({inside.Right(), inside.top, r.Right() - inside.Right(), inside.height});
+        around.push_back({r.left, r.top, r.width, inside.top - r.top});
+        around.push_back({r.left, inside.Bottom(), r.width, r.Bottom() - inside.Bottom()});
+        around.push_back({r.left, inside.top, inside.left - r.left, inside.height});
+        around.push_back({inside.Right(), inside.top, r.Right() - inside.Right(), inside.height});
         Add_Rect(drawn_, inside);
     }
+    Restore_All(around);
 }
 
 std::vector<Rect> Window_Surface::Take_Damage() {

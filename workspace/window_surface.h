@@ -94,7 +94,19 @@ private:
     std::vector<Rect> drawn_;
     bool checkerboard_ = false;
 
-    void Checker_Transparent(Colour* row, int x, int y, int count) const;
+    // A rectangle to restore, clipped to the surface, and the rows of it that are copied
+    // straight from the picture.
+    struct Restore_Part {
+        Rect clip;
+        int copied_top = 0;
+        int copied_bottom = 0;
+    };
+    Restore_Part Part_To_Restore(const Rect& area) const;
+    void Restore_Row(const Restore_Part& part, int y, const View_Transform& view);
+    // Restore of each rectangle, done row by row across all of them.
+    void Restore_All(const std::vector<Rect>& areas);
+
+    void Checker_Transparent(Colour* row, int x, int y, int count, const View_Transform& view) const;
 
     void Mark(const Rect& clipped);
 };

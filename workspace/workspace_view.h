@@ -27,6 +27,9 @@ public:
         return {0, Window_Layout::Toolbar_Height, Outer_Width(),
                 Outer_Height() - Window_Layout::Toolbar_Height};
     }
+    /// The part of the picture room that nothing (such as a scroll bar) covers, where pans
+    /// keep some of the picture.
+    virtual Rect Picture_Uncovered_Room() const { return Picture_Room(); }
     /// The picture area has moved or changed size (a load, a zoom, a pan); the window sets its
     /// scroll bars by it.
     virtual void Picture_Area_Moved(const Rect& area) = 0;

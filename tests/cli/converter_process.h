@@ -33,6 +33,7 @@ inline std::string Read_File(const std::string& path) {
 // How a run of the converter is set up beyond its arguments.
 struct Run_Setup {
     long file_size_limit = -1;           // RLIMIT_FSIZE in bytes, SIGXFSZ left at its default
+    long address_space_limit = -1;       // RLIMIT_AS in bytes
     std::string standard_output;         // a file or device for standard output; empty captures it
     int standard_output_descriptor = -1; // or an open descriptor of the test's, such as a pipe
     bool hangup_ignored = false;         // started as under nohup
@@ -59,15 +60,28 @@ inline pid_t Start_Converter(const std::string& folder, const std::vector<std::s
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(127);
         }
+        if (setup.address_space_limit >= 0) {
+            const rlimit limit{rlim_t(setup.address_space_limit),
+                               rlim_t(setup.address_space_limit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(127);
+        }
         if (setup.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(127);
         // A reproducible build's time would change line 3 of every file.
         unsetenv("SOURCE_DATE_EPOCH");
         for (const auto& [name, value] : setup.environment)
             setenv(name.c_str(), value.c_str(), 1);
-        // The signals at their defaults, whatever the test runner left them at.
-        for (const int signal_number : {SIGXFSZ, SIGPIPE, SIGTERM, SIGHUP, SIGINT})
+        // The signals at their defaults and let through, whatever the test runner left them
+        // at; no core file from the signals that would leave one in the folder.
+        for (const int signal_number : {SIGXFSZ, SIGPIPE, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+                                        SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGTRAP})
             std::signal(signal_number, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         if (setup.hangup_ignored)
             std::signal(SIGHUP, SIG_IGN);
         alarm(60);

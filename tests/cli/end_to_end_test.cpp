@@ -267,7 +267,11 @@ TEST_P(Converter_Bad_Options, Exit_2_With_Usage_And_Write_Nothing) {
         arguments << QString::fromUtf8(argument);
     const Run_Result run = Run_Converter(dir.path(), arguments);
     EXPECT_EQ(run.exit_code, 2) << run.err;
-    EXPECT_NE(run.err.find("Usage: tavimo-sprite"), std::string::npos) << run.err;
+    // One line and a pointer to the help, not the whole help.
+    EXPECT_EQ(run.err.rfind("tavimo-sprite: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n') + 1, run.err.rfind("Try ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\nTry 'tavimo-sprite --help' for more information.\n"))
+        << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(Names_In(dir.path()), QStringList{"hopper.bmp"});
 }
@@ -321,7 +325,11 @@ TEST(Converter, Help_Goes_To_Standard_Output) {
 TEST(Converter, Version) {
     const Run_Result run = Run_Converter(QDir::tempPath(), {"--version"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, "tavimo-sprite 1.0.0\n");
+    EXPECT_EQ(run.out.rfind("tavimo-sprite 1.0.0\nCopyright (c) 2026 the Tavimo developers.\n"
+                            "Licence: MIT",
+                            0),
+              0u)
+        << run.out;
 }
 
 // A folder with hopper.bmp in it, as a byte path.
@@ -429,8 +437,8 @@ TEST(Converter, A_Name_That_Is_No_Valid_Text_Never_Opens_Its_Look_Alike) {
     const std::string expected = Read_File(folder.path + "/plain.Sprite");
     ASSERT_GT(sprite.size(), 0u);
     EXPECT_EQ(sprite.substr(sprite.find(" \r\n")), expected.substr(expected.find(" \r\n")));
-    EXPECT_NE(sprite.find("' Original image " + folder.path + "/" + undecodable + "\r\n"),
-              std::string::npos);
+    // The sprite file stays valid text: the byte that is no UTF-8 is written as '?'.
+    EXPECT_NE(sprite.find("' Original image " + folder.path + "/?l.bmp\r\n"), std::string::npos);
     EXPECT_EQ(access((folder.path + "/\xEF\xBF\xBDl.Sprite").c_str(), F_OK), -1);
 
     // An output name of such bytes is written under exactly those bytes.
@@ -490,6 +498,16 @@ std::string Folder_Named(const QTemporaryDir& dir) {
 
 std::string Folder_Named_Path(const std::string& folder) {
     return QDir(QString::fromStdString(folder)).canonicalPath().toStdString();
+}
+
+TEST(Converter, A_Pipe_Given_As_The_Picture_Is_Named_As_One) {
+    Picture_Folder folder;
+    ASSERT_EQ(mkfifo((folder.path + "/ship.png").c_str(), 0644), 0);
+    // Nobody writes to it: opening it to read would wait for ever.
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"ship.png"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "tavimo-sprite: Cannot open \"" + Folder_Named_Path(folder.path) +
+                           "/ship.png\": it is a pipe, not a regular file.\n");
 }
 
 TEST(Converter, Several_Pictures_Each_Written_And_A_Broken_One_Named) {
@@ -773,6 +791,40 @@ TEST(Converter, Standard_Output_That_Cannot_Be_Written_Fails_With_A_Message) {
                        "program reading from the pipe has ended.\n");
 }
 
+// A failed write names what was written once, and says what is really wrong.
+TEST(Converter, A_Failed_Output_Says_What_Failed_In_Plain_Words) {
+    Picture_Folder folder;
+    ASSERT_EQ(Run_Converter_Bytes(folder.path, {"hopper.bmp"}).exit_code, 0);
+    const std::string proc_version = Read_File("/proc/version");
+    const std::string no_new_files =
+        "\"/proc/version\": the folder \"/proc\" takes no new files (it is one of the system's "
+        "own, such as /proc).\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string standard_output;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {{"--render", "hopper.Sprite", "--output", "-"},
+         "/dev/full",
+         "tavimo-sprite: Cannot write the picture to standard output: the disk is full (no "
+         "space is left on the device).\n"},
+        {{"--render", "hopper.Sprite", "--output", "/proc/version"},
+         "",
+         "tavimo-sprite: Cannot write the picture " + no_new_files},
+        {{"hopper.bmp", "--output", "/proc/version"},
+         "",
+         "tavimo-sprite: Cannot write the sprite file " + no_new_files}};
+    for (const Case& c : cases) {
+        Run_Setup setup;
+        setup.standard_output = c.standard_output;
+        const Run_Result run = Run_Converter_With(folder.path, c.arguments, setup);
+        EXPECT_EQ(run.exit_code, 1) << c.arguments.back();
+        EXPECT_EQ(run.err, c.said);
+    }
+    EXPECT_EQ(Read_File("/proc/version"), proc_version);
+}
+
 TEST(Converter, A_Pipe_With_A_Reader_As_Output_Gets_The_File) {
     Picture_Folder folder;
     const std::string pipe_path = folder.path + "/hopper.Sprite";
@@ -895,12 +947,13 @@ void PrintTo(const Signal_Case& c, std::ostream* os) { *os << c.name; }
 class Converter_Signal : public testing::TestWithParam<Signal_Case> {};
 
 // Waits until a temporary file of at least `bytes` stands in the folder; its name, or empty.
-std::string Wait_For_Temporary(const std::string& folder, std::uintmax_t bytes) {
+std::string Wait_For_Temporary(const std::string& folder, std::uintmax_t bytes,
+                               const std::string& start = ".hopper.Sprite.") {
     for (int tries = 0; tries < 1000; ++tries) {
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             std::error_code failed;
-            if (name.rfind(".hopper.Sprite.", 0) == 0 &&
+            if (name.rfind(start, 0) == 0 &&
                 std::filesystem::file_size(entry.path(), failed) >= bytes)
                 return name;
         }
@@ -920,6 +973,7 @@ TEST_P(Converter_Signal, During_The_Write_Removes_The_Temporary_File_And_Ends_As
     QTemporaryDir capture;
     Run_Setup setup;
     // The write stops after 1000 bytes, below every buffer, as on a slow disk.
+    setup.program = TAVIMO_SPRITE_TEST_BUILD;
     setup.environment = {{"TAVIMO_TEST_STALL_WRITE_AFTER", "1000"}};
     setup.hangup_ignored = c.signal_number == 0;
     const pid_t child = Start_Converter(folder.path, {"hopper.bmp", "--left", "3"}, setup,
@@ -957,10 +1011,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, Converter_Signal,
                          testing::Values(Signal_Case{"terminate", SIGTERM, true},
                                          Signal_Case{"hang_up", SIGHUP, false},
                                          Signal_Case{"interrupt", SIGINT, true},
-                                         Signal_Case{"hang_up_under_nohup", 0, true}),
+                                         Signal_Case{"hang_up_under_nohup", 0, true},
+                                         Signal_Case{"quit", SIGQUIT, true},
+                                         Signal_Case{"user_1", SIGUSR1, false},
+                                         Signal_Case{"user_2", SIGUSR2, true},
+                                         Signal_Case{"alarm", SIGALRM, true},
+                                         Signal_Case{"processor_time_limit", SIGXCPU, true},
+                                         Signal_Case{"virtual_timer", SIGVTALRM, false},
+                                         Signal_Case{"profiling_timer", SIGPROF, true},
+                                         Signal_Case{"trap", SIGTRAP, true}),
                          [](const testing::TestParamInfo<Signal_Case>& param) {
                              return std::string(param.param.name);
                          });
+
+// A run ended where nothing can clean up (SIGKILL, a power cut) leaves its temporary file. The
+// next write into the folder removes it, but neither one that a run still writing holds nor a
+// file of a name the converter does not make.
+TEST(Converter, A_Temporary_File_Left_By_A_Killed_Run_Is_Removed_By_The_Next_Write) {
+    Picture_Folder folder;
+    QTemporaryDir capture;
+    const auto start_stalled = [&](const std::vector<std::string>& arguments, const char* name) {
+        Run_Setup setup;
+        setup.program = TAVIMO_SPRITE_TEST_BUILD;
+        setup.environment = {{"TAVIMO_TEST_STALL_WRITE_AFTER", "1000"}};
+        return Start_Converter(folder.path, arguments, setup,
+                               capture.filePath(QString(name) + ".out").toStdString(),
+                               capture.filePath(QString(name) + ".err").toStdString());
+    };
+    const pid_t killed = start_stalled({"hopper.bmp"}, "killed");
+    ASSERT_GT(killed, 0);
+    const std::string left = Wait_For_Temporary(folder.path, 1000);
+    ASSERT_FALSE(left.empty()) << "no temporary file appeared";
+    int status = 0;
+    kill(killed, SIGKILL);
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+
+    const pid_t writing = start_stalled({"hopper.bmp", "--output", "other.Sprite"}, "writing");
+    ASSERT_GT(writing, 0);
+    const std::string live = Wait_For_Temporary(folder.path, 1000, ".other.Sprite.");
+    ASSERT_FALSE(live.empty()) << "no temporary file appeared";
+    const std::string not_ours = ".notes.txt.a1B2c3";
+    std::ofstream(folder.path + "/" + not_ours) << "notes";
+
+    const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    QStringList names{QString::fromStdString(not_ours), QString::fromStdString(live),
+                      "hopper.Sprite", "hopper.bmp"};
+    names.sort();
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), names);
+    EXPECT_TRUE(Read_Sprite_File_Text(Read_File(folder.path + "/hopper.Sprite")));
+
+    kill(writing, SIGTERM);
+    ASSERT_EQ(waitpid(writing, &status, 0), writing);
+    names.removeOne(QString::fromStdString(live));
+    EXPECT_EQ(Names_In(QString::fromStdString(folder.path)), names);
+}
 
 TEST(Converter, A_File_Size_Limit_Is_Reported_By_The_Program_Itself) {
     // ulimit -f 4: SIGXFSZ at its default would end the run with status 153 and no word.
@@ -1011,6 +1116,25 @@ TEST(Converter, A_Number_Past_Any_Setting_Is_Out_Of_Range) {
                             0),
               0u)
         << run.err;
+}
+
+// Every position too far out is refused with the range, inside the int range or past it.
+TEST(Converter, A_Position_Too_Far_Out_Is_Refused_With_Its_Range) {
+    Picture_Folder folder;
+    for (const char* option : {"--left", "--top"}) {
+        for (const char* number : {"1000000001", "-1000000001", "2000000000", "2147483647",
+                                   "-2147483648", "2147483648", "-2147483649", "99999999999"}) {
+            const Run_Result run = Run_Converter_Bytes(folder.path, {"hopper.bmp", option, number});
+            EXPECT_EQ(run.exit_code, 2) << option << " " << number;
+            EXPECT_EQ(run.err, "tavimo-sprite: " + std::string(option) + " " + number +
+                                   " is out of range; a position lies from -1000000000 to "
+                                   "1000000000\nTry 'tavimo-sprite --help' for more "
+                                   "information.\n");
+        }
+    }
+    // The edges themselves are positions.
+    EXPECT_EQ(Run_Converter_Bytes(folder.path, {"hopper.bmp", "--left", "1000000000"}).exit_code,
+              0);
 }
 
 TEST(Converter, A_Folder_That_May_Not_Be_Opened_Is_Named) {
@@ -1083,10 +1207,12 @@ TEST_P(Converter_Options, Writes_The_Levels_Of_The_Rule) {
     // The option changes the sprite here, or the comparison would prove nothing about it.
     Conversion_Settings without = settings;
     without.options = {};
-    // Blue noise is set against the Bayer matrix, the others against their plain dither.
-    without.options.Dithering = settings.options.Dithering == Dither::Blue_Noise
-                                    ? Dither::Ordered
-                                    : settings.options.Dithering;
+    // Blue noise is set against the Bayer matrix, the further kernels against Floyd-Steinberg,
+    // the others against their plain dither.
+    const Dither dither = settings.options.Dithering;
+    without.options.Dithering = dither == Dither::Blue_Noise            ? Dither::Ordered
+                                : dither >= Dither::Jarvis_Judice_Ninke ? Dither::Floyd_Steinberg
+                                                                        : dither;
     EXPECT_NE(Reference_Levels(picture, -7, -5, without), expected);
 }
 
@@ -1122,6 +1248,187 @@ INSTANTIATE_TEST_SUITE_P(
                          o.Grey = Grey_Rule::Luma;
                          o.Dithering = Dither::Ordered;
                      })),
+    [](const testing::TestParamInfo<Option_Case>& c) { return std::string(c.param.name); });
+
+struct Link_Case {
+    const char* name;
+    std::vector<std::string> arguments; // run in art/, beside hopper.bmp
+    std::string link;                   // the link in art/ to ../victim.txt
+};
+
+void PrintTo(const Link_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Link : public testing::TestWithParam<Link_Case> {};
+
+// A link of the output's name is followed, as users rely on, and the line says which file
+// that replaced.
+TEST_P(Converter_Link, Is_Followed_And_The_Line_Names_The_File_Replaced) {
+    const Link_Case& c = GetParam();
+    Picture_Folder folder;
+    const std::string art = folder.path + "/art";
+    ASSERT_EQ(mkdir(art.c_str(), 0755), 0);
+    ASSERT_EQ(rename((folder.path + "/hopper.bmp").c_str(), (art + "/hopper.bmp").c_str()), 0);
+    ASSERT_EQ(Run_Converter_Bytes(art, {"hopper.bmp", "--output", "plain.Sprite"}).exit_code, 0);
+    std::ofstream(folder.path + "/victim.txt") << "notes\n";
+    ASSERT_EQ(symlink("../victim.txt", (art + "/" + c.link).c_str()), 0);
+    const Run_Result run = Run_Converter_Bytes(art, c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string named = Folder_Named_Path(folder.path);
+    EXPECT_EQ(run.out,
+              "Wrote " + named + "/art/" + c.link + " (the file " + named + "/victim.txt)\n");
+    EXPECT_NE(Read_File(folder.path + "/victim.txt"), "notes\n");
+    struct stat info {};
+    ASSERT_EQ(lstat((art + "/" + c.link).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    // A name that is no link gets the plain line.
+    const Run_Result plain = Run_Converter_Bytes(art, {"hopper.bmp", "--output", "other.Sprite"});
+    EXPECT_EQ(plain.out, "Wrote " + named + "/art/other.Sprite\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, Converter_Link,
+    testing::Values(Link_Case{"beside_the_picture", {"hopper.bmp"}, "hopper.Sprite"},
+                    Link_Case{"as_output", {"hopper.bmp", "--output", "out.Sprite"}, "out.Sprite"},
+                    Link_Case{"as_rendering", {"--render", "plain.Sprite"}, "plain.Sprite.png"}),
+    [](const testing::TestParamInfo<Link_Case>& param) { return std::string(param.param.name); });
+
+struct Name_Case {
+    const char* name;
+    std::string picture;                // copied in as this name; empty for none
+    std::vector<std::string> arguments; // the run's, in the folder
+    int exit_code;
+    std::string out; // standard output, {dir} for the folder
+    std::string err; // standard error, {dir} for the folder
+};
+
+void PrintTo(const Name_Case& c, std::ostream* os) { *os << c.name; }
+
+class Converter_Names : public testing::TestWithParam<Name_Case> {};
+
+// Names reach the terminal quoted as GNU tools quote them: no escape sequence, tab or line
+// break in a name acts on the terminal or makes a line of its own.
+TEST_P(Converter_Names, Reach_The_Terminal_Quoted) {
+    const Name_Case& c = GetParam();
+    Picture_Folder folder;
+    if (!c.picture.empty()) {
+        ASSERT_EQ(
+            rename((folder.path + "/hopper.bmp").c_str(), (folder.path + "/" + c.picture).c_str()),
+            0);
+    }
+    const Run_Result run = Run_Converter_Bytes(folder.path, c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    std::string out = c.out;
+    std::string err = c.err;
+    Replace_All(out, "{dir}", Folder_Named_Path(folder.path));
+    Replace_All(err, "{dir}", Folder_Named_Path(folder.path));
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Converter_Names,
+    testing::Values(
+        Name_Case{"plain_name", "ship.bmp", {"ship.bmp"}, 0, "Wrote {dir}/ship.Sprite\n", ""},
+        Name_Case{
+            "line_break", "a\nb.bmp", {"a\nb.bmp"}, 0, "Wrote '{dir}/a'$'\\n''b.Sprite'\n", ""},
+        Name_Case{"escape_sequence",
+                  "\x1B[2J\x1B]0;owned\x07.bmp",
+                  {"\x1B[2J\x1B]0;owned\x07.bmp"},
+                  0,
+                  "Wrote '{dir}/'$'\\033''[2J'$'\\033'']0;owned'$'\\a''.Sprite'\n",
+                  ""},
+        Name_Case{"tab_and_quote",
+                  "it's\t.bmp",
+                  {"it's\t.bmp"},
+                  0,
+                  "Wrote '{dir}/it'\\''s'$'\\t''.Sprite'\n",
+                  ""},
+        Name_Case{
+            "no_utf8", "\xD6l.bmp", {"\xD6l.bmp"}, 0, "Wrote '{dir}/'$'\\326''l.Sprite'\n", ""},
+        Name_Case{"output_named",
+                  "",
+                  {"hopper.bmp", "--output", "x\ry.Sprite"},
+                  0,
+                  "Wrote '{dir}/x'$'\\r''y.Sprite'\n",
+                  ""},
+        Name_Case{
+            "missing_picture",
+            "",
+            {"gone\n.bmp"},
+            1,
+            "",
+            "tavimo-sprite: Cannot open '{dir}/gone'$'\\n''.bmp': the file does not exist.\n"},
+        Name_Case{"option_typed_with_an_escape",
+                  "",
+                  {"hopper.bmp", "--\x1B[2J"},
+                  2,
+                  "",
+                  "tavimo-sprite: unknown option \"--\\033[2J\"\nTry 'tavimo-sprite --help' for "
+                  "more information.\n"},
+        Name_Case{"missing_sprite_file",
+                  "",
+                  {"--render", "\x1B[31m.Sprite"},
+                  1,
+                  "",
+                  "tavimo-sprite: Cannot read the sprite file '{dir}/'$'\\033''[31m.Sprite': the "
+                  "file does not exist.\n"},
+        Name_Case{"given_twice",
+                  "a\tb.bmp",
+                  {"a\tb.bmp", "--output", "a\tb.bmp"},
+                  1,
+                  "",
+                  "tavimo-sprite: Cannot write the sprite file '{dir}/a'$'\\t''b.bmp': it is the "
+                  "picture itself, which would be lost.\n"}),
+    [](const testing::TestParamInfo<Name_Case>& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Adjustments_And_Kernels, Converter_Options,
+    testing::Values(
+        With_Options("sharpen", {"--sharpen", "250"},
+                     [](Conversion_Options& o) { o.Sharpen = 250; }),
+        With_Options("brightness", {"--brightness=-40"},
+                     [](Conversion_Options& o) { o.Brightness = -40; }),
+        With_Options("contrast", {"--contrast", "-35"},
+                     [](Conversion_Options& o) { o.Contrast = -35; }),
+        With_Options("gamma", {"--gamma", "1.8"}, [](Conversion_Options& o) { o.Gamma = 180; }),
+        With_Options("all_four_auto_invert_luma",
+                     {"--sharpen=120", "--brightness", "15", "--contrast", "30", "--gamma=0.7",
+                      "--auto-levels", "--invert", "--grey", "luma"},
+                     [](Conversion_Options& o) {
+                         o.Sharpen = 120;
+                         o.Brightness = 15;
+                         o.Contrast = 30;
+                         o.Gamma = 70;
+                         o.Auto_Levels = true;
+                         o.Invert = true;
+                         o.Grey = Grey_Rule::Luma;
+                     }),
+        With_Options("jarvis_judice_ninke", {"--dither", "jarvis-judice-ninke"},
+                     [](Conversion_Options& o) { o.Dithering = Dither::Jarvis_Judice_Ninke; }),
+        With_Options("stucki_serpentine", {"--dither=stucki", "--serpentine"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Stucki;
+                         o.Serpentine = true;
+                     }),
+        With_Options("burkes_linear", {"--dither", "burkes", "--linear"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Burkes;
+                         o.Linear = true;
+                     }),
+        With_Options("sierra_gamma", {"--dither", "sierra", "--gamma", "2.2"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Sierra;
+                         o.Gamma = 220;
+                     }),
+        With_Options("sierra_two_row_serpentine_sharpen",
+                     {"--dither", "sierra-two-row", "--serpentine", "--sharpen", "100"},
+                     [](Conversion_Options& o) {
+                         o.Dithering = Dither::Sierra_Two_Row;
+                         o.Serpentine = true;
+                         o.Sharpen = 100;
+                     }),
+        With_Options("sierra_lite", {"--dither", "sierra-lite"},
+                     [](Conversion_Options& o) { o.Dithering = Dither::Sierra_Lite; })),
     [](const testing::TestParamInfo<Option_Case>& c) { return std::string(c.param.name); });
 
 } // namespace

@@ -148,6 +148,68 @@ std::string Many_Frames_Gif(int width, int height, int frames) {
     return gif + ';';
 }
 
+// An image of one colour index for Screen_Gif, with its control block.
+struct Plain_Image {
+    int left, top, width, height, index, disposal;
+    std::optional<int> transparent;
+};
+
+// A GIF of two colours (black, white) on a screen of `width` x `height` with these images.
+// The data is written without compression: a clear code before every two pixels keeps the
+// codes three bits wide.
+std::string Screen_Gif(int width, int height, const std::vector<Plain_Image>& images) {
+    std::string gif = "GIF89a";
+    const auto put16 = [&](int value) {
+        gif += char(value & 255);
+        gif += char(value >> 8);
+    };
+    put16(width);
+    put16(height);
+    gif += std::string("\x80\x00\x00", 3);
+    gif += std::string("\x00\x00\x00\xff\xff\xff", 6);
+    for (const Plain_Image& image : images) {
+        gif += std::string("\x21\xf9\x04", 3);
+        gif += char(image.disposal << 2 | (image.transparent ? 1 : 0));
+        gif += std::string("\x0a\x00", 2);
+        gif += char(image.transparent.value_or(0));
+        gif += '\0';
+        gif += ',';
+        put16(image.left);
+        put16(image.top);
+        put16(image.width);
+        put16(image.height);
+        gif += '\0';
+        std::string data;
+        unsigned bits = 0;
+        int held = 0;
+        const auto code = [&](unsigned value) {
+            bits |= value << held;
+            held += 3;
+            while (held >= 8) {
+                data += char(bits & 255);
+                bits >>= 8;
+                held -= 8;
+            }
+        };
+        for (int k = 0; k < image.width * image.height; ++k) {
+            if (k % 2 == 0)
+                code(4);
+            code(unsigned(image.index));
+        }
+        code(5);
+        if (held > 0)
+            data += char(bits & 255);
+        gif += '\x02';
+        for (std::size_t at = 0; at < data.size(); at += 255) {
+            const std::string block = data.substr(at, 255);
+            gif += char(block.size());
+            gif += block;
+        }
+        gif += '\0';
+    }
+    return gif + ';';
+}
+
 class Gif_Frames_End_To_End : public testing::Test {
 protected:
     void SetUp() override {
@@ -253,6 +315,61 @@ TEST_F(Gif_Frames_End_To_End, Areas_And_Transparency_Follow_Each_Frame) {
                       Expected_Levels(expected[k], each.left, each.top, each.width, each.height,
                                       each.transparent_level))
                 << "frame " << k << " with " << testing::PrintToString(each.options);
+    }
+}
+
+// With --transparent, the screen no image has drawn yet and what disposal 2 gives back are
+// see-through, as a player shows them; without it, they are the background grey (level 1).
+TEST_F(Gif_Frames_End_To_End, The_Undrawn_Screen_Is_Transparent_When_Transparency_Is_Asked) {
+    struct Case {
+        const char* name;
+        std::vector<Plain_Image> images;
+        std::vector<std::string> options;
+        std::vector<std::string> rows; // the first row of each frame, as the file writes it
+    };
+    const std::vector<Plain_Image> two_clear = {{0, 0, 8, 8, 1, 1, 1}, {8, 0, 8, 8, 1, 1, 1}};
+    // Black images without a transparent colour; the first is given back by disposal 2.
+    const std::vector<Plain_Image> disposed = {{0, 0, 8, 8, 0, 2, {}}, {8, 0, 8, 8, 0, 1, {}}};
+    const std::vector<Case> cases = {
+        {"two_clear_images",
+         two_clear,
+         {"--transparent", "3"},
+         {"%%33333333,%%33333333", "%%33333333,%%33333333"}},
+        {"two_clear_images_opaque",
+         two_clear,
+         {},
+         {"%%11111111,%%11111111", "%%11111111,%%11111111"}},
+        {"disposal_2_without_a_key",
+         disposed,
+         {"--transparent", "2"},
+         {"%%00000000,%%22222222", "%%22222222,%%00000000"}},
+        {"disposal_2_without_a_key_opaque",
+         disposed,
+         {},
+         {"%%00000000,%%11111111", "%%11111111,%%00000000"}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Folder() / "screen.gif", std::ios::binary) << Screen_Gif(16, 8, c.images);
+        std::vector<std::string> arguments = {
+            "screen.gif", "--gif-frames", "--left", "0",        "--top",
+            "0",          "--width",      "16",     "--height", "8"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Run_Result run = Run_Converter(Folder(), arguments);
+        ASSERT_EQ(run.exit_code, 0) << c.name << ": " << run.err;
+        const std::string text = Read_File(Folder() / "screen.Sprite");
+        std::vector<std::string> rows;
+        for (std::size_t at = 0; (at = text.find(" \r\n", at)) != std::string::npos; at += 3) {
+            const std::size_t start = text.find("%%", at);
+            rows.push_back(text.substr(start, text.find("\r\n", start) - start));
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+        // Frame 0 is the sprite made without --gif-frames.
+        std::vector<std::string> plain = arguments;
+        plain.erase(plain.begin() + 1);
+        plain.insert(plain.end(), {"--output", "plain.Sprite"});
+        ASSERT_EQ(Run_Converter(Folder(), plain).exit_code, 0) << c.name;
+        const Sprite_File one = Read_Sprite("plain.Sprite");
+        EXPECT_EQ(one.levels.levels, Read_Sprite("screen.Sprite").frames.at(0).levels) << c.name;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -354,5 +355,158 @@ TEST_P(Watch_Until_A_Signal, A_Watched_Picture_Rewritten_On_Disk_Is_Converted_Ag
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Watch_Until_A_Signal, testing::Values(SIGTERM, SIGINT));
+
+// Ends a watch and waits for it, up to a bound; false when it would not end.
+bool End_Watch(pid_t child) {
+    kill(child, SIGTERM);
+    int status = 0;
+    for (int tries = 0; tries < 1500; ++tries) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
+// What a watch misses unless it looks past the folder it was given: a link's target saved in
+// another folder, the picture's folder renamed away and made again, saves that never settle.
+class Watch_Past_The_Folder : public Pipeline_End_To_End {
+protected:
+    void TearDown() override {
+        if (child_ > 0) {
+            EXPECT_TRUE(End_Watch(child_));
+        }
+    }
+
+    // Starts a watch of one 16 x 16 sprite in the picture's top left corner; false unless
+    // its first round wrote `sprite`.
+    bool Start(const std::string& picture, const fs::path& sprite) {
+        child_ = Start_Converter(
+            Folder().string(),
+            {picture, "--left", "0", "--top", "0", "--width", "16", "--height", "16", "--watch"},
+            Run_Setup{}, Out().string(), Err().string());
+        const std::string first = Wait_For_Lines(Out(), 2);
+        lines_ = 2;
+        seen_ = first.size();
+        return first.starts_with("Wrote " + sprite.string() + "\n");
+    }
+
+    // Waits for the next line the watch prints; empty after a generous bound.
+    std::string Next_Line() {
+        const std::string text = Wait_For_Lines(Out(), ++lines_);
+        const std::size_t end = text.find('\n', seen_);
+        if (seen_ > text.size() || end == std::string::npos)
+            return "";
+        const std::string line = text.substr(seen_, end + 1 - seen_);
+        seen_ = end + 1;
+        return line;
+    }
+
+    static std::uint8_t First_Level(const fs::path& sprite) {
+        const Result<Sprite_File> read = Read_Sprite_File_Text(Read_File(sprite));
+        return read ? read.value().levels.levels.front() : std::uint8_t(255);
+    }
+
+    fs::path Out() const { return fs::path(capture_.filePath("out").toStdString()); }
+    fs::path Err() const { return fs::path(capture_.filePath("err").toStdString()); }
+
+    QTemporaryDir capture_;
+    pid_t child_ = -1;
+    std::size_t lines_ = 0;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(Watch_Past_The_Folder, A_Linked_Picture_Is_Made_Again_When_Its_Target_Is_Saved) {
+    Save_Grid_Picture(Folder() / "art" / "tiles.png", 4, 1, 16);
+    fs::create_directories(Folder() / "game");
+    fs::create_symlink("../art/tiles.png", Folder() / "game" / "ship.png");
+    const fs::path sprite = Folder() / "game" / "ship.Sprite";
+    ASSERT_TRUE(Start("game/ship.png", sprite)) << Read_File(Err());
+
+    Save_Grid_Picture(Folder() / "art" / "tiles.png", 4, 1, 16, 2);
+    EXPECT_EQ(Next_Line(), "Wrote " + sprite.string() + "\n") << Read_File(Err());
+    EXPECT_EQ(First_Level(sprite), 2);
+}
+
+TEST_F(Watch_Past_The_Folder, A_Folder_Renamed_Away_And_Made_Again_Is_Followed_Again) {
+    Save_Grid_Picture(Folder() / "art" / "tiles.png", 4, 1, 16);
+    const fs::path sprite = Folder() / "art" / "tiles.Sprite";
+    ASSERT_TRUE(Start("art/tiles.png", sprite)) << Read_File(Err());
+
+    fs::rename(Folder() / "art", Folder() / "art.old");
+    Save_Grid_Picture(Folder() / "art" / "tiles.png", 4, 1, 16, 3);
+    EXPECT_EQ(Next_Line(), "Wrote " + sprite.string() + "\n") << Read_File(Err());
+    EXPECT_EQ(First_Level(sprite), 3);
+    Save_Grid_Picture(Folder() / "art" / "tiles.png", 4, 1, 16, 1);
+    EXPECT_EQ(Next_Line(), "Wrote " + sprite.string() + "\n") << Read_File(Err());
+    EXPECT_EQ(First_Level(sprite), 1);
+}
+
+TEST_F(Watch_Past_The_Folder, Saves_That_Never_Settle_Are_Made_While_They_Go_On) {
+    Save_Grid_Picture(Folder() / "tiles.png", 4, 1, 16);
+    const fs::path sprite = Folder() / "tiles.Sprite";
+    ASSERT_TRUE(Start("tiles.png", sprite)) << Read_File(Err());
+    // Saved again and again, far more often than a change settles, until the watch has made
+    // the sprite twice more or the test gives up.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> saving{true};
+    std::thread saver([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+        for (int round = 0; !stop && std::chrono::steady_clock::now() < end; ++round) {
+            Save_Grid_Picture(Folder() / "tiles.new.png", 4, 1, 16, 1 + round % 3);
+            fs::rename(Folder() / "tiles.new.png", Folder() / "tiles.png");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        saving = false;
+    });
+    for (int made = 0; made < 2; ++made) {
+        const std::string line = Next_Line();
+        EXPECT_TRUE(line.starts_with("Wrote " + sprite.string() + "\n") ||
+                    line.starts_with("Unchanged " + sprite.string() + "\n"))
+            << line << Read_File(Err());
+        EXPECT_TRUE(saving) << "made only once the saves stopped";
+    }
+    stop = true;
+    saver.join();
+}
+
+TEST_F(Pipeline_End_To_End, A_Picture_Cut_Short_While_The_Watch_Reads_It_Is_Named_And_Made_Again) {
+    const fs::path picture = Folder() / "tiles.png";
+    Save_Grid_Picture(picture, 4, 1, 16);
+    QTemporaryDir capture;
+    const fs::path out = capture.filePath("out").toStdString();
+    const fs::path err = capture.filePath("err").toStdString();
+    Run_Setup setup;
+    // The tests' build of the converter cuts the file to nothing during its second decode, the
+    // watch's first, as an editor saving in place would, once the reader knows its size.
+    setup.program = TAVIMO_SPRITE_TEST_BUILD;
+    setup.environment = {{"TAVIMO_TEST_CUT_PICTURE_AT", "2"}};
+    const pid_t child = Start_Converter(
+        Folder().string(),
+        {"tiles.png", "--left", "0", "--top", "0", "--width", "16", "--height", "16", "--watch"},
+        setup, out.string(), err.string());
+    ASSERT_GT(child, 0);
+    const fs::path sprite = Folder() / "tiles.Sprite";
+    const std::string first = Wait_For_Lines(out, 2);
+    ASSERT_EQ(first.substr(0, first.find('\n') + 1), "Wrote " + sprite.string() + "\n")
+        << Read_File(err);
+    const std::string earlier = Read_File(sprite);
+
+    Save_Grid_Picture(picture, 4, 1, 16, 2);
+    EXPECT_EQ(Wait_For_Lines(err, 1), "tavimo-sprite: Cannot open \"" + picture.string() +
+                                          "\": the file changed while it was read.\n");
+    EXPECT_EQ(Read_File(sprite), earlier);
+
+    // The save completed: the picture is whole again and its sprite made.
+    Save_Grid_Picture(picture, 4, 1, 16, 2);
+    const std::string second = Wait_For_Lines(out, 3);
+    EXPECT_EQ(second.substr(first.size()), "Wrote " + sprite.string() + "\n") << Read_File(err);
+    const Result<Sprite_File> after = Read_Sprite_File_Text(Read_File(sprite));
+    ASSERT_TRUE(after) << after.message();
+    EXPECT_EQ(after.value().levels.levels, std::vector<std::uint8_t>(256, 2));
+    EXPECT_TRUE(End_Watch(child));
+}
 
 } // namespace

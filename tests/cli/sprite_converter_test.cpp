@@ -257,7 +257,11 @@ TEST_F(Sprite_Converter, A_Bad_Command_Line_Loads_And_Writes_Nothing) {
           std::vector<std::string>{Native("/art/ship.bmp"), "--colour", "red"},
           std::vector<std::string>{}}) {
         EXPECT_EQ(Run(arguments), Exit_Usage);
-        EXPECT_NE(err_.str().find("Usage: tavimo-sprite"), std::string::npos) << err_.str();
+        // One line and a pointer to the help, not the whole help.
+        const std::string said = err_.str();
+        EXPECT_EQ(said.rfind("tavimo-sprite: ", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n') + 1, said.rfind("Try ")) << said;
+        EXPECT_TRUE(said.ends_with("\nTry 'tavimo-sprite --help' for more information.\n")) << said;
         EXPECT_TRUE(out_.str().empty());
     }
     EXPECT_EQ(decoder_.loads, 0);
@@ -269,7 +273,11 @@ TEST_F(Sprite_Converter, Help_And_Version_Go_To_Standard_Output) {
     EXPECT_EQ(out_.str().rfind("Usage: tavimo-sprite PICTURE", 0), 0u);
     EXPECT_TRUE(err_.str().empty());
     EXPECT_EQ(Run({"--version"}), Exit_Written);
-    EXPECT_EQ(out_.str(), "tavimo-sprite 1.0.0\n");
+    EXPECT_EQ(out_.str(), "tavimo-sprite 1.0.0\n"
+                          "Copyright (c) 2026 the Tavimo developers.\n"
+                          "Licence: MIT <https://opensource.org/license/mit>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(decoder_.loads, 0);
     EXPECT_TRUE(output_.files.empty());
 }
@@ -788,7 +796,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nshade = 3\n",
                                    "line 7, key \"shade\": no such setting"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\nzoom = 3\n",
-                                   "line 7, key \"zoom\": not a setting of a sprite"},
+                                   "line 7, key \"zoom\": no such setting"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ndither = \"random\"\n",
                                    "line 7, key \"dither\": unknown dither"},
                     Recipe_Refusal{"[[sprite]]\npicture = \"a.bmp\"\ninvert = 1\n",

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +18,11 @@ TEST(Parse_Sprite_Options, A_Picture_Alone_Takes_The_Defaults) {
     const Parsed_Command parsed = Parse_Sprite_Options({"ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
-    EXPECT_EQ(parsed.options.width, 48);
-    EXPECT_EQ(parsed.options.height, 48);
-    EXPECT_EQ(parsed.options.scale, 1);
-    EXPECT_FALSE(parsed.options.left.has_value());
-    EXPECT_FALSE(parsed.options.top.has_value());
+    EXPECT_EQ(parsed.options.sprite.width, 48);
+    EXPECT_EQ(parsed.options.sprite.height, 48);
+    EXPECT_EQ(parsed.options.sprite.scale, 1);
+    EXPECT_FALSE(parsed.options.sprite.left.has_value());
+    EXPECT_FALSE(parsed.options.sprite.top.has_value());
     EXPECT_TRUE(parsed.options.output.empty());
 }
 
@@ -28,25 +32,25 @@ TEST(Parse_Sprite_Options, Reads_Every_Option_In_Either_Form_And_Any_Order) {
                               "--height=96", "--scale", "20", "--output", "out/ship.txt"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, Arguments{"ship.bmp"});
-    EXPECT_EQ(parsed.options.left, -5);
-    EXPECT_EQ(parsed.options.top, 300);
-    EXPECT_EQ(parsed.options.width, 128);
-    EXPECT_EQ(parsed.options.height, 96);
-    EXPECT_EQ(parsed.options.scale, 20);
+    EXPECT_EQ(parsed.options.sprite.left, -5);
+    EXPECT_EQ(parsed.options.sprite.top, 300);
+    EXPECT_EQ(parsed.options.sprite.width, 128);
+    EXPECT_EQ(parsed.options.sprite.height, 96);
+    EXPECT_EQ(parsed.options.sprite.scale, 20);
     EXPECT_EQ(parsed.options.output, "out/ship.txt");
 }
 
 TEST(Parse_Sprite_Options, A_Later_Value_Replaces_An_Earlier_One) {
     const Parsed_Command parsed = Parse_Sprite_Options({"a.gif", "--width", "8", "--width", "16"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert);
-    EXPECT_EQ(parsed.options.width, 16);
+    EXPECT_EQ(parsed.options.sprite.width, 16);
 }
 
 TEST(Parse_Sprite_Options, After_A_Double_Dash_A_Name_May_Start_With_A_Dash) {
     const Parsed_Command parsed = Parse_Sprite_Options({"--scale", "2", "--", "-ship.bmp"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, Arguments{"-ship.bmp"});
-    EXPECT_EQ(parsed.options.scale, 2);
+    EXPECT_EQ(parsed.options.sprite.scale, 2);
 }
 
 TEST(Parse_Sprite_Options, Help_And_Version) {
@@ -95,8 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--cuts", "64,128,99999999999"},
                      "--cuts 99999999999 is out of range"},
         Refusal_Case{{"a.bmp", "--scale", "99999999999x"}, "needs a whole number"},
-        Refusal_Case{{"a.bmp", "--left", "2000000000"}, "too far out"},
-        Refusal_Case{{"a.bmp", "--top", "-2000000000"}, "too far out"},
+        Refusal_Case{{"a.bmp", "--left", "2000000000"},
+                     "--left 2000000000 is out of range; a position lies from -1000000000 to "
+                     "1000000000"},
+        Refusal_Case{{"a.bmp", "--top", "-2000000000"},
+                     "--top -2000000000 is out of range; a position"},
         Refusal_Case{{"a.bmp", "--frobnicate"}, "unknown option \"--frobnicate\""},
         Refusal_Case{{"a.bmp", "-w", "8"}, "unknown option \"-w\""},
         Refusal_Case{{"a.bmp", "--output"}, "--output needs a file name"},
@@ -116,11 +123,45 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal_Case{{"a.bmp", "--cuts", "a,b,c"}, "\"a,b,c\""},
         Refusal_Case{{"a.bmp", "--cuts"}, "--cuts needs a value"},
         Refusal_Case{{"a.bmp", "--dither", "random"}, "unknown dither \"random\""},
+        Refusal_Case{{"a.bmp", "--dither", "sierra3"},
+                     "; it is none, ordered, floyd-steinberg, atkinson, blue-noise, "
+                     "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or sierra-lite"},
+        Refusal_Case{{"a.bmp", "--sharpen", "501"}, "sharpening must be from 0 to 500, not 501"},
+        Refusal_Case{{"a.bmp", "--sharpen", "-1"}, "sharpening"},
+        Refusal_Case{{"a.bmp", "--sharpen", "1.5"},
+                     "--sharpen needs a whole number, not \"1.5\""},
+        Refusal_Case{{"a.bmp", "--sharpen", "99999999999"}, "out of range; it takes 0 to 500"},
+        Refusal_Case{{"a.bmp", "--brightness", "-256"}, "brightness must be from -255 to 255"},
+        Refusal_Case{{"a.bmp", "--brightness", "256"}, "not 256"},
+        Refusal_Case{{"a.bmp", "--brightness"}, "--brightness needs a whole number"},
+        Refusal_Case{{"a.bmp", "--contrast", "101"}, "contrast must be from -100 to 100, not 101"},
+        Refusal_Case{{"a.bmp", "--contrast", "-101"}, "contrast"},
+        Refusal_Case{{"a.bmp", "--gamma", "0.09"}, "gamma must be from 0.10 to 10.00, not 0.09"},
+        Refusal_Case{{"a.bmp", "--gamma", "10.01"}, "not 10.01"},
+        Refusal_Case{{"a.bmp", "--gamma", "0"}, "not 0.00"},
+        Refusal_Case{{"a.bmp", "--gamma", "1.255"},
+                     "at most two decimals, such as 1.8, not \"1.255\""},
+        Refusal_Case{{"a.bmp", "--gamma", "-1"}, "--gamma needs a number"},
+        Refusal_Case{{"a.bmp", "--gamma", "1,5"}, "\"1,5\""},
+        Refusal_Case{{"a.bmp", "--gamma", ".5"}, "\".5\""},
+        Refusal_Case{{"a.bmp", "--gamma", "1."}, "\"1.\""},
+        Refusal_Case{{"a.bmp", "--gamma", "99999999999999"}, "--gamma needs a number"},
+        Refusal_Case{{"a.bmp", "--gamma"}, "--gamma needs a value"},
+        Refusal_Case{{"--render", "a.Sprite", "--gamma", "2"}, "--gamma does not apply"},
         Refusal_Case{{"a.bmp", "--dither", "Ordered"}, "unknown dither"},
         Refusal_Case{{"a.bmp", "--grey", "bright"}, "unknown grey \"bright\"; it is mean or luma"},
         Refusal_Case{{"a.bmp", "--grey", "Luma"}, "unknown grey"},
         Refusal_Case{{"a.bmp", "--grey"}, "--grey needs a value"},
         Refusal_Case{{"a.bmp", "--serpentine=yes"}, "--serpentine takes no value"},
+        // Without error diffusion it would change nothing; the refusal names the dithers it
+        // applies to.
+        Refusal_Case{{"a.bmp", "--serpentine"},
+                     "--serpentine applies only to error diffusion, --dither floyd-steinberg, "
+                     "atkinson, jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
+                     "sierra-lite; not to --dither none"},
+        Refusal_Case{{"a.bmp", "--serpentine", "--dither", "ordered"}, "not to --dither ordered"},
+        Refusal_Case{{"a.bmp", "--dither=blue-noise", "--serpentine"},
+                     "not to --dither blue-noise"},
         Refusal_Case{{"a.bmp", "--linear=1"}, "--linear takes no value"},
         Refusal_Case{{"--render", "a.Sprite", "--linear"}, "--linear does not apply"},
         Refusal_Case{{"a.bmp", "--label", "2ship"}, "label"},
@@ -145,7 +186,7 @@ TEST(Parse_Sprite_Options, Reads_The_Conversion_Options) {
          "--dither", "floyd-steinberg", "--label", "_Ship_17", "c.jpg"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
     EXPECT_EQ(parsed.options.files, (Arguments{"a.png", "b.bmp", "c.jpg"}));
-    const Conversion_Options& c = parsed.options.conversion;
+    const Conversion_Options& c = parsed.options.sprite.options;
     EXPECT_EQ(c.Transparent_Level, 3);
     EXPECT_TRUE(c.Auto_Levels);
     EXPECT_TRUE(c.Invert);
@@ -156,19 +197,19 @@ TEST(Parse_Sprite_Options, Reads_The_Conversion_Options) {
 
 TEST(Parse_Sprite_Options, Reads_The_Scanning_And_Grey_Options) {
     const Parsed_Command parsed =
-        Parse_Sprite_Options({"a.png", "--serpentine", "--grey=luma", "--linear"});
+        Parse_Sprite_Options({"a.png", "--serpentine", "--grey=luma", "--linear", "--dither", "atkinson"});
     ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-    const Conversion_Options& c = parsed.options.conversion;
+    const Conversion_Options& c = parsed.options.sprite.options;
     EXPECT_TRUE(c.Serpentine);
     EXPECT_EQ(c.Grey, Grey_Rule::Luma);
     EXPECT_TRUE(c.Linear);
     EXPECT_EQ(
-        Parse_Sprite_Options({"a.png", "--grey", "luma", "--grey", "mean"}).options.conversion.Grey,
+        Parse_Sprite_Options({"a.png", "--grey", "luma", "--grey", "mean"}).options.sprite.options.Grey,
         Grey_Rule::Mean);
 }
 
 TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
-    const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.conversion;
+    const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.sprite.options;
     EXPECT_FALSE(c.Transparent_Level.has_value());
     EXPECT_FALSE(c.Auto_Levels);
     EXPECT_FALSE(c.Invert);
@@ -184,11 +225,47 @@ TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
 TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {
     for (const Dither d :
          {Dither::None, Dither::Ordered, Dither::Floyd_Steinberg, Dither::Atkinson,
-          Dither::Blue_Noise}) {
+          Dither::Blue_Noise, Dither::Jarvis_Judice_Ninke, Dither::Stucki, Dither::Burkes,
+          Dither::Sierra, Dither::Sierra_Two_Row, Dither::Sierra_Lite}) {
         const Parsed_Command parsed =
             Parse_Sprite_Options({"a.png", "--dither", std::string(Dither_Name(d))});
         ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
-        EXPECT_EQ(parsed.options.conversion.Dithering, d);
+        EXPECT_EQ(parsed.options.sprite.options.Dithering, d);
+    }
+}
+
+struct Adjustment_Line {
+    std::vector<std::string> arguments;
+    int sharpen, brightness, contrast, gamma;
+};
+
+TEST(Parse_Sprite_Options, Reads_The_Adjustments_At_Their_Limits_And_Between) {
+    const Adjustment_Line lines[] = {
+        {{"a.png"}, 0, 0, 0, 100},
+        {{"a.png", "--sharpen", "500", "--brightness", "-255", "--contrast=-100", "--gamma",
+          "0.10"},
+         500,
+         -255,
+         -100,
+         10},
+        {{"a.png", "--sharpen=0", "--brightness=255", "--contrast", "100", "--gamma=10.00"},
+         0,
+         255,
+         100,
+         1000},
+        {{"a.png", "--gamma", "2"}, 0, 0, 0, 200},
+        {{"a.png", "--gamma", "1.5"}, 0, 0, 0, 150},
+        {{"a.png", "--gamma", "0.45"}, 0, 0, 0, 45},
+        {{"a.png", "--gamma", "007.05"}, 0, 0, 0, 705},
+    };
+    for (const Adjustment_Line& line : lines) {
+        const Parsed_Command parsed = Parse_Sprite_Options(line.arguments);
+        ASSERT_EQ(parsed.command, Sprite_Command::Convert) << parsed.error;
+        const Conversion_Options& c = parsed.options.sprite.options;
+        EXPECT_EQ(c.Sharpen, line.sharpen);
+        EXPECT_EQ(c.Brightness, line.brightness);
+        EXPECT_EQ(c.Contrast, line.contrast);
+        EXPECT_EQ(c.Gamma, line.gamma);
     }
 }
 
@@ -210,6 +287,51 @@ TEST(Parse_Sprite_Options, Usage_Lists_Every_Option) {
           "--label", "--output", "--render", "--zoom", "--help", "--version", "floyd-steinberg",
           "atkinson", "ordered", "blue-noise"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// Every option --help lists, as its "  --name" lines give them.
+std::set<std::string> Usage_Options() {
+    std::set<std::string> options;
+    std::istringstream usage(Sprite_Usage_Text());
+    for (std::string line; std::getline(usage, line);)
+        if (line.starts_with("  --"))
+            options.insert(line.substr(2, line.find(' ', 2) - 2));
+    return options;
+}
+
+std::string Source_File(const std::string& name) {
+    std::ifstream in(std::string(TAVIMO_SOURCE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The usage is made from the table of settings and the run's options, so none can drop out;
+// the manual page's table (the completion's too) and the README's table of options list the
+// same options.
+TEST(Parse_Sprite_Options, Usage_The_Manual_And_The_Readme_List_The_Same_Options) {
+    const std::set<std::string> usage = Usage_Options();
+    for (const Setting_Entry& setting : Sprite_Setting_Table())
+        EXPECT_EQ(usage.count(std::string(setting.option)), 1u) << setting.option;
+    for (int k = 0; Dither_Named(Dither_Name(static_cast<Dither>(k))) == static_cast<Dither>(k); ++k)
+        EXPECT_NE(Sprite_Usage_Text().find(Dither_Name(static_cast<Dither>(k))),
+                  std::string::npos)
+            << Dither_Name(static_cast<Dither>(k));
+    std::set<std::string> manual;
+    std::istringstream table(Source_File("data/sprite_options.txt"));
+    for (std::string line; std::getline(table, line);)
+        if (line.starts_with("--"))
+            manual.insert(line.substr(0, line.find(' ')));
+    EXPECT_EQ(manual, usage);
+    const std::string readme = Source_File("README.md");
+    for (const std::string& option : usage)
+        EXPECT_TRUE(readme.find("`" + option + " ") != std::string::npos ||
+                    readme.find("`" + option + "`") != std::string::npos)
+            << option << " in README.md";
+    // Each option parses as the usage spells it.
+    for (const Setting_Entry& setting : Sprite_Setting_Table())
+        EXPECT_EQ(Parse_Sprite_Options({"a.png", std::string(setting.option)}).error.find(
+                      "unknown option"),
+                  std::string::npos)
+            << setting.option;
 }
 
 } // namespace
@@ -246,15 +368,13 @@ TEST(Parse_Sprite_Options, Reads_Frames_Steps_Paths_And_A_Recipe) {
     const Parsed_Command sheet = Parse_Sprite_Options(
         {"a.bmp", "--frames", "4x2", "--step=20,30", "--paths", "relative", "--watch"});
     ASSERT_EQ(sheet.command, Sprite_Command::Convert) << sheet.error;
-    EXPECT_EQ(sheet.options.columns, 4);
-    EXPECT_EQ(sheet.options.rows, 2);
-    EXPECT_EQ(sheet.options.step, (std::pair{20, 30}));
+    EXPECT_EQ(sheet.options.sprite.frames, (Frame_Grid{4, 2, 20, 30}));
     EXPECT_TRUE(sheet.options.relative_paths);
     EXPECT_TRUE(sheet.options.watch);
-    EXPECT_FALSE(sheet.options.gif_frames);
+    EXPECT_FALSE(sheet.options.sprite.gif_frames);
     const Parsed_Command animation = Parse_Sprite_Options({"a.gif", "--gif-frames"});
     ASSERT_EQ(animation.command, Sprite_Command::Convert) << animation.error;
-    EXPECT_TRUE(animation.options.gif_frames);
+    EXPECT_TRUE(animation.options.sprite.gif_frames);
     const Parsed_Command recipe = Parse_Sprite_Options({"--watch", "--recipe", "game.toml"});
     ASSERT_EQ(recipe.command, Sprite_Command::Convert) << recipe.error;
     EXPECT_EQ(recipe.options.recipe, "game.toml");

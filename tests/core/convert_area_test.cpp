@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -110,6 +111,78 @@ const std::vector<Named_Options>& Option_Sets() {
     return sets;
 }
 
+// Each adjustment and each of the further kernels, alone and with each option it meets.
+const std::vector<Named_Options>& Adjustment_And_Kernel_Sets() {
+    static const std::vector<Named_Options> sets = [] {
+        struct Rule {
+            std::string name;
+            std::function<void(Conversion_Options&)> set;
+        };
+        std::vector<Rule> rules = {
+            {"sharpen150", [](auto& o) { o.Sharpen = 150; }},
+            {"sharpen500", [](auto& o) { o.Sharpen = 500; }},
+            {"sharpen1", [](auto& o) { o.Sharpen = 1; }},
+            {"brightness60", [](auto& o) { o.Brightness = 60; }},
+            {"brightness-255", [](auto& o) { o.Brightness = -255; }},
+            {"contrast70", [](auto& o) { o.Contrast = 70; }},
+            {"contrast-100", [](auto& o) { o.Contrast = -100; }},
+            {"contrast-33", [](auto& o) { o.Contrast = -33; }},
+            {"gamma0.45", [](auto& o) { o.Gamma = 45; }},
+            {"gamma2.5", [](auto& o) { o.Gamma = 250; }},
+            {"gamma0.1", [](auto& o) { o.Gamma = 10; }},
+            {"gamma10", [](auto& o) { o.Gamma = 1000; }},
+            {"all_four",
+             [](auto& o) {
+                 o.Sharpen = 80;
+                 o.Brightness = -20;
+                 o.Contrast = 40;
+                 o.Gamma = 180;
+             }},
+        };
+        for (const Dither d : {Dither::Jarvis_Judice_Ninke, Dither::Stucki, Dither::Burkes,
+                               Dither::Sierra, Dither::Sierra_Two_Row, Dither::Sierra_Lite})
+            rules.push_back({std::string(Dither_Name(d)), [d](auto& o) { o.Dithering = d; }});
+        const std::vector<Rule> partners = {
+            {"", [](auto&) {}},
+            {"+transparent", [](auto& o) { o.Transparent_Level = 1; }},
+            {"+auto", [](auto& o) { o.Auto_Levels = true; }},
+            {"+invert", [](auto& o) { o.Invert = true; }},
+            {"+luma", [](auto& o) { o.Grey = Grey_Rule::Luma; }},
+            {"+linear", [](auto& o) { o.Linear = true; }},
+            // Serpentine turns only error diffusion; an adjustment meets it with Floyd-Steinberg
+            // unless it brings a kernel of its own.
+            {"+serpentine",
+             [](auto& o) {
+                 if (o.Dithering == Dither::None)
+                     o.Dithering = Dither::Floyd_Steinberg;
+                 o.Serpentine = true;
+             }},
+            {"+transparent+auto+invert+serpentine",
+             [](auto& o) {
+                 o.Transparent_Level = 2;
+                 o.Auto_Levels = true;
+                 o.Invert = true;
+                 if (o.Dithering == Dither::None)
+                     o.Dithering = Dither::Stucki;
+                 o.Serpentine = true;
+             }},
+        };
+        static std::vector<std::string> names;
+        names.reserve(rules.size() * partners.size());
+        std::vector<Named_Options> all;
+        for (const Rule& rule : rules)
+            for (const Rule& partner : partners) {
+                Conversion_Options o;
+                rule.set(o);
+                partner.set(o);
+                names.push_back(rule.name + partner.name);
+                all.push_back({names.back().c_str(), o});
+            }
+        return all;
+    }();
+    return sets;
+}
+
 struct Area {
     const char* name;
     int left, top, width, height;
@@ -124,11 +197,11 @@ const std::vector<Area> Areas = {{"inside", 1, 2, 8, 3},
                                  {"around", -9, -7, 48, 20},
                                  {"one_row", 0, 28, 24, 1}};
 
-TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
+void Check_Against_The_Reference(const std::vector<Named_Options>& sets) {
     const auto picture = Picture_With_Holes(37, 29);
     const Picture scene = Picture::Whole(picture);
     int cases = 0;
-    for (const Named_Options& set : Option_Sets())
+    for (const Named_Options& set : sets)
         for (const int scale : {1, 2, 3, 7})
             for (const Area& area : Areas) {
                 SCOPED_TRACE(testing::Message()
@@ -146,7 +219,13 @@ TEST(Convert_Area, Follows_The_Whole_Rule_Table) {
                 ASSERT_EQ(actual, expected);
                 ++cases;
             }
-    EXPECT_EQ(cases, static_cast<int>(Option_Sets().size()) * 4 * 6);
+    EXPECT_EQ(cases, static_cast<int>(sets.size()) * 4 * 6);
+}
+
+TEST(Convert_Area, Follows_The_Whole_Rule_Table) { Check_Against_The_Reference(Option_Sets()); }
+
+TEST(Convert_Area, Follows_The_Adjustments_And_Kernels_With_Every_Option) {
+    Check_Against_The_Reference(Adjustment_And_Kernel_Sets());
 }
 
 TEST(Convert_Area, A_Decoded_Part_Gives_The_Same_Levels_As_The_Whole_Picture) {
@@ -237,6 +316,18 @@ TEST(Convert_Area, Refuses_What_The_Check_Refuses) {
           })},
          "cuts"},
         {{8, 4, 1, options([](auto& o) { o.Label = "has space"; })}, "label"},
+        {{8, 4, 1, options([](auto& o) { o.Sharpen = -1; })}, "sharpening must be from 0 to 500"},
+        {{8, 4, 1, options([](auto& o) { o.Sharpen = 501; })}, "sharpening"},
+        {{8, 4, 1, options([](auto& o) { o.Brightness = -256; })},
+         "brightness must be from -255 to 255, not -256"},
+        {{8, 4, 1, options([](auto& o) { o.Brightness = 256; })}, "brightness"},
+        {{8, 4, 1, options([](auto& o) { o.Contrast = -101; })}, "contrast"},
+        {{8, 4, 1, options([](auto& o) { o.Contrast = 101; })},
+         "contrast must be from -100 to 100, not 101"},
+        {{8, 4, 1, options([](auto& o) { o.Gamma = 9; })},
+         "gamma must be from 0.10 to 10.00, not 0.09"},
+        {{8, 4, 1, options([](auto& o) { o.Gamma = 1001; })}, "not 10.01"},
+        {{8, 4, 1, options([](auto& o) { o.Gamma = -250; })}, "not -2.50"},
     };
     for (const Refusal& r : refusals) {
         const Result<Sprite_Levels> levels =
@@ -249,17 +340,19 @@ TEST(Convert_Area, Refuses_What_The_Check_Refuses) {
 struct Dither_Case {
     Dither dither;
     double tolerance;
+    bool serpentine = false;
 };
 
 class Flat_Patch : public testing::TestWithParam<Dither_Case> {};
 
 // Over a flat patch the mean level is 3m / 255: what the eye sees from a distance.
 TEST_P(Flat_Patch, Mean_Level_Stands_For_The_Grey) {
-    const auto [dither, tolerance] = GetParam();
+    const auto [dither, tolerance, serpentine] = GetParam();
     for (int m = 0; m <= 255; m += 3) {
         const Picture scene = Picture_With(std::make_shared<Pixel_Image>(128, 96, Grey(m)), 0, 0);
         Conversion_Settings settings{128, 96, 1, {}};
         settings.options.Dithering = dither;
+        settings.options.Serpentine = serpentine;
         const Result<Sprite_Levels> levels = Convert_Area(scene, 0, 0, settings, Background_Colour);
         ASSERT_TRUE(levels);
         double sum = 0;
@@ -278,6 +371,20 @@ INSTANTIATE_TEST_SUITE_P(Dithers, Flat_Patch,
                                          Dither_Case{Dither::Floyd_Steinberg, 0.08},
                                          Dither_Case{Dither::Atkinson, 0.3},
                                          Dither_Case{Dither::Blue_Noise, 0.01}));
+
+// The further kernels keep every error inside the sprite but what leaves its edges: on the
+// largest sprite they come within the README's 0.01 of a level, with serpentine rows too.
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, Flat_Patch,
+    testing::Values(Dither_Case{Dither::Jarvis_Judice_Ninke, 0.01},
+                    Dither_Case{Dither::Jarvis_Judice_Ninke, 0.01, true},
+                    Dither_Case{Dither::Stucki, 0.01}, Dither_Case{Dither::Stucki, 0.01, true},
+                    Dither_Case{Dither::Burkes, 0.01}, Dither_Case{Dither::Burkes, 0.01, true},
+                    Dither_Case{Dither::Sierra, 0.01}, Dither_Case{Dither::Sierra, 0.01, true},
+                    Dither_Case{Dither::Sierra_Two_Row, 0.01},
+                    Dither_Case{Dither::Sierra_Two_Row, 0.01, true},
+                    Dither_Case{Dither::Sierra_Lite, 0.01},
+                    Dither_Case{Dither::Sierra_Lite, 0.01, true}));
 
 TEST(Convert_Area, Ordered_Dither_Mixes_Two_Neighbouring_Levels_Only) {
     // Grey 100 stands for 1.18 levels: every pixel is level 1 or 2, about one in five a 2.
@@ -358,6 +465,11 @@ TEST(Convert_Area, Serpentine_Scanning_Takes_The_Diagonal_Lean_Out_Of_Error_Diff
         {"floyd-steinberg diagonal", Ramp::Diagonal, Dither::Floyd_Steinberg},
         {"atkinson down columns", Ramp::Down_Columns, Dither::Atkinson},
         {"atkinson diagonal", Ramp::Diagonal, Dither::Atkinson},
+        {"stucki along rows", Ramp::Along_Rows, Dither::Stucki},
+        {"burkes diagonal", Ramp::Diagonal, Dither::Burkes},
+        {"sierra along rows", Ramp::Along_Rows, Dither::Sierra},
+        {"sierra-two-row diagonal", Ramp::Diagonal, Dither::Sierra_Two_Row},
+        {"sierra-lite diagonal", Ramp::Diagonal, Dither::Sierra_Lite},
     };
     for (const Ramp_Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,8 +494,8 @@ TEST(Convert_Area, Serpentine_Scanning_Takes_The_Diagonal_Lean_Out_Of_Error_Diff
             lean[serpentine] = Residual_Correlation(levels, target, 1, 1) -
                                Residual_Correlation(levels, target, -1, 1);
         }
-        EXPECT_GT(std::abs(lean[0]), 0.1);
-        EXPECT_LT(std::abs(lean[1]), 0.05);
+        EXPECT_GT(std::abs(lean[0]), 0.1) << lean[0];
+        EXPECT_LT(std::abs(lean[1]), 0.05) << lean[1];
     }
 }
 
@@ -453,7 +565,7 @@ TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
         return std::uniform_int_distribution<int>(lo, hi)(random);
     };
     int shared_out = 0;
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < 160; ++round) {
         const int pw = pick(1, 900);
         const int ph = pick(1, 700);
         auto picture = std::make_shared<Pixel_Image>(pw, ph);
@@ -471,12 +583,21 @@ TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
             settings.scale = pick(8, 20);
         }
         Conversion_Options& o = settings.options;
-        o.Dithering = static_cast<Dither>(pick(0, 4));
+        o.Dithering = static_cast<Dither>(pick(0, static_cast<int>(Dither::Sierra_Lite)));
         o.Serpentine = pick(0, 1) == 1;
         o.Grey = static_cast<Grey_Rule>(pick(0, 1));
         o.Linear = pick(0, 3) == 0;
         o.Invert = pick(0, 1) == 1;
         o.Auto_Levels = pick(0, 1) == 1;
+        // Each adjustment in about half the rounds, anywhere in its range.
+        if (pick(0, 1) == 1)
+            o.Sharpen = pick(0, Max_Sharpen);
+        if (pick(0, 1) == 1)
+            o.Brightness = pick(-Max_Brightness, Max_Brightness);
+        if (pick(0, 1) == 1)
+            o.Contrast = pick(-Max_Contrast, Max_Contrast);
+        if (pick(0, 1) == 1)
+            o.Gamma = pick(Min_Gamma, Max_Gamma);
         if (pick(0, 1) == 1)
             o.Transparent_Level = pick(0, 3);
         const int a = pick(1, 200);
@@ -526,7 +647,117 @@ TEST(Convert_Area, Fast_Path_Equals_The_Reference_Over_Random_Cases) {
         shared_out += area_w * area_h >= 4 << 17;
     }
     // Enough rounds were large enough to be shared out, or the test would not reach it.
-    EXPECT_GE(shared_out, 20);
+    EXPECT_GE(shared_out, 40);
+}
+
+} // namespace
+
+namespace {
+
+struct Adjustment_Case {
+    const char* name;
+    std::function<void(Conversion_Options&)> set;
+    std::vector<int> means; // worked out by hand
+};
+
+// A 3 x 3 patch of grey 100 with 140 in the middle, each grey the block of a 3 x 3 sprite,
+// through each adjustment; the means are worked out by hand from the README's formulas.
+TEST(Convert_Area, Adjustments_Worked_Out_By_Hand) {
+    const Adjustment_Case cases[] = {
+        // S in the middle is 12 x 100 + 4 x 140 = 1760, so 16m - S = 480:
+        // 140 + floor((50 x 480 + 800) / 1600) = 140 + 15. Beside it S = 1680 and 1600 - 1680
+        // = -80: floor(-3200 / 1600) = -2; at a corner floor(-1200 / 1600) = -1, not 0.
+        {"sharpen 50", [](auto& o) { o.Sharpen = 50; }, {99, 98, 99, 98, 155, 98, 99, 98, 99}},
+        // At 500 the middle goes past white; beside it floor(-39200 / 1600) = -25, at a
+        // corner -19200 / 1600 = -12 exactly.
+        {"sharpen 500", [](auto& o) { o.Sharpen = 500; }, {88, 75, 88, 75, 255, 75, 88, 75, 88}},
+        {"brightness 200",
+         [](auto& o) { o.Brightness = 200; },
+         {255, 255, 255, 255, 255, 255, 255, 255, 255}},
+        {"brightness -120", [](auto& o) { o.Brightness = -120; }, {0, 0, 0, 0, 20, 0, 0, 0, 0}},
+        // 128 + floor((-28 x 150 + 50) / 100) = 128 - 42; 128 + floor((12 x 150 + 50) / 100).
+        {"contrast 50", [](auto& o) { o.Contrast = 50; }, {86, 86, 86, 86, 146, 86, 86, 86, 86}},
+        // floor((-28 x 67 + 50) / 100) = floor(-18.26) = -19; floor((12 x 67 + 50) / 100) = 8.
+        {"contrast -33",
+         [](auto& o) { o.Contrast = -33; },
+         {109, 109, 109, 109, 136, 109, 109, 109, 109}},
+        {"contrast -100",
+         [](auto& o) { o.Contrast = -100; },
+         {128, 128, 128, 128, 128, 128, 128, 128, 128}},
+        // 255 x (100 / 255)^(1 / 2) = 159.69 and 255 x (140 / 255)^(1 / 2) = 188.94.
+        {"gamma 2", [](auto& o) { o.Gamma = 200; }, {160, 160, 160, 160, 189, 160, 160, 160, 160}},
+        // 255 x (100 / 255)^2 = 39.22, 255 x (140 / 255)^2 = 76.86.
+        {"gamma 0.5", [](auto& o) { o.Gamma = 50; }, {39, 39, 39, 39, 77, 39, 39, 39, 39}},
+        // Brightness, then contrast, then gamma: 100 + 28 = 128 stays 128 and becomes
+        // 255 x (128 / 255)^(1 / 4) = 214.64; 168 becomes 128 + floor((40 x 200 + 50) / 100)
+        // = 208, then 242.34.
+        {"in order",
+         [](auto& o) {
+             o.Brightness = 28;
+             o.Contrast = 100;
+             o.Gamma = 400;
+         },
+         {215, 215, 215, 215, 242, 215, 215, 215, 215}},
+    };
+    auto picture = std::make_shared<Pixel_Image>(24, 3, Grey(100));
+    picture->At(1, 1) = Grey(140);
+    // The sprite's other columns are grey 100 as well; the test reads the first three.
+    for (const Adjustment_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Conversion_Settings settings{8, 3, 1, {}};
+        c.set(settings.options);
+        const Result<Area_Conversion> converted =
+            Convert_Area_With_Means(Picture_With(picture, 0, 0), 0, 0, settings, Background_Colour);
+        ASSERT_TRUE(converted) << converted.message();
+        std::vector<int> patch;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                patch.push_back(converted.value().means[static_cast<std::size_t>(y * 8 + x)]);
+        EXPECT_EQ(patch, c.means);
+    }
+}
+
+// Gamma has a finite range, so every one of its tables is checked: each mean 0..255 of a sprite
+// holding all of them, for every G from 0.10 to 10.00, against the exact big-number rounding.
+TEST(Convert_Area, Every_Gamma_Rounds_Exactly) {
+    auto picture = std::make_shared<Pixel_Image>(128, 2);
+    for (int m = 0; m < 256; ++m)
+        picture->At(m % 128, m / 128) = Grey(m);
+    const Picture scene = Picture_With(picture, 0, 0);
+    int wrong = 0;
+    for (int g = Min_Gamma; g <= Max_Gamma; ++g) {
+        Conversion_Settings settings{128, 2, 1, {}};
+        settings.options.Gamma = g;
+        const Result<Area_Conversion> converted =
+            Convert_Area_With_Means(scene, 0, 0, settings, Background_Colour);
+        ASSERT_TRUE(converted) << converted.message();
+        const std::vector<int>& means = converted.value().means;
+        for (int m = 0; m < 256; ++m) {
+            const int k = means[static_cast<std::size_t>(m)];
+            // k is 255 (m / 255)^(1 / G) rounded exactly when the value reaches k - 1/2 and
+            // not k + 1/2.
+            const bool reaches = k == 0 || (m > 0 && Reference_Gamma_Reaches(m, g, k));
+            const bool stays = k == 255 || m == 0 || !Reference_Gamma_Reaches(m, g, k + 1);
+            if (!reaches || !stays) {
+                ADD_FAILURE() << "gamma " << g << ", mean " << m << " gives " << k;
+                if (++wrong > 10)
+                    return;
+            }
+        }
+    }
+}
+
+// The reference's own rounding against values worked out by hand, so that the exact check
+// above does not rest on the reference alone.
+TEST(Convert_Area, Reference_Gamma_Against_Worked_Values) {
+    EXPECT_EQ(Reference_Gamma(100, 200), 160); // 159.69
+    EXPECT_EQ(Reference_Gamma(140, 50), 77);   // 76.86
+    EXPECT_EQ(Reference_Gamma(0, 10), 0);
+    EXPECT_EQ(Reference_Gamma(255, 1000), 255);
+    EXPECT_EQ(Reference_Gamma(1, 1000), 147); // 255 x (1 / 255)^0.1 = 146.52
+    EXPECT_EQ(Reference_Gamma(254, 10), 245); // 255 x (254 / 255)^10 = 245.17
+    for (int m = 0; m < 256; ++m)
+        EXPECT_EQ(Reference_Gamma(m, 100), m);
 }
 
 } // namespace

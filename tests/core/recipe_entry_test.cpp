@@ -19,12 +19,12 @@ Area_Settings Read_Back(const std::string& text) {
     EXPECT_TRUE(recipe) << recipe.message();
     if (!recipe || recipe.value().sprites.size() != 1)
         return {};
-    const Result<Recipe_Choice> choice =
-        Read_Recipe_Choice(recipe.value().sprites.front(), "tavimo.toml");
+    const Result<Sprite_Settings> choice =
+        Read_Recipe_Settings(recipe.value().sprites.front(), "tavimo.toml");
     EXPECT_TRUE(choice) << choice.message();
     if (!choice)
         return {};
-    const Recipe_Choice& c = choice.value();
+    const Sprite_Settings& c = choice.value();
     EXPECT_TRUE(c.left && c.top);
     return {c.left.value_or(-99999),
             c.top.value_or(-99999),
@@ -125,10 +125,27 @@ TEST(Recipe_Entry, A_Recipe_That_Does_Not_Read_Or_Take_A_Table_Is_Refused) {
     }
 }
 
+// The window keeps a serpentine choice while another dither is chosen, where it changes
+// nothing; the entry leaves it out, since both programs refuse serpentine without error
+// diffusion.
+TEST(Recipe_Entry, Leaves_Out_Serpentine_Where_It_Does_Not_Apply) {
+    for (const Dither d : {Dither::None, Dither::Ordered, Dither::Blue_Noise, Dither::Atkinson}) {
+        Conversion_Options o;
+        o.Dithering = d;
+        o.Serpentine = true;
+        const std::string entry = Recipe_Entry_Text("a.png", Settings(1, 2, 8, 8, 1, o));
+        EXPECT_EQ(entry.find("serpentine") != std::string::npos, d == Dither::Atkinson) << entry;
+        const Area_Settings back = Read_Back(entry);
+        EXPECT_EQ(back.options.Dithering, d);
+        EXPECT_EQ(back.options.Serpentine, d == Dither::Atkinson);
+    }
+}
+
 TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
     const Result<Recipe> plain = Read_Recipe_Text("[[sprite]]\npicture = \"a.png\"\n", "r.toml");
     ASSERT_TRUE(plain);
-    const Result<Recipe_Choice> defaults = Read_Recipe_Choice(plain.value().sprites[0], "r.toml");
+    const Result<Sprite_Settings> defaults =
+        Read_Recipe_Settings(plain.value().sprites[0], "r.toml");
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults.value().left);
     EXPECT_EQ(defaults.value().width, 48);
@@ -140,34 +157,43 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         {"width = 12", "line 3, key \"width\": the width must be a multiple of 8"},
         {"scale = 21", "key \"scale\": the scale must be from 1 to 20"},
         {"cuts = [100, 50, 200]", "key \"cuts\": the cuts must rise"},
-        {"cuts = [1, 2]", "key \"cuts\": three cuts"},
+        {"cuts = [1, 2]", "key \"cuts\": --cuts needs three whole numbers"},
         {"dither = \"sideways\"", "key \"dither\""},
         {"grey = \"green\"", "key \"grey\""},
         {"transparent = 4", "key \"transparent\": the transparent level"},
         {"label = \"9lives\"", "key \"label\": the label must be"},
         {"colour = 3", "key \"colour\": no such setting"},
         {"invert = 1", "key \"invert\": a switch"},
-        {"left = \"ten\"", "key \"left\": the value must be a whole number"},
-        {"frames = \"0x2\"", "key \"frames\": the frames are"},
-        {"frames = \"4\"", "key \"frames\": the frames are"},
-        {"frames = \"257x1\"", "key \"frames\": the frames are"},
-        {"frames = \"16x17\"", "key \"frames\": a sprite file holds at most 256"},
-        {"step = [0, 3]", "key \"step\": the step is"},
+        {"left = \"ten\"", "key \"left\": --left needs a whole number, not \"ten\""},
+        {"left = 2000000000", "key \"left\": --left 2000000000 is out of range; a position lies from -1000000000 "
+                              "to 1000000000"},
+        {"frames = \"0x2\"", "key \"frames\": --frames needs COLSxROWS"},
+        {"frames = \"4\"", "key \"frames\": --frames needs COLSxROWS"},
+        {"frames = \"257x1\"", "key \"frames\": --frames needs COLSxROWS"},
+        {"frames = \"16x17\"",
+         "key \"frames\": --frames 16x17 makes 272 frames; a sprite file holds at most 256"},
+        {"step = [0, 3]", "key \"step\": --step needs DX,DY"},
         {"gif_frames = 1", "key \"gif_frames\": a switch"},
         // As the converter refuses --gif-frames beside --frames or --step, whichever comes
         // first.
         {"frames = \"1x1\"\ngif_frames = true",
-         "key \"gif_frames\": gif_frames takes the GIF's own frames at one area; frames does "
-         "not apply to it"},
+         "key \"gif_frames\": --gif-frames takes the GIF's own frames at one area; --frames "
+         "does not apply to it"},
         {"gif-frames = true\nstep = [4, 4]",
-         "key \"step\": gif-frames takes the GIF's own frames at one area; step does not"},
+         "key \"step\": --gif-frames takes the GIF's own frames at one area; --step does not"},
+        // Serpentine without error diffusion, whichever comes first.
+        {"serpentine = true", "line 3, key \"serpentine\": --serpentine applies only to error "
+                              "diffusion, --dither floyd-steinberg, atkinson, jarvis-judice-ninke, "
+                              "stucki, burkes, sierra, sierra-two-row or sierra-lite; not to "
+                              "--dither none"},
+        {"serpentine = true\ndither = \"ordered\"", "line 3, key \"serpentine\""},
     };
     for (const auto& [line, said] : refused) {
         const std::string text = "[[sprite]]\npicture = \"a.png\"\n" + line + "\n";
         const Result<Recipe> recipe = Read_Recipe_Text(text, "r.toml");
         ASSERT_TRUE(recipe) << text;
-        const Result<Recipe_Choice> choice =
-            Read_Recipe_Choice(recipe.value().sprites[0], "r.toml");
+        const Result<Sprite_Settings> choice =
+            Read_Recipe_Settings(recipe.value().sprites[0], "r.toml");
         ASSERT_FALSE(choice) << text;
         EXPECT_NE(choice.message().find(said), std::string::npos) << choice.message();
     }
@@ -177,7 +203,7 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
                                                  "\"4x2\"\nstep = [16, 12]\ninvert = true\n",
                                                  "r.toml");
     ASSERT_TRUE(grid);
-    const Result<Recipe_Choice> choice = Read_Recipe_Choice(grid.value().sprites[0], "r.toml");
+    const Result<Sprite_Settings> choice = Read_Recipe_Settings(grid.value().sprites[0], "r.toml");
     ASSERT_TRUE(choice) << choice.message();
     EXPECT_EQ(choice.value().frames, (Frame_Grid{4, 2, 16, 12}));
     EXPECT_FALSE(choice.value().gif_frames);
@@ -187,8 +213,8 @@ TEST(Recipe_Choice, Takes_The_Converters_Defaults_And_Refuses_What_It_Refuses) {
         const Result<Recipe> animated = Read_Recipe_Text(
             std::string("[[sprite]]\npicture = \"a.gif\"\n") + key + " = true\n", "r.toml");
         ASSERT_TRUE(animated);
-        const Result<Recipe_Choice> taken =
-            Read_Recipe_Choice(animated.value().sprites[0], "r.toml");
+        const Result<Sprite_Settings> taken =
+            Read_Recipe_Settings(animated.value().sprites[0], "r.toml");
         ASSERT_TRUE(taken) << taken.message();
         EXPECT_TRUE(taken.value().gif_frames);
         EXPECT_EQ(taken.value().frames, Frame_Grid{});

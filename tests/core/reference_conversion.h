@@ -8,9 +8,15 @@
 #include "core/convert_area.h"
 #include "host/pixel_image.h"
 
+#include <gmp.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <string_view>
 #include <vector>
 
 /// The sRGB curve's decoding of a byte to linear light, 0 to 1.
@@ -23,6 +29,53 @@ inline double Reference_Decode(int v) {
 inline int Reference_Encode(double light) {
     const double c = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
     return static_cast<int>(std::floor(c * 255.0 + 0.5));
+}
+
+/// ⌊n / d⌋ for d > 0, rounding towards minus infinity.
+inline long long Reference_Floor(long long n, long long d) {
+    long long q = n / d;
+    while (q * d > n)
+        --q;
+    while ((q + 1) * d <= n)
+        ++q;
+    return q;
+}
+
+/// Exactly whether 255 (m / 255)^(1 / G) >= h - 1/2 for G = g / 100: both sides are divided by
+/// 255, doubled and raised to the power g, which leaves m^100 510^g >= (2h - 1)^g 255^100.
+inline bool Reference_Gamma_Reaches(int m, int g, int h) {
+    mpz_t left, right, factor;
+    mpz_inits(left, right, factor, nullptr);
+    mpz_ui_pow_ui(left, static_cast<unsigned long>(m), 100);
+    mpz_ui_pow_ui(factor, 510, static_cast<unsigned long>(g));
+    mpz_mul(left, left, factor);
+    mpz_ui_pow_ui(right, static_cast<unsigned long>(2 * h - 1), static_cast<unsigned long>(g));
+    mpz_ui_pow_ui(factor, 255, 100);
+    mpz_mul(right, right, factor);
+    const bool reaches = mpz_cmp(left, right) >= 0;
+    mpz_clears(left, right, factor, nullptr);
+    return reaches;
+}
+
+/// 255 (m / 255)^(1 / G) rounded to the nearest, halves up, for G = g / 100: the greatest h
+/// from 0 to 255 that it reaches as h - 1/2, found by halving the range.
+inline int Reference_Gamma(int m, int g) {
+    static std::map<int, std::array<int, 256>> tables;
+    auto [at, made] = tables.try_emplace(g);
+    if (made)
+        for (int v = 0; v < 256; ++v) {
+            int lo = 0; // reached: every value reaches -1/2
+            int hi = 256;
+            while (hi - lo > 1) {
+                const int h = (lo + hi) / 2;
+                if (v > 0 && Reference_Gamma_Reaches(v, g, h))
+                    lo = h;
+                else
+                    hi = h;
+            }
+            at->second[static_cast<std::size_t>(v)] = lo;
+        }
+    return at->second[static_cast<std::size_t>(m)];
 }
 
 /// The block means as the cuts or the dither meet them (after auto-levels and invert), and
@@ -94,10 +147,63 @@ inline Reference_Means Reference_Block_Means(const Pixel_Image& picture, int lef
                     r.mean[static_cast<std::size_t>(k)] =
                         (r.mean[static_cast<std::size_t>(k)] - lo) * 255 / (hi - lo);
     }
+    const auto held = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, 255LL)); };
+    if (o.Sharpen != 0) {
+        const std::vector<int> before = r.mean;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::size_t k = static_cast<std::size_t>(y * c.width + x);
+                if (r.clear[k])
+                    continue;
+                const int m = before[k];
+                const int weights[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+                long long S = 0;
+                for (int j = 0; j < 3; ++j)
+                    for (int i = 0; i < 3; ++i) {
+                        const int nx = x + i - 1;
+                        const int ny = y + j - 1;
+                        int neighbour = m;
+                        if (nx >= 0 && ny >= 0 && nx < c.width && ny < c.height &&
+                            !r.clear[static_cast<std::size_t>(ny * c.width + nx)])
+                            neighbour = before[static_cast<std::size_t>(ny * c.width + nx)];
+                        S += weights[j][i] * neighbour;
+                    }
+                r.mean[k] = held(m + Reference_Floor(o.Sharpen * (16LL * m - S) + 800, 1600));
+            }
+    }
+    for (int k = 0; k < n; ++k) {
+        if (r.clear[static_cast<std::size_t>(k)])
+            continue;
+        int& m = r.mean[static_cast<std::size_t>(k)];
+        m = held(m + o.Brightness);
+        m = held(128 + Reference_Floor((m - 128LL) * (100 + o.Contrast) + 50, 100));
+        m = Reference_Gamma(m, o.Gamma);
+    }
     if (o.Invert)
         for (int& m : r.mean)
             m = 255 - m;
     return r;
+}
+
+/// An error-diffusion kernel as the README's table writes it: five columns x - 2 to x + 2 for
+/// rows y, y + 1 and y + 2, X the pixel itself, '.' no share.
+struct Reference_Kernel {
+    Dither dither;
+    int divisor;
+    std::array<std::string_view, 3> rows;
+};
+
+inline const std::vector<Reference_Kernel>& Reference_Kernels() {
+    static const std::vector<Reference_Kernel> kernels = {
+        {Dither::Floyd_Steinberg, 16, {". . X 7 .", ". 3 5 1 .", ". . . . ."}},
+        {Dither::Jarvis_Judice_Ninke, 48, {". . X 7 5", "3 5 7 5 3", "1 3 5 3 1"}},
+        {Dither::Stucki, 42, {". . X 8 4", "2 4 8 4 2", "1 2 4 2 1"}},
+        {Dither::Burkes, 32, {". . X 8 4", "2 4 8 4 2", ". . . . ."}},
+        {Dither::Sierra, 32, {". . X 5 3", "2 4 5 4 2", ". 2 3 2 ."}},
+        {Dither::Sierra_Two_Row, 16, {". . X 4 3", "1 2 3 2 1", ". . . . ."}},
+        {Dither::Sierra_Lite, 4, {". . X 2 .", ". 1 1 . .", ". . . . ."}},
+    };
+    return kernels;
 }
 
 /// The levels of the block means by the options' cuts or dither.
@@ -149,6 +255,12 @@ inline std::vector<int> Reference_Levels_Of(const Reference_Means& means,
                 break;
             }
             case Dither::Floyd_Steinberg:
+            case Dither::Jarvis_Judice_Ninke:
+            case Dither::Stucki:
+            case Dither::Burkes:
+            case Dither::Sierra:
+            case Dither::Sierra_Two_Row:
+            case Dither::Sierra_Lite:
             case Dither::Atkinson: {
                 const int value =
                     3 * m + error[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
@@ -162,17 +274,26 @@ inline std::vector<int> Reference_Levels_Of(const Reference_Means& means,
                     int dx, dy, part;
                 };
                 std::vector<Target> targets;
-                if (o.Dithering == Dither::Floyd_Steinberg) {
-                    const int right = e * 7 / 16;
-                    const int below_left = e * 3 / 16;
-                    const int below = e * 5 / 16;
-                    targets = {{1, 0, right},
-                               {-1, 1, below_left},
-                               {0, 1, below},
-                               {1, 1, e - right - below_left - below}};
-                } else {
+                if (o.Dithering == Dither::Atkinson) {
                     targets = {{1, 0, e / 8}, {2, 0, e / 8}, {-1, 1, e / 8},
                                {0, 1, e / 8}, {1, 1, e / 8}, {0, 2, e / 8}};
+                } else {
+                    // The shares in reading order, truncated; the last takes what is left.
+                    for (const Reference_Kernel& kernel : Reference_Kernels())
+                        if (kernel.dither == o.Dithering)
+                            for (int dy = 0; dy < 3; ++dy)
+                                for (int column = 0; column < 5; ++column) {
+                                    const char w =
+                                        kernel.rows[static_cast<std::size_t>(dy)]
+                                                   [static_cast<std::size_t>(2 * column)];
+                                    if (w >= '1' && w <= '9')
+                                        targets.push_back(
+                                            {column - 2, dy, e * (w - '0') / kernel.divisor});
+                                }
+                    int given = 0;
+                    for (std::size_t t = 0; t + 1 < targets.size(); ++t)
+                        given += targets[t].part;
+                    targets.back().part = e - given;
                 }
                 for (const Target& t : targets) {
                     const int tx = x + forward * t.dx;

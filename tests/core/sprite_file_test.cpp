@@ -200,12 +200,56 @@ TEST(Write_Sprite_File, Control_Characters_In_The_Paths_Cannot_Break_Out_Of_The_
     const std::string name = "/art/evil??some code?\?'????";
     EXPECT_EQ(lines[4], "' Original image " + name + ".bmp");
     EXPECT_EQ(lines[12], "Sprite_pixdef     word                    '" + name + ".Sprite");
-    // Bytes of 128 and above are the system's own and pass unchanged.
+    // Bytes of 128 and above that spell UTF-8 pass unchanged.
     state.Image_Path = "/art/\xc3\x96lwechsel.bmp";
     state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
     EXPECT_EQ(Lines_Of(Write(scene, state, Example_Time).text)[4],
               "' Original image /art/\xc3\x96lwechsel.bmp");
 }
+
+struct Name_Bytes_Case {
+    const char* name;
+    std::string picture_name; // in /art/, before ".bmp"
+    std::string written;      // as lines 5 and 13 give it
+};
+
+void PrintTo(const Name_Bytes_Case& c, std::ostream* os) { *os << c.name; }
+
+class Sprite_File_Name_Bytes : public testing::TestWithParam<Name_Bytes_Case> {};
+
+// The file stays valid UTF-8 text whatever bytes the system's names hold: each byte that is
+// no UTF-8 is written as '?', as a control character is.
+TEST_P(Sprite_File_Name_Bytes, Are_Written_As_Valid_Text) {
+    const Scene scene = Scene_With(Example_Picture(), 0, 0);
+    Editor_State state = Sprite_State(0, 0, 8, 1, 1);
+    state.Image_Path = "/art/" + GetParam().picture_name + ".bmp";
+    state.Sprite_Path = Derive_Sprite_Path(state.Image_Path);
+    const std::string text = Write(scene, state, Example_Time).text;
+    const std::vector<std::string> lines = Lines_Of(text);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[4], "' Original image /art/" + GetParam().written + ".bmp");
+    EXPECT_EQ(lines[12],
+              "Sprite_pixdef     word                    '/art/" + GetParam().written + ".Sprite");
+    EXPECT_TRUE(Read_Sprite_File_Text(text)) << Read_Sprite_File_Text(text).message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Sprite_File_Name_Bytes,
+    testing::Values(Name_Bytes_Case{"latin1", "\xD6lwechsel caf\xE9", "?lwechsel caf?"},
+                    Name_Bytes_Case{"cut_short", "caf\xC3", "caf?"},
+                    Name_Bytes_Case{"stray_continuation",
+                                    "a\x80\xBF"
+                                    "b",
+                                    "a??b"},
+                    Name_Bytes_Case{"overlong", "\xC0\xAF\xE0\x80\xAF", "?????"},
+                    Name_Bytes_Case{"surrogate", "\xED\xA0\x80", "???"},
+                    Name_Bytes_Case{"past_unicode", "\xF4\x90\x80\x80", "????"},
+                    Name_Bytes_Case{"utf8_of_every_length",
+                                    "\xC3\x96 \xE2\x82\xAC \xF0\x9F\x9A\x80 \xF4\x8F\xBF\xBF",
+                                    "\xC3\x96 \xE2\x82\xAC \xF0\x9F\x9A\x80 \xF4\x8F\xBF\xBF"}),
+    [](const testing::TestParamInfo<Name_Bytes_Case>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(Write_Sprite_File, Refuses_To_Write_Over_The_Picture_Itself) {
     const Sprite_Levels levels{16, 2, std::vector<std::uint8_t>(32, 1)};

@@ -19,12 +19,18 @@ constexpr int Limit_Under_Test_MiB = Decode_Limit_MiB;
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -325,7 +331,23 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
                          return path;
                      },
-                     not_supported},
+                     "it is a pipe, not a regular file."},
+        Refusal_Case{"Device", [](auto&) { return std::string("/dev/null"); },
+                     "it is a device, not a regular file."},
+        Refusal_Case{"Socket",
+                     [](auto& fixture) {
+                         const std::string path = fixture.Path("socket.png");
+                         sockaddr_un address{};
+                         address.sun_family = AF_UNIX;
+                         path.copy(address.sun_path, sizeof address.sun_path - 1);
+                         const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+                         EXPECT_EQ(
+                             bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address),
+                             0);
+                         close(listening);
+                         return path;
+                     },
+                     "it is a socket, not a regular file."},
         Refusal_Case{
             "Giant_Bmp_Header",
             [](auto& fixture) { return fixture.Write("giant.bmp", Bmp_Header(40000, 40000)); },
@@ -564,6 +586,118 @@ TEST_F(Picture_Decoder_Test, A_Jpeg_Cut_Short_Is_Refused_Even_For_A_Small_Area) 
     EXPECT_EQ(part.message(),
               "Cannot open \"" + path + "\": the picture is damaged: its data ends early.");
 }
+
+// ---- A file that another program cuts short or writes to while it is decoded (an editor
+// saving in place, cp over it): a message, never a signal. The change is made from the area
+// chooser, which each reader calls once it has read the header and before the pixels.
+
+struct Change_Case {
+    const char* name;
+    const char* kind; // BMP, PNG and JPEG as Qt writes them, GIF built here
+    bool frames;      // every frame asked for, as --gif-frames does
+    std::function<void(const std::string& path, std::size_t size)> change;
+};
+
+void PrintTo(const Change_Case& c, std::ostream* os) { *os << c.name; }
+
+class Changed_While_Read : public Picture_Decoder_Test,
+                           public testing::WithParamInterface<Change_Case> {};
+
+TEST_P(Changed_While_Read, Is_Named_As_Such) {
+    const Change_Case& c = GetParam();
+    std::string bytes;
+    if (std::string_view(c.kind) == "GIF") {
+        Gif_Frame frame;
+        for (int i = 0; i < 400 * 400; ++i)
+            frame.indices.push_back(std::uint8_t(i * 7 % 4));
+        bytes = Gif(400, 400, {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {frame, frame});
+    } else {
+        bytes = Saved_Bytes(1200, c.kind);
+    }
+    ASSERT_GT(bytes.size(), std::size_t(200000)) << "too small to span many pages";
+    const std::string path = Write("ship", bytes);
+    bool changed = false;
+    const Area_For_Size change_once = [&](int width, int height) {
+        if (!changed)
+            c.change(path, bytes.size());
+        changed = true;
+        return Rect{0, 0, width, height};
+    };
+    const Status result = c.frames ? decoder.Load_Picture_Frames(path, change_once, 8).status()
+                                   : decoder.Load_Picture_Part(path, change_once).status();
+    EXPECT_TRUE(changed);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.message(),
+              "Cannot open \"" + path + "\": the file changed while it was read.");
+    // Once it stays as it is, it is read again as any other file.
+    Write("ship", bytes);
+    EXPECT_TRUE(decoder.Load_Picture(path).ok());
+}
+
+// An editor's other way to save, a new file renamed over the old one, leaves the old file's
+// bytes as they were: what is read of it is one picture, the one that was there.
+TEST_F(Picture_Decoder_Test, A_Picture_Renamed_Over_While_It_Is_Read_Is_Read_As_It_Was) {
+    const std::string bytes = Saved_Bytes(300, "BMP");
+    const std::string path = Write("ship.bmp", bytes);
+    const Pixel_Image before = Load_Ok(path);
+    const Result<Picture_Part> read = decoder.Load_Picture_Part(path, [&](int width, int height) {
+        const std::string saved = Write("ship.new", Saved_Bytes(300, "PNG"));
+        EXPECT_EQ(std::rename(saved.c_str(), path.c_str()), 0);
+        return Rect{0, 0, width, height};
+    });
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(read.value().pixels.pixels, before.pixels);
+}
+
+// The handler that was there before gets every bus error that is not the decoder's.
+TEST_F(Picture_Decoder_Test, A_Bus_Error_Of_Another_Kind_Still_Ends_The_Program) {
+    const std::string path = Write("ship.png", Png_Bytes(64));
+    const auto decode_then_fault = [&] {
+        const bool decoded = decoder.Load_Picture(path).ok();
+        raise(SIGBUS);
+        std::exit(decoded ? 0 : 2);
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's own handler was there first, and reports the error.
+    EXPECT_EXIT(decode_then_fault(), testing::ExitedWithCode(1), "AddressSanitizer: BUS");
+#else
+    EXPECT_EXIT(decode_then_fault(), testing::KilledBySignal(SIGBUS), "");
+#endif
+}
+
+void Cut_To(const std::string& path, std::size_t size) {
+    ASSERT_EQ(truncate(path.c_str(), off_t(size)), 0) << std::strerror(errno);
+}
+
+// Other bytes over the middle of the file, its size kept.
+void Written_Over(const std::string& path, std::size_t size) {
+    const int file = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(file, 0);
+    const std::string noise(size / 4, '\x5A');
+    EXPECT_EQ(pwrite(file, noise.data(), noise.size(), off_t(size / 2)), ssize_t(noise.size()));
+    close(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picture_Decoder, Changed_While_Read,
+    testing::Values(
+        Change_Case{"Bmp_Cut_To_Nothing", "BMP", false, [](auto& path, auto) { Cut_To(path, 0); }},
+        Change_Case{"Bmp_Cut_To_A_Third", "BMP", false,
+                    [](auto& path, auto size) { Cut_To(path, size / 3); }},
+        Change_Case{"Bmp_Written_Over", "BMP", false, Written_Over},
+        Change_Case{"Png_Cut_To_Nothing", "PNG", false, [](auto& path, auto) { Cut_To(path, 0); }},
+        Change_Case{"Png_Cut_To_A_Third", "PNG", false,
+                    [](auto& path, auto size) { Cut_To(path, size / 3); }},
+        Change_Case{"Png_Written_Over", "PNG", false, Written_Over},
+        Change_Case{"Jpeg_Cut_To_A_Third", "JPEG", false,
+                    [](auto& path, auto size) { Cut_To(path, size / 3); }},
+        Change_Case{"Gif_Cut_To_A_Third", "GIF", false,
+                    [](auto& path, auto size) { Cut_To(path, size / 3); }},
+        Change_Case{"Gif_Frames_Cut_To_A_Third", "GIF", true,
+                    [](auto& path, auto size) { Cut_To(path, size / 3); }},
+        Change_Case{"Png_As_Frames_Cut_To_Nothing", "PNG", true,
+                    [](auto& path, auto) { Cut_To(path, 0); }}),
+    [](const testing::TestParamInfo<Change_Case>& param) { return std::string(param.param.name); });
 
 // ---- PNG of the kinds Qt writes; the PNG suite in tests/robustness has every other kind.
 
@@ -851,6 +985,14 @@ TEST_P(Tiny_Giant, Stays_Within_The_Limit_And_A_Fifth) {
             << first_line;
     else
         EXPECT_EQ(first_line, GetParam().expected);
+}
+
+// A file of the system's that reports no size and goes on for far longer than the limit.
+TEST_F(Picture_Decoder_Test, A_System_File_Without_A_Size_Is_Refused_After_Its_First_Bytes) {
+    const Probe_Run run = Run_Probe("/proc/self/pagemap", 0, 32);
+    ASSERT_TRUE(run.finished) << "the decoder crashed out of memory: " << run.errors;
+    EXPECT_EQ(run.out,
+              "refused: Cannot open \"/proc/self/pagemap\": " + std::string(not_supported) + "\n");
 }
 
 std::string Giant_Gif(int side) {

@@ -1,4 +1,4 @@
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -54,7 +55,7 @@ protected:
     std::string Folder() const { return dir_.path().toStdString(); }
 
     QTemporaryDir dir_;
-    System_Text_File_Output output_;
+    Full_Disk_Text_File_Output output_;
 };
 
 const std::string Sample = "' Tavimo v1.0\r\n'\r\n \r\n                  word     %%00112233\r\n";
@@ -107,6 +108,31 @@ TEST_F(System_Text_File_Output_Test, Full_Disk_Turned_Off_Writes_Again) {
     output_.Simulate_Full_Disk_After(-1);
     ASSERT_TRUE(output_.Write_Text_File(Path("ship.Sprite"), Sample));
     EXPECT_EQ(Read_Bytes(Path("ship.Sprite")), Sample);
+}
+
+// What a run killed in the middle of a write leaves is removed by the next write into the
+// folder; what a write in progress holds, and names of other programs' files, stay.
+TEST_F(System_Text_File_Output_Test, Removes_Temporary_Files_Left_Behind_But_Not_Those_Held) {
+    const std::vector<std::string> left = {".ship.Sprite.a1B2c3", ".tavimo.Zz09aa",
+                                           ".walk.Sprite.000000"};
+    const std::vector<std::string> kept = {".notes.txt.a1B2c3", ".ship.Sprite.a1B2c",
+                                           "ship.Sprite.a1B2c3", ".ship.Sprite.a-B2c3"};
+    for (const std::string& name : left)
+        Write_Bytes(Path(name), "' Tavimo v1.0\r\n");
+    for (const std::string& name : kept)
+        Write_Bytes(Path(name), "other");
+    Write_Bytes(Path(".held.Sprite.q1w2e3"), "' Tavimo v1.0\r\n");
+    const int held = open(Path(".held.Sprite.q1w2e3").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(output_.Write_Text_File(Path("new.Sprite"), Sample));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".held.Sprite.q1w2e3");
+    expected.push_back("new.Sprite");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names_In(Folder()), expected);
+    close(held);
 }
 
 TEST_F(System_Text_File_Output_Test, Missing_Folder_Fails_With_A_Message_Naming_The_File) {

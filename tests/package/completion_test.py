@@ -53,7 +53,9 @@ def main():
     pictures = set(PICTURES) | {FOLDER}
     sprites = set(SPRITES) | {FOLDER}
     everything = set(PICTURES + SPRITES + OTHERS) | {FOLDER}
-    dithers = {"none", "ordered", "floyd-steinberg", "atkinson", "blue-noise"}
+    dithers = {"none", "ordered", "floyd-steinberg", "atkinson", "blue-noise",
+               "jarvis-judice-ninke", "stucki", "burkes", "sierra", "sierra-two-row",
+               "sierra-lite"}
 
     cases = [
         # The picture argument: every picture kind in any case, and folders to reach more.

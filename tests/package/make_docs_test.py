@@ -35,12 +35,16 @@ BROKEN_TABLES = [
 ]
 
 
-def make(cmake, data, table_text, out):
+def make(cmake, data, table_text, out, changelog="## 9.8.7 (2031-04-05)\n\n- Items.\n"):
     table = os.path.join(out, "table.txt")
     with open(table, "w", encoding="utf-8") as f:
         f.write(table_text)
+    changes = os.path.join(out, "CHANGELOG.md")
+    with open(changes, "w", encoding="utf-8") as f:
+        f.write(changelog)
     return subprocess.run([cmake, f"-DTABLE={table}", f"-DSOURCE={data}", f"-DOUT={out}",
-                           "-DVERSION=9.8.7", "-P", os.path.join(data, "make_docs.cmake")],
+                           "-DVERSION=9.8.7", f"-DCHANGELOG={changes}", "-P",
+                           os.path.join(data, "make_docs.cmake")],
                           capture_output=True, text=True)
 
 
@@ -65,7 +69,8 @@ def main():
             for wanted in [".5 of it; or [more] than that.", "'Quoted' and back\\slash",
                            "255 - m", "--alpha=3 typed.", "--alpha N",
                            "--beta A flag; with - alone.", "--gamma one|two-three",
-                           "Picks two-three.", "Tavimo 9.8.7"]:
+                           "Picks two-three.", "Tavimo 9.8.7", "2031-04-05",
+                           "tavimo-sprite [--recipe file] [--watch]"]:
                 if wanted not in text:
                     failures.append(f"the page does not show '{wanted}':\n{shown.stdout}")
             with open(os.path.join(out, "completion", "tavimo-sprite"), encoding="utf-8") as f:
@@ -82,6 +87,11 @@ def main():
             if done.returncode == 0 or reason not in done.stderr:
                 failures.append(f"{table_text!r}: exit {done.returncode}, wanted '{reason}' in:"
                                 f"\n{done.stderr}")
+        # A version the changelog does not list leaves the pages without a date: refused.
+        done = make(cmake, data, TRICKY_TABLE, out, changelog="## 9.8.6 (2031-01-01)\n")
+        if done.returncode == 0 or "no line \"## 9.8.7 (YEAR-MONTH-DAY)\"" not in " ".join(
+                done.stderr.split()):
+            failures.append(f"a changelog without 9.8.7: exit {done.returncode}:\n{done.stderr}")
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
     if not failures:

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Builds the Debian package from a finished build, looks into it and runs it unpacked.
 
-Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|sanitized
+Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|unoptimised|sanitized
 The package is written into a temporary folder of its own, so the build folder's package and
 the tests running beside this one are left alone. The package of a sanitized build, which is
-never shipped, is not held to Debian's hardening: the sanitizers' checks take its place.
+never shipped, is not held to Debian's hardening: the sanitizers' checks take its place. An
+unoptimised (Debug) build is held to all of it but the fortified functions, which
+_FORTIFY_SOURCE makes only where the compiler optimises.
 """
 import datetime
 import email.utils
@@ -123,7 +125,8 @@ def check_control(deb, version, arch):
 
     depends = parse_depends(fields["Depends"])
     names = [name for name, _, _ in depends]
-    for library in ["libpng16-16", "libjpeg62-turbo", "libgif7"]:
+    # Qt's own translations, which the window loads beside its own.
+    for library in ["libpng16-16", "libjpeg62-turbo", "libgif7", "qt6-translations-l10n"]:
         check(library in names, f"Depends lacks {library}: {fields['Depends']}")
     for qt in ["libqt6core6", "libqt6gui6", "libqt6widgets6"]:
         check(qt in names, f"Depends lacks {qt}: {fields['Depends']}")
@@ -170,6 +173,8 @@ def check_man_page(root, name, options, env):
     title = name.upper().replace("-", "\\-")
     check(re.search(rf"^\.TH {re.escape(title)} 1 ", source, re.M) is not None,
           f"{name}.1 has no title line for {title}(1)")
+    check(re.search(rf'^\.TH {re.escape(title)} 1 "\d{{4}}-\d\d-\d\d" ', source, re.M) is not None,
+          f"{name}.1's title line has no date")
     # groff warns about what it cannot set: unknown requests, bad escapes, lines it breaks.
     shown = subprocess.run(["groff", "-man", "-ww", "-Tutf8", "-P-cbou"], input=source,
                            capture_output=True, text=True, env=env)
@@ -232,6 +237,11 @@ def check_desktop_entry(root, env):
             key, equals, value = line.rstrip("\n").partition("=")
             if equals:
                 entry[key] = value
+    # A German desktop names and describes Tavimo in German.
+    for key in ["Name", "GenericName", "Comment"]:
+        check(entry.get(f"{key}[de]") and
+              (key == "Name" or entry.get(f"{key}[de]") != entry.get(key)),
+              f"the desktop entry has no German {key}: '{entry.get(f'{key}[de]')}'")
     command = entry.get("Exec", "").split()
     check(command[:1] == ["tavimo"] and os.access(os.path.join(root, "usr/bin/tavimo"), os.X_OK),
           f"the desktop entry starts '{entry.get('Exec')}', not the packaged tavimo")
@@ -296,6 +306,12 @@ def check_metainfo(root, source, version, env):
     check(launchable is not None and launchable.text == "tavimo.desktop" and
           os.path.isfile(os.path.join(root, "usr/share/applications", launchable.text)),
           "the metadata does not launch the packaged desktop entry")
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    for key in ["name", "summary"]:
+        german = [e.text for e in component.findall(key) if e.get(lang) == "de"]
+        check(len(german) == 1 and german[0] and
+              (key == "name" or german[0] != component.findtext(key)),
+              f"the metadata has no German {key}: {german}")
     check(component.findtext("project_license") == "MIT",
           f"the metadata's licence is {component.findtext('project_license')}")
     images = [i.text for i in component.findall("screenshots/screenshot/image")]
@@ -387,9 +403,10 @@ def check_copyright(root, source):
     check(license_field[1:] == terms, "copyright's licence text is not LICENSE's")
 
 
-def check_hardening(root):
+def check_hardening(root, wanted_fortified):
     """Both programs as dpkg-buildflags' hardening makes them: fortified libc calls, stack
-    protector, relocations read-only after start and bound at once, position independent."""
+    protector, relocations read-only after start and bound at once, position independent;
+    the fortified calls only where `wanted_fortified` (an optimised build)."""
     for program in ["tavimo", "tavimo-sprite"]:
         path = os.path.join(root, "usr/bin", program)
         headers = run(["readelf", "--wide", "--program-headers", path]).stdout
@@ -406,16 +423,18 @@ def check_hardening(root):
         check("__stack_chk_fail" in imported, f"{program} has no stack protector")
         fortified = sorted(s for s in imported if re.fullmatch(r"__\w+_chk", s) and
                            s != "__stack_chk_fail")
-        check(fortified, f"{program} calls no fortified libc function")
+        check(fortified or not wanted_fortified, f"{program} calls no fortified libc function")
 
 
-def check_lintian(deb, env, hardened):
+def check_lintian(deb, env, hardened, fortified):
     """Debian's own package check at its most demanding: not a tag, of any level."""
     done = subprocess.run(["lintian", "--pedantic", "--display-info", "--display-experimental",
                            "--tag-display-limit", "0", deb],
                           capture_output=True, text=True, env=env)
     tags = [line for line in done.stdout.splitlines() if re.match(r"[EWIPXO]: ", line) and
-            (hardened or not re.match(r"[EWIPXO]: tavimo: hardening-", line))]
+            (hardened or not re.match(r"[EWIPXO]: tavimo: hardening-", line)) and
+            (fortified or not re.match(r"[EWIPXO]: tavimo: hardening-no-fortify-functions ",
+                                       line))]
     check(done.returncode == 0 and not tags,
           f"lintian finds (exit {done.returncode}):\n{done.stdout}{done.stderr}")
 
@@ -466,11 +485,12 @@ def check_conversion(root, test_data, work, env):
 
 def main():
     global SANDBOX
-    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "sanitized"):
+    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "unoptimised", "sanitized"):
         print(__doc__, file=sys.stderr)
         return 2
     build, version, cpack, test_data, source, kind = sys.argv[1:]
-    hardened = kind == "plain"
+    hardened = kind != "sanitized"
+    fortified = kind == "plain"
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
     for tool in ["dpkg-deb", "dpkg-shlibdeps", "dpkg-parsechangelog", "file", "groff", "man",
                  "readelf", "desktop-file-validate", "appstreamcli", "update-mime-database",
@@ -496,13 +516,13 @@ def main():
 
         check_control(deb, version, arch)
         check_file_list(deb)
-        check_lintian(deb, env, hardened)
+        check_lintian(deb, env, hardened, fortified)
 
         root = os.path.join(tmp, "root")
         run(["dpkg", "-x", deb, root])
         sprite = os.path.join(root, "usr/bin/tavimo-sprite")
         said = run([sprite, "--version"], env=env).stdout
-        check(said == f"tavimo-sprite {version}\n", f"--version says {said!r}")
+        check(said.startswith(f"tavimo-sprite {version}\nCopyright (c) "), f"--version says {said!r}")
         check_no_search_path(root)
         check_converter_without_qt(root)
         work = os.path.join(tmp, "work")
@@ -510,7 +530,7 @@ def main():
         check_conversion(root, test_data, work, env)
 
         if hardened:
-            check_hardening(root)
+            check_hardening(root, fortified)
 
         options = help_options(sprite, env, {"--width", "--output"})
         check_man_page(root, "tavimo-sprite", options, env)
@@ -528,6 +548,8 @@ def main():
           f"changelog, copyright, {'hardening ' if hardened else ''}and lintian as expected")
     if not hardened:
         print("(a sanitized build: Debian's hardening is not looked for)")
+    elif not fortified:
+        print("(an unoptimised build: no fortified functions are looked for)")
     return 0
 
 

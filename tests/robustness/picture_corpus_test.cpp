@@ -12,6 +12,9 @@ using Decoder_Under_Test = Picture_File_Decoder;
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -191,7 +194,9 @@ TEST(Gif_Frames_Damage, Every_Cut_And_Turned_Byte_Keeps_The_First_Frame) {
         turned[at] = char(~turned[at]);
         damaged.push_back(turned);
     }
-    const std::string path = testing::TempDir() + "gif_frames_damage.gif";
+    // A name of this process's own: two runs of the suite at once share the temporary folder.
+    const std::string path =
+        testing::TempDir() + "gif_frames_damage." + std::to_string(getpid()) + ".gif";
     const Area_For_Size whole_area = [](int w, int h) { return Rect{0, 0, w, h}; };
     Decoder_Under_Test decoder;
     int several = 0;

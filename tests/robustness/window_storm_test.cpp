@@ -2,6 +2,13 @@
 // and drags, nudging and other keys, typing, stepper clicks, previews, sprite files, browser
 // toggles and loads of good and broken pictures. Each storm starts from a fixed seed, which a
 // failure prints, so any failure can be replayed.
+//
+// A storm is the same on every machine and at any speed: each event is delivered at once and
+// the event loop never runs between them, so no timer, auto-repeat, watcher or reload of the
+// window acts during a storm (their tests drive them); the lists' type-ahead never depends on
+// the time between two letters; and the storm stays in its own folder, since the machine's
+// drives and the folders around it (other runs' pictures and sprite files among them) differ
+// from one machine and one hour to the next.
 
 #include "window/main_window.h"
 
@@ -20,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -77,6 +85,24 @@ class Window_Storm_Test : public QObject {
         QApplication::sendEvent(target, &event);
     }
 
+    int Open_Messages() const {
+        int open = 0;
+        for (const QMessageBox* box : form_->findChildren<QMessageBox*>())
+            open += box->isVisible() ? 1 : 0;
+        return open;
+    }
+
+    // Where a key goes: the focused control, or the window. The drive list holds this
+    // machine's volumes, so its keys go to the folder list instead.
+    QWidget* Key_Target() {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus == Child<QWidget>("Drive1")) {
+            focus = Child<QWidget>("Dir1");
+            focus->setFocus(Qt::OtherFocusReason);
+        }
+        return focus ? focus : form_.get();
+    }
+
     // Closes the failure messages shown so far; returns how many there were.
     int Close_Messages() {
         int closed = 0;
@@ -117,6 +143,12 @@ class Window_Storm_Test : public QObject {
         QCOMPARE(QDir(form_->Current_Folder()).canonicalPath(), target);
     }
 
+    bool In_Test_Folder() const {
+        const QString target = QDir(folder_->path()).canonicalPath();
+        const QString shown = QDir(form_->Current_Folder()).canonicalPath();
+        return shown == target || shown.startsWith(target + '/');
+    }
+
     // Checks what must hold after any event; returns an empty text when all is well.
     QString Invariant_Fault() const {
         const Editor_State& s = form_->State();
@@ -149,6 +181,7 @@ class Window_Storm_Test : public QObject {
         int sprite_files = 0;
         int loads = 0;
         int messages = 0;
+        int returns = 0;
         const char* steppers[] = {"Up1", "Down1", "Up2", "Down2", "Up3", "Down3"};
         const char* boxes[] = {"Text1", "Text2", "Text3"};
         const Qt::Key nudging[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
@@ -177,16 +210,13 @@ class Window_Storm_Test : public QObject {
                     Send_Mouse(image2, QEvent::MouseButtonRelease, at, button, held);
                 }
             } else if (kind < 64) {
-                QWidget* target =
-                    QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
+                QWidget* target = Key_Target();
                 if (pick(3) == 0)
                     QTest::keyClick(target, keypad[pick(5)], Qt::KeypadModifier);
                 else
                     QTest::keyClick(target, nudging[pick(4)]);
             } else if (kind < 67) {
-                QWidget* target =
-                    QApplication::focusWidget() ? QApplication::focusWidget() : form_.get();
-                QTest::keyClick(target, others[pick(7)]);
+                QTest::keyClick(Key_Target(), others[pick(7)]);
             } else if (kind < 70) {
                 auto* box = Child<QLineEdit>(boxes[pick(3)]);
                 QTest::keyClicks(box, QString::number(pick(1000)));
@@ -204,14 +234,23 @@ class Window_Storm_Test : public QObject {
             } else if (kind < 90) {
                 auto* create = Child<QPushButton>("Create_Sprite");
                 if (!create->isHidden()) {
+                    const int shown_messages = Open_Messages();
                     QTest::mouseClick(create, Qt::LeftButton);
                     const QString path = QFile::decodeName(form_->State().Sprite_Path.c_str());
+                    // In its own folder every write succeeds; a file read after a failed one
+                    // would be an older one, of other sizes.
+                    QVERIFY2(Open_Messages() == shown_messages &&
+                                 form_->Status_Text() == QStringLiteral("Wrote ") + path,
+                             qPrintable(where + ": Create failed: " + form_->Last_Failure()));
                     QFile written(path);
                     QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(where + ": " + path));
                     const Parsed_Sprite parsed = Parse_Sprite(written.readAll());
                     QVERIFY2(parsed.ok, qPrintable(where + ": " + parsed.fault));
+                    // The file holds the sizes set, and the ones the boxes show.
                     QCOMPARE(parsed.width, form_->State().Sprite_Width);
                     QCOMPARE(parsed.height, form_->State().Sprite_Height);
+                    QCOMPARE(Child<QLineEdit>("Text1")->text(), QString::number(parsed.width));
+                    QCOMPARE(Child<QLineEdit>("Text2")->text(), QString::number(parsed.height));
                     ++sprite_files;
                 }
             } else if (kind < 94) {
@@ -237,15 +276,31 @@ class Window_Storm_Test : public QObject {
             } else {
                 messages += Close_Messages();
             }
+            // Wandered off, the browser comes straight back, before anything there is
+            // loaded or written.
+            if (!In_Test_Folder()) {
+                Open_Test_Folder();
+                if (QTest::currentTestFailed())
+                    return;
+                ++returns;
+            }
             const QString fault = Invariant_Fault();
             QVERIFY2(fault.isEmpty(), qPrintable(where + ": " + fault));
         }
         messages += Close_Messages();
-        qInfo("seed %u: %d events, %d loads clicked, %d failure messages, %d sprite files", seed,
-              events, loads, messages, sprite_files);
+        qInfo("seed %u: %d events, %d loads clicked, %d failure messages, %d sprite files, "
+              "%d returns to the folder",
+              seed, events, loads, messages, sprite_files, returns);
     }
 
 private slots:
+    void initTestCase() {
+        // Letters typed into a list or a combo box look for a line; Qt starts the search
+        // afresh after a pause between two letters, which a slow machine makes. Here every
+        // letter adds to the search, at any speed.
+        QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+    }
+
     void init() {
         start_folder_ = QDir::currentPath();
         folder_ = std::make_unique<QTemporaryDir>();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -91,7 +92,9 @@ private slots:
         QTest::newRow("help") << "--help"
                               << "Usage: tavimo [PICTURE]";
         QTest::newRow("version") << "--version"
-                                 << "tavimo " TAVIMO_VERSION "\n";
+                                 << "tavimo " TAVIMO_VERSION "\nCopyright (c) 2026 the Tavimo "
+                                    "developers.\nLicence: MIT <https://opensource.org/license/"
+                                    "mit>.\n";
     }
 
     void program_answers_without_a_display() {
@@ -176,6 +179,86 @@ private slots:
         QCOMPARE(Missing_Display(arguments, Environment_Of(environment)), missing);
     }
 
+    void missing_platform_plugin_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("plugin"); // "" none, "folders" in Qt's, "variable" named
+        QTest::addColumn<bool>("missing");
+        const QStringList wayland{"WAYLAND_DISPLAY=wayland-0"};
+        QTest::newRow("Wayland alone") << QStringList() << wayland << "" << true;
+        QTest::newRow("Wayland alone, plugin") << QStringList() << wayland << "folders" << false;
+        QTest::newRow("plugin named by QT_QPA_PLATFORM_PLUGIN_PATH")
+            << QStringList() << wayland << "variable" << false;
+        QTest::newRow("X11 to fall back on")
+            << QStringList() << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << ""
+            << false;
+        QTest::newRow("wayland asked for beside X11")
+            << QStringList()
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"}
+            << "" << true;
+        QTest::newRow("wayland-egl asked for")
+            << QStringList()
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=wayland-egl"} << ""
+            << true;
+        QTest::newRow("a list that reaches X11")
+            << QStringList()
+            << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland;xcb"}
+            << "" << false;
+        QTest::newRow("offscreen")
+            << QStringList{"-platform", "offscreen"} << wayland << "" << false;
+        QTest::newRow("no Wayland display") << QStringList() << QStringList() << "" << false;
+    }
+
+    void missing_platform_plugin() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, plugin);
+        QFETCH(bool, missing);
+        QTemporaryDir folders;
+        QVERIFY(folders.isValid());
+        QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("qt/platforms")));
+        QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("own")));
+        // Other platforms' plugins are there either way.
+        QFile(folders.filePath("qt/platforms/libqxcb.so")).open(QIODevice::WriteOnly);
+        if (plugin == QStringLiteral("folders"))
+            QFile(folders.filePath("qt/platforms/libqwayland-generic.so"))
+                .open(QIODevice::WriteOnly);
+        if (plugin == QStringLiteral("variable")) {
+            QFile(folders.filePath("own/libqwayland-generic.so")).open(QIODevice::WriteOnly);
+            environment << QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + folders.filePath("own");
+        }
+        const QString said = Missing_Platform_Plugin(arguments, Environment_Of(environment),
+                                                     {folders.filePath("qt")});
+        QCOMPARE(said, missing ? QStringLiteral("WAYLAND_DISPLAY is set, but Qt's Wayland "
+                                                "platform plugin is not installed (the package "
+                                                "qt6-wayland)")
+                               : QString());
+    }
+
+    void program_says_which_plugin_is_missing() {
+        if (!QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
+                 .entryList({QStringLiteral("libqwayland*")})
+                 .isEmpty())
+            QSKIP("Qt's Wayland platform plugin is installed here");
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        for (const QStringList& variables :
+             {QStringList{"WAYLAND_DISPLAY=wayland-7"},
+              QStringList{"WAYLAND_DISPLAY=wayland-7", "QT_QPA_PLATFORM=wayland"}}) {
+            QProcessEnvironment environment = Without_Display(home.path());
+            environment.insert(Environment_Of(variables));
+            QProcess program;
+            program.setProcessEnvironment(environment);
+            program.start(QStringLiteral(TAVIMO_PROGRAM), {});
+            QVERIFY(program.waitForFinished(20000));
+            QCOMPARE(program.exitCode(), 1);
+            QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+                     QStringLiteral("tavimo: Cannot open the window: WAYLAND_DISPLAY is set, but "
+                                    "Qt's Wayland platform plugin is not installed (the package "
+                                    "qt6-wayland).\n"));
+        }
+    }
+
     void program_without_a_display_says_so_in_one_line_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("variables");
@@ -231,9 +314,9 @@ private slots:
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), 2);
             const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-            QVERIFY2(err.startsWith(QStringLiteral("tavimo: unknown option \"--bogus\"\nUsage: "
-                                                   "tavimo [PICTURE]")),
-                     qPrintable(err));
+            // One line and a pointer to the help, not the whole help.
+            QCOMPARE(err, QStringLiteral("tavimo: unknown option \"--bogus\"\nTry 'tavimo --help' "
+                                         "for more information.\n"));
         }
     }
 
@@ -318,7 +401,9 @@ private slots:
         QCOMPARE(program.exitCode(), 2);
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("unknown option \"--scale\"")), qPrintable(err));
-        QVERIFY2(err.contains(QStringLiteral("Usage: tavimo")), qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral("\nTry 'tavimo --help' for more information.\n")),
+                 qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("Usage:")), qPrintable(err));
     }
 };
 

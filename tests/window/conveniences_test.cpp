@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -321,6 +322,28 @@ private slots:
         QVERIFY(!form_->findChildren<QMessageBox*>().isEmpty());
         QVERIFY(!form_->Status_Text().startsWith(QStringLiteral("Wrote")));
         Close_Messages();
+    }
+
+    void createThroughALinkNamesTheFileItReplaced() {
+        Open_Form();
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("art")));
+        QVERIFY(Write_Picture(In_Folder("art/ship.bmp"), 320, 240, QColor(200, 200, 200)));
+        {
+            QFile victim(In_Folder("victim.txt"));
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            victim.write("notes\n");
+        }
+        QVERIFY(QFile::link(QStringLiteral("../victim.txt"), In_Folder("art/ship.Sprite")));
+        QVERIFY(form_->Open_Picture(In_Folder("art/ship.bmp")));
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+        // The link is followed, as users rely on, and the message says which file that was.
+        QVERIFY(Read_Bytes(In_Folder("victim.txt")).startsWith("' Tavimo v1.0\r\n"));
+        QVERIFY(QFileInfo(In_Folder("art/ship.Sprite")).isSymLink());
+        const QString victim = QFileInfo(In_Folder("victim.txt")).canonicalFilePath();
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("art/ship.Sprite") +
+                                           QStringLiteral(" (the file ") + victim +
+                                           QStringLiteral(")"));
     }
 
     void everyControlHasATooltip() {

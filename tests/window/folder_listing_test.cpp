@@ -1,13 +1,22 @@
 // Reading folders for the directory and file lists, and the drive list's volumes.
 
 #include "window/folder_listing.h"
+#include "window/picture_browser_widget.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
+
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -17,6 +26,53 @@ void Touch(const QString& path) {
 }
 
 QString Message_Of(const Status& status) { return QString::fromLocal8Bit(status.message()); }
+
+#ifndef Q_OS_WIN
+/// While it lives, this process can open no more files: the soft limit on file handles lies at
+/// the lowest one free. It holds for root too, so the refusal is reached whoever runs the test.
+class No_Free_File_Handle {
+public:
+    No_Free_File_Handle() {
+        getrlimit(RLIMIT_NOFILE, &before_);
+        const int lowest_free = dup(0);
+        if (lowest_free < 0)
+            return;
+        close(lowest_free);
+        rlimit lowered = before_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowest_free);
+        set_ = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~No_Free_File_Handle() { setrlimit(RLIMIT_NOFILE, &before_); }
+    bool Set() const { return set_; }
+
+private:
+    rlimit before_{};
+    bool set_ = false;
+};
+
+/// Whether this process may read the folder's entries to their end.
+bool Can_Read_Entries(const char* path) {
+    DIR* stream = opendir(path);
+    if (!stream)
+        return false;
+    errno = 0;
+    while (readdir(stream)) {
+    }
+    const bool read = errno == 0;
+    closedir(stream);
+    return read;
+}
+
+/// A folder that a permission check lets through but whose entries cannot be read: for root
+/// (without the right to see another process's mappings) a link to /proc/1/map_files.
+std::optional<QString> Unreadable_Behind_A_Link(const QTemporaryDir& dir) {
+    const QString link = QDir::toNativeSeparators(dir.filePath(QStringLiteral("maps")));
+    if (!QFile::link(QStringLiteral("/proc/1/map_files"), link) ||
+        Can_Read_Entries("/proc/1/map_files"))
+        return std::nullopt;
+    return link;
+}
+#endif
 
 } // namespace
 
@@ -121,6 +177,70 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(read.message()),
                  QStringLiteral("Cannot open the folder \"%1\": %2").arg(path, reason));
     }
+
+#ifndef Q_OS_WIN
+    void aFolderWhoseEntriesCannotBeReadIsRefusedWithTheReason() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = QDir::toNativeSeparators(dir.filePath(QStringLiteral("art")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("art")));
+        Touch(path + QStringLiteral("/ship.bmp"));
+        Status refused = Status::Ok();
+        {
+            const No_Free_File_Handle limit;
+            QVERIFY(limit.Set());
+            refused = List_Folder(path).status();
+        }
+        QCOMPARE(
+            Message_Of(refused),
+            QStringLiteral("Cannot open the folder \"%1\": too many files are open.").arg(path));
+        // With handles free again, the same folder lists.
+        QVERIFY(List_Folder(path).ok());
+
+        if (const std::optional<QString> maps = Unreadable_Behind_A_Link(dir)) {
+            const Status denied = List_Folder(*maps).status();
+            QVERIFY(!denied.ok());
+            QVERIFY2(Message_Of(denied).startsWith(
+                         QStringLiteral("Cannot open the folder \"%1\": there is no permission")
+                             .arg(*maps)),
+                     denied.message().c_str());
+        }
+    }
+
+    void theBrowserNamesAFolderItCannotOpen() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = QDir::toNativeSeparators(dir.filePath(QStringLiteral("art")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("art")));
+        Touch(dir.filePath(QStringLiteral("ship.bmp")));
+        Picture_Browser_Widget browser(nullptr);
+        QStringList told;
+        browser.On_Failure = [&told](const QString& message) { told << message; };
+        QVERIFY(browser.Change_Folder(dir.path(), true));
+        const QString listed = browser.Current_Folder();
+        auto* folders = browser.findChild<QListWidget*>(QStringLiteral("Dir1"));
+        auto* pictures = browser.findChild<QListWidget*>(QStringLiteral("File1"));
+        QCOMPARE(pictures->count(), 1);
+        QListWidgetItem* art = nullptr;
+        for (int row = 0; row < folders->count(); ++row)
+            if (folders->item(row)->text() == u"art")
+                art = folders->item(row);
+        QVERIFY(art);
+        {
+            const No_Free_File_Handle limit;
+            QVERIFY(limit.Set());
+            // A click on the folder's line, as the user opens it.
+            emit folders->itemClicked(art);
+        }
+        QCOMPARE(told, QStringList{
+                           QStringLiteral("Cannot open the folder \"%1\": too many files are open.")
+                               .arg(path)});
+        // The lists stay as they were, not emptied.
+        QCOMPARE(browser.Current_Folder(), listed);
+        QCOMPARE(pictures->count(), 1);
+        QCOMPARE(pictures->item(0)->text(), QStringLiteral("ship.bmp"));
+    }
+#endif
 
     void volumesStartAtTheRoot() {
         const std::vector<Volume> volumes = Mounted_Volumes();

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -117,13 +118,15 @@ private:
         return {control->mapTo(form_.get(), QPoint(0, 0)), control->size()};
     }
 
-    /// The view lies between the toolbar row and the status line, and the panel's scroll area
-    /// beside it, each where the other ends.
+    /// The view lies between the toolbar row and the status line, beside the open browser,
+    /// and the panel's scroll area beside it, each where the other ends.
     void Check_Rooms() const {
         const QRect room = Room();
         const QRect panel = Child("Panel_Scroll")->geometry();
         const QRect line = Child("Status_Line")->geometry();
-        QCOMPARE(room.topLeft(), QPoint(0, 24));
+        QWidget* browser = Child("Picture_Browser");
+        QCOMPARE(room.topLeft(),
+                 QPoint(browser->isHidden() ? 0 : browser->geometry().right() + 1, 24));
         QCOMPARE(panel.top(), 24);
         QCOMPARE(panel.left(), room.right() + 1);
         QCOMPARE(panel.right(), form_->width() - 1);
@@ -214,7 +217,18 @@ private slots:
     void windowAndColours() {
         Open_Form();
         QVERIFY(form_->isMaximized());
-        QCOMPARE(form_->normalGeometry(), QRect(420, 194, 1110, 536));
+        // Its normal place where the screen has room for it, else inside the screen.
+        const QRect free = form_->screen()->availableGeometry();
+        if (free.contains(QRect(420 - 3, 194 - 37, 1110 + 6, 536 + 40)))
+            QCOMPARE(form_->normalGeometry(), QRect(420, 194, 1110, 536));
+        else {
+            // Inside the screen's height, and its width down to the toolbar's.
+            const QRect normal = form_->normalGeometry();
+            QVERIFY(normal.top() >= free.top() && normal.bottom() <= free.bottom());
+            QCOMPARE(normal.width(),
+                     std::max(Window_Layout::Toolbar_Width,
+                              std::min(1110, free.width() - Window_Layout::Frame_Allowance_Width)));
+        }
         QCOMPARE(form_->Surface().Width(), form_->width());
         QCOMPARE(form_->Surface().Height(), form_->height());
         QCOMPARE(form_->palette().color(QPalette::Window), QColor(0x40, 0x40, 0x40));
@@ -1185,8 +1199,13 @@ private slots:
         form_->showNormal();
         form_->resize(200, 100);
         QTRY_VERIFY(form_->width() >= Window_Layout::Create_Button.Right());
-        QVERIFY(form_->width() >= Window_Layout::Minimum_Width);
-        QVERIFY(form_->height() >= Window_Layout::Minimum_Height);
+        // The least size, unless the screen is smaller; never narrower than the toolbar.
+        const QRect free = form_->screen()->availableGeometry();
+        QVERIFY(form_->width() >= std::min(Window_Layout::Minimum_Width,
+                                           free.width() - Window_Layout::Frame_Allowance_Width));
+        QVERIFY(form_->height() >=
+                std::min(Window_Layout::Minimum_Height,
+                         free.height() - Window_Layout::Frame_Allowance_Height));
         form_->resize(1200, 700);
         QTRY_COMPARE(form_->width(), 1200);
         // Centred in the view again, with the frame on the same picture pixels, drawn at once.

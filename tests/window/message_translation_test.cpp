@@ -9,7 +9,7 @@
 
 #include "core/sprite_file.h"
 #include "host/clock.h"
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,6 +25,8 @@
 #include <map>
 #include <set>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,7 +125,7 @@ public:
 
 private:
     QString odd_folder_;
-    System_Text_File_Output output_;
+    Full_Disk_Text_File_Output output_;
 
     void Use_Language(const QString& language) {
         const bool german = language == u"de";
@@ -192,6 +194,11 @@ private slots:
              "PNG).",
              "\"<path>\" l\u00e4sst sich nicht \u00f6ffnen: es ist kein Bild einer "
              "unterst\u00fctzten Art (BMP, JPEG, GIF oder PNG)."},
+            // No bytes: a pipe of that name.
+            {"pipe", "pipe.png", QByteArray(),
+             "Cannot open \"<path>\": it is a pipe, not a regular file.",
+             "\"<path>\" l\u00e4sst sich nicht \u00f6ffnen: es ist eine Pipe, keine "
+             "gew\u00f6hnliche Datei."},
         };
         for (const auto& c : cases) {
             QTest::addRow("%s, C", c.name) << QStringLiteral("C") << QString::fromUtf8(c.english)
@@ -207,7 +214,10 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, bytes);
         const QString path = Path(file.constData());
-        QVERIFY(Write_Bytes(path, bytes));
+        if (bytes.isNull())
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(Write_Bytes(path, bytes));
         Use_Language(language);
         QVERIFY(!form_->Open_Picture(path));
         QCOMPARE(form_->Last_Failure(), expected.replace(QStringLiteral("<path>"), path));

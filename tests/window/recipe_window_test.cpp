@@ -11,7 +11,7 @@
 
 #include "core/recipe.h"
 #include "core/sprite_file.h"
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QUndoStack>
@@ -344,7 +345,7 @@ private slots:
     void recipeThatCannotBeWrittenStaysAsItWas() {
         const QByteArray text = "# Mine.\n[[sprite]]\npicture = \"picture.png\"\n";
         QVERIFY(Write_Bytes(Recipe_Path(), text));
-        System_Text_File_Output full_disk;
+        Full_Disk_Text_File_Output full_disk;
         full_disk.Simulate_Full_Disk_After(20);
         Open_With_Picture();
         form_->Use_File_Output(full_disk);
@@ -522,6 +523,120 @@ private slots:
             QVERIFY(form_->Surface().Buffer().pixels == before);
             Close_Messages();
         }
+    }
+
+    // The window reads a recipe's settings as the converter does, with its words: a value the
+    // converter refuses is refused here too, and nothing changes.
+    void listedSpriteTheConverterRefusesIsRefusedAlike_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("far out") << QByteArray("left = 2000000000")
+                                 << QStringLiteral("line 3, key \"left\": --left 2000000000 is "
+                                                   "out of range; a position lies from "
+                                                   "-1000000000 to 1000000000");
+        QTest::newRow("serpentine without diffusion")
+            << QByteArray("serpentine = true")
+            << QStringLiteral("line 3, key \"serpentine\": --serpentine applies only to error "
+                              "diffusion, --dither floyd-steinberg, atkinson, jarvis-judice-ninke, "
+                              "stucki, burkes, sierra, sierra-two-row or sierra-lite; not to "
+                              "--dither none");
+        QTest::newRow("frames") << QByteArray("frames = \"0x2\"")
+                                << QStringLiteral("line 3, key \"frames\": --frames needs "
+                                                  "COLSxROWS");
+    }
+
+    void listedSpriteTheConverterRefusesIsRefusedAlike() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, said);
+        QVERIFY(
+            Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n" + line + "\n"));
+        Open_With_Picture();
+        const int left = form_->State().Sprite_Left;
+        Click_Entry(0);
+        QVERIFY2(form_->Last_Failure().contains(said), qPrintable(form_->Last_Failure()));
+        QCOMPARE(form_->State().Sprite_Left, left);
+        Close_Messages();
+    }
+
+    // A recipe may come with a folder from anywhere: a sprite whose picture or output leads out
+    // of the recipe's folder is listed with the converter's reason and cannot be set, while
+    // the others can.
+    void spriteWithAFileOutsideTheFolderIsListedRefused_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("picture up a folder")
+            << QByteArray("picture = \"../@OUTNAME@/secret.png\"\n")
+            << QStringLiteral("line 2, key \"picture\": it leads to");
+        QTest::newRow("picture absolute") << QByteArray("picture = \"@OUT@/secret.png\"\n")
+                                          << QStringLiteral("not by an absolute path");
+        QTest::newRow("picture through a linked folder")
+            << QByteArray("picture = \"linkdir/secret.png\"\n")
+            << QStringLiteral("outside the folder");
+        QTest::newRow("output up a folder")
+            << QByteArray("picture = \"picture.png\"\noutput = \"../@OUTNAME@/v.Sprite\"\n")
+            << QStringLiteral("line 3, key \"output\": it leads to");
+        QTest::newRow("output through a linked folder")
+            << QByteArray("picture = \"picture.png\"\noutput = \"linkdir/x.Sprite\"\n")
+            << QStringLiteral("outside the folder");
+        QTest::newRow("output standard output")
+            << QByteArray("picture = \"picture.png\"\noutput = \"-\"\n")
+            << QStringLiteral("not standard output");
+        QTest::newRow("picture with a NUL")
+            << QByteArray("picture = \"picture.png\\u0000x\"\n") << QStringLiteral("NUL");
+    }
+
+    void spriteWithAFileOutsideTheFolderIsListedRefused() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, said);
+        // The outside folder lies beside the recipe's, so that "../NAME" reaches it.
+        const QString outside_name = QFileInfo(folder_->path()).fileName() + QStringLiteral("-out");
+        const QString outside = QFileInfo(folder_->path()).absolutePath() + '/' + outside_name;
+        QVERIFY(QDir().mkpath(outside));
+        const auto remove_outside = qScopeGuard([&] { QDir(outside).removeRecursively(); });
+        QVERIFY(Test_Image(40, 30, 300).save(outside + QStringLiteral("/secret.png"), "PNG"));
+        QVERIFY(QFile::link(outside, In_Folder(QStringLiteral("linkdir"))));
+        lines.replace("@OUTNAME@", QFile::encodeName(outside_name));
+        lines.replace("@OUT@", QFile::encodeName(outside));
+        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\n" + lines +
+                                               "label = \"Bad\"\n\n"
+                                               "[[sprite]]\npicture = \"picture.png\"\n"
+                                               "left = 3\ntop = 4\nlabel = \"Good\"\n"));
+        Open_With_Picture();
+        QCOMPARE(Recipe_List()->count(), 2);
+        QListWidgetItem* refused = Recipe_List()->item(0);
+        QVERIFY2(refused->text().contains(said), qPrintable(refused->text()));
+        QVERIFY(!(refused->flags() & Qt::ItemIsEnabled));
+        const QString title = form_->windowTitle();
+        const int left = form_->State().Sprite_Left;
+        Click_Entry(0);
+        Recipe_List()->setCurrentRow(0);
+        QTest::keyClick(Recipe_List(), Qt::Key_Return);
+        QCOMPARE(form_->windowTitle(), title);
+        QCOMPARE(form_->State().Sprite_Left, left);
+        QVERIFY(form_->Status_Text().isEmpty());
+        // The sprite inside the folder is set as ever.
+        Click_Entry(1);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        Check_Frame_At(3, 4);
+        QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{QStringLiteral("secret.png")});
+    }
+
+    // A picture linked in from outside the folder is not added: the recipe would name a file
+    // that both programs refuse.
+    void pictureLinkedFromOutsideIsNotAdded() {
+        QTemporaryDir outside;
+        QVERIFY(Test_Image(60, 50, 40).save(outside.filePath(QStringLiteral("art.png")), "PNG"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("art.png")),
+                            In_Folder(QStringLiteral("linked.png"))));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder(QStringLiteral("linked.png"))));
+        Child<QPushButton>("Load_Image")->setFocus();
+        Key(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(!QFileInfo::exists(Recipe_Path()));
+        QVERIFY2(form_->Last_Failure().contains(QStringLiteral("key \"picture\": it leads to")),
+                 qPrintable(form_->Last_Failure()));
+        QVERIFY(form_->Status_Text().isEmpty());
+        Close_Messages();
     }
 
     void pictureChangedOnDiskIsShownAgain_data() {

@@ -5,6 +5,8 @@
 
 #include "window/settings.h"
 
+#include "core/sprite_settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -82,6 +84,41 @@ private slots:
         QCOMPARE(options.Cuts, (std::array<int, 3>{64, 128, 192}));
         QVERIFY(!options.Transparent_Level.has_value());
         QVERIFY(!options.Invert);
+    }
+
+    // Every conversion option is remembered under the table of settings' key and read back as
+    // written, serpentine too while a dither it does nothing with is chosen; a stored value the
+    // option refuses gives the plain rule, as any other.
+    void every_remembered_option_reads_back_as_written() {
+        Conversion_Options all;
+        all.Transparent_Level = 2;
+        all.Auto_Levels = true;
+        all.Invert = true;
+        all.Cuts = {10, 20, 30};
+        all.Dithering = Dither::Ordered;
+        all.Serpentine = true;
+        all.Grey = Grey_Rule::Luma;
+        all.Linear = true;
+        all.Label = "Ship_2";
+        for (const Conversion_Options& options : {all, Conversion_Options{}}) {
+            {
+                QSettings store(Store_Path(), QSettings::IniFormat);
+                Window_Settings written;
+                written.options = options;
+                Write_Window_Settings(store, written);
+            }
+            const QSettings store(Store_Path(), QSettings::IniFormat);
+            QVERIFY(Read_Window_Settings(store).options == options);
+            for (const Setting_Entry& setting : Sprite_Setting_Table())
+                if (setting.remembered_key.starts_with("options/"))
+                    QVERIFY2(store.contains(
+                                 QString::fromLatin1(setting.remembered_key.data(),
+                                                     qsizetype(setting.remembered_key.size()))),
+                             setting.remembered_key.data());
+        }
+        QVERIFY(Write_Bytes(Store_Path(), "[options]\ninvert=true\ndither=sideways\n"));
+        const QSettings store(Store_Path(), QSettings::IniFormat);
+        QVERIFY(Read_Window_Settings(store).options == Conversion_Options{});
     }
 
     void the_panel_starts_folded_on_a_narrow_screen_unless_remembered_data() {

@@ -5,7 +5,7 @@
 
 #include "window/main_window.h"
 
-#include "host/system_text_file_output.h"
+#include "tests/host/failing_disks.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +40,7 @@ void Make_Writable(const QString& folder) {
 class Sprite_Write_Failure_Test : public Window_Test_Fixture {
     Q_OBJECT
 
-    System_Text_File_Output output_;
+    Full_Disk_Text_File_Output output_;
     bool read_only_ = false;
 
     // Clicks hopper.bmp in the picture list as a user would, then Preview and Create.

@@ -5,8 +5,11 @@
 
 #include "workspace/picture_browser.h"
 
+#include "tests/host/cutting_decoder.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -260,6 +263,44 @@ TEST_F(Picture_Browser_Test, Failed_First_Load_Leaves_No_Picture) {
     EXPECT_FALSE(cache.Get());
     EXPECT_FALSE(view.preview_sprite_visible);
     EXPECT_EQ(surface.Clean_Scene().picture_area, Empty_Picture_Area);
+}
+
+// The picture shown, cut short on disk while it is read again (an editor saving in place): the
+// reload is refused with that reason and the picture stays as shown; once the save is done
+// the reload reads it.
+TEST(Picture_Reload, A_Picture_Cut_Short_While_It_Is_Read_Again_Stays_As_Shown) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("tavimo_reload_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path original = fs::path(TAVIMO_TEST_DATA) / "testimages/good/bmp/pillow/hopper.bmp";
+    fs::copy_file(original, folder / "hopper.bmp");
+
+    Editor_State state;
+    Apply_Start_Up_Values(state);
+    Window_Surface surface{640, 300};
+    Picture_Cache cache;
+    Cutting_Decoder decoder;
+    Fake_View view{state};
+    view.outer_width = 640;
+    view.outer_height = 300;
+    Workspace workspace{state, surface, cache, decoder, view};
+    ASSERT_TRUE(Load_Picture_File(workspace, folder.string(), "hopper.bmp"));
+    const Pixel_Image shown = surface.Buffer();
+    const auto cached = cache.Get();
+
+    decoder.Cut_Next();
+    const Status cut = Reload_Picture_File(workspace);
+    EXPECT_EQ(cut.message(), "Cannot open \"" + (folder / "hopper.bmp").string() +
+                                 "\": the file changed while it was read.");
+    EXPECT_EQ(surface.Buffer(), shown);
+    EXPECT_EQ(cache.Get(), cached);
+
+    fs::copy_file(original, folder / "hopper.bmp", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(Reload_Picture_File(workspace));
+    EXPECT_EQ(surface.Buffer(), shown);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -71,6 +71,10 @@
         <source>the finished file could not take the place of the old one</source>
         <translation>die fertige Datei konnte die alte nicht ersetzen</translation>
     </message>
+    <message>
+        <source>the folder &quot;%1&quot; takes no new files (it is one of the system&apos;s own, such as /proc)</source>
+        <translation>der Ordner &quot;%1&quot; nimmt keine neuen Dateien auf (er gehört dem System selbst, wie /proc)</translation>
+    </message>
 </context>
 <context>
     <name>Folder_Listing</name>
@@ -97,6 +101,21 @@
     <message>
         <source>the drive is not ready.</source>
         <translation>das Laufwerk ist nicht bereit.</translation>
+    </message>
+</context>
+<context>
+    <name>Folder_Tree</name>
+    <message>
+        <source>&quot;%1&quot; is a chain of symbolic links that does not end</source>
+        <translation>&quot;%1&quot; ist eine Kette symbolischer Verknüpfungen, die nicht endet</translation>
+    </message>
+    <message>
+        <source>the name holds a NUL character</source>
+        <translation>der Name enthält ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>it leads to &quot;%1&quot;, outside the folder &quot;%2&quot;</source>
+        <translation>es führt zu &quot;%1&quot;, außerhalb des Ordners &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -181,6 +200,22 @@
         <source>Takes every frame of the animated GIF at the one area, as players show them, instead of a grid (--gif-frames)</source>
         <translation>Nimmt jedes Einzelbild des animierten GIFs am selben Bereich, wie Abspieler sie zeigen, statt eines Rasters (--gif-frames)</translation>
     </message>
+    <message>
+        <source>Frames across</source>
+        <translation>Einzelbilder waagrecht</translation>
+    </message>
+    <message>
+        <source>Frames down</source>
+        <translation>Einzelbilder senkrecht</translation>
+    </message>
+    <message>
+        <source>Step across</source>
+        <translation>Schritt waagrecht</translation>
+    </message>
+    <message>
+        <source>Step down</source>
+        <translation>Schritt senkrecht</translation>
+    </message>
 </context>
 <context>
     <name>Main_Window</name>
@@ -191,6 +226,10 @@
     <message>
         <source>Wrote %1</source>
         <translation>%1 geschrieben</translation>
+    </message>
+    <message>
+        <source>Wrote %1 (the file %2)</source>
+        <translation>%1 geschrieben (die Datei %2)</translation>
     </message>
     <message>
         <source>Showing %1</source>
@@ -267,6 +306,18 @@
         <source>Drag to widen or narrow the browser</source>
         <translation>Ziehen, um die Auswahl breiter oder schmaler zu machen</translation>
     </message>
+    <message>
+        <source>Drives</source>
+        <translation>Laufwerke</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
 </context>
 <context>
     <name>Picture_File</name>
@@ -342,12 +393,55 @@
         <source>%1 or %2</source>
         <translation>%1 oder %2</translation>
     </message>
+    <message>
+        <source>the file changed while it was read.</source>
+        <translation>die Datei hat sich geändert, während sie gelesen wurde.</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a regular file.</source>
+        <translation>es ist eine Pipe, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file.</source>
+        <translation>es ist ein Socket, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file.</source>
+        <translation>es ist ein Gerät, keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <translation>es ist keine gewöhnliche Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>Picture_Output</name>
+    <message>
+        <source>Cannot write the picture to standard output: %1.</source>
+        <translation>Das Bild lässt sich nicht auf die Standardausgabe schreiben: %1.</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture &quot;%1&quot;: %2.</source>
+        <translation>Das Bild &quot;%1&quot; lässt sich nicht schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>it has no pixels</source>
+        <translation>es hat keine Pixel</translation>
+    </message>
+    <message>
+        <source>the PNG writer failed</source>
+        <translation>der PNG-Schreiber ist gescheitert</translation>
+    </message>
 </context>
 <context>
     <name>Picture_View_Widget</name>
     <message>
         <source>Moves the picture</source>
         <translation>Verschiebt das Bild</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
     </message>
 </context>
 <context>
@@ -425,18 +519,6 @@
         <translation>braucht einen Wert</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not one of its values</source>
-        <translation>&quot;%1&quot; ist keiner seiner Werte</translation>
-    </message>
-    <message>
-        <source>three cuts are needed, as in [64, 128, 192]</source>
-        <translation>es braucht drei Schwellen, wie in [64, 128, 192]</translation>
-    </message>
-    <message>
-        <source>the cuts must be whole numbers</source>
-        <translation>die Schwellen müssen ganze Zahlen sein</translation>
-    </message>
-    <message>
         <source>no such setting; the settings are the options of tavimo-sprite without their dashes</source>
         <translation>keine solche Einstellung; die Einstellungen sind die Optionen von tavimo-sprite ohne ihre Bindestriche</translation>
     </message>
@@ -449,20 +531,20 @@
         <translation>%1: das Sprite lässt sich nicht hinzufügen, da das Rezept seine Sprites nicht als [[sprite]]-Tabellen aufführt</translation>
     </message>
     <message>
-        <source>the frames are &quot;COLSxROWS&quot;, two whole numbers from 1 to %1 such as &quot;4x2&quot;</source>
-        <translation>die Einzelbilder sind &quot;SPALTENxZEILEN&quot;, zwei ganze Zahlen von 1 bis %1 wie &quot;4x2&quot;</translation>
+        <source>a file name cannot hold a NUL character (\u0000)</source>
+        <translation>ein Dateiname kann kein NUL-Zeichen (\u0000) enthalten</translation>
     </message>
     <message>
-        <source>the step is two whole numbers of picture pixels from 1 to %1, as in [20, 16]</source>
-        <translation>der Abstand sind zwei ganze Zahlen von Bildpixeln von 1 bis %1, wie in [20, 16]</translation>
+        <source>a recipe names its files from its own folder, not by an absolute path</source>
+        <translation>ein Rezept nennt seine Dateien von seinem eigenen Ordner aus, nicht mit einem absoluten Pfad</translation>
     </message>
     <message>
-        <source>a sprite file holds at most %1 frames</source>
-        <translation>eine Sprite-Datei enthält höchstens %1 Einzelbilder</translation>
+        <source>the sprite file beside it, &quot;%1&quot;: %2</source>
+        <translation>die Sprite-Datei daneben, &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>%1 takes the GIF&apos;s own frames at one area; %2 does not apply to it</source>
-        <translation>%1 nimmt die eigenen Einzelbilder des GIF an einem Bereich; %2 gilt dafür nicht</translation>
+        <source>a recipe writes files, not standard output (&quot;-&quot;); give a file name</source>
+        <translation>ein Rezept schreibt Dateien, nicht in die Standardausgabe (&quot;-&quot;); geben Sie einen Dateinamen an</translation>
     </message>
 </context>
 <context>
@@ -511,6 +593,14 @@
         <source>The recipe lists no sprites yet.</source>
         <translation>Das Rezept führt noch keine Sprites auf.</translation>
     </message>
+    <message>
+        <source>%1 – refused: %2</source>
+        <translation>%1 – abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Sprites of the recipe</source>
+        <translation>Sprites des Rezepts</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -531,12 +621,168 @@
         <translation>die transparente Stufe muss zwischen 0 und 3 liegen, nicht %1</translation>
     </message>
     <message>
+        <source>the sharpening must be from 0 to 500, not %1</source>
+        <translation>die Schärfung muss zwischen 0 und 500 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the brightness must be from -255 to 255, not %1</source>
+        <translation>die Helligkeit muss zwischen -255 und 255 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the contrast must be from -100 to 100, not %1</source>
+        <translation>der Kontrast muss zwischen -100 und 100 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>the gamma must be from 0.10 to 10.00, not %1</source>
+        <translation>das Gamma muss zwischen 0,10 und 10,00 liegen, nicht %1</translation>
+    </message>
+    <message>
         <source>the cuts must rise from 1 to 255 (1 &lt;= A &lt; B &lt; C &lt;= 255), not %1,%2,%3</source>
         <translation>die Schwellen müssen von 1 bis 255 ansteigen (1 &lt;= A &lt; B &lt; C &lt;= 255), nicht %1,%2,%3</translation>
     </message>
     <message>
         <source>the label must be a letter or _ followed by letters, digits or _, at most 17 characters, not &quot;%1&quot;</source>
         <translation>das Label muss ein Buchstabe oder _ mit folgenden Buchstaben, Ziffern oder _ sein, höchstens 17 Zeichen, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--cuts needs three whole numbers A,B,C, not &quot;%1&quot;</source>
+        <translation>--cuts braucht drei ganze Zahlen A,B,C, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--cuts %1 is out of range; cuts are 1 to 255</source>
+        <translation>--cuts %1 liegt außerhalb des Bereichs; Schwellen sind 1 bis 255</translation>
+    </message>
+    <message>
+        <source>unknown dither &quot;%1&quot;; it is %2</source>
+        <translation>unbekanntes Dithering &quot;%1&quot;; es ist %2</translation>
+    </message>
+    <message>
+        <source>unknown grey &quot;%1&quot;; it is mean or luma</source>
+        <translation>unbekannte Grauregel &quot;%1&quot;; sie ist mean oder luma</translation>
+    </message>
+    <message>
+        <source>--frames needs COLSxROWS, two whole numbers from 1 to %1 such as 4x2, not &quot;%2&quot;</source>
+        <translation>--frames braucht SPALTENxZEILEN, zwei ganze Zahlen von 1 bis %1 wie 4x2, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--step needs DX,DY, two whole numbers of picture pixels from 1 to %1, not &quot;%2&quot;</source>
+        <translation>--step braucht DX,DY, zwei ganze Zahlen von Bildpixeln von 1 bis %1, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>left edge of the sprite area in picture pixels (default: centred)</source>
+        <translation>linker Rand des Sprite-Bereichs in Bildpixeln (Vorgabe: zentriert)</translation>
+    </message>
+    <message>
+        <source>top edge of the sprite area in picture pixels (default: centred)</source>
+        <translation>oberer Rand des Sprite-Bereichs in Bildpixeln (Vorgabe: zentriert)</translation>
+    </message>
+    <message>
+        <source>sprite width, 8 to 128 in steps of 8 (default 48)</source>
+        <translation>Sprite-Breite, 8 bis 128 in Schritten von 8 (Vorgabe 48)</translation>
+    </message>
+    <message>
+        <source>sprite height, 1 to 96 (default 48)</source>
+        <translation>Sprite-Höhe, 1 bis 96 (Vorgabe 48)</translation>
+    </message>
+    <message>
+        <source>picture pixels per sprite pixel, 1 to 20 (default 1)</source>
+        <translation>Bildpixel je Sprite-Pixel, 1 bis 20 (Vorgabe 1)</translation>
+    </message>
+    <message>
+        <source>a block at least half of whose pixels have alpha below 128 becomes level N (0 to 3); other blocks average their opaque pixels</source>
+        <translation>ein Block, dessen Pixel mindestens zur Hälfte ein Alpha unter 128 haben, wird Stufe N (0 bis 3); andere Blöcke mitteln ihre deckenden Pixel</translation>
+    </message>
+    <message>
+        <source>stretch the block means to the full range 0 to 255</source>
+        <translation>die Blockmittel auf den vollen Bereich 0 bis 255 strecken</translation>
+    </message>
+    <message>
+        <source>turn each block mean m into 255 - m</source>
+        <translation>jedes Blockmittel m zu 255 - m machen</translation>
+    </message>
+    <message>
+        <source>a mean&apos;s level is the number of cuts it reaches (1 &lt;= A &lt; B &lt; C &lt;= 255; default 64,128,192)</source>
+        <translation>die Stufe eines Mittels ist die Zahl der Schwellen, die es erreicht (1 &lt;= A &lt; B &lt; C &lt;= 255; Vorgabe 64,128,192)</translation>
+    </message>
+    <message>
+        <source>none, ordered, floyd-steinberg, atkinson, blue-noise, jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or sierra-lite (default none)</source>
+        <translation>none, ordered, floyd-steinberg, atkinson, blue-noise, jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row oder sierra-lite (Vorgabe none)</translation>
+    </message>
+    <message>
+        <source>error diffusion (every dither but none, ordered and blue-noise) scans every other row right to left</source>
+        <translation>die Fehlerverteilung (jedes Rastern außer none, ordered und blue-noise) durchläuft jede zweite Zeile von rechts nach links</translation>
+    </message>
+    <message>
+        <source>add A per cent (0 to 500) of each block mean&apos;s difference from its 3 x 3 neighbourhood&apos;s blur, before --invert (default 0)</source>
+        <translation>A Prozent (0 bis 500) des Unterschieds jedes Blockmittels zur Unschärfe seiner 3 x 3 Nachbarschaft hinzufügen, vor --invert (Vorgabe 0)</translation>
+    </message>
+    <message>
+        <source>add B (-255 to 255) to each block mean (default 0)</source>
+        <translation>B (-255 bis 255) zu jedem Blockmittel addieren (Vorgabe 0)</translation>
+    </message>
+    <message>
+        <source>spread the block means C per cent further from 128, or closer below 0 (-100 to 100; default 0)</source>
+        <translation>die Blockmittel um C Prozent weiter von 128 spreizen, unter 0 näher heran (-100 bis 100; Vorgabe 0)</translation>
+    </message>
+    <message>
+        <source>each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; above 1 the middle greys lighten (default 1.00)</source>
+        <translation>jedes Blockmittel m wird zu 255 (m / 255)^(1 / G), 0.10 bis 10.00; über 1 werden die mittleren Grautöne heller (Vorgabe 1.00)</translation>
+    </message>
+    <message>
+        <source>--gamma needs a number from 0.10 to 10.00 with at most two decimals, such as 1.8, not &quot;%1&quot;</source>
+        <translation>--gamma braucht eine Zahl von 0.10 bis 10.00 mit höchstens zwei Nachkommastellen, etwa 1.8, nicht &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a pixel&apos;s grey: mean of red, green and blue, or luma (0.299 R + 0.587 G + 0.114 B) (default mean)</source>
+        <translation>das Grau eines Pixels: Mittel aus Rot, Grün und Blau, oder luma (0,299 R + 0,587 G + 0,114 B) (Vorgabe mean)</translation>
+    </message>
+    <message>
+        <source>average the greys in linear light, not in sRGB values</source>
+        <translation>die Grauwerte in linearem Licht mitteln, nicht in sRGB-Werten</translation>
+    </message>
+    <message>
+        <source>the sprite&apos;s label: a letter or _, then letters, digits or _, at most 17 characters (default Sprite_pixdef)</source>
+        <translation>die Bezeichnung des Sprites: ein Buchstabe oder _, dann Buchstaben, Ziffern oder _, höchstens 17 Zeichen (Vorgabe Sprite_pixdef)</translation>
+    </message>
+    <message>
+        <source>cut a grid of COLS by ROWS sprites of one size (1 to 256 each, at most 256 in all), starting at --left and --top, into one sprite file, labelled LABEL_0, LABEL_1 ... (default 1x1)</source>
+        <translation>ein Raster von SPALTEN mal ZEILEN gleich großen Sprites (je 1 bis 256, höchstens 256 insgesamt) ab --left und --top in eine Sprite-Datei schneiden, bezeichnet LABEL_0, LABEL_1 ... (Vorgabe 1x1)</translation>
+    </message>
+    <message>
+        <source>picture pixels from one frame to the next, 1 to 1000000 each (default: the area)</source>
+        <translation>Bildpixel von einem Einzelbild zum nächsten, je 1 bis 1000000 (Vorgabe: der Bereich)</translation>
+    </message>
+    <message>
+        <source>every frame of an animated GIF, as players show it, at the one area into one sprite file, labelled as for --frames</source>
+        <translation>jedes Einzelbild eines animierten GIF, wie Abspieler es zeigen, am selben Bereich in eine Sprite-Datei, bezeichnet wie bei --frames</translation>
+    </message>
+    <message>
+        <source>%1 %2 is out of range; a position lies from %3</source>
+        <translation>%1 %2 liegt außerhalb des Bereichs; eine Position liegt von %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 is out of range; it takes %3</source>
+        <translation>%1 %2 liegt außerhalb des Bereichs; erlaubt sind %3</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number, not &quot;%2&quot;</source>
+        <translation>%1 braucht eine ganze Zahl, nicht &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--frames %1x%2 makes %3 frames; a sprite file holds at most %4</source>
+        <translation>--frames %1x%2 ergibt %3 Einzelbilder; eine Sprite-Datei fasst höchstens %4</translation>
+    </message>
+    <message>
+        <source>--gif-frames takes the GIF&apos;s own frames at one area; %1 does not apply to it</source>
+        <translation>--gif-frames nimmt die eigenen Einzelbilder des GIF an einem Bereich; %1 gilt dafür nicht</translation>
+    </message>
+    <message>
+        <source>--serpentine applies only to error diffusion, --dither %1; not to --dither %2</source>
+        <translation>--serpentine gilt nur für die Fehlerverteilung, --dither %1; nicht für --dither %2</translation>
+    </message>
+    <message>
+        <source>the frames reach too far</source>
+        <translation>die Einzelbilder reichen zu weit</translation>
     </message>
 </context>
 <context>
@@ -875,6 +1121,10 @@
         <source>The label stays %1: &quot;%2&quot; is not a letter or _ followed by letters, digits or _, at most 17 characters.</source>
         <translation>Das Label bleibt %1: &quot;%2&quot; ist kein Buchstabe oder _ mit folgenden Buchstaben, Ziffern oder _, höchstens 17 Zeichen.</translation>
     </message>
+    <message>
+        <source>Cut between levels %1 and %2</source>
+        <translation>Schwelle zwischen den Stufen %1 und %2</translation>
+    </message>
 </context>
 <context>
     <name>Status_Row</name>
@@ -1020,6 +1270,18 @@
         <source>Writes the sprite file beside the picture (Ctrl+S)</source>
         <translation>Schreibt die Sprite-Datei neben das Bild (Strg+S)</translation>
     </message>
+    <message>
+        <source>Sprite width</source>
+        <translation>Breite des Sprites</translation>
+    </message>
+    <message>
+        <source>Sprite height</source>
+        <translation>Höhe des Sprites</translation>
+    </message>
+    <message>
+        <source>Sprite scale</source>
+        <translation>Maßstab des Sprites</translation>
+    </message>
 </context>
 <context>
     <name>Typed_Value</name>
@@ -1066,6 +1328,34 @@
     <message>
         <source>%1 set to %2: %3.</source>
         <translation>%1 auf %2 gesetzt: %3.</translation>
+    </message>
+    <message>
+        <source>Frame columns</source>
+        <translation>Bildspalten</translation>
+    </message>
+    <message>
+        <source>Frame rows</source>
+        <translation>Bildzeilen</translation>
+    </message>
+    <message>
+        <source>Step across</source>
+        <translation>Schritt waagrecht</translation>
+    </message>
+    <message>
+        <source>Step down</source>
+        <translation>Schritt senkrecht</translation>
+    </message>
+    <message>
+        <source>Cut A</source>
+        <translation>Schwelle A</translation>
+    </message>
+    <message>
+        <source>Cut B</source>
+        <translation>Schwelle B</translation>
+    </message>
+    <message>
+        <source>Cut C</source>
+        <translation>Schwelle C</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,491 @@
+#include "sprite_settings.h"
+
+#include "editor_state.h"
+#include "sprite_file.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace {
+
+std::optional<int> Whole_Number(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+// A whole number too large for any setting, which would otherwise be told it is no number.
+bool Out_Of_Range(std::string_view text) {
+    int value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc::result_out_of_range && stop == text.data() + text.size();
+}
+
+// "A,B" or "AxB": two whole numbers from 1 to `largest`.
+std::optional<std::pair<int, int>> Number_Pair(std::string_view text, char separator, int largest) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<int> a = Whole_Number(text.substr(0, at));
+    const std::optional<int> b = Whole_Number(text.substr(at + 1));
+    if (!a || !b || *a < 1 || *b < 1 || *a > largest || *b > largest)
+        return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+std::string Position_Range() {
+    std::string range = "-";
+    range += std::to_string(Largest_Position);
+    range += " to ";
+    range += std::to_string(Largest_Position);
+    return range;
+}
+
+template <int Sprite_Settings::*Field>
+Status Read_Size(Sprite_Settings& s, std::string_view option, std::string_view value,
+                 std::string_view range) {
+    Result<int> number = Read_Option_Number(option, value, range);
+    if (!number)
+        return number.status();
+    s.*Field = number.value();
+    return Status::Ok();
+}
+
+Status Read_Position(std::optional<int>& field, std::string_view option, std::string_view value) {
+    Result<int> number = Read_Option_Number(option, value, {});
+    if (!number)
+        return number.status();
+    field = number.value();
+    return Status::Ok();
+}
+
+Status Read_Cuts(Sprite_Settings& s, std::string_view value) {
+    const auto malformed = [&] {
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--cuts needs three whole numbers A,B,C, not \"%1\""))
+                .Arg(value));
+    };
+    std::array<int, 3> cuts{};
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t comma = value.find(',', start);
+        const bool last = k == 2;
+        if (last != (comma == std::string_view::npos))
+            return malformed();
+        const std::string_view part =
+            value.substr(start, last ? std::string_view::npos : comma - start);
+        const std::optional<int> cut = Whole_Number(part);
+        if (!cut && Out_Of_Range(part))
+            return Status::Failed(
+                Message(TAVIMO_TEXT("Settings", "--cuts %1 is out of range; cuts are 1 to 255"))
+                    .Arg(part));
+        if (!cut)
+            return malformed();
+        cuts[k] = *cut;
+        start = comma + 1;
+    }
+    s.options.Cuts = cuts;
+    return Status::Ok();
+}
+
+// The dithers' names as the usage and a refusal list them: "none, ordered ... or blue-noise".
+std::string Names_Of(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == names.size() ? " or " : ", ";
+        text += names[k];
+    }
+    return text;
+}
+
+std::vector<std::string_view> Dithers(bool diffusing_only) {
+    std::vector<std::string_view> names;
+    for (int k = 0;; ++k) {
+        const auto dither = static_cast<Dither>(k);
+        if (Dither_Named(Dither_Name(dither)) != dither)
+            return names;
+        if (!diffusing_only || Diffuses_Error(dither))
+            names.push_back(Dither_Name(dither));
+    }
+}
+
+Status Read_Dither(Sprite_Settings& s, std::string_view value) {
+    const std::optional<Dither> dither = Dither_Named(value);
+    if (!dither)
+        return Status::Failed(Message(TAVIMO_TEXT("Settings", "unknown dither \"%1\"; it is %2"))
+                                  .Arg(value)
+                                  .Arg(Names_Of(Dithers(false))));
+    s.options.Dithering = *dither;
+    return Status::Ok();
+}
+
+Status Read_Grey(Sprite_Settings& s, std::string_view value) {
+    const std::optional<Grey_Rule> grey = Grey_Named(value);
+    if (!grey)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "unknown grey \"%1\"; it is mean or luma")).Arg(value));
+    s.options.Grey = *grey;
+    return Status::Ok();
+}
+
+Status Read_Frames(Sprite_Settings& s, std::string_view value) {
+    const auto grid = Number_Pair(value, 'x', Max_Frame_Side);
+    if (!grid)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--frames needs COLSxROWS, two whole numbers "
+                                            "from 1 to %1 such as 4x2, not \"%2\""))
+                .Arg(Max_Frame_Side)
+                .Arg(value));
+    s.frames.columns = grid->first;
+    s.frames.rows = grid->second;
+    return Status::Ok();
+}
+
+Status Read_Step(Sprite_Settings& s, std::string_view value) {
+    const auto step = Number_Pair(value, ',', Largest_Frame_Step);
+    if (!step)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--step needs DX,DY, two whole numbers of "
+                                            "picture pixels from 1 to %1, not \"%2\""))
+                .Arg(Largest_Frame_Step)
+                .Arg(value));
+    s.frames.step_x = step->first;
+    s.frames.step_y = step->second;
+    return Status::Ok();
+}
+
+template <bool Conversion_Options::*Field> Status Switch_On(Sprite_Settings& s, std::string_view) {
+    s.options.*Field = true;
+    return Status::Ok();
+}
+
+template <bool Conversion_Options::*Field>
+std::optional<std::string> Switch_Text(const Sprite_Settings& s) {
+    return s.options.*Field ? std::optional<std::string>("") : std::nullopt;
+}
+
+std::optional<std::string> Number_Text(int value) { return std::to_string(value); }
+
+const Conversion_Options Plain_Options;
+
+// An adjustment of the block means, left out of a recipe at its default.
+template <int Conversion_Options::*Field>
+Status Read_Adjustment(Sprite_Settings& s, std::string_view option, std::string_view value,
+                       std::string_view range) {
+    Result<int> number = Read_Option_Number(option, value, range);
+    if (!number)
+        return number.status();
+    s.options.*Field = number.value();
+    return Status::Ok();
+}
+
+template <int Conversion_Options::*Field>
+std::optional<std::string> Adjustment_Text(const Sprite_Settings& s) {
+    if (s.options.*Field == Plain_Options.*Field)
+        return std::nullopt;
+    return Number_Text(s.options.*Field);
+}
+
+Status Read_Gamma(Sprite_Settings& s, std::string_view value) {
+    const std::optional<int> gamma = Gamma_Named(value);
+    if (!gamma)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--gamma needs a number from 0.10 to 10.00 with at "
+                                            "most two decimals, such as 1.8, not \"%1\""))
+                .Arg(value));
+    s.options.Gamma = *gamma;
+    return Status::Ok();
+}
+
+constexpr Setting_Entry Table[] = {
+    {"--left", "N", Setting_Takes::Number, "", "",
+     TAVIMO_TEXT("Settings", "left edge of the sprite area in picture pixels (default: centred)"),
+     [](Sprite_Settings& s, std::string_view v) { return Read_Position(s.left, "--left", v); },
+     [](const Sprite_Settings& s) { return s.left ? Number_Text(*s.left) : std::nullopt; }},
+    {"--top", "N", Setting_Takes::Number, "", "",
+     TAVIMO_TEXT("Settings", "top edge of the sprite area in picture pixels (default: centred)"),
+     [](Sprite_Settings& s, std::string_view v) { return Read_Position(s.top, "--top", v); },
+     [](const Sprite_Settings& s) { return s.top ? Number_Text(*s.top) : std::nullopt; }},
+    {"--width", "N", Setting_Takes::Number, "48", "sprite/width",
+     TAVIMO_TEXT("Settings", "sprite width, 8 to 128 in steps of 8 (default 48)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Size<&Sprite_Settings::width>(s, "--width", v, "8 to 128");
+     },
+     [](const Sprite_Settings& s) { return Number_Text(s.width); }},
+    {"--height", "N", Setting_Takes::Number, "48", "sprite/height",
+     TAVIMO_TEXT("Settings", "sprite height, 1 to 96 (default 48)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Size<&Sprite_Settings::height>(s, "--height", v, "1 to 96");
+     },
+     [](const Sprite_Settings& s) { return Number_Text(s.height); }},
+    {"--scale", "N", Setting_Takes::Number, "1", "sprite/scale",
+     TAVIMO_TEXT("Settings", "picture pixels per sprite pixel, 1 to 20 (default 1)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Size<&Sprite_Settings::scale>(s, "--scale", v, "1 to 20");
+     },
+     [](const Sprite_Settings& s) { return Number_Text(s.scale); }},
+    {"--transparent", "N", Setting_Takes::Number, "", "options/transparent",
+     TAVIMO_TEXT("Settings", "a block at least half of whose pixels have alpha below 128 becomes "
+                             "level N (0 to 3); other blocks average their opaque pixels"),
+     [](Sprite_Settings& s, std::string_view v) {
+         Result<int> level = Read_Option_Number("--transparent", v, "0 to 3");
+         if (!level)
+             return level.status();
+         s.options.Transparent_Level = level.value();
+         return Status::Ok();
+     },
+     [](const Sprite_Settings& s) {
+         return s.options.Transparent_Level ? Number_Text(*s.options.Transparent_Level)
+                                            : std::nullopt;
+     }},
+    {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
+     TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
+     Switch_On<&Conversion_Options::Auto_Levels>, Switch_Text<&Conversion_Options::Auto_Levels>},
+    {"--sharpen", "A", Setting_Takes::Number, "0", "options/sharpen",
+     TAVIMO_TEXT("Settings", "add A per cent (0 to 500) of each block mean's difference from its "
+                             "3 x 3 neighbourhood's blur, before --invert (default 0)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Adjustment<&Conversion_Options::Sharpen>(s, "--sharpen", v, "0 to 500");
+     },
+     Adjustment_Text<&Conversion_Options::Sharpen>},
+    {"--brightness", "B", Setting_Takes::Number, "0", "options/brightness",
+     TAVIMO_TEXT("Settings", "add B (-255 to 255) to each block mean (default 0)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Adjustment<&Conversion_Options::Brightness>(s, "--brightness", v,
+                                                                 "-255 to 255");
+     },
+     Adjustment_Text<&Conversion_Options::Brightness>},
+    {"--contrast", "C", Setting_Takes::Number, "0", "options/contrast",
+     TAVIMO_TEXT("Settings", "spread the block means C per cent further from 128, or closer "
+                             "below 0 (-100 to 100; default 0)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         return Read_Adjustment<&Conversion_Options::Contrast>(s, "--contrast", v, "-100 to 100");
+     },
+     Adjustment_Text<&Conversion_Options::Contrast>},
+    {"--gamma", "G", Setting_Takes::Text, "1.00", "options/gamma",
+     TAVIMO_TEXT("Settings", "each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; "
+                             "above 1 the middle greys lighten (default 1.00)"),
+     Read_Gamma,
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         if (s.options.Gamma == Plain_Options.Gamma)
+             return std::nullopt;
+         return Gamma_Text(s.options.Gamma);
+     }},
+    {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
+     TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
+     Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
+    {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
+     TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
+                             "(1 <= A < B < C <= 255; default 64,128,192)"),
+     Read_Cuts,
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         const auto& c = s.options.Cuts;
+         if (c == Plain_Options.Cuts)
+             return std::nullopt;
+         return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+     }},
+    {"--dither", "KIND", Setting_Takes::Text, "none", "options/dither",
+     TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson, blue-noise, "
+                             "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
+                             "sierra-lite (default none)"),
+     Read_Dither,
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         if (s.options.Dithering == Plain_Options.Dithering)
+             return std::nullopt;
+         return std::string(Dither_Name(s.options.Dithering));
+     }},
+    {"--serpentine", "", Setting_Takes::Nothing, "", "options/serpentine",
+     TAVIMO_TEXT("Settings", "error diffusion (every dither but none, ordered and blue-noise) "
+                             "scans every other row right to left"),
+     Switch_On<&Conversion_Options::Serpentine>, Switch_Text<&Conversion_Options::Serpentine>,
+     // Without error diffusion it changes nothing.
+     [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); }},
+    {"--grey", "RULE", Setting_Takes::Text, "mean", "options/grey",
+     TAVIMO_TEXT("Settings", "a pixel's grey: mean of red, green and blue, or luma "
+                             "(0.299 R + 0.587 G + 0.114 B) (default mean)"),
+     Read_Grey,
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         if (s.options.Grey == Plain_Options.Grey)
+             return std::nullopt;
+         return std::string(Grey_Name(s.options.Grey));
+     }},
+    {"--linear", "", Setting_Takes::Nothing, "", "options/linear",
+     TAVIMO_TEXT("Settings", "average the greys in linear light, not in sRGB values"),
+     Switch_On<&Conversion_Options::Linear>, Switch_Text<&Conversion_Options::Linear>},
+    {"--label", "NAME", Setting_Takes::Text, "Sprite_pixdef", "options/label",
+     TAVIMO_TEXT("Settings", "the sprite's label: a letter or _, then letters, digits or _, at "
+                             "most 17 characters (default Sprite_pixdef)"),
+     [](Sprite_Settings& s, std::string_view v) {
+         s.options.Label = std::string(v);
+         return Status::Ok();
+     },
+     [](const Sprite_Settings& s) -> std::optional<std::string> { return s.options.Label; }},
+    {"--frames", "COLSxROWS", Setting_Takes::Text, "1x1", "",
+     TAVIMO_TEXT("Settings", "cut a grid of COLS by ROWS sprites of one size (1 to 256 each, at "
+                             "most 256 in all), starting at --left and --top, into one sprite "
+                             "file, labelled LABEL_0, LABEL_1 ... (default 1x1)"),
+     Read_Frames,
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         if (s.frames.Count() <= 1)
+             return std::nullopt;
+         return std::to_string(s.frames.columns) + "x" + std::to_string(s.frames.rows);
+     }},
+    {"--step", "DX,DY", Setting_Takes::Text, "", "",
+     TAVIMO_TEXT("Settings", "picture pixels from one frame to the next, 1 to 1000000 each "
+                             "(default: the area)"),
+     Read_Step,
+     // A single frame's step changes nothing, so it is left out.
+     [](const Sprite_Settings& s) -> std::optional<std::string> {
+         const Frame_Grid& g = s.frames;
+         if (g.Count() <= 1 || (g.step_x == 0 && g.step_y == 0))
+             return std::nullopt;
+         return std::to_string(g.step_x != 0 ? g.step_x : s.width * s.scale) + "," +
+                std::to_string(g.step_y != 0 ? g.step_y : s.height * s.scale);
+     }},
+    {"--gif-frames", "", Setting_Takes::Nothing, "", "frames/gif",
+     TAVIMO_TEXT("Settings", "every frame of an animated GIF, as players show it, at the one "
+                             "area into one sprite file, labelled as for --frames"),
+     [](Sprite_Settings& s, std::string_view) {
+         s.gif_frames = true;
+         return Status::Ok();
+     },
+     [](const Sprite_Settings& s) {
+         return s.gif_frames ? std::optional<std::string>("") : std::nullopt;
+     }},
+};
+
+} // namespace
+
+std::span<const Setting_Entry> Sprite_Setting_Table() { return Table; }
+
+const Setting_Entry* Find_Sprite_Setting(std::string_view option_or_key) {
+    for (const Setting_Entry& setting : Table) {
+        const std::string_view key = setting.option.substr(2);
+        if (option_or_key == setting.option || option_or_key == key)
+            return &setting;
+        // auto_levels for auto-levels, as TOML files often spell their keys.
+        if (option_or_key.size() == key.size()) {
+            bool same = true;
+            for (std::size_t k = 0; k < key.size() && same; ++k)
+                same = option_or_key[k] == key[k] || (option_or_key[k] == '_' && key[k] == '-');
+            if (same)
+                return &setting;
+        }
+    }
+    return nullptr;
+}
+
+Result<int> Read_Option_Number(std::string_view option, std::string_view text,
+                               std::string_view range) {
+    const std::optional<int> number = Whole_Number(text);
+    if (number)
+        return *number;
+    if (Out_Of_Range(text)) {
+        if (range.empty())
+            return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; a "
+                                                                  "position lies from %3"))
+                                      .Arg(option)
+                                      .Arg(text)
+                                      .Arg(Position_Range()));
+        return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; it takes %3"))
+                                  .Arg(option)
+                                  .Arg(text)
+                                  .Arg(range));
+    }
+    return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 needs a whole number, not \"%2\""))
+                              .Arg(option)
+                              .Arg(text));
+}
+
+Status Check_Sprite_Values(const Sprite_Settings& s) {
+    if (const Status valid = Check_Sprite_Settings(s.width, s.height, s.scale, s.options); !valid)
+        return valid;
+    // Said with the range, whatever the number, as a number past the int range is.
+    for (const auto& [option, position] : {std::pair{"--left", s.left}, std::pair{"--top", s.top}})
+        if (position && (*position > Largest_Position || *position < -Largest_Position))
+            return Status::Failed(Message(TAVIMO_TEXT("Settings", "%1 %2 is out of range; a "
+                                                                  "position lies from %3"))
+                                      .Arg(option)
+                                      .Arg(*position)
+                                      .Arg(Position_Range()));
+    if (s.frames.Count() > Max_Frames)
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings",
+                                "--frames %1x%2 makes %3 frames; a sprite file holds at most %4"))
+                .Arg(s.frames.columns)
+                .Arg(s.frames.rows)
+                .Arg(s.frames.Count())
+                .Arg(Max_Frames));
+    return Status::Ok();
+}
+
+Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
+                                      const std::vector<std::string_view>& given,
+                                      std::string_view& at_fault) {
+    const auto index_of = [&](std::string_view option) {
+        for (std::size_t k = 0; k < given.size(); ++k)
+            if (given[k] == option)
+                return static_cast<long>(k);
+        return -1L;
+    };
+    const long frames = index_of("--frames");
+    const long step = index_of("--step");
+    const long gif = index_of("--gif-frames");
+    const long first_grid = frames < 0 ? step : step < 0 ? frames : std::min(frames, step);
+    if (gif >= 0 && first_grid >= 0) {
+        at_fault = given[static_cast<std::size_t>(std::max(gif, first_grid))];
+        return Status::Failed(Message(TAVIMO_TEXT("Settings", "--gif-frames takes the GIF's own "
+                                                              "frames at one area; %1 does not "
+                                                              "apply to it"))
+                                  .Arg(given[static_cast<std::size_t>(first_grid)]));
+    }
+    if (const Setting_Entry* serpentine = Find_Sprite_Setting("--serpentine");
+        s.options.Serpentine && !serpentine->applies(s)) {
+        at_fault = "--serpentine";
+        return Status::Failed(
+            Message(TAVIMO_TEXT("Settings", "--serpentine applies only to error diffusion, "
+                                            "--dither %1; not to --dither %2"))
+                .Arg(Names_Of(Dithers(true)))
+                .Arg(Dither_Name(s.options.Dithering)));
+    }
+    const long long area_x = static_cast<long long>(s.width) * s.scale;
+    const long long area_y = static_cast<long long>(s.height) * s.scale;
+    const long long step_x = s.frames.step_x != 0 ? s.frames.step_x : area_x;
+    const long long step_y = s.frames.step_y != 0 ? s.frames.step_y : area_y;
+    if ((s.frames.columns - 1) * step_x + area_x > Largest_Position ||
+        (s.frames.rows - 1) * step_y + area_y > Largest_Position) {
+        const long later = std::max(frames, step);
+        at_fault = later >= 0 ? given[static_cast<std::size_t>(later)] : "--frames";
+        return Status::Failed(TAVIMO_TEXT("Settings", "the frames reach too far"));
+    }
+    return Status::Ok();
+}
+
+bool Diffuses_Error(Dither dither) {
+    return dither != Dither::None && dither != Dither::Ordered && dither != Dither::Blue_Noise;
+}
+
+Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int picture_height) {
+    const int area_width = s.width * s.scale;
+    const int area_height = s.height * s.scale;
+    const std::vector<Rect> areas = Frame_Areas(s.frames, {0, 0, area_width, area_height});
+    const Rect grid = areas.back().United(areas.front());
+    return {s.left.value_or((picture_width - grid.width) / 2),
+            s.top.value_or((picture_height - grid.height) / 2),
+            s.width,
+            s.height,
+            s.scale,
+            s.options,
+            s.frames,
+            s.gif_frames};
+}
+
+Sprite_Settings Sprite_Settings_Of(const Area_Settings& area) {
+    return {area.left,  area.top,     area.width,  area.height,
+            area.scale, area.options, area.frames, area.gif_frames};
+}
