@@ -340,7 +340,7 @@ for file in tavimo.exe tavimo-sprite.exe Qt6Widgets.dll platforms/qwindows.dll u
     [[ -f $install_unix/$file ]] || { echo "windows: the installer left out $file" >&2; exit 1; }
 done
 [[ -f $start_menu ]] || { echo "windows: no Start-menu entry" >&2; exit 1; }
-ran=$(wine64 "$install_dir\\tavimo-sprite.exe" --version </dev/null | tr -d '\r')
+ran=$(wine64 "$install_dir\\tavimo-sprite.exe" --version </dev/null | tr -d '\r' | head -n 1)
 [[ $ran == "tavimo-sprite $version" ]] || { echo "windows: the installed converter said '$ran'" >&2; exit 1; }
 wine64 reg query 'HKLM\Software\Classes\.Sprite' </dev/null | grep -q Tavimo.Sprite ||
     { echo "windows: the .Sprite file type is missing" >&2; exit 1; }
