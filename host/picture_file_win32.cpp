@@ -100,3 +100,7 @@ Result<Picture_File> Open_Picture_File(const std::string& path) {
     file.bytes_ = file.read_;
     return file;
 }
+
+// The bytes are the program's own copy, read before any of them is decoded: a later write to
+// the file cannot reach them.
+bool Picture_File::Changed() const { return false; }

@@ -9,7 +9,9 @@
 #if defined(__linux__)
 #include <sched.h>
 #elif defined(_WIN32)
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
@@ -71,7 +73,7 @@ bool Below(std::string_view group, std::string_view root, std::string& rest) {
     return true;
 }
 
-std::string Text_Of(const std::string& path) {
+[[maybe_unused]] std::string Text_Of(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {};

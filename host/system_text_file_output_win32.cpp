@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <fcntl.h>
+#include <functional>
 #include <iterator>
 
 // The same rules as on POSIX systems, with Windows' own calls on wide names: the bytes go to a
@@ -105,47 +108,33 @@ Message Folder_Problem(const std::string& folder, DWORD error) {
     return Windows_Error_Message(error);
 }
 
-// False with the Windows error when a write failed or the simulated disk is full.
-bool Write_All(HANDLE file, std::string_view content, long long full_after, long long stall_after,
-               DWORD& error) {
+// False, with errno set, when a write failed. Every byte goes through `Write_Some`, where the
+// bytes meet the disk.
+using Write_Function = std::function<long long(int, std::string_view, std::size_t)>;
+
+bool Write_All(int descriptor, std::string_view content, const Write_Function& write_some) {
     std::size_t done = 0;
     while (done < content.size()) {
-        std::size_t chunk = std::min<std::size_t>(content.size() - done, 1 << 20);
-        if (full_after >= 0) {
-            if (static_cast<unsigned long long>(full_after) <= done) {
-                error = ERROR_DISK_FULL;
-                return false;
-            }
-            chunk = std::min(chunk, static_cast<std::size_t>(full_after) - done);
-        }
-        if (stall_after >= 0) {
-            if (static_cast<unsigned long long>(stall_after) <= done)
-                for (;;)
-                    Sleep(INFINITE);
-            chunk = std::min(chunk, static_cast<std::size_t>(stall_after) - done);
-        }
-        DWORD wrote = 0;
-        if (!WriteFile(file, content.data() + done, static_cast<DWORD>(chunk), &wrote, nullptr)) {
-            error = GetLastError();
+        const std::size_t chunk = std::min<std::size_t>(content.size() - done, 1 << 20);
+        const long long wrote = write_some(descriptor, content.substr(done, chunk), done);
+        if (wrote < 0)
             return false;
-        }
         if (wrote == 0) {
-            error = ERROR_DISK_FULL;
+            errno = ENOSPC;
             return false;
         }
-        done += wrote;
+        done += static_cast<std::size_t>(wrote);
     }
     return true;
 }
 
 // A console, NUL or a pipe: there is no earlier content to keep, so the bytes go straight in.
-Status Write_Through(const std::string& path, HANDLE file, std::string_view content,
-                     long long full_after, long long stall_after) {
-    DWORD error = 0;
-    if (!Write_All(file, content, full_after, stall_after, error))
-        return Refuse(path, error == ERROR_INVALID_HANDLE || error == ERROR_ACCESS_DENIED
+Status Write_Through(const std::string& path, int descriptor, std::string_view content,
+                     const Write_Function& write_some) {
+    if (!Write_All(descriptor, content, write_some))
+        return Refuse(path, errno == EBADF
                                 ? Message(TAVIMO_TEXT("File_Output", "it is not open for writing"))
-                                : Windows_Error_Message(error));
+                                : System_Error_Message(errno));
     return Status::Ok();
 }
 
@@ -192,6 +181,9 @@ std::string Final_Path(HANDLE file, const std::string& path) {
     if (length == 0 || length >= final.size())
         return path;
     final.resize(length);
+    // A plain drive path reads as users write it; others keep their \\?\ form.
+    if (final.rfind(L"\\\\?\\", 0) == 0 && final.size() > 6 && final[5] == L':')
+        final.erase(0, 4);
     return Utf8_Text(final);
 }
 
@@ -205,15 +197,48 @@ void Prepare_Signals_For_File_Output() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
+long long System_Text_File_Output::Write_Some(int descriptor, std::string_view bytes,
+                                              std::size_t /*written*/) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    DWORD wrote = 0;
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = EBADF;
+        return -1;
+    }
+    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr)) {
+        const DWORD error = GetLastError();
+        errno = error == ERROR_INVALID_HANDLE || error == ERROR_ACCESS_DENIED
+                    ? EBADF
+                    : Errno_Of_Windows_Error(error);
+        return -1;
+    }
+    return wrote;
+}
+
+std::string System_Text_File_Output::Linked_File(const std::string& path) const {
+    const std::wstring wide = Wide_Text(path);
+    const DWORD own = GetFileAttributesW(wide.c_str());
+    if (Stream_Descriptor_Of(path) >= 0 || own == INVALID_FILE_ATTRIBUTES ||
+        !(own & FILE_ATTRIBUTE_REPARSE_POINT))
+        return {};
+    const HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    const std::string linked = Final_Path(file, {});
+    CloseHandle(file);
+    return linked;
+}
+
 Status System_Text_File_Output::Write_Text_File(const std::string& path, std::string_view content) {
     if (path.empty())
         return Refuse(path, TAVIMO_TEXT("File_Output", "no file name was given"));
-    if (const int stream = Stream_Descriptor_Of(path); stream >= 0) {
-        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(stream));
-        if (handle == INVALID_HANDLE_VALUE)
-            return Refuse(path, TAVIMO_TEXT("File_Output", "it is not open for writing"));
-        return Write_Through(path, handle, content, full_after_, stall_after_);
-    }
+    const Write_Function write_some = [this](int fd, std::string_view bytes, std::size_t written) {
+        return Write_Some(fd, bytes, written);
+    };
+    if (const int stream = Stream_Descriptor_Of(path); stream >= 0)
+        return Write_Through(path, stream, content, write_some);
     std::string target = path;
     const std::wstring wide = Wide_Text(path);
     const HANDLE existing = CreateFileW(
@@ -234,8 +259,13 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
                             nullptr, OPEN_EXISTING, 0, nullptr);
             if (device == INVALID_HANDLE_VALUE)
                 return Refuse(path, Windows_Error_Message(GetLastError()));
-            const Status written = Write_Through(path, device, content, full_after_, stall_after_);
-            CloseHandle(device);
+            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(device), _O_BINARY);
+            if (descriptor < 0) {
+                CloseHandle(device);
+                return Refuse(path, System_Error_Message(EMFILE));
+            }
+            const Status written = Write_Through(path, descriptor, content, write_some);
+            _close(descriptor);
             return written;
         }
         if (type != FILE_TYPE_DISK)
@@ -260,23 +290,31 @@ Status System_Text_File_Output::Write_Text_File(const std::string& path, std::st
                        temporary, error);
     if (file == INVALID_HANDLE_VALUE)
         return Refuse(path, Folder_Problem(folder, error));
-
-    const auto fail = [&](DWORD failure) {
+    // The C library's descriptor owns the handle from here; closing it closes both.
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+    if (descriptor < 0) {
         CloseHandle(file);
         DeleteFileW(temporary.c_str());
         Forget_Temporary();
-        return Refuse(path, Windows_Error_Message(failure));
-    };
-    if (!Write_All(file, content, full_after_, stall_after_, error))
-        return fail(error);
-    // A disk that accepted the bytes into its cache may still refuse them here.
-    if (!FlushFileBuffers(file))
-        return fail(GetLastError());
-    if (!CloseHandle(file)) {
-        error = GetLastError();
+        return Refuse(path, System_Error_Message(EMFILE));
+    }
+
+    const auto fail = [&](Message reason) {
+        _close(descriptor);
         DeleteFileW(temporary.c_str());
         Forget_Temporary();
-        return Refuse(path, Windows_Error_Message(error));
+        return Refuse(path, std::move(reason));
+    };
+    if (!Write_All(descriptor, content, write_some))
+        return fail(System_Error_Message(errno));
+    // A disk that accepted the bytes into its cache may still refuse them here.
+    if (!FlushFileBuffers(file))
+        return fail(Windows_Error_Message(GetLastError()));
+    if (_close(descriptor) != 0) {
+        const int error_number = errno;
+        DeleteFileW(temporary.c_str());
+        Forget_Temporary();
+        return Refuse(path, System_Error_Message(error_number));
     }
     const Temporary_Held held;
     if (!MoveFileExW(temporary.c_str(), Wide_Text(target).c_str(),

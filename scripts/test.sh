@@ -43,7 +43,7 @@ bash "$root/scripts/sanitize.sh" "$results/sanitized.xml" ||
 if [[ " ${runs[*]} " == *" windows "* ]]; then
     echo "test: the Windows build under Wine (build-windows/)"
     start=$SECONDS
-    bash "$root/scripts/windows.sh" --test "$results/windows.xml" ||
+    bash "$root/scripts/windows.sh" --converter --test "$results/windows.xml" ||
         echo "windows: scripts/windows.sh exited $?" >"$results/windows.ctest"
     echo "test: the Windows build and its tests took $((SECONDS - start)) s"
 fi

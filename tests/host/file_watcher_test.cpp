@@ -60,6 +60,10 @@ TEST_P(File_Watcher_Test, A_File_Not_Followed_Is_No_Change) {
 }
 
 TEST_P(File_Watcher_Test, A_Link_Tells_The_Saves_Of_Its_Target_In_Another_Folder) {
+#ifdef _WIN32
+    // The C++ library makes no symbolic links on Windows, where they need a privilege.
+    GTEST_SKIP() << "no symbolic links on Windows";
+#endif
     fs::create_directories(folder_ / "elsewhere");
     Write(folder_ / "elsewhere" / "real.png", "one");
     fs::create_symlink("elsewhere/real.png", folder_ / "link.png");

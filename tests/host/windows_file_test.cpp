@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +31,23 @@ std::string Read_Whole(const std::string& path) {
     std::ifstream in(Path_From_Text(path), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// A disk that takes this many bytes of each file and no more.
+class Full_Disk_Output final : public System_Text_File_Output {
+public:
+    explicit Full_Disk_Output(std::size_t room) : room_(room) {}
+
+private:
+    long long Write_Some(int descriptor, std::string_view bytes, std::size_t written) override {
+        if (written >= room_) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return System_Text_File_Output::Write_Some(
+            descriptor, bytes.substr(0, std::min(bytes.size(), room_ - written)), written);
+    }
+    std::size_t room_;
+};
 
 class Windows_Files : public testing::Test {
 protected:
@@ -73,8 +92,8 @@ TEST_F(Windows_Files, Writes_And_Replaces_A_File_Named_Outside_Ascii) {
 TEST_F(Windows_Files, A_Failed_Write_Keeps_The_Earlier_File_And_Leaves_No_Temporary) {
     const std::string path = Path(Sprite_Name);
     ASSERT_TRUE(output_.Write_Text_File(path, "earlier"));
-    output_.Simulate_Full_Disk_After(3);
-    const Status failed = output_.Write_Text_File(path, "a later, longer text");
+    Full_Disk_Output full(3);
+    const Status failed = full.Write_Text_File(path, "a later, longer text");
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.message(), "Cannot write the sprite file \"" + path +
                                     "\": the disk is full (no space is left on the device).");

@@ -1,0 +1,25 @@
+# Fails when the Windows converter needs a DLL that is not part of Windows itself: it must run
+# as the one file it is. Wine brings some libraries of its own (zlib1.dll among them) that a
+# Windows system lacks, so running it under Wine cannot tell.
+# Usage: cmake -DOBJDUMP=... -DPROGRAM=tavimo-sprite.exe -P windows_imports.cmake
+cmake_minimum_required(VERSION 3.22)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" names "${dump}")
+set(windows_own KERNEL32.DLL MSVCRT.DLL ADVAPI32.DLL USER32.DLL SHELL32.DLL)
+set(found "")
+foreach(line IN LISTS names)
+    string(REPLACE "DLL Name: " "" dll "${line}")
+    string(STRIP "${dll}" dll)
+    string(TOUPPER "${dll}" upper)
+    list(APPEND found ${dll})
+    if(NOT upper IN_LIST windows_own AND NOT upper MATCHES "^API-MS-WIN-")
+        message(FATAL_ERROR "${PROGRAM} needs ${dll}, which Windows does not bring")
+    endif()
+endforeach()
+if(NOT found)
+    message(FATAL_ERROR "no DLLs found in ${PROGRAM}: not a Windows program?")
+endif()
+message(STATUS "${PROGRAM} needs only ${found}")
