@@ -657,23 +657,23 @@ void Main_Window::Preview_Sprite_Click() {
     // Of the GIF's frame the panel shows.
     const int frame = Shown_Gif_Frame();
     Status why = Status::Ok();
-    const std::vector<Picture>* gif_frames = frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
+    const Shared_Frames gif_frames = frame > 0 ? Gif_Frames_For_Area(why) : nullptr;
     const bool other_frame = gif_frames && static_cast<std::size_t>(frame) < gif_frames->size();
     Paint_Preview(state_, surface_, this,
                   other_frame ? &(*gif_frames)[static_cast<std::size_t>(frame)] : nullptr);
     // The frame and the status row stay on top of the preview.
     Show_Frame(workspace_);
     Show_Damage();
-    if (state_.Gif_Frames && gif_.count > 1)
+    if (state_.Gif_Frames && gif_.Count() > 1)
         Show_Status(tr("The preview shows frame %1 of %2; Create writes every frame.")
                         .arg(other_frame ? frame + 1 : 1)
-                        .arg(gif_.count));
+                        .arg(gif_.Count()));
 }
 
 int Main_Window::Shown_Gif_Frame() const {
     if (!state_.Gif_Frames || shown_file_)
         return 0;
-    return std::clamp(Panel_->Frames().Frame(), 0, std::max(0, gif_.count - 1));
+    return std::clamp(Panel_->Frames().Frame(), 0, std::max(0, gif_.Count() - 1));
 }
 
 void Main_Window::Create_Sprite_Click() {
