@@ -4,15 +4,16 @@
 # (build-asan/, see sanitize.sh). Both runs happen even when the first fails. The last line
 # counts the tests of both runs (count_tests.py): `N passed, N failed, N skipped`; a build that
 # fails, or a test run that ends without its results, counts as one failed test. Exits
-# non-zero when anything failed. With --windows, the converter's Windows build and its tests
-# under Wine (scripts/windows.sh --test) run after them and are counted with them.
+# non-zero when anything failed. Then the converter's Windows build and its tests under Wine
+# (scripts/windows.sh --converter --test) run and are counted with them; --linux-only leaves
+# them out.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 if (( jobs > 4 )); then jobs=4; fi
 runs=(plain sanitized)
-if [[ ${1:-} == --windows ]]; then
+if [[ ${1:-} != --linux-only ]]; then
     runs+=(windows)
 fi
 
