@@ -366,10 +366,11 @@ TEST_P(Flat_Patch, Mean_Level_Stands_For_The_Grey) {
     }
 }
 
+// On the largest sprite each comes within the README's figure for it.
 INSTANTIATE_TEST_SUITE_P(Dithers, Flat_Patch,
-                         testing::Values(Dither_Case{Dither::Ordered, 0.08},
-                                         Dither_Case{Dither::Floyd_Steinberg, 0.08},
-                                         Dither_Case{Dither::Atkinson, 0.3},
+                         testing::Values(Dither_Case{Dither::Ordered, 0.01},
+                                         Dither_Case{Dither::Floyd_Steinberg, 0.01},
+                                         Dither_Case{Dither::Atkinson, 0.15},
                                          Dither_Case{Dither::Blue_Noise, 0.01}));
 
 // The further kernels keep every error inside the sprite but what leaves its edges: on the
