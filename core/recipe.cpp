@@ -53,8 +53,18 @@ Result<std::string> Value_Text(const toml::node& value, std::string_view key) {
         }
         return joined;
     }
-    if (value.is_floating_point())
+    // A setting read from text (gamma) may be written as TOML writes a number with a point,
+    // 1.8; its shortest spelling is what the command line would have had.
+    if (const auto* real = value.as_floating_point()) {
+        const Setting_Entry* setting = Find_Sprite_Setting(key);
+        if (setting && setting->takes == Setting_Takes::Text) {
+            char digits[32];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, real->get());
+            if (error == std::errc())
+                return std::string(digits, end);
+        }
         return Status::Failed(TAVIMO_TEXT("Recipe", "the value must be a whole number"));
+    }
     return Status::Failed(TAVIMO_TEXT(
         "Recipe", "the value must be a whole number, a text or an array of whole numbers"));
 }
