@@ -189,9 +189,15 @@ private slots:
         Open_Form({.activate = true});
         const QList<QKeySequence> keys =
             QKeySequence::keyBindings(QKeySequence::StandardKey(standard));
-        // Some platforms give Save As no key of its own; Ctrl+Shift+S is the window's then.
-        if (keys.isEmpty())
-            QSKIP("the platform has no key for this command");
+        // Some platforms give Save As no key of its own; the action then takes the window's
+        // own Ctrl+Shift+S, whose row of the key table presses it.
+        if (keys.isEmpty()) {
+            QCOMPARE(standard, int(QKeySequence::SaveAs));
+            QAction* save_as = form_->findChild<QAction*>(action);
+            QVERIFY(save_as);
+            QVERIFY(save_as->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
+            return;
+        }
         for (const QKeySequence& key : keys) {
             Focus_Toolbar();
             Spy_On_Actions();
