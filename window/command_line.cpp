@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <iterator>
+#include <utility>
 
 Window_Command Parse_Window_Command(const QStringList& arguments) {
     Window_Command command;
@@ -110,7 +111,12 @@ QStringList Without_Qt_Options(const QStringList& arguments) {
     return left;
 }
 
-QString Missing_Display(const QStringList& arguments, const QProcessEnvironment& environment) {
+namespace {
+
+// The platforms Qt will try and the X display, as -platform and -display override the
+// environment's QT_QPA_PLATFORM and DISPLAY.
+std::pair<QString, QString> Platforms_And_Display(const QStringList& arguments,
+                                                  const QProcessEnvironment& environment) {
     QString platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
     QString display = environment.value(QStringLiteral("DISPLAY"));
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
@@ -120,6 +126,13 @@ QString Missing_Display(const QStringList& arguments, const QProcessEnvironment&
         if (name == QStringLiteral("display"))
             display = arguments[i + 1];
     }
+    return {platforms, display};
+}
+
+} // namespace
+
+QString Missing_Display(const QStringList& arguments, const QProcessEnvironment& environment) {
+    const auto [platforms, display] = Platforms_And_Display(arguments, environment);
     const bool x11 = !display.isEmpty();
     const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     if (platforms.trimmed().isEmpty()) {
@@ -154,15 +167,7 @@ QString Missing_Display(const QStringList& arguments, const QProcessEnvironment&
 QString Missing_Platform_Plugin(const QStringList& arguments,
                                 const QProcessEnvironment& environment,
                                 const QStringList& plugin_folders) {
-    QString platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    QString display = environment.value(QStringLiteral("DISPLAY"));
-    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
-        const QString name = Option_Name(arguments[i]);
-        if (name == QStringLiteral("platform"))
-            platforms = arguments[i + 1];
-        if (name == QStringLiteral("display"))
-            display = arguments[i + 1];
-    }
+    auto [platforms, display] = Platforms_And_Display(arguments, environment);
     const bool x11 = !display.isEmpty();
     if (environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
         return {};
