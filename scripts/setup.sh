@@ -64,6 +64,9 @@ if [[ "${1:-}" != "--run" ]]; then
         appstream
         shared-mime-info
         lintian
+        # The Debian source package (scripts/debian.sh): dh, and autopkgtest to run its test.
+        debhelper
+        autopkgtest
     )
 fi
 

@@ -1,19 +1,28 @@
 #!/usr/bin/env python3
-"""Builds the Debian package from a finished build, looks into it and runs it unpacked.
+"""Builds the Debian package from a finished build, looks into it and runs it unpacked; or
+looks into the package installed on this system, as built from debian/.
 
 Usage: package_test.py BUILD_DIR VERSION CPACK TEST_DATA SOURCE_DIR plain|unoptimised|sanitized
+       package_test.py --installed SOURCE_DIR
 The package is written into a temporary folder of its own, so the build folder's package and
-the tests running beside this one are left alone. The package of a sanitized build, which is
+the tests running beside this one are left alone. The installed package (the autopkgtest's
+case) is held to the same, its version read from SOURCE_DIR/debian/changelog; its files are
+copied as dpkg lists them, after `dpkg --verify` has found them as installed, and lintian,
+which needs the .deb, is left to scripts/debian.sh. The package of a sanitized build, which is
 never shipped, is not held to Debian's hardening: the sanitizers' checks take its place. An
 unoptimised (Debug) build is held to all of it but the fortified functions, which
 _FORTIFY_SOURCE makes only where the compiler optimises.
 """
 import datetime
 import email.utils
+import fnmatch
 import gzip
+import grp
 import os
+import pwd
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -43,15 +52,17 @@ def check(condition, message):
 SANDBOX = None
 
 
-def run(command, env=None, cwd=None):
-    done = subprocess.run(command, capture_output=True, text=True, env=env or SANDBOX, cwd=cwd)
+def run(command, env=None, cwd=None, input=None):
+    done = subprocess.run(command, capture_output=True, text=True, env=env or SANDBOX, cwd=cwd,
+                          input=input)
     check(done.returncode == 0,
           f"{' '.join(command)} exited {done.returncode}:\n{done.stdout}{done.stderr}")
     return done
 
 
-def expected_files():
-    """Every file the package must hold, with its mode; nothing else may be in it."""
+def expected_files(version):
+    """Every file the package must hold, with its mode; nothing else may be in it. A package
+    with a Debian revision, built from debian/, also holds debian/changelog."""
     files = {
         "usr/bin/tavimo": "-rwxr-xr-x",
         "usr/bin/tavimo-sprite": "-rwxr-xr-x",
@@ -67,24 +78,44 @@ def expected_files():
     }
     for size in ICON_SIZES:
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/tavimo.png"] = "-rw-r--r--"
+    if "-" in version:
+        files["usr/share/doc/tavimo/changelog.Debian.gz"] = "-rw-r--r--"
     return files
 
 
-def check_file_list(deb):
-    listing = run(["dpkg-deb", "--contents", deb]).stdout.splitlines()
-    found = {}
-    for line in listing:
+def deb_listing(deb):
+    """(mode, owner, ./path) of every entry of a .deb."""
+    listing = []
+    for line in run(["dpkg-deb", "--contents", deb]).stdout.splitlines():
         # -rw-r--r-- root/root      313 2026-01-01 12:00 ./usr/share/applications/tavimo.desktop
         fields = line.split(None, 5)
         check(len(fields) == 6, f"unexpected line in the file list: {line}")
-        mode, owner, path = fields[0], fields[1], fields[5]
+        listing.append((fields[0], fields[1], fields[5]))
+    return listing
+
+
+def installed_listing():
+    """(mode, owner, ./path) of every entry of the installed package, as the files are."""
+    listing = []
+    for path in run(["dpkg", "--listfiles", "tavimo"]).stdout.splitlines():
+        if path == "/.":
+            continue
+        info = os.lstat(path)
+        owner = f"{pwd.getpwuid(info.st_uid).pw_name}/{grp.getgrgid(info.st_gid).gr_name}"
+        listing.append((stat.filemode(info.st_mode), owner, "." + path))
+    return listing
+
+
+def check_file_list(listing, version):
+    found = {}
+    for mode, owner, path in listing:
         check(owner == "root/root", f"{path} belongs to {owner}, not root/root")
         check(path.startswith("./usr/"), f"{path} lies outside /usr")
         if mode.startswith("d"):
             check(mode == "drwxr-xr-x", f"folder {path} has mode {mode}")
         else:
             found[path[2:]] = mode
-    expected = expected_files()
+    expected = expected_files(version)
     missing = sorted(set(expected) - set(found))
     extra = sorted(set(found) - set(expected))
     check(not missing, f"the package lacks {missing}")
@@ -107,11 +138,12 @@ def parse_depends(text):
     return depends
 
 
-def check_control(deb, version, arch):
+def check_control(field, version, arch):
+    """The control fields, each as `field(name)` gives it."""
     fields = {}
     for name in ["Package", "Version", "Architecture", "Maintainer", "Description", "Depends",
                  "Section"]:
-        fields[name] = run(["dpkg-deb", "--field", deb, name]).stdout.strip()
+        fields[name] = field(name)
     check(fields["Package"] == "tavimo", f"Package is '{fields['Package']}'")
     check(fields["Version"] == version, f"Version is '{fields['Version']}', not {version}")
     check(fields["Architecture"] == arch, f"Architecture is '{fields['Architecture']}'")
@@ -367,10 +399,9 @@ def check_changelog(root, source, version, env):
         check(wanted in entries, f"the changelog lacks '{wanted}'")
 
 
-def check_copyright(root, source):
-    """/usr/share/doc/tavimo/copyright in Debian's machine-readable form, with LICENSE's
-    terms for every file of the package."""
-    with open(os.path.join(root, "usr/share/doc/tavimo/copyright"), encoding="utf-8") as f:
+def read_dep5(path):
+    """The paragraphs of a machine-readable copyright file, each a dict of field to lines."""
+    with open(path, encoding="utf-8") as f:
         paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
     parsed = []
     for paragraph in paragraphs:
@@ -384,13 +415,48 @@ def check_copyright(root, source):
                 name, colon, value = line.partition(":")
                 check(colon and re.fullmatch(r"[A-Za-z][A-Za-z0-9-]*", name),
                       f"copyright: not a field: '{line}'")
+                check(name not in fields, f"copyright: {name} twice in a paragraph")
                 fields[name] = [value.strip()]
         parsed.append(fields)
-    header, *files = parsed
+    return parsed
+
+
+# A picture of each collection that tests/data/testimages/SOURCES.md lists, with the licence
+# the collection gives it there.
+PICTURE_LICENCES = [
+    ("testimages/good/bmp/bmpsuite-g/pal1.bmp", "public-domain"),
+    ("testimages/bad/bmp/bmpsuite-b/badrle.bmp", "public-domain"),
+    ("testimages/reference/bmpsuite/readme.txt", "GPL-3+"),
+    ("testimages/good/jpeg/pillow/hopper.jpg", "MIT-CMU"),
+    ("testimages/reference/pillow/hopper.png", "MIT-CMU"),
+    ("testimages/good/jpeg/libjpeg-turbo/testorig.jpg", "IJG"),
+    ("testimages/good/jpeg/libjpeg-turbo/testimgint.jpg", "IJG"),
+    ("testimages/good/bmp/libjpeg-turbo/vgl_6434_0018a.bmp", "BSD-3-clause"),
+    ("testimages/questionable/jpeg/libjpeg-turbo/monkey12.jpg", "BSD-3-clause"),
+    ("testimages/good/png/pngsuite/basn0g01.png", "PngSuite"),
+    ("testimages/bad/png/pngsuite/xc1n0g08.png", "PngSuite"),
+    ("testimages/good/gif/pygif/four-colors.gif", "CC-BY-SA-4.0"),
+    ("testimages/reference/pygif/README.md", "CC-BY-SA-4.0"),
+    ("golden/hopper_jpeg_over_the_edge/expected.Sprite", "MIT-CMU"),
+    ("fixtures/animated-disposals.gif", "Expat"),
+]
+
+
+def check_copyright(root, source):
+    """/usr/share/doc/tavimo/copyright is debian/copyright, in Debian's machine-readable form:
+    LICENSE's terms for every file of Tavimo's own, and each test picture's collection's
+    licence for it, every licence with its text."""
+    installed = os.path.join(root, "usr/share/doc/tavimo/copyright")
+    wanted = os.path.join(source, "debian/copyright")
+    with open(installed, "rb") as f, open(wanted, "rb") as g:
+        check(f.read() == g.read(), "the package's copyright is not debian/copyright")
+    header, *paragraphs = read_dep5(wanted)
     check(header.get("Format") == [DEP5_FORMAT], f"copyright's Format is {header.get('Format')}")
     check(header.get("Upstream-Name") == ["Tavimo"], "copyright names no Upstream-Name Tavimo")
-    check([f.get("Files") for f in files] == [["*"]],
-          f"copyright's Files paragraphs are {[f.get('Files') for f in files]}, not one for *")
+    files = [p for p in paragraphs if "Files" in p]
+    licences = {p["License"][0]: p["License"][1:] for p in paragraphs if "Files" not in p}
+    check(files and files[0].get("Files") == ["*"],
+          f"copyright's first Files paragraph is for {files[0].get('Files') if files else None}")
     check(files[0].get("Copyright") == ["2026 the Tavimo developers"],
           f"copyright's Copyright is {files[0].get('Copyright')}")
     license_field = files[0].get("License", [""])
@@ -401,6 +467,48 @@ def check_copyright(root, source):
           "LICENSE is not the MIT licence of the Tavimo developers")
     terms = licence[licence.index("Permission is hereby granted"):].rstrip("\n").split("\n")
     check(license_field[1:] == terms, "copyright's licence text is not LICENSE's")
+
+    # Every file of the sources against the patterns, the last match counting, as the format
+    # has it; a pattern that matches nothing is a mistake.
+    tree = []
+    for folder, folders, names in os.walk(source):
+        relative = os.path.relpath(folder, source)
+        if relative == ".":
+            # Build folders, the repository and what a package build leaves.
+            folders[:] = [f for f in folders if not f.startswith((".", "build", "obj-"))]
+        tree += [os.path.normpath(os.path.join(relative, n)) for n in names]
+    governed = {}
+    for paragraph in files:
+        check(paragraph.get("Copyright", [""])[0] and paragraph.get("License", [""])[0],
+              f"copyright: {paragraph['Files']} lacks Copyright or License")
+        name, *text = paragraph["License"]
+        check(text or licences.get(name), f"copyright: the licence {name} has no text")
+        for pattern in " ".join(paragraph["Files"]).split():
+            matched = [f for f in tree if fnmatch.fnmatchcase(f, pattern)]
+            check(matched, f"copyright: {pattern} matches no file")
+            for path in matched:
+                governed[path] = name
+    data = os.path.relpath(os.path.join(source, "tests/data"), source)
+    for picture, name in PICTURE_LICENCES:
+        path = os.path.join(data, picture)
+        check(governed.get(path) == name,
+              f"copyright gives {path} the licence {governed.get(path)}, not {name}")
+    pictures = os.path.join(data, "testimages")
+    own = sorted(f for f in tree if f.startswith(pictures + os.sep) and governed[f] == "Expat"
+                 and not f.endswith("SOURCES.md"))
+    check(not own, f"copyright gives test pictures Tavimo's own licence: {own[:5]}")
+
+
+def check_debian_changelog(root, version, env):
+    """A package built from debian/ carries debian/changelog, whose newest entry is its
+    version."""
+    path = os.path.join(root, "usr/share/doc/tavimo/changelog.Debian.gz")
+    check_gzip(path)
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        text = f.read()
+    parsed = run(["dpkg-parsechangelog", "-l-", "-S", "Version"], env=env, input=text)
+    check(parsed.stdout.strip() == version,
+          f"changelog.Debian.gz is of {parsed.stdout.strip()}, not {version}")
 
 
 def check_hardening(root, wanted_fortified):
@@ -485,16 +593,27 @@ def check_conversion(root, test_data, work, env):
 
 def main():
     global SANDBOX
-    if len(sys.argv) != 7 or sys.argv[6] not in ("plain", "unoptimised", "sanitized"):
+    installed = sys.argv[1:2] == ["--installed"]
+    if installed and len(sys.argv) == 3:
+        source = sys.argv[2]
+        test_data = os.path.join(source, "tests/data")
+        version = run(["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"),
+                       "-S", "Version"]).stdout.strip()
+        kind = "plain"
+    elif len(sys.argv) == 7 and sys.argv[6] in ("plain", "unoptimised", "sanitized"):
+        build, version, cpack, test_data, source, kind = sys.argv[1:]
+    else:
         print(__doc__, file=sys.stderr)
         return 2
-    build, version, cpack, test_data, source, kind = sys.argv[1:]
+    upstream = version.split("-")[0]
     hardened = kind != "sanitized"
     fortified = kind == "plain"
     arch = run(["dpkg", "--print-architecture"]).stdout.strip()
-    for tool in ["dpkg-deb", "dpkg-shlibdeps", "dpkg-parsechangelog", "file", "groff", "man",
-                 "readelf", "desktop-file-validate", "appstreamcli", "update-mime-database",
-                 "lintian"]:
+    tools = ["dpkg-deb", "dpkg-parsechangelog", "file", "groff", "man", "readelf",
+             "desktop-file-validate", "appstreamcli", "update-mime-database"]
+    if not installed:
+        tools += ["dpkg-shlibdeps", "lintian"]
+    for tool in tools:
         check(shutil.which(tool) is not None,
               f"{tool} is missing: scripts/setup.sh installs what the package test needs")
 
@@ -507,22 +626,38 @@ def main():
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C.UTF-8")
         SANDBOX = env
 
-        out = os.path.join(tmp, "out")
-        run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
-             "-B", out], env=env)
-        debs = sorted(f for f in os.listdir(out) if f.endswith(".deb"))
-        check(debs == [f"tavimo_{version}_{arch}.deb"], f"cpack wrote {debs}")
-        deb = os.path.join(out, debs[0])
-
-        check_control(deb, version, arch)
-        check_file_list(deb)
-        check_lintian(deb, env, hardened, fortified)
-
         root = os.path.join(tmp, "root")
-        run(["dpkg", "-x", deb, root])
+        if installed:
+            name = "tavimo"
+            run(["dpkg", "--verify", "tavimo"])
+            check_control(lambda field: run(["dpkg-query", "--show", "--showformat",
+                                             f"${{{field}}}", "tavimo"]).stdout.strip(),
+                          version, arch)
+            listing = installed_listing()
+            check_file_list(listing, version)
+            for mode, _, path in listing:
+                if not mode.startswith("d"):
+                    copy = os.path.join(root, path[2:])
+                    os.makedirs(os.path.dirname(copy), exist_ok=True)
+                    shutil.copy2(path[1:], copy, follow_symlinks=False)
+        else:
+            out = os.path.join(tmp, "out")
+            run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-G", "DEB",
+                 "-B", out], env=env)
+            debs = sorted(f for f in os.listdir(out) if f.endswith(".deb"))
+            check(debs == [f"tavimo_{version}_{arch}.deb"], f"cpack wrote {debs}")
+            name = debs[0]
+            deb = os.path.join(out, name)
+            check_control(lambda field: run(["dpkg-deb", "--field", deb, field]).stdout.strip(),
+                          version, arch)
+            check_file_list(deb_listing(deb), version)
+            check_lintian(deb, env, hardened, fortified)
+            run(["dpkg", "-x", deb, root])
+
         sprite = os.path.join(root, "usr/bin/tavimo-sprite")
         said = run([sprite, "--version"], env=env).stdout
-        check(said.startswith(f"tavimo-sprite {version}\nCopyright (c) "), f"--version says {said!r}")
+        check(said.startswith(f"tavimo-sprite {upstream}\nCopyright (c) "),
+              f"--version says {said!r}")
         check_no_search_path(root)
         check_converter_without_qt(root)
         work = os.path.join(tmp, "work")
@@ -541,11 +676,15 @@ def main():
               f"the completion does not offer {sorted(options - offered)}")
         check_desktop_entry(root, env)
         check_sprite_type(root, work, env)
-        check_metainfo(root, source, version, env)
-        check_changelog(root, source, version, env)
+        check_metainfo(root, source, upstream, env)
+        check_changelog(root, source, upstream, env)
+        if "-" in version:
+            check_debian_changelog(root, version, env)
         check_copyright(root, source)
-    print(f"tavimo_{version}_{arch}.deb: files, dependencies, pages, completion, metadata, "
-          f"changelog, copyright, {'hardening ' if hardened else ''}and lintian as expected")
+    print(f"{name} {version}: files, dependencies, pages, completion, metadata, changelog, "
+          f"copyright, {'hardening ' if hardened else ''}"
+          f"{'as installed (lintian: scripts/debian.sh)' if installed else 'and lintian'} "
+          "as expected")
     if not hardened:
         print("(a sanitized build: Debian's hardening is not looked for)")
     elif not fortified:
