@@ -7,16 +7,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tavimo")
 # TAVIMO_PACKAGE_MAINTAINER and TAVIMO_HOMEPAGE are set in data/, which signs the changelog.
 set(CPACK_PACKAGE_CONTACT "${TAVIMO_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four-grey sprites from areas of pictures")
-# Lines as the control file shows them; an empty line parts two paragraphs.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Tavimo turns a rectangular area of a BMP, JPEG, GIF or PNG picture into a"
-    "sprite for a graphics system with two bits per pixel: four grey levels,"
-    "written as a fragment of that system's source text."
-    ""
-    "The window program tavimo places the sprite frame over the picture and"
-    "shows the four-level preview; the converter tavimo-sprite writes the same"
-    "files from the command line and reads them back into pictures.")
+# The summary and description are debian/control's, so that both packages say the same: the
+# lines after "Description:", each without its leading blank, " ." an empty line, which CPack
+# turns back into one that parts two paragraphs.
+file(READ ${PROJECT_SOURCE_DIR}/debian/control control)
+if(NOT control MATCHES "\nDescription: ([^\n]+)\n((( [^\n]*)(\n|$))+)")
+    message(FATAL_ERROR "debian/control has no Description for CPack")
+endif()
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_MATCH_1}")
+set(description "${CMAKE_MATCH_2}")
+string(REGEX REPLACE "(^|\n) \\.(\n|$)" "\\1\\2" description "${description}")
+string(REGEX REPLACE "(^|\n) " "\\1" description "${description}")
+string(STRIP "${description}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_STRIP_FILES ON)
 # A stripped package also loses the compilers' notes in .comment, as Debian's own packages do.
 # The programs are installed by then: their folders' install rules come first.
