@@ -40,9 +40,15 @@ cd "$out"
 changes=$(ls ./*.changes)
 # Every tag shown, of every level, experimental ones too; the .changes names the source
 # package, the binary packages and the build information.
+# Its status is 1 for tags, which are looked for below, and above 1 when it could not check.
+status=0
 lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$changes" \
-    > lintian.txt || true
+    > lintian.txt || status=$?
 cat lintian.txt
+if (( status > 1 )); then
+    echo "debian: lintian could not check the packages (status $status)" >&2
+    exit 1
+fi
 if grep -qE '^[EWIPXO]: ' lintian.txt; then
     echo "debian: lintian finds the tags above" >&2
     exit 1

@@ -62,7 +62,8 @@ def run(command, env=None, cwd=None, input=None):
 
 def expected_files(version):
     """Every file the package must hold, with its mode; nothing else may be in it. A package
-    with a Debian revision, built from debian/, also holds debian/changelog."""
+    with a Debian revision, built from debian/, also holds debian/changelog and its lintian
+    override."""
     files = {
         "usr/bin/tavimo": "-rwxr-xr-x",
         "usr/bin/tavimo-sprite": "-rwxr-xr-x",
@@ -80,6 +81,7 @@ def expected_files(version):
         files[f"usr/share/icons/hicolor/{size}x{size}/apps/tavimo.png"] = "-rw-r--r--"
     if "-" in version:
         files["usr/share/doc/tavimo/changelog.Debian.gz"] = "-rw-r--r--"
+        files["usr/share/lintian/overrides/tavimo"] = "-rw-r--r--"
     return files
 
 
@@ -102,7 +104,9 @@ def installed_listing():
             continue
         info = os.lstat(path)
         owner = f"{pwd.getpwuid(info.st_uid).pw_name}/{grp.getgrgid(info.st_gid).gr_name}"
-        listing.append((stat.filemode(info.st_mode), owner, "." + path))
+        # Folders end in "/", as in a .deb's list.
+        folder = "/" if stat.S_ISDIR(info.st_mode) else ""
+        listing.append((stat.filemode(info.st_mode), owner, "." + path + folder))
     return listing
 
 
@@ -499,6 +503,15 @@ def check_copyright(root, source):
     check(not own, f"copyright gives test pictures Tavimo's own licence: {own[:5]}")
 
 
+def check_debian_source(source, upstream, env):
+    """debian/changelog's newest entry packages this version: a new version in CMakeLists.txt
+    and CHANGELOG.md needs its Debian entry too."""
+    packaged = run(["dpkg-parsechangelog", "-l", os.path.join(source, "debian/changelog"),
+                    "-S", "Version"], env=env).stdout.strip()
+    check(re.fullmatch(rf"{re.escape(upstream)}-\d+", packaged) is not None,
+          f"debian/changelog packages {packaged}, not {upstream}")
+
+
 def check_debian_changelog(root, version, env):
     """A package built from debian/ carries debian/changelog, whose newest entry is its
     version."""
@@ -681,6 +694,7 @@ def main():
         if "-" in version:
             check_debian_changelog(root, version, env)
         check_copyright(root, source)
+        check_debian_source(source, upstream, env)
     print(f"{name} {version}: files, dependencies, pages, completion, metadata, changelog, "
           f"copyright, {'hardening ' if hardened else ''}"
           f"{'as installed (lintian: scripts/debian.sh)' if installed else 'and lintian'} "
