@@ -4,8 +4,8 @@
 # The files git knows of (the working tree's own content) are copied into build-debian/,
 # where the upstream tarball tavimo_VERSION.orig.tar.xz is packed from them without debian/;
 # dpkg-buildpackage then writes the .dsc, the .deb and the .changes there, and lintian
-# --pedantic must find no tag in any of them. With --test, the package test then runs against
-# the package installed on this system by apt (the autopkgtest's own command).
+# --pedantic must find no tag in any of them. With --test, autopkgtest then installs the
+# package on this system and runs its test (debian/tests/control) against it.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -56,9 +56,11 @@ fi
 echo "debian: $(ls ./*.deb | tr '\n' ' ')and the source package, with no lintian tag"
 
 if [[ "${1:-}" == "--test" ]]; then
+    # autopkgtest's null runner tests on this very system: it installs the package and the
+    # test's dependencies here (as root), then runs debian/tests/control's command in a copy
+    # of the sources.
     as_root=()
     if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
-    "${as_root[@]}" apt-get install -y --no-install-recommends "$out"/tavimo_*.deb
-    cd "$tree"
-    python3 tests/package/package_test.py --installed .
+    "${as_root[@]}" autopkgtest "$out/tavimo_${upstream}-"*"_$(dpkg --print-architecture).deb" \
+        "$tree/" -- null
 fi
