@@ -202,6 +202,59 @@ Status Read_Gamma(Sprite_Settings& s, std::string_view value) {
     return Status::Ok();
 }
 
+struct Dither_Caption {
+    Dither dither;
+    Message_Template caption;
+};
+
+constexpr Dither_Caption Dither_Captions[] = {
+    {Dither::None, TAVIMO_TEXT("Sprite_Panel", "None (the cuts)")},
+    {Dither::Ordered, TAVIMO_TEXT("Sprite_Panel", "Ordered")},
+    {Dither::Floyd_Steinberg, TAVIMO_TEXT("Sprite_Panel", "Floyd\u2013Steinberg")},
+    {Dither::Atkinson, TAVIMO_TEXT("Sprite_Panel", "Atkinson")},
+    {Dither::Blue_Noise, TAVIMO_TEXT("Sprite_Panel", "Blue noise")},
+    {Dither::Jarvis_Judice_Ninke, TAVIMO_TEXT("Sprite_Panel", "Jarvis\u2013Judice\u2013Ninke")},
+    {Dither::Stucki, TAVIMO_TEXT("Sprite_Panel", "Stucki")},
+    {Dither::Burkes, TAVIMO_TEXT("Sprite_Panel", "Burkes")},
+    {Dither::Sierra, TAVIMO_TEXT("Sprite_Panel", "Sierra")},
+    {Dither::Sierra_Two_Row, TAVIMO_TEXT("Sprite_Panel", "Sierra two-row")},
+    {Dither::Sierra_Lite, TAVIMO_TEXT("Sprite_Panel", "Sierra Lite")},
+};
+
+// Every dither the converter takes, in the order of its names; one given no caption here is
+// offered under its option's name.
+std::vector<Setting_Choice> Dither_Choices() {
+    std::vector<Setting_Choice> choices;
+    for (const std::string_view name : Dithers(false)) {
+        const Dither dither = *Dither_Named(name);
+        const auto* known =
+            std::find_if(std::begin(Dither_Captions), std::end(Dither_Captions),
+                         [&](const Dither_Caption& d) { return d.dither == dither; });
+        choices.push_back({std::string(name), known != std::end(Dither_Captions)
+                                                  ? Message(known->caption)
+                                                  : Message::Plain(std::string(name))});
+    }
+    return choices;
+}
+
+std::vector<Setting_Choice> Grey_Choices() {
+    return {{std::string(Grey_Name(Grey_Rule::Mean)),
+             TAVIMO_TEXT("Sprite_Panel", "Mean of red, green, blue")},
+            {std::string(Grey_Name(Grey_Rule::Luma)), TAVIMO_TEXT("Sprite_Panel", "Luma (Rec. 601)")}};
+}
+
+std::vector<Setting_Choice> Transparent_Choices() {
+    std::vector<Setting_Choice> choices{{std::nullopt, TAVIMO_TEXT("Sprite_Panel", "The background")}};
+    for (int level = 0; level < 4; ++level)
+        choices.push_back(
+            {std::to_string(level), Message(TAVIMO_TEXT("Sprite_Panel", "Level %1")).Arg(level)});
+    return choices;
+}
+
+constexpr Message_Template Cut_Names[] = {TAVIMO_TEXT("Typed_Value", "Cut A"),
+                                          TAVIMO_TEXT("Typed_Value", "Cut B"),
+                                          TAVIMO_TEXT("Typed_Value", "Cut C")};
+
 constexpr Setting_Entry Table[] = {
     {"--left", "N", Setting_Takes::Number, "", "",
      TAVIMO_TEXT("Settings", "left edge of the sprite area in picture pixels (default: centred)"),
@@ -242,13 +295,34 @@ constexpr Setting_Entry Table[] = {
      [](const Sprite_Settings& s) {
          return s.options.Transparent_Level ? Number_Text(*s.options.Transparent_Level)
                                             : std::nullopt;
-     }},
+     },
+     nullptr,
+     {.kind = Panel_Control::Choice,
+      .place = 110,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Transparent"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel",
+                             "What a block at least half of whose pixels are transparent becomes"),
+      .choices = Transparent_Choices}},
     {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
      TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
-     Switch_On<&Conversion_Options::Auto_Levels>, Switch_Text<&Conversion_Options::Auto_Levels>},
+     Switch_On<&Conversion_Options::Auto_Levels>,
+     Switch_Text<&Conversion_Options::Auto_Levels>,
+     nullptr,
+     {.kind = Panel_Control::Check,
+      .place = 61,
+      .beside = true,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Auto-levels"),
+      .tooltip =
+          TAVIMO_TEXT("Sprite_Panel", "Stretches the area's block means to the full range 0 to 255")}},
     {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
      TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
-     Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
+     Switch_On<&Conversion_Options::Invert>,
+     Switch_Text<&Conversion_Options::Invert>,
+     nullptr,
+     {.kind = Panel_Control::Check,
+      .place = 60,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Invert"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Each block mean m becomes 255 - m")}},
     {"--sharpen",
      "A",
      Setting_Takes::Number,
@@ -261,7 +335,13 @@ constexpr Setting_Entry Table[] = {
      },
      Adjustment_Text<&Conversion_Options::Sharpen>,
      nullptr,
-     {&Conversion_Options::Sharpen, 0, Max_Sharpen, 0, TAVIMO_TEXT("Sprite_Panel", "S&harpen")}},
+     {.kind = Panel_Control::Slider,
+      .place = 70,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "S&harpen"),
+      .field = &Conversion_Options::Sharpen,
+      .minimum = 0,
+      .maximum = Max_Sharpen,
+      .decimals = 0}},
     {"--brightness",
      "B",
      Setting_Takes::Number,
@@ -274,8 +354,13 @@ constexpr Setting_Entry Table[] = {
      },
      Adjustment_Text<&Conversion_Options::Brightness>,
      nullptr,
-     {&Conversion_Options::Brightness, -Max_Brightness, Max_Brightness, 0,
-      TAVIMO_TEXT("Sprite_Panel", "&Brightness")}},
+     {.kind = Panel_Control::Slider,
+      .place = 80,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Brightness"),
+      .field = &Conversion_Options::Brightness,
+      .minimum = -Max_Brightness,
+      .maximum = Max_Brightness,
+      .decimals = 0}},
     {"--contrast",
      "C",
      Setting_Takes::Number,
@@ -288,8 +373,13 @@ constexpr Setting_Entry Table[] = {
      },
      Adjustment_Text<&Conversion_Options::Contrast>,
      nullptr,
-     {&Conversion_Options::Contrast, -Max_Contrast, Max_Contrast, 0,
-      TAVIMO_TEXT("Sprite_Panel", "C&ontrast")}},
+     {.kind = Panel_Control::Slider,
+      .place = 90,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "C&ontrast"),
+      .field = &Conversion_Options::Contrast,
+      .minimum = -Max_Contrast,
+      .maximum = Max_Contrast,
+      .decimals = 0}},
     {"--gamma",
      "G",
      Setting_Takes::Text,
@@ -304,8 +394,13 @@ constexpr Setting_Entry Table[] = {
          return Gamma_Text(s.options.Gamma);
      },
      nullptr,
-     {&Conversion_Options::Gamma, Min_Gamma, Max_Gamma, 2,
-      TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve")}},
+     {.kind = Panel_Control::Slider,
+      .place = 100,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve"),
+      .field = &Conversion_Options::Gamma,
+      .minimum = Min_Gamma,
+      .maximum = Max_Gamma,
+      .decimals = 2}},
     {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
      TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
                              "(1 <= A < B < C <= 255; default 64,128,192)"),
@@ -315,7 +410,24 @@ constexpr Setting_Entry Table[] = {
          if (c == Plain_Options.Cuts)
              return std::nullopt;
          return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
-     }},
+     },
+     nullptr,
+     {.kind = Panel_Control::Rising_Numbers,
+      .place = 50,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Cuts"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "A block mean that reaches this cut is one level up"),
+      .name = "Cut",
+      .minimum = 1,
+      .maximum = 255,
+      .count = 3,
+      .box_name = [](int k) { return Cut_Names[k]; },
+      // One label serves the three boxes; each is named on its own.
+      .box_description =
+          [](int k) {
+              return Message(TAVIMO_TEXT("Sprite_Panel", "Cut between levels %1 and %2"))
+                  .Arg(k)
+                  .Arg(k + 1);
+          }}},
     {"--dither", "KIND", Setting_Takes::Text, "none", "options/dither",
      TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson, blue-noise, "
                              "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
@@ -325,13 +437,24 @@ constexpr Setting_Entry Table[] = {
          if (s.options.Dithering == Plain_Options.Dithering)
              return std::nullopt;
          return std::string(Dither_Name(s.options.Dithering));
-     }},
+     },
+     nullptr,
+     {.kind = Panel_Control::Choice,
+      .place = 10,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Dither"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Chooses levels by dithering instead of the cuts"),
+      .choices = Dither_Choices}},
     {"--serpentine", "", Setting_Takes::Nothing, "", "options/serpentine",
      TAVIMO_TEXT("Settings", "error diffusion (every dither but none, ordered and blue-noise) "
                              "scans every other row right to left"),
      Switch_On<&Conversion_Options::Serpentine>, Switch_Text<&Conversion_Options::Serpentine>,
      // Without error diffusion it changes nothing.
-     [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); }},
+     [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); },
+     {.kind = Panel_Control::Check,
+      .place = 20,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Serpentine"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Error diffusion scans every other row right to left, "
+                                             "so that its pattern leans to neither diagonal")}},
     {"--grey", "RULE", Setting_Takes::Text, "mean", "options/grey",
      TAVIMO_TEXT("Settings", "a pixel's grey: mean of red, green and blue, or luma "
                              "(0.299 R + 0.587 G + 0.114 B) (default mean)"),
@@ -340,10 +463,24 @@ constexpr Setting_Entry Table[] = {
          if (s.options.Grey == Plain_Options.Grey)
              return std::nullopt;
          return std::string(Grey_Name(s.options.Grey));
-     }},
+     },
+     nullptr,
+     {.kind = Panel_Control::Choice,
+      .place = 30,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "G&rey"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "How a pixel's red, green and blue make its grey: "
+                                             "their mean, or 0.299 R + 0.587 G + 0.114 B"),
+      .choices = Grey_Choices}},
     {"--linear", "", Setting_Takes::Nothing, "", "options/linear",
      TAVIMO_TEXT("Settings", "average the greys in linear light, not in sRGB values"),
-     Switch_On<&Conversion_Options::Linear>, Switch_Text<&Conversion_Options::Linear>},
+     Switch_On<&Conversion_Options::Linear>,
+     Switch_Text<&Conversion_Options::Linear>,
+     nullptr,
+     {.kind = Panel_Control::Check,
+      .place = 40,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "Lin&ear light"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Averages the greys in linear light, decoded from "
+                                             "sRGB, and encodes the block's mean back")}},
     {"--label", "NAME", Setting_Takes::Text, "Sprite_pixdef", "options/label",
      TAVIMO_TEXT("Settings", "the sprite's label: a letter or _, then letters, digits or _, at "
                              "most 17 characters (default Sprite_pixdef)"),
@@ -351,7 +488,17 @@ constexpr Setting_Entry Table[] = {
          s.options.Label = std::string(v);
          return Status::Ok();
      },
-     [](const Sprite_Settings& s) -> std::optional<std::string> { return s.options.Label; }},
+     [](const Sprite_Settings& s) -> std::optional<std::string> { return s.options.Label; },
+     nullptr,
+     {.kind = Panel_Control::Text,
+      .place = 120,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Label"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "The sprite file's label: a letter or _, then "
+                                             "letters, digits or _, at most 17"),
+      .maximum = 64,
+      .refused = TAVIMO_TEXT("Sprite_Panel", "The label stays %1: \"%2\" is not a letter or _ "
+                                             "followed by letters, digits or _, at most 17 "
+                                             "characters.")}},
     {"--frames", "COLSxROWS", Setting_Takes::Text, "1x1", "",
      TAVIMO_TEXT("Settings", "cut a grid of COLS by ROWS sprites of one size (1 to 256 each, at "
                              "most 256 in all), starting at --left and --top, into one sprite "
@@ -491,6 +638,43 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
         return Status::Failed(TAVIMO_TEXT("Settings", "the frames reach too far"));
     }
     return Status::Ok();
+}
+
+bool Is_Conversion_Option(const Setting_Entry& setting) {
+    return setting.remembered_key.starts_with("options/");
+}
+
+std::optional<std::string> Option_Value(const Setting_Entry& setting,
+                                        const Conversion_Options& options) {
+    Sprite_Settings settings;
+    settings.options = options;
+    std::optional<std::string> value = setting.write(settings);
+    if (!value && !setting.default_value.empty())
+        return std::string(setting.default_value);
+    return value;
+}
+
+Result<Conversion_Options> With_Option_Value(const Conversion_Options& options,
+                                             const Setting_Entry& setting,
+                                             const std::optional<std::string>& value) {
+    // Made again from the plain options, each as its own reader takes it, so that "none" can
+    // switch an option off or leave it unset whatever its field.
+    Sprite_Settings given;
+    given.options = options;
+    Sprite_Settings made;
+    for (const Setting_Entry& entry : Table) {
+        if (!Is_Conversion_Option(entry))
+            continue;
+        const std::optional<std::string> text = &entry == &setting ? value : entry.write(given);
+        if (text)
+            if (const Status read = entry.read(made, *text); !read)
+                return read;
+    }
+    if (const Status valid =
+            Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height, Min_Sprite_Scale, made.options);
+        !valid)
+        return valid;
+    return made.options;
 }
 
 bool Diffuses_Error(Dither dither) {

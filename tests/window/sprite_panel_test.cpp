@@ -140,10 +140,10 @@ private slots:
         Open_With_Picture();
         auto* transparent = Child<QComboBox>("Transparent_Choice");
         // What the panel and Create give either way while the file is there.
-        transparent->setCurrentIndex(transparent->findData(2));
+        transparent->setCurrentIndex(transparent->findData(QStringLiteral("2")));
         const Sprite_Levels clear = Create_And_Read();
         QCOMPARE(Shown_Levels().levels, clear.levels);
-        transparent->setCurrentIndex(transparent->findData(-1));
+        transparent->setCurrentIndex(transparent->findData(QString()));
         const Sprite_Levels opaque = Create_And_Read();
         QCOMPARE(Shown_Levels().levels, opaque.levels);
         // The picture's band of transparent pixels lies under the frame.
@@ -151,10 +151,10 @@ private slots:
 
         // With the file gone, only the picture decoded at the load can give each result.
         QVERIFY(QFile::remove(In_Folder("picture.png")));
-        transparent->setCurrentIndex(transparent->findData(2));
+        transparent->setCurrentIndex(transparent->findData(QStringLiteral("2")));
         QCOMPARE(Shown_Levels().levels, clear.levels);
         QCOMPARE(Create_And_Read().levels, clear.levels);
-        transparent->setCurrentIndex(transparent->findData(-1));
+        transparent->setCurrentIndex(transparent->findData(QString()));
         QCOMPARE(Shown_Levels().levels, opaque.levels);
         QCOMPARE(Create_And_Read().levels, opaque.levels);
         QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
@@ -485,14 +485,14 @@ private slots:
             Dither::Stucki,          Dither::Burkes,     Dither::Sierra,
             Dither::Sierra_Two_Row,  Dither::Sierra_Lite};
         for (int i = 0; i < dither->count(); ++i) {
-            const auto d = static_cast<Dither>(dither->itemData(i).toInt());
+            const auto d = *Dither_Named(dither->itemData(i).toString().toStdString());
             QCOMPARE(static_cast<int>(d), i);
             dither->setCurrentIndex(i);
             QVERIFY2(serpentine->isEnabled() == diffusing.contains(d),
                      qPrintable(dither->itemText(i)));
         }
         // The box goes grey again with a dither it does nothing for.
-        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Ordered)));
+        dither->setCurrentIndex(dither->findData(QStringLiteral("ordered")));
         QVERIFY(!serpentine->isEnabled());
     }
 
@@ -590,7 +590,7 @@ private slots:
                 Sprite_Settings read;
                 QVERIFY(Find_Sprite_Setting("--dither")->read(read, typed[i + 1].toStdString()));
                 auto* list = Child<QComboBox>("Dither_Choice");
-                list->setCurrentIndex(list->findData(static_cast<int>(read.options.Dithering)));
+                list->setCurrentIndex(list->findData(typed[i + 1]));
             } else {
                 auto* box = Child<QSpinBox>(typed[i].toLatin1().constData());
                 box->setFocus();
@@ -765,7 +765,7 @@ private slots:
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         auto* dither = Child<QComboBox>("Dither_Choice");
-        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Floyd_Steinberg)));
+        dither->setCurrentIndex(dither->findData(QStringLiteral("floyd-steinberg")));
         QTest::keyClick(form_.get(), Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(form_->State().Options.Serpentine);
         QTest::keyClick(form_.get(), Qt::Key_E, Qt::AltModifier);
