@@ -666,16 +666,13 @@ void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
     Redraw();
 }
 
-void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path, int frame) {
+void Sprite_Panel::Show_Sprite_File(const Shown_Sprite_File& shown) {
     // A file holds levels already: the options and the hatch say nothing about it.
     Set_Options_Apply(false);
-    const std::size_t shown =
-        file.frames.empty() ? 0
-                            : static_cast<std::size_t>(
-                                  std::clamp(frame, 0, static_cast<int>(file.frames.size()) - 1));
-    levels_ = file.frames.empty() ? file.levels : file.frames[shown];
-    const std::string& label = shown < file.labels.size() ? file.labels[shown] : file.label;
-    colours_ = file.colours;
+    levels_ = shown.Levels();
+    const std::string& label = shown.Label();
+    const QString path = QString::fromStdString(shown.Path());
+    colours_ = shown.Colours();
     from_file_ = true;
     near_count_ = -1;
     near_marks_.clear();

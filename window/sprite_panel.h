@@ -4,6 +4,7 @@
 #include "core/convert_area.h"
 #include "core/sprite_file.h"
 #include "core/sprite_settings.h"
+#include "workspace/shown_sprite_file.h"
 #include "host/colour.h"
 #include "host/pixel_image.h"
 #include "host/result.h"
@@ -100,9 +101,9 @@ public:
     /// background there is no picture a slight change could flip, so they are never near a cut.
     void Show_Conversion(const Area_Conversion& conversion,
                          const std::vector<std::uint8_t>& beyond_picture = {});
-    /// Shows a sprite file read back, in the colours its lines give each level: its frame
-    /// `frame` (from 0, held to the file's) with that frame's label.
-    void Show_Sprite_File(const Sprite_File& file, const QString& path, int frame = 0);
+    /// Shows a sprite file read back, in the colours its lines give each level: the frame it
+    /// shows, with that frame's label.
+    void Show_Sprite_File(const Shown_Sprite_File& shown);
     /// Shows no sprite (no picture loaded, or settings the core refuses, with `why`).
     void Show_Nothing(const QString& why);
 
