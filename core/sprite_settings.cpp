@@ -238,13 +238,15 @@ std::vector<Setting_Choice> Dither_Choices() {
 }
 
 std::vector<Setting_Choice> Grey_Choices() {
-    return {{std::string(Grey_Name(Grey_Rule::Mean)),
-             TAVIMO_TEXT("Sprite_Panel", "Mean of red, green, blue")},
-            {std::string(Grey_Name(Grey_Rule::Luma)), TAVIMO_TEXT("Sprite_Panel", "Luma (Rec. 601)")}};
+    return {
+        {std::string(Grey_Name(Grey_Rule::Mean)),
+         TAVIMO_TEXT("Sprite_Panel", "Mean of red, green, blue")},
+        {std::string(Grey_Name(Grey_Rule::Luma)), TAVIMO_TEXT("Sprite_Panel", "Luma (Rec. 601)")}};
 }
 
 std::vector<Setting_Choice> Transparent_Choices() {
-    std::vector<Setting_Choice> choices{{std::nullopt, TAVIMO_TEXT("Sprite_Panel", "The background")}};
+    std::vector<Setting_Choice> choices{
+        {std::nullopt, TAVIMO_TEXT("Sprite_Panel", "The background")}};
     for (int level = 0; level < 4; ++level)
         choices.push_back(
             {std::to_string(level), Message(TAVIMO_TEXT("Sprite_Panel", "Level %1")).Arg(level)});
@@ -254,6 +256,19 @@ std::vector<Setting_Choice> Transparent_Choices() {
 constexpr Message_Template Cut_Names[] = {TAVIMO_TEXT("Typed_Value", "Cut A"),
                                           TAVIMO_TEXT("Typed_Value", "Cut B"),
                                           TAVIMO_TEXT("Typed_Value", "Cut C")};
+
+// A number set with a slider: its place, caption, field and range; its tooltip is the help.
+constexpr Setting_Control Slider_Control(int place, Message_Template caption,
+                                         int Conversion_Options::*field, int minimum, int maximum,
+                                         int decimals = 0) {
+    return {.kind = Panel_Control::Slider,
+            .place = place,
+            .caption = caption,
+            .field = field,
+            .minimum = minimum,
+            .maximum = maximum,
+            .decimals = decimals};
+}
 
 constexpr Setting_Entry Table[] = {
     {"--left", "N", Setting_Takes::Number, "", "",
@@ -282,7 +297,11 @@ constexpr Setting_Entry Table[] = {
          return Read_Size<&Sprite_Settings::scale>(s, "--scale", v, "1 to 20");
      },
      [](const Sprite_Settings& s) { return Number_Text(s.scale); }},
-    {"--transparent", "N", Setting_Takes::Number, "", "options/transparent",
+    {"--transparent",
+     "N",
+     Setting_Takes::Number,
+     "",
+     "options/transparent",
      TAVIMO_TEXT("Settings", "a block at least half of whose pixels have alpha below 128 becomes "
                              "level N (0 to 3); other blocks average their opaque pixels"),
      [](Sprite_Settings& s, std::string_view v) {
@@ -303,7 +322,11 @@ constexpr Setting_Entry Table[] = {
       .tooltip = TAVIMO_TEXT("Sprite_Panel",
                              "What a block at least half of whose pixels are transparent becomes"),
       .choices = Transparent_Choices}},
-    {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
+    {"--auto-levels",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/auto_levels",
      TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
      Switch_On<&Conversion_Options::Auto_Levels>,
      Switch_Text<&Conversion_Options::Auto_Levels>,
@@ -312,9 +335,13 @@ constexpr Setting_Entry Table[] = {
       .place = 61,
       .beside = true,
       .caption = TAVIMO_TEXT("Sprite_Panel", "&Auto-levels"),
-      .tooltip =
-          TAVIMO_TEXT("Sprite_Panel", "Stretches the area's block means to the full range 0 to 255")}},
-    {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
+      .tooltip = TAVIMO_TEXT("Sprite_Panel",
+                             "Stretches the area's block means to the full range 0 to 255")}},
+    {"--invert",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/invert",
      TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
      Switch_On<&Conversion_Options::Invert>,
      Switch_Text<&Conversion_Options::Invert>,
@@ -323,68 +350,34 @@ constexpr Setting_Entry Table[] = {
       .place = 60,
       .caption = TAVIMO_TEXT("Sprite_Panel", "&Invert"),
       .tooltip = TAVIMO_TEXT("Sprite_Panel", "Each block mean m becomes 255 - m")}},
-    {"--sharpen",
-     "A",
-     Setting_Takes::Number,
-     "0",
-     "options/sharpen",
+    {"--sharpen", "A", Setting_Takes::Number, "0", "options/sharpen",
      TAVIMO_TEXT("Settings", "add A per cent (0 to 500) of each block mean's difference from its "
                              "3 x 3 neighbourhood's blur, before --invert (default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Sharpen>(s, "--sharpen", v, "0 to 500");
      },
-     Adjustment_Text<&Conversion_Options::Sharpen>,
-     nullptr,
-     {.kind = Panel_Control::Slider,
-      .place = 70,
-      .caption = TAVIMO_TEXT("Sprite_Panel", "S&harpen"),
-      .field = &Conversion_Options::Sharpen,
-      .minimum = 0,
-      .maximum = Max_Sharpen,
-      .decimals = 0}},
-    {"--brightness",
-     "B",
-     Setting_Takes::Number,
-     "0",
-     "options/brightness",
+     Adjustment_Text<&Conversion_Options::Sharpen>, nullptr,
+     Slider_Control(70, TAVIMO_TEXT("Sprite_Panel", "S&harpen"), &Conversion_Options::Sharpen, 0,
+                    Max_Sharpen)},
+    {"--brightness", "B", Setting_Takes::Number, "0", "options/brightness",
      TAVIMO_TEXT("Settings", "add B (-255 to 255) to each block mean (default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Brightness>(s, "--brightness", v,
                                                                  "-255 to 255");
      },
-     Adjustment_Text<&Conversion_Options::Brightness>,
-     nullptr,
-     {.kind = Panel_Control::Slider,
-      .place = 80,
-      .caption = TAVIMO_TEXT("Sprite_Panel", "&Brightness"),
-      .field = &Conversion_Options::Brightness,
-      .minimum = -Max_Brightness,
-      .maximum = Max_Brightness,
-      .decimals = 0}},
-    {"--contrast",
-     "C",
-     Setting_Takes::Number,
-     "0",
-     "options/contrast",
+     Adjustment_Text<&Conversion_Options::Brightness>, nullptr,
+     Slider_Control(80, TAVIMO_TEXT("Sprite_Panel", "&Brightness"), &Conversion_Options::Brightness,
+                    -Max_Brightness, Max_Brightness)},
+    {"--contrast", "C", Setting_Takes::Number, "0", "options/contrast",
      TAVIMO_TEXT("Settings", "spread the block means C per cent further from 128, or closer "
                              "below 0 (-100 to 100; default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Contrast>(s, "--contrast", v, "-100 to 100");
      },
-     Adjustment_Text<&Conversion_Options::Contrast>,
-     nullptr,
-     {.kind = Panel_Control::Slider,
-      .place = 90,
-      .caption = TAVIMO_TEXT("Sprite_Panel", "C&ontrast"),
-      .field = &Conversion_Options::Contrast,
-      .minimum = -Max_Contrast,
-      .maximum = Max_Contrast,
-      .decimals = 0}},
-    {"--gamma",
-     "G",
-     Setting_Takes::Text,
-     "1.00",
-     "options/gamma",
+     Adjustment_Text<&Conversion_Options::Contrast>, nullptr,
+     Slider_Control(90, TAVIMO_TEXT("Sprite_Panel", "C&ontrast"), &Conversion_Options::Contrast,
+                    -Max_Contrast, Max_Contrast)},
+    {"--gamma", "G", Setting_Takes::Text, "1.00", "options/gamma",
      TAVIMO_TEXT("Settings", "each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; "
                              "above 1 the middle greys lighten (default 1.00)"),
      Read_Gamma,
@@ -394,14 +387,13 @@ constexpr Setting_Entry Table[] = {
          return Gamma_Text(s.options.Gamma);
      },
      nullptr,
-     {.kind = Panel_Control::Slider,
-      .place = 100,
-      .caption = TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve"),
-      .field = &Conversion_Options::Gamma,
-      .minimum = Min_Gamma,
-      .maximum = Max_Gamma,
-      .decimals = 2}},
-    {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
+     Slider_Control(100, TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve"), &Conversion_Options::Gamma,
+                    Min_Gamma, Max_Gamma, 2)},
+    {"--cuts",
+     "A,B,C",
+     Setting_Takes::Text,
+     "64,128,192",
+     "options/cuts",
      TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
                              "(1 <= A < B < C <= 255; default 64,128,192)"),
      Read_Cuts,
@@ -428,7 +420,11 @@ constexpr Setting_Entry Table[] = {
                   .Arg(k)
                   .Arg(k + 1);
           }}},
-    {"--dither", "KIND", Setting_Takes::Text, "none", "options/dither",
+    {"--dither",
+     "KIND",
+     Setting_Takes::Text,
+     "none",
+     "options/dither",
      TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson, blue-noise, "
                              "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
                              "sierra-lite (default none)"),
@@ -444,10 +440,15 @@ constexpr Setting_Entry Table[] = {
       .caption = TAVIMO_TEXT("Sprite_Panel", "&Dither"),
       .tooltip = TAVIMO_TEXT("Sprite_Panel", "Chooses levels by dithering instead of the cuts"),
       .choices = Dither_Choices}},
-    {"--serpentine", "", Setting_Takes::Nothing, "", "options/serpentine",
+    {"--serpentine",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/serpentine",
      TAVIMO_TEXT("Settings", "error diffusion (every dither but none, ordered and blue-noise) "
                              "scans every other row right to left"),
-     Switch_On<&Conversion_Options::Serpentine>, Switch_Text<&Conversion_Options::Serpentine>,
+     Switch_On<&Conversion_Options::Serpentine>,
+     Switch_Text<&Conversion_Options::Serpentine>,
      // Without error diffusion it changes nothing.
      [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); },
      {.kind = Panel_Control::Check,
@@ -455,7 +456,11 @@ constexpr Setting_Entry Table[] = {
       .caption = TAVIMO_TEXT("Sprite_Panel", "&Serpentine"),
       .tooltip = TAVIMO_TEXT("Sprite_Panel", "Error diffusion scans every other row right to left, "
                                              "so that its pattern leans to neither diagonal")}},
-    {"--grey", "RULE", Setting_Takes::Text, "mean", "options/grey",
+    {"--grey",
+     "RULE",
+     Setting_Takes::Text,
+     "mean",
+     "options/grey",
      TAVIMO_TEXT("Settings", "a pixel's grey: mean of red, green and blue, or luma "
                              "(0.299 R + 0.587 G + 0.114 B) (default mean)"),
      Read_Grey,
@@ -471,7 +476,11 @@ constexpr Setting_Entry Table[] = {
       .tooltip = TAVIMO_TEXT("Sprite_Panel", "How a pixel's red, green and blue make its grey: "
                                              "their mean, or 0.299 R + 0.587 G + 0.114 B"),
       .choices = Grey_Choices}},
-    {"--linear", "", Setting_Takes::Nothing, "", "options/linear",
+    {"--linear",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/linear",
      TAVIMO_TEXT("Settings", "average the greys in linear light, not in sRGB values"),
      Switch_On<&Conversion_Options::Linear>,
      Switch_Text<&Conversion_Options::Linear>,
@@ -481,7 +490,11 @@ constexpr Setting_Entry Table[] = {
       .caption = TAVIMO_TEXT("Sprite_Panel", "Lin&ear light"),
       .tooltip = TAVIMO_TEXT("Sprite_Panel", "Averages the greys in linear light, decoded from "
                                              "sRGB, and encodes the block's mean back")}},
-    {"--label", "NAME", Setting_Takes::Text, "Sprite_pixdef", "options/label",
+    {"--label",
+     "NAME",
+     Setting_Takes::Text,
+     "Sprite_pixdef",
+     "options/label",
      TAVIMO_TEXT("Settings", "the sprite's label: a letter or _, then letters, digits or _, at "
                              "most 17 characters (default Sprite_pixdef)"),
      [](Sprite_Settings& s, std::string_view v) {
@@ -670,8 +683,8 @@ Result<Conversion_Options> With_Option_Value(const Conversion_Options& options,
             if (const Status read = entry.read(made, *text); !read)
                 return read;
     }
-    if (const Status valid =
-            Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height, Min_Sprite_Scale, made.options);
+    if (const Status valid = Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height,
+                                                   Min_Sprite_Scale, made.options);
         !valid)
         return valid;
     return made.options;

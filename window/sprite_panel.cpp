@@ -372,8 +372,7 @@ Sprite_Panel::Option_Row Sprite_Panel::Build_Option_Row(const Setting_Entry& set
     const Setting_Control& declared = setting.control;
     Option_Row row;
     row.setting = &setting;
-    const QString name =
-        declared.name.empty() ? Object_Name_Of(setting) : Text_Of(declared.name);
+    const QString name = declared.name.empty() ? Object_Name_Of(setting) : Text_Of(declared.name);
     const QString caption = Translated(declared.caption);
     const QString tip = Translated(declared.tooltip.text ? declared.tooltip : setting.help);
     const auto held_box = [this](Held_Spin_Box* box) {
@@ -499,9 +498,8 @@ void Sprite_Panel::Show_Option(const Option_Row& row) {
     if (row.list) {
         const auto at = std::find_if(row.choices.begin(), row.choices.end(),
                                      [&](const Setting_Choice& c) { return c.value == value; });
-        row.list->setCurrentIndex(at == row.choices.end()
-                                      ? -1
-                                      : static_cast<int>(at - row.choices.begin()));
+        row.list->setCurrentIndex(
+            at == row.choices.end() ? -1 : static_cast<int>(at - row.choices.begin()));
     }
     if (row.text)
         row.text->setText(Text_Of(value.value_or(std::string())));
@@ -593,8 +591,7 @@ void Sprite_Panel::Take_Text(const Option_Row& row) {
     }
     const Result<Conversion_Options> taken = With_Option_Value(options_, *row.setting, typed);
     if (!taken) {
-        Note_->setText(
-            Translated(row.setting->control.refused).arg(Text_Of(kept), Text_Of(typed)));
+        Note_->setText(Translated(row.setting->control.refused).arg(Text_Of(kept), Text_Of(typed)));
         // The panel's own note may lie below the fold of a low window.
         Tell(Note_->text());
         const QSignalBlocker quiet(row.text);

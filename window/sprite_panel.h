@@ -4,10 +4,10 @@
 #include "core/convert_area.h"
 #include "core/sprite_file.h"
 #include "core/sprite_settings.h"
-#include "workspace/shown_sprite_file.h"
 #include "host/colour.h"
 #include "host/pixel_image.h"
 #include "host/result.h"
+#include "workspace/shown_sprite_file.h"
 
 #include <QString>
 #include <QWidget>

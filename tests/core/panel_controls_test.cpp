@@ -47,16 +47,17 @@ TEST_P(Option_Values, Give_The_Converters_Options_And_Go_Back_To_The_Plain_Ones)
     if (GetParam().option != std::string_view("--invert") &&
         GetParam().option != std::string_view("--label") &&
         GetParam().option != std::string_view("--cuts")) {
-        const Result<Conversion_Options> beside = With_Option_Value(others, setting, GetParam().value);
+        const Result<Conversion_Options> beside =
+            With_Option_Value(others, setting, GetParam().value);
         ASSERT_TRUE(beside) << beside.message();
         EXPECT_TRUE(beside.value().Invert);
         EXPECT_EQ(beside.value().Label, "Ship");
         EXPECT_EQ(beside.value().Cuts, (std::array<int, 3>{10, 20, 30}));
     }
     // Off, unset or at its default, it is the plain options again.
-    const std::optional<std::string> back =
-        setting.default_value.empty() ? std::nullopt
-                                      : std::optional<std::string>(setting.default_value);
+    const std::optional<std::string> back = setting.default_value.empty()
+                                                ? std::nullopt
+                                                : std::optional<std::string>(setting.default_value);
     const Result<Conversion_Options> reset = With_Option_Value(set.value(), setting, back);
     ASSERT_TRUE(reset) << reset.message();
     EXPECT_EQ(reset.value(), plain);
@@ -110,8 +111,7 @@ TEST(Panel_Controls, Offer_Every_Choice_The_Converter_Reads_Once) {
             }
         }
         // The plain options' value is among them, so the list always shows one.
-        EXPECT_TRUE(values.contains(Option_Value(setting, Conversion_Options{})))
-            << setting.option;
+        EXPECT_TRUE(values.contains(Option_Value(setting, Conversion_Options{}))) << setting.option;
     }
     std::size_t dithers = 0;
     for (int k = 0;; ++k, ++dithers)

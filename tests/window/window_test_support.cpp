@@ -175,9 +175,8 @@ void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
     grey->setCurrentIndex(grey->findData(QString::fromUtf8(Grey_Name(options.Grey))));
     Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
     auto* transparent = Child<QComboBox>("Transparent_Choice");
-    transparent->setCurrentIndex(transparent->findData(options.Transparent_Level
-                                                      ? QString::number(*options.Transparent_Level)
-                                                      : QString()));
+    transparent->setCurrentIndex(transparent->findData(
+        options.Transparent_Level ? QString::number(*options.Transparent_Level) : QString()));
     Child<QSpinBox>("Sharpen_Box")->setValue(options.Sharpen);
     Child<QSpinBox>("Brightness_Box")->setValue(options.Brightness);
     Child<QSpinBox>("Contrast_Box")->setValue(options.Contrast);

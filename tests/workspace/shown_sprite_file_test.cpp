@@ -52,9 +52,9 @@ TEST(Shown_Sprite_File, Shows_The_Frame_The_Controls_Ask_For_Held_To_The_File) {
         const char* label;
     };
     // The sheet's own frame is not what the file plays, so the input's frame does not close it.
-    for (const Step& step : {Step{0, false, "Ship_0"}, Step{2, true, "Ship_2"},
-                             Step{2, false, "Ship_2"}, Step{7, true, "Ship_2"},
-                             Step{1, true, "Ship_1"}}) {
+    for (const Step& step :
+         {Step{0, false, "Ship_0"}, Step{2, true, "Ship_2"}, Step{2, false, "Ship_2"},
+          Step{7, true, "Ship_2"}, Step{1, true, "Ship_1"}}) {
         bool changed = !step.changed;
         EXPECT_TRUE(shown.Follow(Input_At(5, step.asked), step.asked, changed));
         EXPECT_EQ(changed, step.changed) << step.asked;
@@ -76,14 +76,14 @@ TEST(Shown_Sprite_File, Closes_When_What_The_Panel_Showed_Of_The_Area_Changes) {
     Panel_Input other_picture = Input_At(5);
     const Pixel_Image picture(8, 1);
     other_picture.picture = &picture;
-    for (const Case& c : {Case{"the same area", 1, Input_At(5), true},
-                          Case{"the area moved", 1, Input_At(6), false},
-                          Case{"an option", 1, other_options, false},
-                          Case{"another picture", 1, other_picture, false},
-                          // A file of one frame gives way to the sheet's next frame.
-                          Case{"the sheet's next frame", 1, Input_At(5, 1), false},
-                          Case{"the sheet's next frame, a sheet file", 4, Input_At(5, 1), true},
-                          Case{"the area moved, a sheet file", 4, Input_At(6), false}}) {
+    for (const Case& c :
+         {Case{"the same area", 1, Input_At(5), true},
+          Case{"the area moved", 1, Input_At(6), false}, Case{"an option", 1, other_options, false},
+          Case{"another picture", 1, other_picture, false},
+          // A file of one frame gives way to the sheet's next frame.
+          Case{"the sheet's next frame", 1, Input_At(5, 1), false},
+          Case{"the sheet's next frame, a sheet file", 4, Input_At(5, 1), true},
+          Case{"the area moved, a sheet file", 4, Input_At(6), false}}) {
         Shown_Sprite_File shown;
         shown.Open(File_Of(c.frames), "ship.Sprite", Input_At(5), 0);
         bool changed = false;
