@@ -7,6 +7,7 @@
 #include "window/main_window.h"
 #include "window/settings.h"
 #include "window/sprite_panel.h"
+#include "window/translation.h"
 
 #include "core/sprite_file.h"
 #include "core/sprite_settings.h"
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -472,6 +475,74 @@ private slots:
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
         Run_Converter(QStringList{"--scale", QString::number(state.Sprite_Scale)} << arguments);
         QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
+    }
+
+    // Every check box and list the table of settings declares, found by the caption a user
+    // reads: each sets its option as the converter reads the option's value, alone, and each
+    // check box is enabled exactly where its option applies to the options chosen.
+    void tableChecksAndListsSetTheirOptionsAsTheConverterReadsThem() {
+        Open_With_Picture();
+        const auto translated = [](Message_Template text) {
+            return QCoreApplication::translate(text.context, text.text);
+        };
+        const auto applies = [](const Setting_Entry& setting, const Conversion_Options& options) {
+            Sprite_Settings settings;
+            settings.options = options;
+            return !setting.applies || setting.applies(settings);
+        };
+        Conversion_Options start;
+        start.Dithering = Dither::Floyd_Steinberg;
+        start.Cuts = {30, 90, 200};
+        Set_Options(start);
+        int checks = 0;
+        int lists = 0;
+        for (const Setting_Entry& setting : Sprite_Setting_Table()) {
+            const Setting_Control& control = setting.control;
+            const QString caption = translated(control.caption);
+            if (control.kind == Panel_Control::Check) {
+                QCheckBox* box = nullptr;
+                for (QCheckBox* b : form_->findChildren<QCheckBox*>())
+                    if (b->text() == caption)
+                        box = b;
+                QVERIFY2(box, qPrintable(caption));
+                QVERIFY2(box->isEnabled(), qPrintable(caption));
+                box->click();
+                const Result<Conversion_Options> on = With_Option_Value(start, setting, "");
+                QVERIFY(on);
+                QCOMPARE(form_->State().Options, on.value());
+                box->click();
+                QCOMPARE(form_->State().Options, start);
+                ++checks;
+            }
+            if (control.kind != Panel_Control::Choice)
+                continue;
+            QComboBox* list = nullptr;
+            for (QLabel* label : form_->findChildren<QLabel*>())
+                if (label->text() == caption)
+                    list = qobject_cast<QComboBox*>(label->buddy());
+            QVERIFY2(list, qPrintable(caption));
+            const std::vector<Setting_Choice> choices = control.choices();
+            QCOMPARE(list->count(), int(choices.size()));
+            for (int k = 0; k < list->count(); ++k) {
+                list->setCurrentIndex(k);
+                QCOMPARE(list->currentText(), Translated(choices[std::size_t(k)].caption));
+                const Result<Conversion_Options> chosen =
+                    With_Option_Value(start, setting, choices[std::size_t(k)].value);
+                QVERIFY(chosen);
+                QCOMPARE(form_->State().Options, chosen.value());
+                for (const Setting_Entry& other : Sprite_Setting_Table())
+                    if (other.control.kind == Panel_Control::Check)
+                        for (QCheckBox* b : form_->findChildren<QCheckBox*>())
+                            if (b->text() == translated(other.control.caption))
+                                QVERIFY2(b->isEnabled() == applies(other, chosen.value()),
+                                         qPrintable(b->text() + list->currentText()));
+            }
+            Set_Options(start);
+            ++lists;
+        }
+        // The scan found the controls a user sees today, so it cannot pass by finding none.
+        QCOMPARE(checks, 4);
+        QCOMPARE(lists, 3);
     }
 
     void serpentineIsOfferedWithErrorDiffusionOnly() {
