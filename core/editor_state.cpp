@@ -47,5 +47,3 @@ Rect Sprite_Area(const Editor_State& state) {
     return {state.Sprite_Left, state.Sprite_Top, state.Sprite_Width * state.Sprite_Scale,
             state.Sprite_Height * state.Sprite_Scale};
 }
-
-std::string Value_Text(long long n) { return std::to_string(n); }

@@ -108,6 +108,3 @@ Rect Sprite_Area(const Editor_State& state);
 
 /// The state's area, sizes, scale and options as one value.
 Area_Settings Area_Settings_Of(const Editor_State& state);
-
-/// Decimal text of a whole number: "48", "0", "-5"; no blanks.
-std::string Value_Text(long long n);

@@ -82,8 +82,8 @@ std::string Sprite_Frames_Text(const std::vector<Sprite_Levels>& frames,
     Line(text, "'");
     Line(text, "' Original image " + Comment_Safe(picture_text));
     Line(text, "'");
-    Line(text, "' Sprite Dimensions ; X= " + Value_Text(x) + " Y= " + Value_Text(y) + " Colors= 4" +
-                   (count > 1 ? " Frames= " + Value_Text(count) : ""));
+    Line(text, "' Sprite Dimensions ; X= " + std::to_string(x) + " Y= " + std::to_string(y) + " Colors= 4" +
+                   (count > 1 ? " Frames= " + std::to_string(count) : ""));
     Line(text, "' Color #0 ; R,G,B - %00000000,%00000000,%00000000");
     Line(text, "' Color #1 ; R,G,B - %01000000,%01000000,%01000000");
     Line(text, "' Color #2 ; R,G,B - %10000000,%10000000,%10000000");
@@ -96,8 +96,8 @@ std::string Sprite_Frames_Text(const std::vector<Sprite_Levels>& frames,
         std::string label_line = Frame_Label(label, frame, count);
         label_line.resize(std::max<std::size_t>(label_line.size() + 1, 18), ' ');
         Line(text, label_line + "word                    '" + Comment_Safe(sprite_text));
-        Line(text, "                  byte     " + Value_Text(x / 8) + "," + Value_Text(y) + "," +
-                       Value_Text(x / 2) + "," + Value_Text(y / 2));
+        Line(text, "                  byte     " + std::to_string(x / 8) + "," + std::to_string(y) + "," +
+                       std::to_string(x / 2) + "," + std::to_string(y / 2));
         Line(text, " ");
         for (int row = 0; row < levels.height; ++row) {
             digits.clear();

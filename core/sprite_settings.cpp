@@ -202,6 +202,74 @@ Status Read_Gamma(Sprite_Settings& s, std::string_view value) {
     return Status::Ok();
 }
 
+struct Dither_Caption {
+    Dither dither;
+    Message_Template caption;
+};
+
+constexpr Dither_Caption Dither_Captions[] = {
+    {Dither::None, TAVIMO_TEXT("Sprite_Panel", "None (the cuts)")},
+    {Dither::Ordered, TAVIMO_TEXT("Sprite_Panel", "Ordered")},
+    {Dither::Floyd_Steinberg, TAVIMO_TEXT("Sprite_Panel", "Floyd\u2013Steinberg")},
+    {Dither::Atkinson, TAVIMO_TEXT("Sprite_Panel", "Atkinson")},
+    {Dither::Blue_Noise, TAVIMO_TEXT("Sprite_Panel", "Blue noise")},
+    {Dither::Jarvis_Judice_Ninke, TAVIMO_TEXT("Sprite_Panel", "Jarvis\u2013Judice\u2013Ninke")},
+    {Dither::Stucki, TAVIMO_TEXT("Sprite_Panel", "Stucki")},
+    {Dither::Burkes, TAVIMO_TEXT("Sprite_Panel", "Burkes")},
+    {Dither::Sierra, TAVIMO_TEXT("Sprite_Panel", "Sierra")},
+    {Dither::Sierra_Two_Row, TAVIMO_TEXT("Sprite_Panel", "Sierra two-row")},
+    {Dither::Sierra_Lite, TAVIMO_TEXT("Sprite_Panel", "Sierra Lite")},
+};
+
+// Every dither the converter takes, in the order of its names; one given no caption here is
+// offered under its option's name.
+std::vector<Setting_Choice> Dither_Choices() {
+    std::vector<Setting_Choice> choices;
+    for (const std::string_view name : Dithers(false)) {
+        const Dither dither = *Dither_Named(name);
+        const auto* known =
+            std::find_if(std::begin(Dither_Captions), std::end(Dither_Captions),
+                         [&](const Dither_Caption& d) { return d.dither == dither; });
+        choices.push_back({std::string(name), known != std::end(Dither_Captions)
+                                                  ? Message(known->caption)
+                                                  : Message::Plain(std::string(name))});
+    }
+    return choices;
+}
+
+std::vector<Setting_Choice> Grey_Choices() {
+    return {
+        {std::string(Grey_Name(Grey_Rule::Mean)),
+         TAVIMO_TEXT("Sprite_Panel", "Mean of red, green, blue")},
+        {std::string(Grey_Name(Grey_Rule::Luma)), TAVIMO_TEXT("Sprite_Panel", "Luma (Rec. 601)")}};
+}
+
+std::vector<Setting_Choice> Transparent_Choices() {
+    std::vector<Setting_Choice> choices{
+        {std::nullopt, TAVIMO_TEXT("Sprite_Panel", "The background")}};
+    for (int level = 0; level < 4; ++level)
+        choices.push_back(
+            {std::to_string(level), Message(TAVIMO_TEXT("Sprite_Panel", "Level %1")).Arg(level)});
+    return choices;
+}
+
+constexpr Message_Template Cut_Names[] = {TAVIMO_TEXT("Typed_Value", "Cut A"),
+                                          TAVIMO_TEXT("Typed_Value", "Cut B"),
+                                          TAVIMO_TEXT("Typed_Value", "Cut C")};
+
+// A number set with a slider: its place, caption, field and range; its tooltip is the help.
+constexpr Setting_Control Slider_Control(int place, Message_Template caption,
+                                         int Conversion_Options::*field, int minimum, int maximum,
+                                         int decimals = 0) {
+    return {.kind = Panel_Control::Slider,
+            .place = place,
+            .caption = caption,
+            .field = field,
+            .minimum = minimum,
+            .maximum = maximum,
+            .decimals = decimals};
+}
+
 constexpr Setting_Entry Table[] = {
     {"--left", "N", Setting_Takes::Number, "", "",
      TAVIMO_TEXT("Settings", "left edge of the sprite area in picture pixels (default: centred)"),
@@ -229,7 +297,11 @@ constexpr Setting_Entry Table[] = {
          return Read_Size<&Sprite_Settings::scale>(s, "--scale", v, "1 to 20");
      },
      [](const Sprite_Settings& s) { return Number_Text(s.scale); }},
-    {"--transparent", "N", Setting_Takes::Number, "", "options/transparent",
+    {"--transparent",
+     "N",
+     Setting_Takes::Number,
+     "",
+     "options/transparent",
      TAVIMO_TEXT("Settings", "a block at least half of whose pixels have alpha below 128 becomes "
                              "level N (0 to 3); other blocks average their opaque pixels"),
      [](Sprite_Settings& s, std::string_view v) {
@@ -242,59 +314,70 @@ constexpr Setting_Entry Table[] = {
      [](const Sprite_Settings& s) {
          return s.options.Transparent_Level ? Number_Text(*s.options.Transparent_Level)
                                             : std::nullopt;
-     }},
-    {"--auto-levels", "", Setting_Takes::Nothing, "", "options/auto_levels",
+     },
+     nullptr,
+     {.kind = Panel_Control::Choice,
+      .place = 110,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Transparent"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel",
+                             "What a block at least half of whose pixels are transparent becomes"),
+      .choices = Transparent_Choices}},
+    {"--auto-levels",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/auto_levels",
      TAVIMO_TEXT("Settings", "stretch the block means to the full range 0 to 255"),
-     Switch_On<&Conversion_Options::Auto_Levels>, Switch_Text<&Conversion_Options::Auto_Levels>},
-    {"--invert", "", Setting_Takes::Nothing, "", "options/invert",
+     Switch_On<&Conversion_Options::Auto_Levels>,
+     Switch_Text<&Conversion_Options::Auto_Levels>,
+     nullptr,
+     {.kind = Panel_Control::Check,
+      .place = 61,
+      .beside = true,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Auto-levels"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel",
+                             "Stretches the area's block means to the full range 0 to 255")}},
+    {"--invert",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/invert",
      TAVIMO_TEXT("Settings", "turn each block mean m into 255 - m"),
-     Switch_On<&Conversion_Options::Invert>, Switch_Text<&Conversion_Options::Invert>},
-    {"--sharpen",
-     "A",
-     Setting_Takes::Number,
-     "0",
-     "options/sharpen",
+     Switch_On<&Conversion_Options::Invert>,
+     Switch_Text<&Conversion_Options::Invert>,
+     nullptr,
+     {.kind = Panel_Control::Check,
+      .place = 60,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Invert"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Each block mean m becomes 255 - m")}},
+    {"--sharpen", "A", Setting_Takes::Number, "0", "options/sharpen",
      TAVIMO_TEXT("Settings", "add A per cent (0 to 500) of each block mean's difference from its "
                              "3 x 3 neighbourhood's blur, before --invert (default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Sharpen>(s, "--sharpen", v, "0 to 500");
      },
-     Adjustment_Text<&Conversion_Options::Sharpen>,
-     nullptr,
-     {&Conversion_Options::Sharpen, 0, Max_Sharpen, 0, TAVIMO_TEXT("Sprite_Panel", "S&harpen")}},
-    {"--brightness",
-     "B",
-     Setting_Takes::Number,
-     "0",
-     "options/brightness",
+     Adjustment_Text<&Conversion_Options::Sharpen>, nullptr,
+     Slider_Control(70, TAVIMO_TEXT("Sprite_Panel", "S&harpen"), &Conversion_Options::Sharpen, 0,
+                    Max_Sharpen)},
+    {"--brightness", "B", Setting_Takes::Number, "0", "options/brightness",
      TAVIMO_TEXT("Settings", "add B (-255 to 255) to each block mean (default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Brightness>(s, "--brightness", v,
                                                                  "-255 to 255");
      },
-     Adjustment_Text<&Conversion_Options::Brightness>,
-     nullptr,
-     {&Conversion_Options::Brightness, -Max_Brightness, Max_Brightness, 0,
-      TAVIMO_TEXT("Sprite_Panel", "&Brightness")}},
-    {"--contrast",
-     "C",
-     Setting_Takes::Number,
-     "0",
-     "options/contrast",
+     Adjustment_Text<&Conversion_Options::Brightness>, nullptr,
+     Slider_Control(80, TAVIMO_TEXT("Sprite_Panel", "&Brightness"), &Conversion_Options::Brightness,
+                    -Max_Brightness, Max_Brightness)},
+    {"--contrast", "C", Setting_Takes::Number, "0", "options/contrast",
      TAVIMO_TEXT("Settings", "spread the block means C per cent further from 128, or closer "
                              "below 0 (-100 to 100; default 0)"),
      [](Sprite_Settings& s, std::string_view v) {
          return Read_Adjustment<&Conversion_Options::Contrast>(s, "--contrast", v, "-100 to 100");
      },
-     Adjustment_Text<&Conversion_Options::Contrast>,
-     nullptr,
-     {&Conversion_Options::Contrast, -Max_Contrast, Max_Contrast, 0,
-      TAVIMO_TEXT("Sprite_Panel", "C&ontrast")}},
-    {"--gamma",
-     "G",
-     Setting_Takes::Text,
-     "1.00",
-     "options/gamma",
+     Adjustment_Text<&Conversion_Options::Contrast>, nullptr,
+     Slider_Control(90, TAVIMO_TEXT("Sprite_Panel", "C&ontrast"), &Conversion_Options::Contrast,
+                    -Max_Contrast, Max_Contrast)},
+    {"--gamma", "G", Setting_Takes::Text, "1.00", "options/gamma",
      TAVIMO_TEXT("Settings", "each block mean m becomes 255 (m / 255)^(1 / G), 0.10 to 10.00; "
                              "above 1 the middle greys lighten (default 1.00)"),
      Read_Gamma,
@@ -304,9 +387,13 @@ constexpr Setting_Entry Table[] = {
          return Gamma_Text(s.options.Gamma);
      },
      nullptr,
-     {&Conversion_Options::Gamma, Min_Gamma, Max_Gamma, 2,
-      TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve")}},
-    {"--cuts", "A,B,C", Setting_Takes::Text, "64,128,192", "options/cuts",
+     Slider_Control(100, TAVIMO_TEXT("Sprite_Panel", "Gamma c&urve"), &Conversion_Options::Gamma,
+                    Min_Gamma, Max_Gamma, 2)},
+    {"--cuts",
+     "A,B,C",
+     Setting_Takes::Text,
+     "64,128,192",
+     "options/cuts",
      TAVIMO_TEXT("Settings", "a mean's level is the number of cuts it reaches "
                              "(1 <= A < B < C <= 255; default 64,128,192)"),
      Read_Cuts,
@@ -315,8 +402,29 @@ constexpr Setting_Entry Table[] = {
          if (c == Plain_Options.Cuts)
              return std::nullopt;
          return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
-     }},
-    {"--dither", "KIND", Setting_Takes::Text, "none", "options/dither",
+     },
+     nullptr,
+     {.kind = Panel_Control::Rising_Numbers,
+      .place = 50,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Cuts"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "A block mean that reaches this cut is one level up"),
+      .name = "Cut",
+      .minimum = 1,
+      .maximum = 255,
+      .count = 3,
+      .box_name = [](int k) { return Cut_Names[k]; },
+      // One label serves the three boxes; each is named on its own.
+      .box_description =
+          [](int k) {
+              return Message(TAVIMO_TEXT("Sprite_Panel", "Cut between levels %1 and %2"))
+                  .Arg(k)
+                  .Arg(k + 1);
+          }}},
+    {"--dither",
+     "KIND",
+     Setting_Takes::Text,
+     "none",
+     "options/dither",
      TAVIMO_TEXT("Settings", "none, ordered, floyd-steinberg, atkinson, blue-noise, "
                              "jarvis-judice-ninke, stucki, burkes, sierra, sierra-two-row or "
                              "sierra-lite (default none)"),
@@ -325,14 +433,34 @@ constexpr Setting_Entry Table[] = {
          if (s.options.Dithering == Plain_Options.Dithering)
              return std::nullopt;
          return std::string(Dither_Name(s.options.Dithering));
-     }},
-    {"--serpentine", "", Setting_Takes::Nothing, "", "options/serpentine",
+     },
+     nullptr,
+     {.kind = Panel_Control::Choice,
+      .place = 10,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Dither"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Chooses levels by dithering instead of the cuts"),
+      .choices = Dither_Choices}},
+    {"--serpentine",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/serpentine",
      TAVIMO_TEXT("Settings", "error diffusion (every dither but none, ordered and blue-noise) "
                              "scans every other row right to left"),
-     Switch_On<&Conversion_Options::Serpentine>, Switch_Text<&Conversion_Options::Serpentine>,
+     Switch_On<&Conversion_Options::Serpentine>,
+     Switch_Text<&Conversion_Options::Serpentine>,
      // Without error diffusion it changes nothing.
-     [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); }},
-    {"--grey", "RULE", Setting_Takes::Text, "mean", "options/grey",
+     [](const Sprite_Settings& s) { return Diffuses_Error(s.options.Dithering); },
+     {.kind = Panel_Control::Check,
+      .place = 20,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Serpentine"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Error diffusion scans every other row right to left, "
+                                             "so that its pattern leans to neither diagonal")}},
+    {"--grey",
+     "RULE",
+     Setting_Takes::Text,
+     "mean",
+     "options/grey",
      TAVIMO_TEXT("Settings", "a pixel's grey: mean of red, green and blue, or luma "
                              "(0.299 R + 0.587 G + 0.114 B) (default mean)"),
      Read_Grey,
@@ -340,18 +468,50 @@ constexpr Setting_Entry Table[] = {
          if (s.options.Grey == Plain_Options.Grey)
              return std::nullopt;
          return std::string(Grey_Name(s.options.Grey));
-     }},
-    {"--linear", "", Setting_Takes::Nothing, "", "options/linear",
+     },
+     nullptr,
+     {.kind = Panel_Control::Choice,
+      .place = 30,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "G&rey"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "How a pixel's red, green and blue make its grey: "
+                                             "their mean, or 0.299 R + 0.587 G + 0.114 B"),
+      .choices = Grey_Choices}},
+    {"--linear",
+     "",
+     Setting_Takes::Nothing,
+     "",
+     "options/linear",
      TAVIMO_TEXT("Settings", "average the greys in linear light, not in sRGB values"),
-     Switch_On<&Conversion_Options::Linear>, Switch_Text<&Conversion_Options::Linear>},
-    {"--label", "NAME", Setting_Takes::Text, "Sprite_pixdef", "options/label",
+     Switch_On<&Conversion_Options::Linear>,
+     Switch_Text<&Conversion_Options::Linear>,
+     nullptr,
+     {.kind = Panel_Control::Check,
+      .place = 40,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "Lin&ear light"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "Averages the greys in linear light, decoded from "
+                                             "sRGB, and encodes the block's mean back")}},
+    {"--label",
+     "NAME",
+     Setting_Takes::Text,
+     "Sprite_pixdef",
+     "options/label",
      TAVIMO_TEXT("Settings", "the sprite's label: a letter or _, then letters, digits or _, at "
                              "most 17 characters (default Sprite_pixdef)"),
      [](Sprite_Settings& s, std::string_view v) {
          s.options.Label = std::string(v);
          return Status::Ok();
      },
-     [](const Sprite_Settings& s) -> std::optional<std::string> { return s.options.Label; }},
+     [](const Sprite_Settings& s) -> std::optional<std::string> { return s.options.Label; },
+     nullptr,
+     {.kind = Panel_Control::Text,
+      .place = 120,
+      .caption = TAVIMO_TEXT("Sprite_Panel", "&Label"),
+      .tooltip = TAVIMO_TEXT("Sprite_Panel", "The sprite file's label: a letter or _, then "
+                                             "letters, digits or _, at most 17"),
+      .maximum = 64,
+      .refused = TAVIMO_TEXT("Sprite_Panel", "The label stays %1: \"%2\" is not a letter or _ "
+                                             "followed by letters, digits or _, at most 17 "
+                                             "characters.")}},
     {"--frames", "COLSxROWS", Setting_Takes::Text, "1x1", "",
      TAVIMO_TEXT("Settings", "cut a grid of COLS by ROWS sprites of one size (1 to 256 each, at "
                              "most 256 in all), starting at --left and --top, into one sprite "
@@ -491,6 +651,43 @@ Status Check_Sprite_Settings_Together(const Sprite_Settings& s,
         return Status::Failed(TAVIMO_TEXT("Settings", "the frames reach too far"));
     }
     return Status::Ok();
+}
+
+bool Is_Conversion_Option(const Setting_Entry& setting) {
+    return setting.remembered_key.starts_with("options/");
+}
+
+std::optional<std::string> Option_Value(const Setting_Entry& setting,
+                                        const Conversion_Options& options) {
+    Sprite_Settings settings;
+    settings.options = options;
+    std::optional<std::string> value = setting.write(settings);
+    if (!value && !setting.default_value.empty())
+        return std::string(setting.default_value);
+    return value;
+}
+
+Result<Conversion_Options> With_Option_Value(const Conversion_Options& options,
+                                             const Setting_Entry& setting,
+                                             const std::optional<std::string>& value) {
+    // Made again from the plain options, each as its own reader takes it, so that "none" can
+    // switch an option off or leave it unset whatever its field.
+    Sprite_Settings given;
+    given.options = options;
+    Sprite_Settings made;
+    for (const Setting_Entry& entry : Table) {
+        if (!Is_Conversion_Option(entry))
+            continue;
+        const std::optional<std::string> text = &entry == &setting ? value : entry.write(given);
+        if (text)
+            if (const Status read = entry.read(made, *text); !read)
+                return read;
+    }
+    if (const Status valid = Check_Sprite_Settings(Min_Sprite_Width, Min_Sprite_Height,
+                                                   Min_Sprite_Scale, made.options);
+        !valid)
+        return valid;
+    return made.options;
 }
 
 bool Diffuses_Error(Dither dither) {

@@ -32,15 +32,62 @@ inline constexpr int Largest_Position = 1'000'000'000;
 /// What a setting's option takes after it.
 enum class Setting_Takes { Nothing, Number, Text };
 
-/// A whole number of the conversion options that the window's panel sets with a slider and a
-/// number box: the field, its range in the units the field holds (gamma in hundredths), the
-/// decimals its text shows and the caption of its row, its Alt key marked with &.
-struct Setting_Slider {
+/// The control the window's panel sets a conversion option with.
+enum class Panel_Control {
+    /// None: the option is not set in the panel.
+    None,
+    /// A check box, for a switch.
+    Check,
+    /// A list of the option's `choices`.
+    Choice,
+    /// `count` number boxes in one row, from `minimum` to `maximum`, each above the one before
+    /// it; the option's value is their numbers joined by commas.
+    Rising_Numbers,
+    /// A slider, a number box of `field` and a reset to the plain options' value.
+    Slider,
+    /// A text box of at most `maximum` characters, taken on Enter or on leaving it.
+    Text,
+};
+
+/// One entry of a panel's list: the option's value (none leaves the option unset) and its
+/// caption.
+struct Setting_Choice {
+    std::optional<std::string> value;
+    Message caption;
+};
+
+/// How the panel shows an option: which control, where, with which caption and tooltip. The
+/// control is enabled as the setting's `applies` says, and set and read through the setting's
+/// own reader and writer, so a new option with a control needs nothing written in the window.
+struct Setting_Control {
+    Panel_Control kind = Panel_Control::None;
+    /// Its place among the panel's options, top first.
+    int place = 0;
+    /// It shares the row of the control placed before it, at its right.
+    bool beside = false;
+    /// A check box's own caption or its row's label, its Alt key marked with &.
+    Message_Template caption{};
+    /// Its tooltip; none takes the setting's help.
+    Message_Template tooltip{};
+    /// The start of its object names; empty takes the option's ("--auto-levels" is
+    /// "Auto_Levels").
+    std::string_view name{};
+    /// A slider's field; its range in the units the field holds (gamma in hundredths) and the
+    /// decimals its box shows. The number boxes' range, and the text box's longest text.
     int Conversion_Options::*field = nullptr;
     int minimum = 0;
     int maximum = 0;
     int decimals = 0;
-    Message_Template caption{};
+    /// The number boxes' count.
+    int count = 0;
+    /// A list's entries, in order.
+    std::vector<Setting_Choice> (*choices)() = nullptr;
+    /// Number box k's name in a note about a value typed into it ("Typed_Value" context), and
+    /// its name for assistive tools.
+    Message_Template (*box_name)(int k) = nullptr;
+    Message (*box_description)(int k) = nullptr;
+    /// The note for a text the option refuses: %1 the value kept, %2 the text typed.
+    Message_Template refused{};
 };
 
 /// One setting of a sprite, declared once: the converter's option and its help, the recipe's
@@ -71,10 +118,8 @@ struct Setting_Entry {
     /// (serpentine only with an error-diffusion dither); null for always. A recipe does not
     /// take it where it does not apply, and the window's control for it is disabled then.
     bool (*applies)(const Sprite_Settings& settings) = nullptr;
-    /// How the panel sets it, where a slider does; its default is the plain options' value, its
-    /// tooltip the help above and it is remembered under `remembered_key`. A setting with a
-    /// slider needs no control written by hand in the window.
-    Setting_Slider slider{};
+    /// How the window's panel sets it, where it does.
+    Setting_Control control{};
 };
 
 /// Every sprite setting, in the order the usage lists them.
@@ -98,6 +143,22 @@ Status Check_Sprite_Values(const Sprite_Settings& settings);
 Status Check_Sprite_Settings_Together(const Sprite_Settings& settings,
                                       const std::vector<std::string_view>& given,
                                       std::string_view& at_fault);
+
+/// Whether a setting is one of the conversion options, which the window remembers under
+/// "options/".
+bool Is_Conversion_Option(const Setting_Entry& setting);
+
+/// A conversion option's value in `options` as its option takes it: "" for a switch that is
+/// on, the default where it is left at it; none for a switch that is off or an option unset.
+std::optional<std::string> Option_Value(const Setting_Entry& setting,
+                                        const Conversion_Options& options);
+
+/// `options` with the conversion option `setting` given `value` as Option_Value gives it (none
+/// switches it off or leaves it unset); a value it does not read, or options the core refuses,
+/// are refused.
+Result<Conversion_Options> With_Option_Value(const Conversion_Options& options,
+                                             const Setting_Entry& setting,
+                                             const std::optional<std::string>& value);
 
 /// Whether a dither spreads each pixel's error to its neighbours, which serpentine scans.
 bool Diffuses_Error(Dither dither);

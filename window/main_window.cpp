@@ -671,7 +671,7 @@ void Main_Window::Preview_Sprite_Click() {
 }
 
 int Main_Window::Shown_Gif_Frame() const {
-    if (!state_.Gif_Frames || shown_file_)
+    if (!state_.Gif_Frames || shown_file_.Is_Open())
         return 0;
     return std::clamp(Panel_->Frames().Frame(), 0, std::max(0, gif_.Count() - 1));
 }
@@ -714,17 +714,15 @@ bool Main_Window::Open_Sprite_File(const QString& path) {
     // Brought up to date first: the file then stays shown until the frame or an option
     // changes, so a sheet being played stops.
     Panel_->Frames().Pause();
-    shown_file_.reset();
+    shown_file_.Close();
     Panel_->Frames().Play_File_Frames(0);
     Update_Panel();
     // A sheet's frames are played and stepped through with the area's controls.
     const int frames = static_cast<int>(read.value().frames.size());
     Panel_->Frames().Play_File_Frames(frames > 1 ? frames : 0);
-    shown_file_ = Shown_File{read.value(), QDir::toNativeSeparators(path), panel_input_};
-    if (frames > 1 && shown_file_->over)
-        shown_file_->over->frame = 0;
-    shown_file_->frame = Panel_->Frames().Frame();
-    Panel_->Show_Sprite_File(read.value(), QDir::toNativeSeparators(path), shown_file_->frame);
+    shown_file_.Open(read.value(), QDir::toNativeSeparators(path).toStdString(), panel_input_,
+                     Panel_->Frames().Frame());
+    Panel_->Show_Sprite_File(shown_file_);
     Show_Outcome(tr("Showing %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "workspace/gif_frame_cache.h"
 #include "workspace/qt/qt_text_renderer.h"
+#include "workspace/shown_sprite_file.h"
 #include "workspace/window_surface.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_view.h"
@@ -129,13 +130,6 @@ private:
     QScrollArea* Panel_Scroll_ = nullptr;
     QWidget* Status_Line_ = nullptr;
     /// What the panel last converted; a change of any of it converts again.
-    struct Panel_Input {
-        const Pixel_Image* picture = nullptr;
-        Area_Settings settings;
-        /// The sheet's frame shown, from 0.
-        int frame = 0;
-        bool operator==(const Panel_Input&) const = default;
-    };
     std::optional<Panel_Input> panel_input_;
     /// The loaded picture's own frames, as --gif-frames takes them.
     Gif_Frame_Cache gif_{decoder_};
@@ -145,16 +139,8 @@ private:
     bool gif_busy_ = false;
     /// The GIF's frames were remembered on: taken again at the first load of an animated GIF.
     bool gif_remembered_ = false;
-    /// A sprite file shown in the panel, and what the panel showed of the area when it was
-    /// opened: it stays shown (and its frames played) until any of that changes.
-    struct Shown_File {
-        Sprite_File file;
-        QString path;
-        std::optional<Panel_Input> over;
-        /// The file's frame the panel shows, so that a pointer move draws nothing again.
-        int frame = -1;
-    };
-    std::optional<Shown_File> shown_file_;
+    /// A sprite file shown in the panel until what the panel showed of the area changes.
+    Shown_Sprite_File shown_file_;
     QLabel* Status_Message_ = nullptr;
     QLabel* Empty_Hint_ = nullptr;
     QSettings* settings_ = nullptr;

@@ -79,21 +79,14 @@ void Main_Window::Gif_Frames_Decoded() {
 }
 
 bool Main_Window::Show_File_Frame(const Panel_Input& input) {
-    if (!shown_file_)
+    if (!shown_file_.Is_Open())
         return false;
-    const int count = static_cast<int>(shown_file_->file.frames.size());
-    // A file of one frame gives way to the area's next frame, as it always did.
-    Panel_Input now = input;
-    if (count > 1 && shown_file_->over)
-        now.frame = shown_file_->over->frame;
-    if (shown_file_->over && *shown_file_->over == now) {
-        if (const int frame = Panel_->Frames().Frame(); frame != shown_file_->frame) {
-            Panel_->Show_Sprite_File(shown_file_->file, shown_file_->path, frame);
-            shown_file_->frame = frame;
-        }
+    bool frame_changed = false;
+    if (shown_file_.Follow(input, Panel_->Frames().Frame(), frame_changed)) {
+        if (frame_changed)
+            Panel_->Show_Sprite_File(shown_file_);
         return true;
     }
-    shown_file_.reset();
     Panel_->Frames().Play_File_Frames(0);
     panel_input_.reset();
     return false;

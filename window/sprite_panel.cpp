@@ -4,7 +4,7 @@
 #include "held_spin_box.h"
 #include "recipe_list.h"
 
-#include "core/sprite_settings.h"
+#include "window/translation.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -22,10 +22,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,42 +38,6 @@ constexpr Colour Near_Cut_Colour = Make_Colour(255, 140, 0);
 
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
-struct Dither_Caption {
-    Dither dither;
-    const char* caption;
-};
-
-constexpr Dither_Caption Dither_Captions[] = {
-    {Dither::None, QT_TRANSLATE_NOOP("Sprite_Panel", "None (the cuts)")},
-    {Dither::Ordered, QT_TRANSLATE_NOOP("Sprite_Panel", "Ordered")},
-    {Dither::Floyd_Steinberg, QT_TRANSLATE_NOOP("Sprite_Panel", "Floyd\u2013Steinberg")},
-    {Dither::Atkinson, QT_TRANSLATE_NOOP("Sprite_Panel", "Atkinson")},
-    {Dither::Blue_Noise, QT_TRANSLATE_NOOP("Sprite_Panel", "Blue noise")},
-    {Dither::Jarvis_Judice_Ninke,
-     QT_TRANSLATE_NOOP("Sprite_Panel", "Jarvis\u2013Judice\u2013Ninke")},
-    {Dither::Stucki, QT_TRANSLATE_NOOP("Sprite_Panel", "Stucki")},
-    {Dither::Burkes, QT_TRANSLATE_NOOP("Sprite_Panel", "Burkes")},
-    {Dither::Sierra, QT_TRANSLATE_NOOP("Sprite_Panel", "Sierra")},
-    {Dither::Sierra_Two_Row, QT_TRANSLATE_NOOP("Sprite_Panel", "Sierra two-row")},
-    {Dither::Sierra_Lite, QT_TRANSLATE_NOOP("Sprite_Panel", "Sierra Lite")},
-};
-
-// Every dither the converter takes, in the order of its names, each with its caption; a
-// dither given none here is offered under its option's name.
-std::vector<Dither_Caption> Offered_Dithers() {
-    std::vector<Dither_Caption> offered;
-    for (int k = 0;; ++k) {
-        const auto dither = static_cast<Dither>(k);
-        if (Dither_Named(Dither_Name(dither)) != dither)
-            break;
-        const auto* known =
-            std::find_if(std::begin(Dither_Captions), std::end(Dither_Captions),
-                         [&](const Dither_Caption& d) { return d.dither == dither; });
-        offered.push_back({dither, known != std::end(Dither_Captions) ? known->caption : nullptr});
-    }
-    return offered;
-}
-
 QString Text_Of(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -82,6 +46,8 @@ QString Translated(Message_Template text) {
     return QCoreApplication::translate(text.context, text.text);
 }
 
+QString Without_Mnemonic(const QString& caption) { return QString(caption).remove(u'&'); }
+
 // "--sharpen" as the start of its controls' object names, "Sharpen".
 QString Object_Name_Of(const Setting_Entry& setting) {
     QString name = Text_Of(setting.option).mid(2);
@@ -89,24 +55,6 @@ QString Object_Name_Of(const Setting_Entry& setting) {
     for (QString& word : words)
         word[0] = word[0].toUpper();
     return words.join(u'_');
-}
-
-struct Grey_Caption {
-    Grey_Rule grey;
-    const char* caption;
-};
-
-constexpr Grey_Caption Grey_Captions[] = {
-    {Grey_Rule::Mean, QT_TRANSLATE_NOOP("Sprite_Panel", "Mean of red, green, blue")},
-    {Grey_Rule::Luma, QT_TRANSLATE_NOOP("Sprite_Panel", "Luma (Rec. 601)")},
-};
-
-// Whether the serpentine box does anything with the dither chosen, as the table of settings
-// says (a recipe and the converter refuse it otherwise).
-bool Diffuses(Dither dither) {
-    Sprite_Settings settings;
-    settings.options.Dithering = dither;
-    return Find_Sprite_Setting("--serpentine")->applies(settings);
 }
 
 } // namespace
@@ -313,82 +261,7 @@ void Sprite_Panel::Build() {
         });
 
     auto* form = new QFormLayout();
-    Dither_Choice_ = new QComboBox(Body_);
-    Dither_Choice_->setObjectName(QStringLiteral("Dither_Choice"));
-    for (const Dither_Caption& d : Offered_Dithers())
-        Dither_Choice_->addItem(d.caption ? tr(d.caption) : Text_Of(Dither_Name(d.dither)),
-                                static_cast<int>(d.dither));
-    Dither_Choice_->setToolTip(tr("Chooses levels by dithering instead of the cuts"));
-    form->addRow(tr("&Dither"), Dither_Choice_);
-    Serpentine_Choice_ = new QCheckBox(tr("&Serpentine"), Body_);
-    Serpentine_Choice_->setObjectName(QStringLiteral("Serpentine_Choice"));
-    Serpentine_Choice_->setToolTip(tr("Error diffusion scans every other row right to left, so "
-                                      "that its pattern leans to neither diagonal"));
-    form->addRow(Serpentine_Choice_);
-
-    Grey_Choice_ = new QComboBox(Body_);
-    Grey_Choice_->setObjectName(QStringLiteral("Grey_Choice"));
-    for (const Grey_Caption& g : Grey_Captions)
-        Grey_Choice_->addItem(tr(g.caption), static_cast<int>(g.grey));
-    Grey_Choice_->setToolTip(tr("How a pixel's red, green and blue make its grey: their mean, "
-                                "or 0.299 R + 0.587 G + 0.114 B"));
-    form->addRow(tr("G&rey"), Grey_Choice_);
-    Linear_Choice_ = new QCheckBox(tr("Lin&ear light"), Body_);
-    Linear_Choice_->setObjectName(QStringLiteral("Linear_Choice"));
-    Linear_Choice_->setToolTip(tr("Averages the greys in linear light, decoded from sRGB, and "
-                                  "encodes the block's mean back"));
-    form->addRow(Linear_Choice_);
-
-    auto* cuts = new QHBoxLayout();
-    static constexpr const char* Cut_Names[] = {QT_TRANSLATE_NOOP("Typed_Value", "Cut A"),
-                                                QT_TRANSLATE_NOOP("Typed_Value", "Cut B"),
-                                                QT_TRANSLATE_NOOP("Typed_Value", "Cut C")};
-    for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i) {
-        auto* box = new Held_Spin_Box(Cut_Names[i], Body_);
-        box->On_Held = [this](const QString& note) { Tell(note); };
-        box->setObjectName(QStringLiteral("Cut_%1").arg(i + 1));
-        box->setRange(1, 255);
-        box->setToolTip(tr("A block mean that reaches this cut is one level up"));
-        // One label serves the three boxes; each is named on its own.
-        box->setAccessibleName(tr("Cut between levels %1 and %2")
-                                   .arg(static_cast<int>(i))
-                                   .arg(static_cast<int>(i) + 1));
-        cuts->addWidget(box);
-        Cut_Boxes_[i] = box;
-    }
-    form->addRow(tr("&Cuts"), cuts);
-    // The label's buddy takes the mnemonic's focus; the first box will do.
-    if (auto* cuts_label = qobject_cast<QLabel*>(form->labelForField(cuts)))
-        cuts_label->setBuddy(Cut_Boxes_[0]);
-
-    Invert_Choice_ = new QCheckBox(tr("&Invert"), Body_);
-    Invert_Choice_->setObjectName(QStringLiteral("Invert_Choice"));
-    Invert_Choice_->setToolTip(tr("Each block mean m becomes 255 - m"));
-    Auto_Levels_Choice_ = new QCheckBox(tr("&Auto-levels"), Body_);
-    Auto_Levels_Choice_->setObjectName(QStringLiteral("Auto_Levels_Choice"));
-    Auto_Levels_Choice_->setToolTip(
-        tr("Stretches the area's block means to the full range 0 to 255"));
-    auto* flags = new QHBoxLayout();
-    flags->addWidget(Invert_Choice_);
-    flags->addWidget(Auto_Levels_Choice_);
-    form->addRow(flags);
-    Build_Slider_Rows(form);
-
-    Transparent_Choice_ = new QComboBox(Body_);
-    Transparent_Choice_->setObjectName(QStringLiteral("Transparent_Choice"));
-    Transparent_Choice_->addItem(tr("The background"), -1);
-    for (int level = 0; level < 4; ++level)
-        Transparent_Choice_->addItem(tr("Level %1").arg(level), level);
-    Transparent_Choice_->setToolTip(
-        tr("What a block at least half of whose pixels are transparent becomes"));
-    form->addRow(tr("&Transparent"), Transparent_Choice_);
-
-    Label_Box_ = new QLineEdit(Body_);
-    Label_Box_->setObjectName(QStringLiteral("Label_Box"));
-    Label_Box_->setMaxLength(64);
-    Label_Box_->setToolTip(QStringLiteral(
-        "The sprite file's label: a letter or _, then letters, digits or _, at most 17"));
-    form->addRow(tr("&Label"), Label_Box_);
+    Build_Option_Rows(form);
     column->addLayout(form);
     Frames_ = new Frames_Controls(Body_);
     Frames_->On_Note = [this](const QString& note) { Tell(note); };
@@ -409,16 +282,10 @@ void Sprite_Panel::Build() {
 
     // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
     // the arrow keys that nudge never move the focus, so none lands in a box by accident.
-    std::vector<QWidget*> tab_order = {Toggle_,        Grid_Choice_,       Near_Choice_,
-                                       Dither_Choice_, Serpentine_Choice_, Grey_Choice_,
-                                       Linear_Choice_, Cut_Boxes_[0],      Cut_Boxes_[1],
-                                       Cut_Boxes_[2],  Invert_Choice_,     Auto_Levels_Choice_};
-    for (const Slider_Row& row : Slider_Rows_)
-        for (QWidget* w : {static_cast<QWidget*>(row.slider), static_cast<QWidget*>(row.box),
-                           static_cast<QWidget*>(row.reset)})
+    std::vector<QWidget*> tab_order = {Toggle_, Grid_Choice_, Near_Choice_};
+    for (const Option_Row& row : Option_Rows_)
+        for (QWidget* w : row.Widgets())
             tab_order.push_back(w);
-    tab_order.push_back(Transparent_Choice_);
-    tab_order.push_back(Label_Box_);
     for (QWidget* w : tab_order)
         w->setFocusPolicy(Qt::StrongFocus);
     for (std::size_t i = 1; i < tab_order.size(); ++i)
@@ -431,185 +298,310 @@ void Sprite_Panel::Build() {
     }
     // The recipe's row comes last.
     Recipes_->Take_Tab_Order_After(before);
-    connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
-    connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
-    connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
-    for (QCheckBox* box : {Invert_Choice_, Auto_Levels_Choice_, Serpentine_Choice_, Linear_Choice_})
-        connect(box, &QCheckBox::toggled, this, [this] { Take_Options(); });
-    for (QSpinBox* box : Cut_Boxes_)
-        connect(box, &QSpinBox::valueChanged, this, [this] { Take_Options(); });
-    connect(Label_Box_, &QLineEdit::editingFinished, this, [this] { Take_Label(); });
+    for (std::size_t k = 0; k < Option_Rows_.size(); ++k)
+        Connect_Option_Row(k);
     Set_Panel_Shown(true);
 }
 
-void Sprite_Panel::Build_Slider_Rows(QFormLayout* form) {
-    const Conversion_Options plain;
-    for (const Setting_Entry& setting : Sprite_Setting_Table()) {
-        const Setting_Slider& declared = setting.slider;
-        if (!declared.field)
-            continue;
-        Slider_Row row;
-        row.setting = &setting;
-        const QString name = Object_Name_Of(setting);
-        const QString caption = Translated(declared.caption);
-        const QString help = Translated(setting.help);
+std::vector<QWidget*> Sprite_Panel::Option_Row::Widgets() const {
+    std::vector<QWidget*> widgets;
+    for (QWidget* w : {static_cast<QWidget*>(check), static_cast<QWidget*>(list),
+                       static_cast<QWidget*>(slider), static_cast<QWidget*>(text)})
+        if (w)
+            widgets.push_back(w);
+    for (Held_Spin_Box* box : boxes)
+        widgets.push_back(box);
+    if (reset)
+        widgets.push_back(reset);
+    return widgets;
+}
+
+void Sprite_Panel::Build_Option_Rows(QFormLayout* form) {
+    std::vector<const Setting_Entry*> placed;
+    for (const Setting_Entry& setting : Sprite_Setting_Table())
+        if (setting.control.kind != Panel_Control::None)
+            placed.push_back(&setting);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto* a, const auto* b) {
+        return a->control.place < b->control.place;
+    });
+    for (std::size_t k = 0; k < placed.size();) {
+        // A row, with the controls placed beside its first.
+        std::size_t end = k + 1;
+        while (end < placed.size() && placed[end]->control.beside)
+            ++end;
+        const std::size_t from = Option_Rows_.size();
+        for (std::size_t i = k; i < end; ++i)
+            Option_Rows_.push_back(Build_Option_Row(*placed[i]));
+        const Option_Row& first = Option_Rows_[from];
+        std::vector<QWidget*> widgets;
+        for (std::size_t i = from; i < Option_Rows_.size(); ++i)
+            for (QWidget* w : Option_Rows_[i].Widgets())
+                widgets.push_back(w);
+        const QString caption = Translated(first.setting->control.caption);
+        if (widgets.size() == 1 && first.check) {
+            // A check box carries its own caption across the row.
+            form->addRow(first.check);
+        } else if (widgets.size() == 1) {
+            form->addRow(caption, widgets.front());
+        } else {
+            auto* line = new QHBoxLayout();
+            for (QWidget* w : widgets)
+                line->addWidget(w, w == first.slider ? 1 : 0);
+            if (first.check) {
+                form->addRow(line);
+            } else {
+                form->addRow(caption, line);
+                // The label's Alt key takes the focus to the row's first box.
+                if (auto* label = qobject_cast<QLabel*>(form->labelForField(line)))
+                    label->setBuddy(first.boxes.empty() ? widgets.front() : first.boxes.front());
+            }
+        }
+        k = end;
+    }
+    // The sliders' boxes take one width, so that the sliders line up whatever their ranges.
+    int box_width = 0;
+    for (const Option_Row& row : Option_Rows_)
+        if (row.slider)
+            box_width = std::max(box_width, row.boxes.front()->sizeHint().width());
+    for (const Option_Row& row : Option_Rows_)
+        if (row.slider)
+            row.boxes.front()->setMinimumWidth(box_width);
+}
+
+Sprite_Panel::Option_Row Sprite_Panel::Build_Option_Row(const Setting_Entry& setting) {
+    const Setting_Control& declared = setting.control;
+    Option_Row row;
+    row.setting = &setting;
+    const QString name = declared.name.empty() ? Object_Name_Of(setting) : Text_Of(declared.name);
+    const QString caption = Translated(declared.caption);
+    const QString tip = Translated(declared.tooltip.text ? declared.tooltip : setting.help);
+    const auto held_box = [this](Held_Spin_Box* box) {
+        box->On_Held = [this](const QString& note) { Tell(note); };
+        return box;
+    };
+    switch (declared.kind) {
+    case Panel_Control::None:
+        break;
+    case Panel_Control::Check:
+        row.check = new QCheckBox(caption, Body_);
+        row.check->setObjectName(name + QStringLiteral("_Choice"));
+        row.check->setToolTip(tip);
+        break;
+    case Panel_Control::Choice:
+        row.list = new QComboBox(Body_);
+        row.list->setObjectName(name + QStringLiteral("_Choice"));
+        row.choices = declared.choices();
+        for (const Setting_Choice& choice : row.choices)
+            row.list->addItem(Translated(choice.caption),
+                              Text_Of(choice.value.value_or(std::string())));
+        row.list->setToolTip(tip);
+        break;
+    case Panel_Control::Rising_Numbers:
+        for (int k = 0; k < declared.count; ++k) {
+            Held_Spin_Box* box = held_box(new Held_Spin_Box(declared.box_name(k).text, Body_));
+            box->setObjectName(name + QStringLiteral("_%1").arg(k + 1));
+            box->setRange(declared.minimum, declared.maximum);
+            box->setToolTip(tip);
+            box->setAccessibleName(Translated(declared.box_description(k)));
+            row.boxes.push_back(box);
+        }
+        break;
+    case Panel_Control::Slider: {
         row.slider = new QSlider(Qt::Horizontal, Body_);
         row.slider->setObjectName(name + QStringLiteral("_Slider"));
         row.slider->setRange(declared.minimum, declared.maximum);
         // Dragging shows the value in the box and takes it once, on letting go, so that a drag
         // is one undo step; the keys take each step they make.
         row.slider->setTracking(false);
-        row.slider->setToolTip(help);
+        row.slider->setToolTip(tip);
         // The box takes the row's label as its name; the slider is told apart from it.
-        row.slider->setAccessibleName(tr("%1 (slider)").arg(QString(caption).remove(u'&')));
-        auto* box = new Held_Spin_Box(QString(caption).remove(u'&'), Body_);
-        row.box = box;
+        row.slider->setAccessibleName(tr("%1 (slider)").arg(Without_Mnemonic(caption)));
+        Held_Spin_Box* box = held_box(new Held_Spin_Box(Without_Mnemonic(caption), Body_));
         box->setObjectName(name + QStringLiteral("_Box"));
         box->setRange(declared.minimum, declared.maximum);
         box->Set_Decimals(declared.decimals);
-        box->setToolTip(help);
-        box->On_Held = [this](const QString& note) { Tell(note); };
-        const int first = plain.*declared.field;
+        box->setToolTip(tip);
+        row.boxes.push_back(box);
+        const int first = Conversion_Options{}.*declared.field;
         row.reset = new QPushButton(QStringLiteral("\u21ba"), Body_);
         row.reset->setObjectName(name + QStringLiteral("_Reset"));
         row.reset->setToolTip(tr("Back to %1").arg(box->Value_Text(first)));
         row.reset->setAccessibleName(
-            tr("%1 back to %2").arg(QString(caption).remove(u'&'), box->Value_Text(first)));
+            tr("%1 back to %2").arg(Without_Mnemonic(caption), box->Value_Text(first)));
         row.reset->setFixedWidth(row.reset->fontMetrics().height() + 12);
-        auto* line = new QHBoxLayout();
-        line->addWidget(row.slider, 1);
-        line->addWidget(row.box);
-        line->addWidget(row.reset);
-        form->addRow(caption, line);
-        if (auto* label = qobject_cast<QLabel*>(form->labelForField(line)))
-            label->setBuddy(box);
-        QSlider* slider = row.slider;
-        connect(slider, &QSlider::sliderMoved, box, [box](int value) {
-            const QSignalBlocker quiet(box);
-            box->setValue(value);
-        });
-        const auto field = declared.field;
-        connect(slider, &QSlider::valueChanged, box, [this, box, field](int value) {
-            // After a drag the box shows the value already, without having taken it.
-            if (box->value() != value)
-                box->setValue(value);
-            else if (options_.*field != value)
-                Take_Options();
-        });
-        connect(box, &QSpinBox::valueChanged, this, [this, slider](int value) {
-            {
-                const QSignalBlocker quiet(slider);
-                slider->setValue(value);
-            }
-            Take_Options();
-        });
-        connect(row.reset, &QPushButton::clicked, box, [box, first] { box->setValue(first); });
-        Slider_Rows_.push_back(row);
+        break;
     }
-    // The boxes take one width, so that the sliders line up whatever their ranges.
-    int box_width = 0;
-    for (const Slider_Row& row : Slider_Rows_)
-        box_width = std::max(box_width, row.box->sizeHint().width());
-    for (const Slider_Row& row : Slider_Rows_)
-        row.box->setMinimumWidth(box_width);
+    case Panel_Control::Text:
+        row.text = new QLineEdit(Body_);
+        row.text->setObjectName(name + QStringLiteral("_Box"));
+        row.text->setMaxLength(declared.maximum);
+        row.text->setToolTip(tip);
+        break;
+    }
+    return row;
+}
+
+void Sprite_Panel::Connect_Option_Row(std::size_t k) {
+    const Option_Row& row = Option_Rows_[k];
+    if (row.check)
+        connect(row.check, &QCheckBox::toggled, this, [this] { Take_Options(); });
+    if (row.list)
+        connect(row.list, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
+    if (row.text)
+        connect(row.text, &QLineEdit::editingFinished, this,
+                [this, k] { Take_Text(Option_Rows_[k]); });
+    if (!row.slider) {
+        for (Held_Spin_Box* box : row.boxes)
+            connect(box, &QSpinBox::valueChanged, this, [this] { Take_Options(); });
+        return;
+    }
+    QSlider* slider = row.slider;
+    Held_Spin_Box* box = row.boxes.front();
+    connect(slider, &QSlider::sliderMoved, box, [box](int value) {
+        const QSignalBlocker quiet(box);
+        box->setValue(value);
+    });
+    const auto field = row.setting->control.field;
+    connect(slider, &QSlider::valueChanged, box, [this, box, field](int value) {
+        // After a drag the box shows the value already, without having taken it.
+        if (box->value() != value)
+            box->setValue(value);
+        else if (options_.*field != value)
+            Take_Options();
+    });
+    connect(box, &QSpinBox::valueChanged, this, [this, slider](int value) {
+        {
+            const QSignalBlocker quiet(slider);
+            slider->setValue(value);
+        }
+        Take_Options();
+    });
+    const int first = Conversion_Options{}.*field;
+    connect(row.reset, &QPushButton::clicked, box, [box, first] { box->setValue(first); });
 }
 
 void Sprite_Panel::Follow_Dependencies() {
     Near_Choice_->setEnabled(options_.Dithering == Dither::None);
-    Serpentine_Choice_->setEnabled(Diffuses(options_.Dithering));
     Sprite_Settings settings;
     settings.options = options_;
-    for (const Slider_Row& row : Slider_Rows_) {
+    for (const Option_Row& row : Option_Rows_) {
         const bool applies = !row.setting->applies || row.setting->applies(settings);
-        for (QWidget* w : {static_cast<QWidget*>(row.slider), static_cast<QWidget*>(row.box),
-                           static_cast<QWidget*>(row.reset)})
+        for (QWidget* w : row.Widgets())
             w->setEnabled(applies);
     }
+}
+
+void Sprite_Panel::Show_Option(const Option_Row& row) {
+    const std::optional<std::string> value = Option_Value(*row.setting, options_);
+    if (row.check)
+        row.check->setChecked(value.has_value());
+    if (row.list) {
+        const auto at = std::find_if(row.choices.begin(), row.choices.end(),
+                                     [&](const Setting_Choice& c) { return c.value == value; });
+        row.list->setCurrentIndex(
+            at == row.choices.end() ? -1 : static_cast<int>(at - row.choices.begin()));
+    }
+    if (row.text)
+        row.text->setText(Text_Of(value.value_or(std::string())));
+    if (row.slider) {
+        const int number = options_.*row.setting->control.field;
+        row.boxes.front()->setValue(number);
+        const QSignalBlocker quiet(row.slider);
+        row.slider->setValue(number);
+        return;
+    }
+    if (row.boxes.empty())
+        return;
+    // Widened first, so that no value is clamped on its way to the stored one.
+    for (Held_Spin_Box* box : row.boxes)
+        box->setRange(row.setting->control.minimum, row.setting->control.maximum);
+    const QStringList numbers = Text_Of(value.value_or(std::string())).split(u',');
+    for (std::size_t k = 0; k < row.boxes.size() && k < std::size_t(numbers.size()); ++k)
+        row.boxes[k]->setValue(numbers[qsizetype(k)].toInt());
+    Hold_Rising(row);
+}
+
+std::optional<std::string> Sprite_Panel::Shown_Value(const Option_Row& row) const {
+    if (row.check)
+        return row.check->isChecked() ? std::optional<std::string>("") : std::nullopt;
+    if (row.list) {
+        const int at = row.list->currentIndex();
+        if (at < 0 || std::size_t(at) >= row.choices.size())
+            return Option_Value(*row.setting, options_);
+        return row.choices[std::size_t(at)].value;
+    }
+    QStringList numbers;
+    for (Held_Spin_Box* box : row.boxes)
+        numbers << QString::number(box->value());
+    return numbers.join(u',').toStdString();
 }
 
 void Sprite_Panel::Set_Options(const Conversion_Options& options) {
     options_ = options;
     setting_ = true;
-    Dither_Choice_->setCurrentIndex(Dither_Choice_->findData(static_cast<int>(options.Dithering)));
-    Serpentine_Choice_->setChecked(options.Serpentine);
-    Grey_Choice_->setCurrentIndex(Grey_Choice_->findData(static_cast<int>(options.Grey)));
-    Linear_Choice_->setChecked(options.Linear);
-    // Widened first, so that no value is clamped on its way to the stored one.
-    for (QSpinBox* box : Cut_Boxes_)
-        box->setRange(1, 255);
-    for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i)
-        Cut_Boxes_[i]->setValue(options.Cuts[i]);
-    Hold_Cut_Ranges();
-    Invert_Choice_->setChecked(options.Invert);
-    Auto_Levels_Choice_->setChecked(options.Auto_Levels);
-    Transparent_Choice_->setCurrentIndex(
-        Transparent_Choice_->findData(options.Transparent_Level.value_or(-1)));
-    Label_Box_->setText(QString::fromStdString(options.Label));
-    for (const Slider_Row& row : Slider_Rows_) {
-        const int value = options.*row.setting->slider.field;
-        row.box->setValue(value);
-        const QSignalBlocker quiet(row.slider);
-        row.slider->setValue(value);
-    }
+    for (const Option_Row& row : Option_Rows_)
+        Show_Option(row);
     setting_ = false;
     Follow_Dependencies();
 }
 
-void Sprite_Panel::Hold_Cut_Ranges() {
-    // Each cut lies strictly between its neighbours, so the three always rise.
-    const QSignalBlocker a(Cut_Boxes_[0]);
-    const QSignalBlocker b(Cut_Boxes_[1]);
-    const QSignalBlocker c(Cut_Boxes_[2]);
-    Cut_Boxes_[0]->setRange(1, Cut_Boxes_[1]->value() - 1);
-    Cut_Boxes_[1]->setRange(Cut_Boxes_[0]->value() + 1, Cut_Boxes_[2]->value() - 1);
-    Cut_Boxes_[2]->setRange(Cut_Boxes_[1]->value() + 1, 255);
+void Sprite_Panel::Hold_Rising(const Option_Row& row) {
+    const std::vector<Held_Spin_Box*>& boxes = row.boxes;
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (Held_Spin_Box* box : boxes)
+        quiet.push_back(std::make_unique<QSignalBlocker>(box));
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        boxes[k]->setRange(k == 0 ? row.setting->control.minimum : boxes[k - 1]->value() + 1,
+                           k + 1 == boxes.size() ? row.setting->control.maximum
+                                                 : boxes[k + 1]->value() - 1);
 }
 
 void Sprite_Panel::Take_Options() {
     if (setting_)
         return;
-    Hold_Cut_Ranges();
     Conversion_Options options = options_;
-    options.Dithering = static_cast<Dither>(Dither_Choice_->currentData().toInt());
-    options.Serpentine = Serpentine_Choice_->isChecked();
-    options.Grey = static_cast<Grey_Rule>(Grey_Choice_->currentData().toInt());
-    options.Linear = Linear_Choice_->isChecked();
-    for (std::size_t i = 0; i < Cut_Boxes_.size(); ++i)
-        options.Cuts[i] = Cut_Boxes_[i]->value();
-    options.Invert = Invert_Choice_->isChecked();
-    options.Auto_Levels = Auto_Levels_Choice_->isChecked();
-    const int transparent = Transparent_Choice_->currentData().toInt();
-    options.Transparent_Level = transparent < 0 ? std::nullopt : std::optional<int>(transparent);
-    for (const Slider_Row& row : Slider_Rows_)
-        options.*row.setting->slider.field = row.box->value();
+    for (const Option_Row& row : Option_Rows_) {
+        // A text is taken on its own, when its box is left.
+        if (row.text)
+            continue;
+        if (row.slider) {
+            options.*row.setting->control.field = row.boxes.front()->value();
+            continue;
+        }
+        if (!row.boxes.empty())
+            Hold_Rising(row);
+        if (const Result<Conversion_Options> taken =
+                With_Option_Value(options, *row.setting, Shown_Value(row)))
+            options = taken.value();
+    }
     options_ = options;
     Follow_Dependencies();
     if (On_Options_Changed)
         On_Options_Changed();
 }
 
-void Sprite_Panel::Take_Label() {
+void Sprite_Panel::Take_Text(const Option_Row& row) {
     if (setting_)
         return;
-    const std::string typed = Label_Box_->text().trimmed().toStdString();
-    if (typed == options_.Label) {
-        Label_Box_->setText(QString::fromStdString(typed));
+    const std::string typed = row.text->text().trimmed().toStdString();
+    const std::string kept = Option_Value(*row.setting, options_).value_or(std::string());
+    if (typed == kept) {
+        row.text->setText(Text_Of(typed));
         return;
     }
-    if (!Label_Valid(typed)) {
-        Note_->setText(
-            tr("The label stays %1: \"%2\" is not a letter or _ followed "
-               "by letters, digits or _, at most 17 characters.")
-                .arg(QString::fromStdString(options_.Label), QString::fromStdString(typed)));
+    const Result<Conversion_Options> taken = With_Option_Value(options_, *row.setting, typed);
+    if (!taken) {
+        Note_->setText(Translated(row.setting->control.refused).arg(Text_Of(kept), Text_Of(typed)));
         // The panel's own note may lie below the fold of a low window.
         Tell(Note_->text());
-        const QSignalBlocker quiet(Label_Box_);
-        Label_Box_->setText(QString::fromStdString(options_.Label));
+        const QSignalBlocker quiet(row.text);
+        row.text->setText(Text_Of(kept));
         return;
     }
     Note_->clear();
-    Label_Box_->setText(QString::fromStdString(typed));
-    options_.Label = typed;
+    row.text->setText(Text_Of(typed));
+    options_ = taken.value();
+    Follow_Dependencies();
     if (On_Options_Changed)
         On_Options_Changed();
 }
@@ -620,8 +612,9 @@ void Sprite_Panel::Tell(const QString& note) {
 }
 
 void Sprite_Panel::Take_Typed_Label() {
-    if (Label_Box_->isModified())
-        Take_Label();
+    for (const Option_Row& row : Option_Rows_)
+        if (row.text && row.text->isModified())
+            Take_Text(row);
 }
 
 QString Sprite_Panel::Note() const { return Note_->text(); }
@@ -670,16 +663,13 @@ void Sprite_Panel::Show_Conversion(const Area_Conversion& conversion,
     Redraw();
 }
 
-void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path, int frame) {
+void Sprite_Panel::Show_Sprite_File(const Shown_Sprite_File& shown) {
     // A file holds levels already: the options and the hatch say nothing about it.
     Set_Options_Apply(false);
-    const std::size_t shown =
-        file.frames.empty() ? 0
-                            : static_cast<std::size_t>(
-                                  std::clamp(frame, 0, static_cast<int>(file.frames.size()) - 1));
-    levels_ = file.frames.empty() ? file.levels : file.frames[shown];
-    const std::string& label = shown < file.labels.size() ? file.labels[shown] : file.label;
-    colours_ = file.colours;
+    levels_ = shown.Levels();
+    const std::string& label = shown.Label();
+    const QString path = QString::fromStdString(shown.Path());
+    colours_ = shown.Colours();
     from_file_ = true;
     near_count_ = -1;
     near_marks_.clear();
@@ -694,17 +684,9 @@ void Sprite_Panel::Show_Sprite_File(const Sprite_File& file, const QString& path
 }
 
 void Sprite_Panel::Set_Options_Apply(bool apply) {
-    for (QWidget* control :
-         {static_cast<QWidget*>(Near_Choice_), static_cast<QWidget*>(Dither_Choice_),
-          static_cast<QWidget*>(Serpentine_Choice_), static_cast<QWidget*>(Grey_Choice_),
-          static_cast<QWidget*>(Linear_Choice_), static_cast<QWidget*>(Cut_Boxes_[0]),
-          static_cast<QWidget*>(Cut_Boxes_[1]), static_cast<QWidget*>(Cut_Boxes_[2]),
-          static_cast<QWidget*>(Invert_Choice_), static_cast<QWidget*>(Auto_Levels_Choice_),
-          static_cast<QWidget*>(Transparent_Choice_), static_cast<QWidget*>(Label_Box_)})
-        control->setEnabled(apply);
-    for (const Slider_Row& row : Slider_Rows_)
-        for (QWidget* w : {static_cast<QWidget*>(row.slider), static_cast<QWidget*>(row.box),
-                           static_cast<QWidget*>(row.reset)})
+    Near_Choice_->setEnabled(apply);
+    for (const Option_Row& row : Option_Rows_)
+        for (QWidget* w : row.Widgets())
             w->setEnabled(apply);
     // Back in use, those that depend on other settings follow them again.
     if (apply)

@@ -3,9 +3,11 @@
 #include "core/conversion_options.h"
 #include "core/convert_area.h"
 #include "core/sprite_file.h"
+#include "core/sprite_settings.h"
 #include "host/colour.h"
 #include "host/pixel_image.h"
 #include "host/result.h"
+#include "workspace/shown_sprite_file.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,9 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QSpinBox;
 class Held_Spin_Box;
-struct Setting_Entry;
 class Frames_Controls;
 class Recipe_List;
 
@@ -101,9 +101,9 @@ public:
     /// background there is no picture a slight change could flip, so they are never near a cut.
     void Show_Conversion(const Area_Conversion& conversion,
                          const std::vector<std::uint8_t>& beyond_picture = {});
-    /// Shows a sprite file read back, in the colours its lines give each level: its frame
-    /// `frame` (from 0, held to the file's) with that frame's label.
-    void Show_Sprite_File(const Sprite_File& file, const QString& path, int frame = 0);
+    /// Shows a sprite file read back, in the colours its lines give each level: the frame it
+    /// shows, with that frame's label.
+    void Show_Sprite_File(const Shown_Sprite_File& shown);
     /// Shows no sprite (no picture loaded, or settings the core refuses, with `why`).
     void Show_Nothing(const QString& why);
 
@@ -142,37 +142,42 @@ private:
     QCheckBox* Grid_Choice_ = nullptr;
     QCheckBox* Near_Choice_ = nullptr;
     QLabel* Near_Count_ = nullptr;
-    QComboBox* Dither_Choice_ = nullptr;
-    QCheckBox* Serpentine_Choice_ = nullptr;
-    QComboBox* Grey_Choice_ = nullptr;
-    QCheckBox* Linear_Choice_ = nullptr;
-    std::array<QSpinBox*, 3> Cut_Boxes_{};
-    QCheckBox* Invert_Choice_ = nullptr;
-    QCheckBox* Auto_Levels_Choice_ = nullptr;
-    /// A number of the options set with a slider, its box and its reset, as the table of
-    /// settings declares it.
-    struct Slider_Row {
+    /// A conversion option's controls, made as the table of settings declares them.
+    struct Option_Row {
         const Setting_Entry* setting = nullptr;
+        QCheckBox* check = nullptr;
+        QComboBox* list = nullptr;
+        std::vector<Setting_Choice> choices;
+        /// The number boxes, or a slider's one box.
+        std::vector<Held_Spin_Box*> boxes;
         QSlider* slider = nullptr;
-        Held_Spin_Box* box = nullptr;
         QPushButton* reset = nullptr;
+        QLineEdit* text = nullptr;
+        /// Its widgets from left to right, as Tab visits them.
+        std::vector<QWidget*> Widgets() const;
     };
-    std::vector<Slider_Row> Slider_Rows_;
-    QComboBox* Transparent_Choice_ = nullptr;
-    QLineEdit* Label_Box_ = nullptr;
+    std::vector<Option_Row> Option_Rows_;
     QLabel* Note_ = nullptr;
     Frames_Controls* Frames_ = nullptr;
     Recipe_List* Recipes_ = nullptr;
 
     void Build();
-    /// The rows of the table's settings that a slider sets, in the table's order.
-    void Build_Slider_Rows(QFormLayout* form);
+    /// The option controls of every setting the table gives one, in their places.
+    void Build_Option_Rows(QFormLayout* form);
+    Option_Row Build_Option_Row(const Setting_Entry& setting);
+    void Connect_Option_Row(std::size_t k);
     /// Enables the controls that depend on other settings as the table says.
     void Follow_Dependencies();
+    /// Shows `row`'s option as options_ hold it.
+    void Show_Option(const Option_Row& row);
+    /// The option `row`'s controls show, as its option's value.
+    std::optional<std::string> Shown_Value(const Option_Row& row) const;
     void Take_Options();
-    void Take_Label();
+    /// Takes the text typed into a text box, or refuses it with a note.
+    void Take_Text(const Option_Row& row);
     void Tell(const QString& note);
-    void Hold_Cut_Ranges();
+    /// Each number box of a row lies strictly between its neighbours, so that they always rise.
+    static void Hold_Rising(const Option_Row& row);
     void Show_Counts();
     void Redraw();
     /// The conversion's controls and the hatch apply to the picture's area, not to a file.

@@ -170,7 +170,7 @@ void Toolbar_Row::Show_Value(Sprite_Setting setting) {
     if (showing_value_ || !Value_Of)
         return;
     QLineEdit* box = Box_Of(setting);
-    const QString text = QString::fromStdString(Value_Text(Value_Of(setting)));
+    const QString text = QString::number(Value_Of(setting));
     if (box->text() == text)
         return;
     showing_value_ = true;
@@ -185,7 +185,7 @@ void Toolbar_Row::Take_Typed_Value(Sprite_Setting setting) {
         return;
     QLineEdit* box = Box_Of(setting);
     const int set = Value_Of(setting);
-    if (box->text() == QString::fromStdString(Value_Text(set))) {
+    if (box->text() == QString::number(set)) {
         box->setModified(false);
         return;
     }

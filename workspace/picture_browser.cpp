@@ -77,7 +77,7 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     workspace.view.Set_Preview_Sprite_Visible(true);
     workspace.view.Set_Create_Sprite_Visible(false);
     state.Sprite_Scale = 1;
-    workspace.view.Set_Scale_Text(Value_Text(1));
+    workspace.view.Set_Scale_Text("1");
     state.Picture_Loaded = true;
     state.View_Moved = false;
     // A preview shows the picture it was made of.

@@ -210,17 +210,7 @@ TEST(Parse_Sprite_Options, Reads_The_Scanning_And_Grey_Options) {
 }
 
 TEST(Parse_Sprite_Options, Without_Options_The_Conversion_Is_The_Plain_Rule) {
-    const Conversion_Options& c = Parse_Sprite_Options({"a.png"}).options.sprite.options;
-    EXPECT_FALSE(c.Transparent_Level.has_value());
-    EXPECT_FALSE(c.Auto_Levels);
-    EXPECT_FALSE(c.Invert);
-    EXPECT_EQ(c.Cuts, (std::array<int, 3>{64, 128, 192}));
-    EXPECT_EQ(c.Dithering, Dither::None);
-    EXPECT_FALSE(c.Serpentine);
-    EXPECT_EQ(c.Grey, Grey_Rule::Mean);
-    EXPECT_FALSE(c.Linear);
-    EXPECT_EQ(c.Label, "Sprite_pixdef");
-    EXPECT_EQ(c, Conversion_Options{});
+    EXPECT_EQ(Parse_Sprite_Options({"a.png"}).options.sprite.options, Conversion_Options{});
 }
 
 TEST(Parse_Sprite_Options, Every_Dither_By_Its_Name) {

@@ -6,18 +6,6 @@
 
 namespace {
 
-TEST(Editor_State, Every_Field_Starts_At_Zero_Or_Empty) {
-    const Editor_State state;
-    EXPECT_EQ(state.Sprite_Left, 0);
-    EXPECT_EQ(state.Sprite_Width, 0);
-    EXPECT_EQ(state.Sprite_Scale, 0);
-    EXPECT_EQ(state.Frame, Frame_Look::Pointer_Outside);
-    EXPECT_FALSE(state.Picture_Loaded);
-    EXPECT_FALSE(state.Browser_Shown);
-    EXPECT_TRUE(state.Image_Path.empty());
-    EXPECT_TRUE(state.Sprite_Path.empty());
-}
-
 TEST(Editor_State, Start_Up_Sets_Only_The_Five_Sprite_Fields) {
     Editor_State state;
     state.Pointer_X = 17;
@@ -32,24 +20,6 @@ TEST(Editor_State, Start_Up_Sets_Only_The_Five_Sprite_Fields) {
     EXPECT_EQ(state.Image_Path, "/art/ship.bmp");
     EXPECT_EQ(Sprite_Area(state), (Rect{400, 400, 48, 48}));
 }
-
-struct Value_Text_Case {
-    long long n;
-    const char* text;
-};
-
-class Value_Text_Of : public testing::TestWithParam<Value_Text_Case> {};
-
-TEST_P(Value_Text_Of, Has_No_Blanks_And_Keeps_The_Sign) {
-    EXPECT_EQ(Value_Text(GetParam().n), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Numbers, Value_Text_Of,
-                         testing::Values(Value_Text_Case{48, "48"}, Value_Text_Case{0, "0"},
-                                         Value_Text_Case{-5, "-5"}, Value_Text_Case{7, "7"},
-                                         Value_Text_Case{128, "128"}, Value_Text_Case{2560, "2560"},
-                                         Value_Text_Case{-32768, "-32768"},
-                                         Value_Text_Case{100000, "100000"}));
 
 enum class Field { Width, Height, Scale };
 

@@ -133,8 +133,8 @@ TEST_P(Sprite_Row_Lines, Hold_Eight_Digits_Per_Literal) {
             EXPECT_EQ(read.value().levels.At(x, row), static_cast<int>((c & 192) / 64))
                 << "row " << row << ", pixel " << x;
         }
-    EXPECT_EQ(lines[13], "                  byte     " + Value_Text(width / 8) + ",3," +
-                             Value_Text(width / 2) + ",1");
+    EXPECT_EQ(lines[13], "                  byte     " + std::to_string(width / 8) + ",3," +
+                             std::to_string(width / 2) + ",1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Sprite_Row_Lines,

@@ -56,10 +56,20 @@ std::set<QString> Placeholders(const QString& text) {
     return found;
 }
 
-// A C string literal's text, its escapes undone.
+// A C string literal's text, its escapes undone, a character named by its four hex digits
+// (the dash of Floyd-Steinberg's caption) among them.
 QString Unescaped(const QString& literal) {
     QString text;
     for (qsizetype i = 0; i < literal.size(); ++i) {
+        if (literal[i] == u'\\' && i + 5 < literal.size() && literal[i + 1] == u'u') {
+            bool hex = false;
+            const uint code = literal.mid(i + 2, 4).toUInt(&hex, 16);
+            if (hex) {
+                text += QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        }
         if (literal[i] == u'\\' && i + 1 < literal.size())
             ++i;
         text += literal[i];

@@ -7,6 +7,7 @@
 #include "window/main_window.h"
 #include "window/settings.h"
 #include "window/sprite_panel.h"
+#include "window/translation.h"
 
 #include "core/sprite_file.h"
 #include "core/sprite_settings.h"
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -140,10 +143,10 @@ private slots:
         Open_With_Picture();
         auto* transparent = Child<QComboBox>("Transparent_Choice");
         // What the panel and Create give either way while the file is there.
-        transparent->setCurrentIndex(transparent->findData(2));
+        transparent->setCurrentIndex(transparent->findData(QStringLiteral("2")));
         const Sprite_Levels clear = Create_And_Read();
         QCOMPARE(Shown_Levels().levels, clear.levels);
-        transparent->setCurrentIndex(transparent->findData(-1));
+        transparent->setCurrentIndex(transparent->findData(QString()));
         const Sprite_Levels opaque = Create_And_Read();
         QCOMPARE(Shown_Levels().levels, opaque.levels);
         // The picture's band of transparent pixels lies under the frame.
@@ -151,10 +154,10 @@ private slots:
 
         // With the file gone, only the picture decoded at the load can give each result.
         QVERIFY(QFile::remove(In_Folder("picture.png")));
-        transparent->setCurrentIndex(transparent->findData(2));
+        transparent->setCurrentIndex(transparent->findData(QStringLiteral("2")));
         QCOMPARE(Shown_Levels().levels, clear.levels);
         QCOMPARE(Create_And_Read().levels, clear.levels);
-        transparent->setCurrentIndex(transparent->findData(-1));
+        transparent->setCurrentIndex(transparent->findData(QString()));
         QCOMPARE(Shown_Levels().levels, opaque.levels);
         QCOMPARE(Create_And_Read().levels, opaque.levels);
         QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
@@ -474,6 +477,74 @@ private slots:
         QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
     }
 
+    // Every check box and list the table of settings declares, found by the caption a user
+    // reads: each sets its option as the converter reads the option's value, alone, and each
+    // check box is enabled exactly where its option applies to the options chosen.
+    void tableChecksAndListsSetTheirOptionsAsTheConverterReadsThem() {
+        Open_With_Picture();
+        const auto translated = [](Message_Template text) {
+            return QCoreApplication::translate(text.context, text.text);
+        };
+        const auto applies = [](const Setting_Entry& setting, const Conversion_Options& options) {
+            Sprite_Settings settings;
+            settings.options = options;
+            return !setting.applies || setting.applies(settings);
+        };
+        Conversion_Options start;
+        start.Dithering = Dither::Floyd_Steinberg;
+        start.Cuts = {30, 90, 200};
+        Set_Options(start);
+        int checks = 0;
+        int lists = 0;
+        for (const Setting_Entry& setting : Sprite_Setting_Table()) {
+            const Setting_Control& control = setting.control;
+            const QString caption = translated(control.caption);
+            if (control.kind == Panel_Control::Check) {
+                QCheckBox* box = nullptr;
+                for (QCheckBox* b : form_->findChildren<QCheckBox*>())
+                    if (b->text() == caption)
+                        box = b;
+                QVERIFY2(box, qPrintable(caption));
+                QVERIFY2(box->isEnabled(), qPrintable(caption));
+                box->click();
+                const Result<Conversion_Options> on = With_Option_Value(start, setting, "");
+                QVERIFY(on);
+                QCOMPARE(form_->State().Options, on.value());
+                box->click();
+                QCOMPARE(form_->State().Options, start);
+                ++checks;
+            }
+            if (control.kind != Panel_Control::Choice)
+                continue;
+            QComboBox* list = nullptr;
+            for (QLabel* label : form_->findChildren<QLabel*>())
+                if (label->text() == caption)
+                    list = qobject_cast<QComboBox*>(label->buddy());
+            QVERIFY2(list, qPrintable(caption));
+            const std::vector<Setting_Choice> choices = control.choices();
+            QCOMPARE(list->count(), int(choices.size()));
+            for (int k = 0; k < list->count(); ++k) {
+                list->setCurrentIndex(k);
+                QCOMPARE(list->currentText(), Translated(choices[std::size_t(k)].caption));
+                const Result<Conversion_Options> chosen =
+                    With_Option_Value(start, setting, choices[std::size_t(k)].value);
+                QVERIFY(chosen);
+                QCOMPARE(form_->State().Options, chosen.value());
+                for (const Setting_Entry& other : Sprite_Setting_Table())
+                    if (other.control.kind == Panel_Control::Check)
+                        for (QCheckBox* b : form_->findChildren<QCheckBox*>())
+                            if (b->text() == translated(other.control.caption))
+                                QVERIFY2(b->isEnabled() == applies(other, chosen.value()),
+                                         qPrintable(b->text() + list->currentText()));
+            }
+            Set_Options(start);
+            ++lists;
+        }
+        // The scan found the controls a user sees today, so it cannot pass by finding none.
+        QCOMPARE(checks, 4);
+        QCOMPARE(lists, 3);
+    }
+
     void serpentineIsOfferedWithErrorDiffusionOnly() {
         Open_Form();
         auto* serpentine = Child<QCheckBox>("Serpentine_Choice");
@@ -485,14 +556,14 @@ private slots:
             Dither::Stucki,          Dither::Burkes,     Dither::Sierra,
             Dither::Sierra_Two_Row,  Dither::Sierra_Lite};
         for (int i = 0; i < dither->count(); ++i) {
-            const auto d = static_cast<Dither>(dither->itemData(i).toInt());
+            const auto d = *Dither_Named(dither->itemData(i).toString().toStdString());
             QCOMPARE(static_cast<int>(d), i);
             dither->setCurrentIndex(i);
             QVERIFY2(serpentine->isEnabled() == diffusing.contains(d),
                      qPrintable(dither->itemText(i)));
         }
         // The box goes grey again with a dither it does nothing for.
-        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Ordered)));
+        dither->setCurrentIndex(dither->findData(QStringLiteral("ordered")));
         QVERIFY(!serpentine->isEnabled());
     }
 
@@ -590,7 +661,7 @@ private slots:
                 Sprite_Settings read;
                 QVERIFY(Find_Sprite_Setting("--dither")->read(read, typed[i + 1].toStdString()));
                 auto* list = Child<QComboBox>("Dither_Choice");
-                list->setCurrentIndex(list->findData(static_cast<int>(read.options.Dithering)));
+                list->setCurrentIndex(list->findData(typed[i + 1]));
             } else {
                 auto* box = Child<QSpinBox>(typed[i].toLatin1().constData());
                 box->setFocus();
@@ -765,7 +836,7 @@ private slots:
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         auto* dither = Child<QComboBox>("Dither_Choice");
-        dither->setCurrentIndex(dither->findData(static_cast<int>(Dither::Floyd_Steinberg)));
+        dither->setCurrentIndex(dither->findData(QStringLiteral("floyd-steinberg")));
         QTest::keyClick(form_.get(), Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(form_->State().Options.Serpentine);
         QTest::keyClick(form_.get(), Qt::Key_E, Qt::AltModifier);

@@ -161,7 +161,7 @@ void Window_Test_Fixture::Close_Messages() {
 
 void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
     auto* dither = Child<QComboBox>("Dither_Choice");
-    dither->setCurrentIndex(dither->findData(static_cast<int>(options.Dithering)));
+    dither->setCurrentIndex(dither->findData(QString::fromUtf8(Dither_Name(options.Dithering))));
     // Widest first, so each cut can reach its place between the others.
     Child<QSpinBox>("Cut_3")->setValue(255);
     Child<QSpinBox>("Cut_1")->setValue(1);
@@ -172,10 +172,11 @@ void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
     Child<QCheckBox>("Auto_Levels_Choice")->setChecked(options.Auto_Levels);
     Child<QCheckBox>("Serpentine_Choice")->setChecked(options.Serpentine);
     auto* grey = Child<QComboBox>("Grey_Choice");
-    grey->setCurrentIndex(grey->findData(static_cast<int>(options.Grey)));
+    grey->setCurrentIndex(grey->findData(QString::fromUtf8(Grey_Name(options.Grey))));
     Child<QCheckBox>("Linear_Choice")->setChecked(options.Linear);
     auto* transparent = Child<QComboBox>("Transparent_Choice");
-    transparent->setCurrentIndex(transparent->findData(options.Transparent_Level.value_or(-1)));
+    transparent->setCurrentIndex(transparent->findData(
+        options.Transparent_Level ? QString::number(*options.Transparent_Level) : QString()));
     Child<QSpinBox>("Sharpen_Box")->setValue(options.Sharpen);
     Child<QSpinBox>("Brightness_Box")->setValue(options.Brightness);
     Child<QSpinBox>("Contrast_Box")->setValue(options.Contrast);

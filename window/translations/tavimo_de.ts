@@ -1333,6 +1333,10 @@
         <source>%1 (slider)</source>
         <translation>%1 (Schieberegler)</translation>
     </message>
+    <message>
+        <source>The sprite file&apos;s label: a letter or _, then letters, digits or _, at most 17</source>
+        <translation>Das Label der Sprite-Datei: ein Buchstabe oder _, dann Buchstaben, Ziffern oder _, höchstens 17</translation>
+    </message>
 </context>
 <context>
     <name>Status_Row</name>
