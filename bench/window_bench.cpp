@@ -3,6 +3,7 @@
 // BM_Track_Frame_Move_Large (the same move without widgets) in the same run; a preview is a
 // click on Preview Sprite and the repaint, compared with BM_Render_Preview_Max.
 
+#include "window/compare_strip.h"
 #include "window/main_window.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,11 @@ void Click(Main_Window& window, const char* name, int times) {
         button->click();
 }
 
+bool Strip_Shows_A_Sprite(const Main_Window& window) {
+    const auto samples = window.findChildren<Dither_Sample*>();
+    return !samples.isEmpty() && samples.front()->Magnification() > 0;
+}
+
 void Send_Move(QWidget* target, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton,
                      buttons, Qt::NoModifier);
@@ -73,7 +79,8 @@ struct Large_Window {
     }
 };
 
-void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
+void Window_Move_Large(benchmark::State& bench, bool panel_shown, bool strip_shown = false,
+                       bool large_area = true) {
     Large_Window large;
     if (!large.loaded) {
         bench.SkipWithError("the picture did not load");
@@ -82,13 +89,17 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
     Main_Window& window = large.window;
     if (!panel_shown)
         window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
-    // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window.
-    Click(window, "Up1", 10);
-    Click(window, "Up2", 48);
-    Click(window, "Up3", 9);
+    if (strip_shown)
+        window.findChild<QAbstractButton*>(QStringLiteral("Compare_Toggle"))->click();
+    // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window; or the first
+    // start's 48 x 48 at scale 1.
+    Click(window, "Up1", large_area ? 10 : 0);
+    Click(window, "Up2", large_area ? 48 : 0);
+    Click(window, "Up3", large_area ? 9 : 0);
     QApplication::processEvents();
     QWidget* room = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
-    const QPoint inside = QPoint(960, 540) - room->pos();
+    // The small area lies at the view's middle, which the window's middle misses.
+    const QPoint inside = large_area ? QPoint(960, 540) - room->pos() : room->rect().center();
     Send_Move(room, inside, Qt::NoButton);
     // A drag: the left button goes down inside the frame, then the pointer moves.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), room->mapToGlobal(QPointF(inside)),
@@ -111,8 +122,16 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
     // Every step moves the frame by one pixel, to and fro.
     if (lefts_seen == 0)
         bench.SkipWithError("the frame did not follow the pointer");
-    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
+    if (window.State().Sprite_Width != (large_area ? 128 : 48) ||
+        window.State().Sprite_Scale != (large_area ? 10 : 1))
         bench.SkipWithError("the frame was not set up");
+    if (strip_shown) {
+        // The samples follow once the drag rests: the strip did its work meanwhile.
+        for (int i = 0; i < 500 && !Strip_Shows_A_Sprite(window); ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        if (!Strip_Shows_A_Sprite(window))
+            bench.SkipWithError("the strip showed no sprite");
+    }
 }
 // The window's own work for a move, with the sprite panel folded.
 void BM_Window_Move_Large(benchmark::State& bench) { Window_Move_Large(bench, false); }
@@ -121,6 +140,25 @@ BENCHMARK(BM_Window_Move_Large);
 // The same with the sprite panel open, which converts the area again on every move.
 void BM_Window_Move_Large_Live_Panel(benchmark::State& bench) { Window_Move_Large(bench, true); }
 BENCHMARK(BM_Window_Move_Large_Live_Panel);
+
+// The same with the panel's strip of every dither unfolded, which converts the area under
+// each dither away from the window's thread; compared with BM_Window_Move_Large_Live_Panel in
+// the same run.
+void BM_Window_Move_Large_Compare_Strip(benchmark::State& bench) {
+    Window_Move_Large(bench, true, true);
+}
+BENCHMARK(BM_Window_Move_Large_Compare_Strip);
+
+// The first start's area, whose eleven conversions end within a move or two, so that the
+// samples are drawn again after nearly every move; the panel alone is the baseline.
+void BM_Window_Move_Default_Live_Panel(benchmark::State& bench) {
+    Window_Move_Large(bench, true, false, false);
+}
+BENCHMARK(BM_Window_Move_Default_Live_Panel);
+void BM_Window_Move_Default_Compare_Strip(benchmark::State& bench) {
+    Window_Move_Large(bench, true, true, false);
+}
+BENCHMARK(BM_Window_Move_Default_Compare_Strip);
 
 void BM_Window_Preview_Max(benchmark::State& bench) {
     Large_Window large;

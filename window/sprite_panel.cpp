@@ -1,5 +1,6 @@
 #include "sprite_panel.h"
 
+#include "compare_strip.h"
 #include "frames_controls.h"
 #include "held_spin_box.h"
 #include "recipe_list.h"
@@ -406,6 +407,10 @@ void Sprite_Panel::Build() {
     column->addWidget(Note_);
     Recipes_ = new Recipe_List(Body_);
     column->addWidget(Recipes_);
+    Strip_ = new Compare_Strip(Body_, [this](Dither d) {
+        return Dither_Choice_->itemText(Dither_Choice_->findData(static_cast<int>(d)));
+    });
+    column->addWidget(Strip_);
 
     // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
     // the arrow keys that nudge never move the focus, so none lands in a box by accident.
@@ -429,8 +434,13 @@ void Sprite_Panel::Build() {
         setTabOrder(before, w);
         before = w;
     }
-    // The recipe's row comes last.
-    Recipes_->Take_Tab_Order_After(before);
+    // The recipe's row comes next, then the dithers compared.
+    Strip_->Take_Tab_Order_After(Recipes_->Take_Tab_Order_After(before));
+    // A sample takes its dither as the list would, while the list applies.
+    Strip_->On_Chosen = [this](Dither d) {
+        if (Dither_Choice_->isEnabled())
+            Dither_Choice_->setCurrentIndex(Dither_Choice_->findData(static_cast<int>(d)));
+    };
     connect(Dither_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Grey_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
     connect(Transparent_Choice_, &QComboBox::currentIndexChanged, this, [this] { Take_Options(); });
@@ -713,6 +723,7 @@ void Sprite_Panel::Set_Options_Apply(bool apply) {
 
 void Sprite_Panel::Show_Nothing(const QString& why) {
     Set_Options_Apply(true);
+    Strip_->Show_Nothing();
     levels_ = {};
     from_file_ = false;
     near_count_ = -1;

@@ -24,6 +24,7 @@ class QSlider;
 class QSpinBox;
 class Held_Spin_Box;
 struct Setting_Entry;
+class Compare_Strip;
 class Frames_Controls;
 class Recipe_List;
 
@@ -118,6 +119,8 @@ public:
     Frames_Controls& Frames() const { return *Frames_; }
     /// The sprites of the loaded picture's folder's recipe, and Add to recipe.
     Recipe_List& Recipes() const { return *Recipes_; }
+    /// The area under every dither, a click taking one.
+    Compare_Strip& Strip() const { return *Strip_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -163,6 +166,7 @@ private:
     QLabel* Note_ = nullptr;
     Frames_Controls* Frames_ = nullptr;
     Recipe_List* Recipes_ = nullptr;
+    Compare_Strip* Strip_ = nullptr;
 
     void Build();
     /// The rows of the table's settings that a slider sets, in the table's order.
