@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 // Between the sample's edge and its sprite's room: the frame of the dither in use.
 constexpr int Sample_Margin = 2;
 constexpr int Samples_Per_Row = 2;
+// Milliseconds: a screen's frame at 60 Hz. A drag's moves come far more often.
+constexpr qint64 Least_Drawing_Interval = 16;
 
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
@@ -110,6 +113,9 @@ Compare_Strip::Compare_Strip(QWidget* parent, const std::function<QString(Dither
           QMetaObject::invokeMethod(this, [this] { Show_Finished(); }, Qt::QueuedConnection);
       }) {
     setObjectName(QStringLiteral("Compare_Strip"));
+    Draw_Timer_ = new QTimer(this);
+    Draw_Timer_->setSingleShot(true);
+    connect(Draw_Timer_, &QTimer::timeout, this, [this] { Draw_Finished(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     Toggle_ = new QPushButton(this);
@@ -184,11 +190,11 @@ void Compare_Strip::Show_Parts() {
     }
 }
 
-void Compare_Strip::Compare(const Picture& picture, int left, int top,
-                            const Conversion_Settings& settings) {
-    asked_ = Comparison_Ask{picture, left, top, settings, Background_Colour};
+void Compare_Strip::Compare(const Area_Conversion& conversion,
+                            const Conversion_Options& options) {
+    asked_ = Comparison_Ask_Of(conversion, options);
     for (Dither_Sample* sample : samples_)
-        sample->setChecked(sample->Dither_Shown() == settings.options.Dithering);
+        sample->setChecked(sample->Dither_Shown() == options.Dithering);
     if (Open())
         comparison_.Compare(*asked_);
 }
@@ -201,9 +207,20 @@ void Compare_Strip::Show_Nothing() {
 }
 
 void Compare_Strip::Show_Finished() {
+    if (Draw_Timer_->isActive())
+        return;
+    const qint64 since = drawn_at_.isValid() ? drawn_at_.elapsed() : Least_Drawing_Interval;
+    if (since >= Least_Drawing_Interval)
+        Draw_Finished();
+    else
+        Draw_Timer_->start(static_cast<int>(Least_Drawing_Interval - since));
+}
+
+void Compare_Strip::Draw_Finished() {
     std::optional<Compared_Sprites> finished = comparison_.Take_Finished();
     if (!finished)
         return;
+    drawn_at_.start();
     for (std::size_t i = 0; i < finished->dithers.size() && i < samples_.size(); ++i)
         if (samples_[i]->Dither_Shown() == finished->dithers[i])
             samples_[i]->Show_Levels(finished->sprites[i]);

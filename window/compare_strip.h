@@ -2,11 +2,11 @@
 
 #include "core/conversion_options.h"
 #include "core/convert_area.h"
-#include "core/picture.h"
 #include "host/pixel_image.h"
 #include "workspace/dither_comparison.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 class QPushButton;
+class QTimer;
 
 /// One dither's sample in the strip: the area's sprite under it, drawn pixel for pixel, and the
 /// dither's name; a click (or Space) takes the dither. The dither in use is shown checked.
@@ -63,9 +64,9 @@ public:
     /// Called after the user folded or unfolded the strip.
     std::function<void()> On_Open_Changed;
 
-    /// Compares `settings` of `picture` at (left, top) under every dither; what the samples
-    /// show follows once converted. The sample of the dither in use is checked at once.
-    void Compare(const Picture& picture, int left, int top, const Conversion_Settings& settings);
+    /// Compares the area the panel converted with `options` under every dither; what the
+    /// samples show follows once converted. The sample of the dither in use is checked at once.
+    void Compare(const Area_Conversion& conversion, const Conversion_Options& options);
     /// No area to compare: the samples empty.
     void Show_Nothing();
 
@@ -81,9 +82,14 @@ private:
     std::vector<Dither_Sample*> samples_;
     /// The area asked for last, converted when the strip unfolds.
     std::optional<Comparison_Ask> asked_;
+    /// When the samples were last drawn: they are drawn no more often than a screen shows them.
+    QElapsedTimer drawn_at_;
+    QTimer* Draw_Timer_ = nullptr;
     Dither_Comparison comparison_;
 
     void Show_Parts();
-    /// On the window's thread, after the worker finished a comparison.
+    /// On the window's thread, after the worker finished a comparison: drawn now, or once a
+    /// screen's frame has passed since the last drawing.
     void Show_Finished();
+    void Draw_Finished();
 };

@@ -575,9 +575,7 @@ void Main_Window::Update_Panel() {
                 block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
         }
     Panel_->Show_Conversion(converted.value(), beyond);
-    Panel_->Strip().Compare(gif_frames ? (*gif_frames)[static_cast<std::size_t>(frame)]
-                                       : Shown_Picture(surface_),
-                            area.left, area.top, Settings_Of(state_));
+    Panel_->Strip().Compare(converted.value(), state_.Options);
 }
 
 void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }

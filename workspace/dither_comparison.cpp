@@ -2,21 +2,9 @@
 
 #include "core/sprite_settings.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
-
-namespace {
-
-bool Same_Ask(const Comparison_Ask& a, const Comparison_Ask& b) {
-    const Conversion_Settings& s = a.settings;
-    const Conversion_Settings& t = b.settings;
-    return a.picture.pixels == b.picture.pixels && a.picture.width == b.picture.width &&
-           a.picture.height == b.picture.height && a.picture.placed == b.picture.placed &&
-           a.left == b.left && a.top == b.top && a.beyond == b.beyond && s.width == t.width &&
-           s.height == t.height && s.scale == t.scale && s.threads == t.threads &&
-           s.options == t.options;
-}
-
-} // namespace
 
 std::vector<Dither> Compared_Dithers() {
     // The dither list offers what --dither reads, so the strip asks the table's own reader.
@@ -33,15 +21,43 @@ std::vector<Dither> Compared_Dithers() {
     }
 }
 
+Comparison_Ask Comparison_Ask_Of(const Area_Conversion& conversion,
+                                 const Conversion_Options& options) {
+    Comparison_Ask ask{conversion.levels.width, conversion.levels.height, conversion.means,
+                       conversion.clear, Conversion_Options{}};
+    // The rest are in the means already; the dither is each sample's own.
+    ask.options.Cuts = options.Cuts;
+    ask.options.Serpentine = options.Serpentine;
+    ask.options.Transparent_Level = options.Transparent_Level;
+    if (!ask.options.Transparent_Level)
+        std::fill(ask.clear.begin(), ask.clear.end(), std::uint8_t(0));
+    return ask;
+}
+
 Compared_Sprites Compare_Dithers(const Comparison_Ask& ask) {
     Compared_Sprites compared;
     compared.dithers = Compared_Dithers();
-    Conversion_Settings settings = ask.settings;
-    settings.threads = 1;
+    const std::size_t blocks =
+        static_cast<std::size_t>(std::max(0, ask.width)) * static_cast<std::size_t>(std::max(0, ask.height));
+    if (ask.means.size() != blocks || ask.clear.size() != blocks) {
+        compared.sprites.resize(compared.dithers.size());
+        return compared;
+    }
+    // A block's mean m as a pixel of grey m, whose plain mean is m again; a transparent one as
+    // a transparent pixel, which the conversion reads only with a transparent level.
+    auto pixels = std::make_shared<Pixel_Image>(ask.width, ask.height);
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const auto m = static_cast<std::uint8_t>(std::clamp(ask.means[i], 0, 255));
+        Colour c = Make_Colour(m, m, m);
+        if (ask.clear[i])
+            c &= 0x00FFFFFFu;
+        pixels->pixels[i] = c;
+    }
+    const Picture picture = Picture::Whole(std::move(pixels));
+    Conversion_Settings settings{ask.width, ask.height, 1, ask.options, 1};
     for (const Dither dither : compared.dithers) {
         settings.options.Dithering = dither;
-        Result<Sprite_Levels> levels =
-            Convert_Area(ask.picture, ask.left, ask.top, settings, ask.beyond);
+        Result<Sprite_Levels> levels = Convert_Area(picture, 0, 0, settings, Background_Colour);
         compared.sprites.push_back(levels ? std::move(levels).value() : Sprite_Levels{});
     }
     return compared;
@@ -62,16 +78,14 @@ Dither_Comparison::~Dither_Comparison() {
 }
 
 void Dither_Comparison::Compare(Comparison_Ask ask) {
-    // Every level is the same whatever the label, so a new label asks for nothing.
-    ask.settings.options.Label = Default_Sprite_Label;
-    ask.settings.threads = 1;
     {
         const std::lock_guard lock(mutex_);
-        if (last_ask_ && Same_Ask(*last_ask_, ask))
+        if (last_ask_ && *last_ask_ == ask)
             return;
         last_ask_ = ask;
         waiting_ = Waiting{std::move(ask), ++asked_};
-        if (posted_)
+        // A comparison not yet taken holds the next one back until it is.
+        if (posted_ || finished_)
             return;
         posted_ = true;
         if (!runner_)
@@ -89,15 +103,23 @@ void Dither_Comparison::Drop() {
 }
 
 std::optional<Compared_Sprites> Dither_Comparison::Take_Finished() {
-    const std::lock_guard lock(mutex_);
-    std::optional<Compared_Sprites> taken = std::move(finished_);
-    finished_.reset();
+    std::optional<Compared_Sprites> taken;
+    {
+        const std::lock_guard lock(mutex_);
+        taken = std::move(finished_);
+        finished_.reset();
+        if (!waiting_ || posted_ || stopping_)
+            return taken;
+        posted_ = true;
+    }
+    runner_->Post([this] { Run(); });
     return taken;
 }
 
 void Dither_Comparison::Run() {
     std::unique_lock lock(mutex_);
-    while (waiting_ && !stopping_) {
+    // Converts no faster than the comparisons are taken: what comes meanwhile waits as one ask.
+    while (waiting_ && !stopping_ && !finished_) {
         const Waiting job = std::move(*waiting_);
         waiting_.reset();
         lock.unlock();

@@ -4,6 +4,7 @@
 #include "workspace/dither_comparison.h"
 
 #include "core/convert_area.h"
+#include "core/picture.h"
 #include "core/sprite_settings.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +34,22 @@ Picture Ramp_Picture(int width, int height) {
     return Picture::Whole(std::move(image));
 }
 
-Comparison_Ask Ask_At(const Picture& picture, int left, int top) {
-    Comparison_Ask ask;
-    ask.picture = picture;
-    ask.left = left;
-    ask.top = top;
-    ask.settings.width = 32;
-    ask.settings.height = 20;
-    ask.settings.scale = 2;
-    return ask;
+Conversion_Settings Settings_With(const Conversion_Options& options = {}) {
+    Conversion_Settings settings;
+    settings.width = 32;
+    settings.height = 20;
+    settings.scale = 2;
+    settings.options = options;
+    return settings;
+}
+
+/// What the panel asks for: the area at (left, top) as the window converts it for the panel.
+Comparison_Ask Ask_At(const Picture& picture, int left, int top,
+                      const Conversion_Options& options = {}) {
+    const Result<Area_Conversion> converted = Convert_Area_With_Means(
+        picture, left, top, Settings_With(options), Background_Colour);
+    EXPECT_TRUE(converted.ok());
+    return converted ? Comparison_Ask_Of(converted.value(), options) : Comparison_Ask{};
 }
 
 /// Runs its jobs only when told, so that a test decides what comes while one is converted.
@@ -68,13 +76,15 @@ struct Held_Comparison {
     std::unique_ptr<Dither_Comparison> comparison;
 };
 
-std::vector<Sprite_Levels> Converter_Levels(const Comparison_Ask& ask) {
+/// The converter's sprite of the area under each dither, the other options as given.
+std::vector<Sprite_Levels> Converter_Levels(const Picture& picture, int left, int top,
+                                            const Conversion_Options& options = {}) {
     std::vector<Sprite_Levels> levels;
     for (const Dither dither : Compared_Dithers()) {
-        Conversion_Settings settings = ask.settings;
-        settings.options.Dithering = dither;
+        Conversion_Options under = options;
+        under.Dithering = dither;
         const Result<Sprite_Levels> converted =
-            Convert_Area(ask.picture, ask.left, ask.top, settings, ask.beyond);
+            Convert_Area(picture, left, top, Settings_With(under), Background_Colour);
         EXPECT_TRUE(converted.ok());
         levels.push_back(converted ? converted.value() : Sprite_Levels{});
     }
@@ -107,8 +117,8 @@ TEST(Dither_Comparison, ComparesEveryDitherTheConverterTakes) {
     EXPECT_EQ(dithers.back(), Dither::Sierra_Lite);
 }
 
-// Each dither's sprite is the converter's, with the other options (serpentine, transparency,
-// the adjustments) as asked.
+// Each dither's sprite is the converter's, with the other options as asked: the means taken
+// again as a picture give every dither the whole area's levels.
 TEST(Dither_Comparison, EachSpriteIsTheConvertersUnderItsDither) {
     const Picture picture = Ramp_Picture(90, 70);
     const struct {
@@ -116,14 +126,16 @@ TEST(Dither_Comparison, EachSpriteIsTheConvertersUnderItsDither) {
         std::function<void(Conversion_Options&)> set;
     } cases[] = {
         {"plain", [](Conversion_Options&) {}},
-        {"serpentine, luma",
+        {"serpentine, luma, cuts",
          [](Conversion_Options& o) {
              o.Serpentine = true;
              o.Grey = Grey_Rule::Luma;
+             o.Cuts = {30, 100, 220};
          }},
-        {"adjusted",
+        {"adjusted, auto-levels",
          [](Conversion_Options& o) {
              o.Sharpen = 150;
+             o.Brightness = -20;
              o.Contrast = 40;
              o.Gamma = 180;
              o.Auto_Levels = true;
@@ -134,16 +146,35 @@ TEST(Dither_Comparison, EachSpriteIsTheConvertersUnderItsDither) {
              o.Invert = true;
              o.Linear = true;
          }},
+        {"transparent level 0, serpentine, a dither chosen",
+         [](Conversion_Options& o) {
+             o.Transparent_Level = 0;
+             o.Serpentine = true;
+             o.Dithering = Dither::Stucki;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Conversion_Options options;
+        c.set(options);
         // Reaching past the picture's right edge, where the background is converted.
-        Comparison_Ask ask = Ask_At(picture, 40, 11);
-        c.set(ask.settings.options);
-        const Compared_Sprites compared = Compare_Dithers(ask);
+        const Compared_Sprites compared = Compare_Dithers(Ask_At(picture, 40, 11, options));
         EXPECT_EQ(compared.dithers, Compared_Dithers());
-        Expect_Levels(compared, Converter_Levels(ask));
+        Expect_Levels(compared, Converter_Levels(picture, 40, 11, options));
     }
+}
+
+// The dither and the label change no sample, so they ask for nothing new.
+TEST(Dither_Comparison, AnAskIsWhatChangesASample) {
+    const Picture picture = Ramp_Picture(90, 70);
+    Conversion_Options other;
+    other.Dithering = Dither::Burkes;
+    other.Label = "Other";
+    EXPECT_EQ(Ask_At(picture, 3, 4), Ask_At(picture, 3, 4, other));
+    Conversion_Options serpentine;
+    serpentine.Serpentine = true;
+    EXPECT_NE(Ask_At(picture, 3, 4), Ask_At(picture, 3, 4, serpentine));
+    EXPECT_NE(Ask_At(picture, 3, 4), Ask_At(picture, 4, 4));
 }
 
 // The dithers give different sprites of one area, or the strip would compare nothing.
@@ -167,27 +198,23 @@ TEST(Dither_Comparison, OnlyTheNewestAskIsConverted) {
     EXPECT_EQ(held.finished, 1);
     const std::optional<Compared_Sprites> finished = held.comparison->Take_Finished();
     ASSERT_TRUE(finished);
-    Expect_Levels(*finished, Converter_Levels(Ask_At(picture, 4, 2)));
+    Expect_Levels(*finished, Converter_Levels(picture, 4, 2));
     // Taken once.
     EXPECT_FALSE(held.comparison->Take_Finished());
 }
 
-// The same area again, or with only another label, converts nothing again.
+// The same area again converts nothing again; another is converted.
 TEST(Dither_Comparison, TheSameAskConvertsOnce) {
     Held_Comparison held;
     const Picture picture = Ramp_Picture(90, 70);
     held.comparison->Compare(Ask_At(picture, 1, 2));
     held.runner->Run_All();
     ASSERT_TRUE(held.comparison->Take_Finished());
-    Comparison_Ask relabelled = Ask_At(picture, 1, 2);
-    relabelled.settings.options.Label = "Other";
-    held.comparison->Compare(relabelled);
     held.comparison->Compare(Ask_At(picture, 1, 2));
     EXPECT_TRUE(held.runner->jobs.empty());
-    // Another option is another ask.
-    Comparison_Ask inverted = Ask_At(picture, 1, 2);
-    inverted.settings.options.Invert = true;
-    held.comparison->Compare(inverted);
+    Conversion_Options inverted;
+    inverted.Invert = true;
+    held.comparison->Compare(Ask_At(picture, 1, 2, inverted));
     EXPECT_EQ(held.runner->jobs.size(), 1u);
 }
 
@@ -233,10 +260,31 @@ TEST(Dither_Comparison, AnAskDuringAConversionFollowsIt) {
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(runner->jobs.empty());
     ASSERT_TRUE(first);
-    Expect_Levels(*first, Converter_Levels(Ask_At(picture, 1, 2)));
+    Expect_Levels(*first, Converter_Levels(picture, 1, 2));
     const std::optional<Compared_Sprites> second = comparison->Take_Finished();
     ASSERT_TRUE(second);
-    Expect_Levels(*second, Converter_Levels(Ask_At(picture, 9, 9)));
+    Expect_Levels(*second, Converter_Levels(picture, 9, 9));
+}
+
+// A comparison not yet taken holds back the asks after it, which are then converted as one.
+TEST(Dither_Comparison, ConvertsNoFasterThanItIsTaken) {
+    Held_Comparison held;
+    const Picture picture = Ramp_Picture(90, 70);
+    held.comparison->Compare(Ask_At(picture, 1, 2));
+    held.runner->Run_All();
+    held.comparison->Compare(Ask_At(picture, 3, 2));
+    held.comparison->Compare(Ask_At(picture, 6, 2));
+    EXPECT_TRUE(held.runner->jobs.empty());
+    const std::optional<Compared_Sprites> first = held.comparison->Take_Finished();
+    ASSERT_TRUE(first);
+    Expect_Levels(*first, Converter_Levels(picture, 1, 2));
+    ASSERT_EQ(held.runner->jobs.size(), 1u);
+    held.runner->Run_All();
+    EXPECT_EQ(held.finished, 2);
+    const std::optional<Compared_Sprites> second = held.comparison->Take_Finished();
+    ASSERT_TRUE(second);
+    Expect_Levels(*second, Converter_Levels(picture, 6, 2));
+    EXPECT_TRUE(held.runner->jobs.empty());
 }
 
 // On a thread of its own, as the window runs it; its end waits for the conversion running.
@@ -257,7 +305,7 @@ TEST(Dither_Comparison, WorkerThreadConvertsAndEnds) {
     }
     const std::optional<Compared_Sprites> finished = comparison.Take_Finished();
     ASSERT_TRUE(finished);
-    Expect_Levels(*finished, Converter_Levels(Ask_At(picture, 5, 6)));
+    Expect_Levels(*finished, Converter_Levels(picture, 5, 6));
     // Ended with a conversion under way.
     comparison.Compare(Ask_At(picture, 7, 6));
 }
