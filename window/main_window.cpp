@@ -269,7 +269,16 @@ void Main_Window::Connect_Handlers() {
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
-    Panel_->Strip().On_Open_Changed = [this] { Save_Settings(); };
+    Panel_->Strip().On_Open_Changed = [this] {
+        // The panel grows or shrinks by the samples' height, and may scroll or stop scrolling.
+        Place_Rooms();
+        Save_Settings();
+        // Brought into view once the panel's layout has taken the samples.
+        if (Panel_->Strip().Open())
+            QMetaObject::invokeMethod(
+                this, [this] { Panel_Scroll_->ensureWidgetVisible(&Panel_->Strip(), 0, 0); },
+                Qt::QueuedConnection);
+    };
     Panel_->On_Note = [this](const QString& note) { Show_Status(note); };
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
