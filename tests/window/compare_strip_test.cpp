@@ -52,26 +52,10 @@ class Compare_Strip_Test : public Window_Test_Fixture {
         qFatal("No sample shows %s", Dither_Name(dither).data());
     }
 
-    /// The level each sprite pixel of the sample shows, read off its drawn pixels as n for the
-    /// grey n x 64; 255 for any other colour.
+    /// The level each sprite pixel of the sample shows, read off its drawn pixels.
     static Sprite_Levels Sample_Levels(Dither_Sample* sample) {
-        const QImage shown = sample->grab().toImage();
-        const QRect place = sample->Sprite_Place();
-        const int m = sample->Magnification();
-        Sprite_Levels levels;
-        if (m <= 0)
-            return levels;
-        levels.width = place.width() / m;
-        levels.height = place.height() / m;
-        for (int y = 0; y < levels.height; ++y)
-            for (int x = 0; x < levels.width; ++x) {
-                const QRgb c =
-                    shown.pixel(place.left() + x * m + m / 2, place.top() + y * m + m / 2);
-                const int grey = qRed(c);
-                const bool level = qGreen(c) == grey && qBlue(c) == grey && grey % 64 == 0;
-                levels.levels.push_back(level ? std::uint8_t(grey / 64) : std::uint8_t(255));
-            }
-        return levels;
+        return Levels_Drawn(sample->grab().toImage(), sample->Sprite_Place(),
+                            sample->Magnification());
     }
 
     /// tavimo-sprite's sprite of the window's area and options under `dither`, through the

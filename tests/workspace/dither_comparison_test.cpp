@@ -7,6 +7,8 @@
 #include "core/picture.h"
 #include "core/sprite_settings.h"
 
+#include "held_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,19 +53,6 @@ Comparison_Ask Ask_At(const Picture& picture, int left, int top,
     EXPECT_TRUE(converted.ok());
     return converted ? Comparison_Ask_Of(converted.value(), options) : Comparison_Ask{};
 }
-
-/// Runs its jobs only when told, so that a test decides what comes while one is converted.
-class Held_Runner final : public Decode_Runner {
-public:
-    void Post(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-    void Run_All() {
-        std::vector<std::function<void()>> now;
-        now.swap(jobs);
-        for (const auto& job : now)
-            job();
-    }
-    std::vector<std::function<void()>> jobs;
-};
 
 struct Held_Comparison {
     Held_Comparison() {
