@@ -5,6 +5,7 @@
 
 #include "window/compare_strip.h"
 #include "window/main_window.h"
+#include "window/sprite_panel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,11 +45,6 @@ void Click(Main_Window& window, const char* name, int times) {
         button->click();
 }
 
-bool Strip_Shows_A_Sprite(const Main_Window& window) {
-    const auto samples = window.findChildren<Dither_Sample*>();
-    return !samples.isEmpty() && samples.front()->Magnification() > 0;
-}
-
 void Send_Move(QWidget* target, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton,
                      buttons, Qt::NoModifier);
@@ -63,7 +59,7 @@ struct Large_Window {
     Main_Window window;
     bool loaded = false;
 
-    explicit Large_Window(int width = 4000, int height = 3000) {
+    explicit Large_Window(int width = 4000, int height = 3000, int window_height = 1080) {
         QImage picture(width, height, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -72,15 +68,14 @@ struct Large_Window {
         }
         const QString path = folder.path() + QStringLiteral("/large.bmp");
         picture.save(path, "BMP");
-        window.setGeometry(0, 0, 1920, 1080);
+        window.setGeometry(0, 0, 1920, window_height);
         window.show();
         QApplication::processEvents();
         loaded = window.Open_Picture(path);
     }
 };
 
-void Window_Move_Large(benchmark::State& bench, bool panel_shown, bool strip_shown = false,
-                       bool large_area = true) {
+void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
     Large_Window large;
     if (!large.loaded) {
         bench.SkipWithError("the picture did not load");
@@ -89,17 +84,13 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown, bool strip_sho
     Main_Window& window = large.window;
     if (!panel_shown)
         window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
-    if (strip_shown)
-        window.findChild<QAbstractButton*>(QStringLiteral("Compare_Toggle"))->click();
-    // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window; or the first
-    // start's 48 x 48 at scale 1.
-    Click(window, "Up1", large_area ? 10 : 0);
-    Click(window, "Up2", large_area ? 48 : 0);
-    Click(window, "Up3", large_area ? 9 : 0);
+    // 128 x 96 at scale 10: a 1280 x 960 frame, all four sides in the window.
+    Click(window, "Up1", 10);
+    Click(window, "Up2", 48);
+    Click(window, "Up3", 9);
     QApplication::processEvents();
     QWidget* room = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
-    // The small area lies at the view's middle, which the window's middle misses.
-    const QPoint inside = large_area ? QPoint(960, 540) - room->pos() : room->rect().center();
+    const QPoint inside = QPoint(960, 540) - room->pos();
     Send_Move(room, inside, Qt::NoButton);
     // A drag: the left button goes down inside the frame, then the pointer moves.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(inside), room->mapToGlobal(QPointF(inside)),
@@ -122,16 +113,8 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown, bool strip_sho
     // Every step moves the frame by one pixel, to and fro.
     if (lefts_seen == 0)
         bench.SkipWithError("the frame did not follow the pointer");
-    if (window.State().Sprite_Width != (large_area ? 128 : 48) ||
-        window.State().Sprite_Scale != (large_area ? 10 : 1))
+    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
         bench.SkipWithError("the frame was not set up");
-    if (strip_shown) {
-        // The samples follow once the drag rests: the strip did its work meanwhile.
-        for (int i = 0; i < 500 && !Strip_Shows_A_Sprite(window); ++i)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        if (!Strip_Shows_A_Sprite(window))
-            bench.SkipWithError("the strip showed no sprite");
-    }
 }
 // The window's own work for a move, with the sprite panel folded.
 void BM_Window_Move_Large(benchmark::State& bench) { Window_Move_Large(bench, false); }
@@ -140,25 +123,6 @@ BENCHMARK(BM_Window_Move_Large);
 // The same with the sprite panel open, which converts the area again on every move.
 void BM_Window_Move_Large_Live_Panel(benchmark::State& bench) { Window_Move_Large(bench, true); }
 BENCHMARK(BM_Window_Move_Large_Live_Panel);
-
-// The same with the panel's strip of every dither unfolded, which converts the area under
-// each dither away from the window's thread; compared with BM_Window_Move_Large_Live_Panel in
-// the same run.
-void BM_Window_Move_Large_Compare_Strip(benchmark::State& bench) {
-    Window_Move_Large(bench, true, true);
-}
-BENCHMARK(BM_Window_Move_Large_Compare_Strip);
-
-// The first start's area, whose eleven conversions end within a move or two, so that the
-// samples are drawn again after nearly every move; the panel alone is the baseline.
-void BM_Window_Move_Default_Live_Panel(benchmark::State& bench) {
-    Window_Move_Large(bench, true, false, false);
-}
-BENCHMARK(BM_Window_Move_Default_Live_Panel);
-void BM_Window_Move_Default_Compare_Strip(benchmark::State& bench) {
-    Window_Move_Large(bench, true, true, false);
-}
-BENCHMARK(BM_Window_Move_Default_Compare_Strip);
 
 void BM_Window_Preview_Max(benchmark::State& bench) {
     Large_Window large;
@@ -225,6 +189,76 @@ void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Drag_Step_Largest);
+
+class Paint_Counter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+bool Strip_Shows_A_Sprite(const Main_Window& window) {
+    const auto samples = window.findChildren<Dither_Sample*>();
+    return !samples.isEmpty() && samples.back()->Magnification() > 0;
+}
+
+// Drag steps over a 4000 x 3000 picture with the sprite panel open, in a window tall enough
+// that the panel shows its sprite and, unfolded, every sample of the dither strip without
+// scrolling: the sprite is drawn in the same room at the same magnification either way, and
+// each sample is drawn where a user sees it. The argument is the area: 0 the first start's 48 x 48 at scale 1,
+// whose eleven samples are ready again after nearly every step; 1 is 128 x 96 at scale 10.
+void Window_Move_Strip(benchmark::State& bench, bool strip_shown) {
+    Large_Window large(4000, 3000, 1900);
+    if (!large.loaded) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    Main_Window& window = large.window;
+    if (bench.range(0) == 1) {
+        Click(window, "Up1", 10);
+        Click(window, "Up2", 48);
+        Click(window, "Up3", 9);
+    }
+    // The sprite's room would take whatever the folded strip leaves, and a larger room costs
+    // more to paint: held to one height, it is the same room either way.
+    window.findChild<QWidget*>(QStringLiteral("Sprite_View"))->setFixedHeight(260);
+    if (strip_shown)
+        window.findChild<QAbstractButton*>(QStringLiteral("Compare_Toggle"))->click();
+    QApplication::processEvents();
+    const auto samples = window.findChildren<Dither_Sample*>();
+    if (!window.Panel().Panel_Shown() ||
+        (strip_shown && (samples.isEmpty() || samples.back()->visibleRegion().isEmpty()))) {
+        bench.SkipWithError("the panel does not show every sample");
+        return;
+    }
+    // How often a sample was painted over the steps: the strip draws no more than once a
+    // screen's frame, however fast the steps come.
+    Paint_Counter painted;
+    if (strip_shown)
+        samples.back()->installEventFilter(&painted);
+    Drag_Steps(bench, window);
+    bench.counters["magnification"] = window.Panel().Magnification();
+    bench.counters["sample_paints"] = painted.paints;
+    if (strip_shown) {
+        // The samples follow once the drag rests: the strip did its work meanwhile.
+        for (int i = 0; i < 500 && !Strip_Shows_A_Sprite(window); ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        if (!Strip_Shows_A_Sprite(window))
+            bench.SkipWithError("the strip showed no sprite");
+    }
+}
+
+// The panel as it is at first, the strip folded: the baseline.
+void BM_Window_Move_Strip_Folded(benchmark::State& bench) { Window_Move_Strip(bench, false); }
+BENCHMARK(BM_Window_Move_Strip_Folded)->Arg(0)->Arg(1);
+
+// The same with the strip unfolded, which compares the area under every dither.
+void BM_Window_Move_Strip_Shown(benchmark::State& bench) { Window_Move_Strip(bench, true); }
+BENCHMARK(BM_Window_Move_Strip_Shown)->Arg(0)->Arg(1);
 
 // One drag step at the default area over an 8000 x 6000 picture with a sheet of N x N frames
 // (the argument) whose outlines move with it; N = 1 is the single sprite, the baseline.
