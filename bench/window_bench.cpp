@@ -209,8 +209,9 @@ bool Strip_Shows_A_Sprite(const Main_Window& window) {
 // Drag steps over a 4000 x 3000 picture with the sprite panel open, in a window tall enough
 // that the panel shows its sprite and, unfolded, every sample of the dither strip without
 // scrolling: the sprite is drawn in the same room at the same magnification either way, and
-// each sample is drawn where a user sees it. The argument is the area: 0 the first start's 48 x 48 at scale 1,
-// whose eleven samples are ready again after nearly every step; 1 is 128 x 96 at scale 10.
+// each sample is drawn where a user sees it. The argument is the area: 0 is the first start's
+// 48 x 48 at scale 1, whose samples are converted again within a step; 1 is 128 x 96 at scale
+// 10, whose own conversion takes most of a step.
 void Window_Move_Strip(benchmark::State& bench, bool strip_shown) {
     Large_Window large(4000, 3000, 1900);
     if (!large.loaded) {

@@ -82,9 +82,9 @@ void Dither_Sample::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect room(Sample_Margin, Sample_Margin, Sprite_Room_Width, Sprite_Room_Height);
     if (isChecked())
-        painter.fillRect(room.adjusted(-Sample_Margin, -Sample_Margin, Sample_Margin,
-                                       Sample_Margin),
-                         palette().color(QPalette::Highlight));
+        painter.fillRect(
+            room.adjusted(-Sample_Margin, -Sample_Margin, Sample_Margin, Sample_Margin),
+            palette().color(QPalette::Highlight));
     painter.fillRect(room, To_QColor(Sprite_Backdrop));
     if (!pixels_.Empty()) {
         const QImage shown(reinterpret_cast<const uchar*>(pixels_.pixels.data()), pixels_.width,
@@ -110,7 +110,8 @@ void Dither_Sample::paintEvent(QPaintEvent*) {
 
 Compare_Strip::Compare_Strip(QWidget* parent, const std::function<QString(Dither)>& caption_of)
     : QWidget(parent), comparison_([this] {
-          QMetaObject::invokeMethod(this, [this] { Show_Finished(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this] { Show_Finished(); }, Qt::QueuedConnection);
       }) {
     setObjectName(QStringLiteral("Compare_Strip"));
     Draw_Timer_ = new QTimer(this);
@@ -190,8 +191,7 @@ void Compare_Strip::Show_Parts() {
     }
 }
 
-void Compare_Strip::Compare(const Area_Conversion& conversion,
-                            const Conversion_Options& options) {
+void Compare_Strip::Compare(const Area_Conversion& conversion, const Conversion_Options& options) {
     asked_ = Comparison_Ask_Of(conversion, options);
     for (Dither_Sample* sample : samples_)
         sample->setChecked(sample->Dither_Shown() == options.Dithering);

@@ -37,8 +37,8 @@ Comparison_Ask Comparison_Ask_Of(const Area_Conversion& conversion,
 Compared_Sprites Compare_Dithers(const Comparison_Ask& ask) {
     Compared_Sprites compared;
     compared.dithers = Compared_Dithers();
-    const std::size_t blocks =
-        static_cast<std::size_t>(std::max(0, ask.width)) * static_cast<std::size_t>(std::max(0, ask.height));
+    const std::size_t blocks = static_cast<std::size_t>(std::max(0, ask.width)) *
+                               static_cast<std::size_t>(std::max(0, ask.height));
     if (ask.means.size() != blocks || ask.clear.size() != blocks) {
         compared.sprites.resize(compared.dithers.size());
         return compared;

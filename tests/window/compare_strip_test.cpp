@@ -62,7 +62,7 @@ class Compare_Strip_Test : public Window_Test_Fixture {
     /// core's reader.
     Sprite_Levels Converter_Levels(Dither dither, const QStringList& options) const {
         QStringList arguments = QStringList{In_Folder("picture.png")} << Area_Arguments()
-                                                                     << options;
+                                                                      << options;
         arguments << "--dither" << Text_Of(Dither_Name(dither));
         // The converter takes serpentine only where it does something.
         if (form_->State().Options.Serpentine && Diffuses_Error(dither))
@@ -90,9 +90,8 @@ private slots:
         QTest::addColumn<int>("nudges");
         QTest::newRow("plain") << QStringList{} << false << 0;
         QTest::newRow("serpentine, luma, adjusted, transparent, moved")
-            << QStringList{"--grey",     "luma", "--contrast", "40",
-                           "--gamma",    "1.60", "--sharpen",  "120",
-                           "--transparent", "1"}
+            << QStringList{"--grey",    "luma", "--contrast",    "40", "--gamma", "1.60",
+                           "--sharpen", "120",  "--transparent", "1"}
             << true << 7;
     }
 
@@ -108,16 +107,16 @@ private slots:
         Unfold();
         if (serpentine) {
             Child<QComboBox>("Grey_Choice")
-                ->setCurrentIndex(Child<QComboBox>("Grey_Choice")->findData(
-                    static_cast<int>(Grey_Rule::Luma)));
+                ->setCurrentIndex(
+                    Child<QComboBox>("Grey_Choice")->findData(static_cast<int>(Grey_Rule::Luma)));
             Child<QSpinBox>("Contrast_Box")->setValue(40);
             Child<QSpinBox>("Gamma_Box")->setValue(160);
             Child<QSpinBox>("Sharpen_Box")->setValue(120);
             auto* transparent = Child<QComboBox>("Transparent_Choice");
             transparent->setCurrentIndex(transparent->findData(1));
             Child<QComboBox>("Dither_Choice")
-                ->setCurrentIndex(Child<QComboBox>("Dither_Choice")->findData(
-                    static_cast<int>(Dither::Floyd_Steinberg)));
+                ->setCurrentIndex(Child<QComboBox>("Dither_Choice")
+                                      ->findData(static_cast<int>(Dither::Floyd_Steinberg)));
             Child<QCheckBox>("Serpentine_Choice")->setChecked(true);
         }
         Focus_Toolbar();

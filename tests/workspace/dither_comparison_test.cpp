@@ -14,8 +14,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -48,8 +48,8 @@ Conversion_Settings Settings_With(const Conversion_Options& options = {}) {
 /// What the panel asks for: the area at (left, top) as the window converts it for the panel.
 Comparison_Ask Ask_At(const Picture& picture, int left, int top,
                       const Conversion_Options& options = {}) {
-    const Result<Area_Conversion> converted = Convert_Area_With_Means(
-        picture, left, top, Settings_With(options), Background_Colour);
+    const Result<Area_Conversion> converted =
+        Convert_Area_With_Means(picture, left, top, Settings_With(options), Background_Colour);
     EXPECT_TRUE(converted.ok());
     return converted ? Comparison_Ask_Of(converted.value(), options) : Comparison_Ask{};
 }
@@ -85,7 +85,8 @@ void Expect_Levels(const Compared_Sprites& compared, const std::vector<Sprite_Le
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(compared.sprites[i].width, expected[i].width) << i;
         EXPECT_EQ(compared.sprites[i].height, expected[i].height) << i;
-        EXPECT_EQ(compared.sprites[i].levels, expected[i].levels) << Dither_Name(compared.dithers[i]);
+        EXPECT_EQ(compared.sprites[i].levels, expected[i].levels)
+            << Dither_Name(compared.dithers[i]);
     }
 }
 
