@@ -3,7 +3,9 @@
 // BM_Track_Frame_Move_Large (the same move without widgets) in the same run; a preview is a
 // click on Preview Sprite and the repaint, compared with BM_Render_Preview_Max.
 
+#include "window/compare_strip.h"
 #include "window/main_window.h"
+#include "window/sprite_panel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +59,7 @@ struct Large_Window {
     Main_Window window;
     bool loaded = false;
 
-    explicit Large_Window(int width = 4000, int height = 3000) {
+    explicit Large_Window(int width = 4000, int height = 3000, int window_height = 1080) {
         QImage picture(width, height, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -66,7 +68,7 @@ struct Large_Window {
         }
         const QString path = folder.path() + QStringLiteral("/large.bmp");
         picture.save(path, "BMP");
-        window.setGeometry(0, 0, 1920, 1080);
+        window.setGeometry(0, 0, 1920, window_height);
         window.show();
         QApplication::processEvents();
         loaded = window.Open_Picture(path);
@@ -187,6 +189,77 @@ void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Drag_Step_Largest);
+
+class Paint_Counter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+bool Strip_Shows_A_Sprite(const Main_Window& window) {
+    const auto samples = window.findChildren<Dither_Sample*>();
+    return !samples.isEmpty() && samples.back()->Magnification() > 0;
+}
+
+// Drag steps over a 4000 x 3000 picture with the sprite panel open, in a window tall enough
+// that the panel shows its sprite and, unfolded, every sample of the dither strip without
+// scrolling: the sprite is drawn in the same room at the same magnification either way, and
+// each sample is drawn where a user sees it. The argument is the area: 0 is the first start's
+// 48 x 48 at scale 1, whose samples are converted again within a step; 1 is 128 x 96 at scale
+// 10, whose own conversion takes most of a step.
+void Window_Move_Strip(benchmark::State& bench, bool strip_shown) {
+    Large_Window large(4000, 3000, 1900);
+    if (!large.loaded) {
+        bench.SkipWithError("the picture did not load");
+        return;
+    }
+    Main_Window& window = large.window;
+    if (bench.range(0) == 1) {
+        Click(window, "Up1", 10);
+        Click(window, "Up2", 48);
+        Click(window, "Up3", 9);
+    }
+    // The sprite's room would take whatever the folded strip leaves, and a larger room costs
+    // more to paint: held to one height, it is the same room either way.
+    window.findChild<QWidget*>(QStringLiteral("Sprite_View"))->setFixedHeight(260);
+    if (strip_shown)
+        window.findChild<QAbstractButton*>(QStringLiteral("Compare_Toggle"))->click();
+    QApplication::processEvents();
+    const auto samples = window.findChildren<Dither_Sample*>();
+    if (!window.Panel().Panel_Shown() ||
+        (strip_shown && (samples.isEmpty() || samples.back()->visibleRegion().isEmpty()))) {
+        bench.SkipWithError("the panel does not show every sample");
+        return;
+    }
+    // How often a sample was painted over the steps: the strip draws no more than once a
+    // screen's frame, however fast the steps come.
+    Paint_Counter painted;
+    if (strip_shown)
+        samples.back()->installEventFilter(&painted);
+    Drag_Steps(bench, window);
+    bench.counters["magnification"] = window.Panel().Magnification();
+    bench.counters["sample_paints"] = painted.paints;
+    if (strip_shown) {
+        // The samples follow once the drag rests: the strip did its work meanwhile.
+        for (int i = 0; i < 500 && !Strip_Shows_A_Sprite(window); ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        if (!Strip_Shows_A_Sprite(window))
+            bench.SkipWithError("the strip showed no sprite");
+    }
+}
+
+// The panel as it is at first, the strip folded: the baseline.
+void BM_Window_Move_Strip_Folded(benchmark::State& bench) { Window_Move_Strip(bench, false); }
+BENCHMARK(BM_Window_Move_Strip_Folded)->Arg(0)->Arg(1);
+
+// The same with the strip unfolded, which compares the area under every dither.
+void BM_Window_Move_Strip_Shown(benchmark::State& bench) { Window_Move_Strip(bench, true); }
+BENCHMARK(BM_Window_Move_Strip_Shown)->Arg(0)->Arg(1);
 
 // One drag step at the default area over an 8000 x 6000 picture with a sheet of N x N frames
 // (the argument) whose outlines move with it; N = 1 is the single sprite, the baseline.

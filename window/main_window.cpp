@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "compare_strip.h"
 #include "frames_controls.h"
 #include "picture_browser_widget.h"
 #include "picture_view_widget.h"
@@ -173,6 +174,7 @@ Main_Window::~Main_Window() {
     Panel_->On_Options_Changed = nullptr;
     Panel_->On_Shown_Changed = nullptr;
     Panel_->On_Marks_Changed = nullptr;
+    Panel_->Strip().On_Open_Changed = nullptr;
     Panel_->On_Note = nullptr;
     Frames_Controls& frames = Panel_->Frames();
     frames.On_Grid_Changed = nullptr;
@@ -267,6 +269,16 @@ void Main_Window::Connect_Handlers() {
     Browser_->Shown_Picture = [this] { return loaded_path_; };
     Panel_->On_Options_Changed = [this] { Panel_Options_Changed(); };
     Panel_->On_Marks_Changed = [this] { Save_Settings(); };
+    Panel_->Strip().On_Open_Changed = [this] {
+        // The panel grows or shrinks by the samples' height, and may scroll or stop scrolling.
+        Place_Rooms();
+        Save_Settings();
+        // Brought into view once the panel's layout has taken the samples.
+        if (Panel_->Strip().Open())
+            QMetaObject::invokeMethod(
+                this, [this] { Panel_Scroll_->ensureWidgetVisible(&Panel_->Strip(), 0, 0); },
+                Qt::QueuedConnection);
+    };
     Panel_->On_Note = [this](const QString& note) { Show_Status(note); };
     Panel_->Frames().On_Grid_Changed = [this] {
         state_.Frames = Panel_->Frames().Grid();
@@ -330,7 +342,8 @@ void Main_Window::Connect_Handlers() {
         {"Load_Image", "Action_Load"},
         {"Preview_Sprite", "Action_Preview"},
         {"Create_Sprite", "Action_Create"},
-        {"Add_To_Recipe", "Action_Add_To_Recipe"}};
+        {"Add_To_Recipe", "Action_Add_To_Recipe"},
+        {"Compare_Toggle", "Action_Compare_Dithers"}};
     for (const auto& [control, action] : keyed)
         Name_Key(Body_->findChild<QWidget*>(QString::fromLatin1(control)),
                  findChild<QAction*>(QString::fromLatin1(action)));
@@ -427,6 +440,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     Panel_->Frames().Set_Rate(settings.frame_rate);
     Panel_->Set_Panel_Shown(settings.panel_shown);
     Panel_->Set_Marks_Shown(settings.grid_shown, settings.near_cut_shown);
+    Panel_->Strip().Set_Open(settings.compare_shown);
     recent_pictures_ = settings.recent_pictures;
     Browser_->Set_Lists_Width(settings.browser_width);
     Place_Rooms();
@@ -454,6 +468,7 @@ void Main_Window::Save_Settings() {
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
     settings.near_cut_shown = Panel_->Near_Cut_Shown();
+    settings.compare_shown = Panel_->Strip().Open();
     settings.recent_pictures = recent_pictures_;
     settings.browser_width = Browser_->Lists_Width();
     Write_Window_Settings(*settings_, settings);
@@ -569,6 +584,7 @@ void Main_Window::Update_Panel() {
                 block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
         }
     Panel_->Show_Conversion(converted.value(), beyond);
+    Panel_->Strip().Compare(converted.value(), state_.Options);
 }
 
 void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }

@@ -162,6 +162,10 @@ void Main_Window::Build_Actions() {
     add(view, "Action_Fold_Panel", tr("Fold or Unfold the Sprite Panel"), {}, [this] {
         Click_If_Shown(Panel_->findChild<QPushButton*>(QStringLiteral("Panel_Toggle")));
     });
+    add(view, "Action_Compare_Dithers", tr("Show or Hide the Dithers Compared"),
+        {ctrl_shift(Qt::Key_D)}, [this] {
+            Click_If_Shown(Panel_->findChild<QPushButton*>(QStringLiteral("Compare_Toggle")));
+        });
 
     QMenu* sprite = Menu_Bar_->addMenu(tr("Sprite"));
     add(sprite, "Action_Play", tr("Play or Pause the Frames"), {},

@@ -161,13 +161,14 @@ void Recipe_List::Set_Open(bool open) { Toggle_->setChecked(open); }
 
 bool Recipe_List::Open() const { return Toggle_->isChecked(); }
 
-void Recipe_List::Take_Tab_Order_After(QWidget* before) {
+QWidget* Recipe_List::Take_Tab_Order_After(QWidget* before) {
     for (QWidget* w : {static_cast<QWidget*>(Toggle_), static_cast<QWidget*>(Add_Button_),
                        static_cast<QWidget*>(List_)}) {
         w->setFocusPolicy(Qt::StrongFocus);
         setTabOrder(before, w);
         before = w;
     }
+    return before;
 }
 
 void Recipe_List::Show_Parts() {

@@ -56,8 +56,9 @@ public:
     /// Whether the list of sprites is unfolded under the row of buttons.
     void Set_Open(bool open);
     bool Open() const;
-    /// Puts the row's controls in the Tab order after `before`, each taking the focus.
-    void Take_Tab_Order_After(QWidget* before);
+    /// Puts the row's controls in the Tab order after `before`, each taking the focus; the
+    /// last of them.
+    QWidget* Take_Tab_Order_After(QWidget* before);
 
 private:
     QString path_;

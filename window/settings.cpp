@@ -142,6 +142,7 @@ Window_Settings Read_Window_Settings(const QSettings& store, int screen_width) {
         store.value(QStringLiteral("panel/shown"), screen_width >= Narrow_Screen_Width).toBool();
     settings.grid_shown = store.value(QStringLiteral("panel/grid"), false).toBool();
     settings.near_cut_shown = store.value(QStringLiteral("panel/near_cut"), false).toBool();
+    settings.compare_shown = store.value(QStringLiteral("panel/compare"), false).toBool();
     for (const QString& path : store.value(QStringLiteral("browser/recent")).toStringList())
         if (!path.isEmpty() && !settings.recent_pictures.contains(path) &&
             settings.recent_pictures.size() < Most_Recent_Pictures)
@@ -184,6 +185,7 @@ void Write_Window_Settings(QSettings& store, const Window_Settings& settings) {
     store.setValue(QStringLiteral("panel/shown"), settings.panel_shown);
     store.setValue(QStringLiteral("panel/grid"), settings.grid_shown);
     store.setValue(QStringLiteral("panel/near_cut"), settings.near_cut_shown);
+    store.setValue(QStringLiteral("panel/compare"), settings.compare_shown);
     store.setValue(QStringLiteral("browser/recent"), settings.recent_pictures);
     store.setValue(QStringLiteral("browser/width"), settings.browser_width);
 }

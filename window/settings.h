@@ -44,6 +44,9 @@ struct Window_Settings {
     /// The panel's pixel grid and its hatch of the pixels near a cut.
     bool grid_shown = false;
     bool near_cut_shown = false;
+    /// The panel's strip of the area under every dither; folded at first, as it is long and
+    /// converts the area once for each dither.
+    bool compare_shown = false;
     /// The pictures loaded last, the latest first, at most Most_Recent_Pictures of them.
     QStringList recent_pictures;
     /// The browser's lists' width, widened by dragging their edge.

@@ -1,5 +1,6 @@
 #include "sprite_panel.h"
 
+#include "compare_strip.h"
 #include "frames_controls.h"
 #include "held_spin_box.h"
 #include "recipe_list.h"
@@ -45,6 +46,9 @@ QString Text_Of(std::string_view text) {
 QString Translated(Message_Template text) {
     return QCoreApplication::translate(text.context, text.text);
 }
+
+// How the dither list holds a dither: by the name the converter reads.
+QString Dither_Data(Dither d) { return Text_Of(Dither_Name(d)); }
 
 QString Without_Mnemonic(const QString& caption) { return QString(caption).remove(u'&'); }
 
@@ -279,6 +283,11 @@ void Sprite_Panel::Build() {
     column->addWidget(Note_);
     Recipes_ = new Recipe_List(Body_);
     column->addWidget(Recipes_);
+    Strip_ = new Compare_Strip(Body_, [this](Dither d) {
+        QComboBox* list = Dither_List();
+        return list ? list->itemText(list->findData(Dither_Data(d))) : QString();
+    });
+    column->addWidget(Strip_);
 
     // Tab visits the panel's controls from top to bottom, each of the three cuts among them;
     // the arrow keys that nudge never move the focus, so none lands in a box by accident.
@@ -296,8 +305,14 @@ void Sprite_Panel::Build() {
         setTabOrder(before, w);
         before = w;
     }
-    // The recipe's row comes last.
-    Recipes_->Take_Tab_Order_After(before);
+    // The recipe's row comes next, then the dithers compared.
+    Strip_->Take_Tab_Order_After(Recipes_->Take_Tab_Order_After(before));
+    // A sample takes its dither as the list would, while the list applies.
+    Strip_->On_Chosen = [this](Dither d) {
+        QComboBox* list = Dither_List();
+        if (list && list->isEnabled())
+            list->setCurrentIndex(list->findData(Dither_Data(d)));
+    };
     for (std::size_t k = 0; k < Option_Rows_.size(); ++k)
         Connect_Option_Row(k);
     Set_Panel_Shown(true);
@@ -439,6 +454,13 @@ Sprite_Panel::Option_Row Sprite_Panel::Build_Option_Row(const Setting_Entry& set
         break;
     }
     return row;
+}
+
+QComboBox* Sprite_Panel::Dither_List() const {
+    for (const Option_Row& row : Option_Rows_)
+        if (row.setting->option == "--dither")
+            return row.list;
+    return nullptr;
 }
 
 void Sprite_Panel::Connect_Option_Row(std::size_t k) {
@@ -695,6 +717,7 @@ void Sprite_Panel::Set_Options_Apply(bool apply) {
 
 void Sprite_Panel::Show_Nothing(const QString& why) {
     Set_Options_Apply(true);
+    Strip_->Show_Nothing();
     levels_ = {};
     from_file_ = false;
     near_count_ = -1;

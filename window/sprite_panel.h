@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class Held_Spin_Box;
+class Compare_Strip;
 class Frames_Controls;
 class Recipe_List;
 
@@ -118,6 +119,8 @@ public:
     Frames_Controls& Frames() const { return *Frames_; }
     /// The sprites of the loaded picture's folder's recipe, and Add to recipe.
     Recipe_List& Recipes() const { return *Recipes_; }
+    /// The area under every dither, a click taking one.
+    Compare_Strip& Strip() const { return *Strip_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,12 +163,15 @@ private:
     QLabel* Note_ = nullptr;
     Frames_Controls* Frames_ = nullptr;
     Recipe_List* Recipes_ = nullptr;
+    Compare_Strip* Strip_ = nullptr;
 
     void Build();
     /// The option controls of every setting the table gives one, in their places.
     void Build_Option_Rows(QFormLayout* form);
     Option_Row Build_Option_Row(const Setting_Entry& setting);
     void Connect_Option_Row(std::size_t k);
+    /// The list of dithers, which the compare strip reads and sets.
+    QComboBox* Dither_List() const;
     /// Enables the controls that depend on other settings as the table says.
     void Follow_Dependencies();
     /// Shows `row`'s option as options_ hold it.

@@ -128,6 +128,7 @@ private slots:
             {"Ctrl+0", Qt::Key_0, ctrl, "Action_Fit"},
             {"Ctrl+1", Qt::Key_1, ctrl, "Action_Actual_Size"},
             {"Ctrl+F", Qt::Key_F, ctrl, "Action_Centre_On_Frame"},
+            {"Ctrl+Shift+D", Qt::Key_D, ctrl_shift, "Action_Compare_Dithers"},
         };
         for (const auto& k : keys)
             for (const auto& [focus, where] : {std::pair{Focus::Button, "on a button"},
@@ -231,7 +232,7 @@ private slots:
         }
         QCOMPARE(titles, (QStringList{"File", "Edit", "View", "Sprite", "Help"}));
         QCOMPARE(shown, Actions());
-        QCOMPARE(shown.size(), 23);
+        QCOMPARE(shown.size(), 24);
         // The row lies under the bar, the bar across the window's top.
         QCOMPARE(bar->geometry(), QRect(0, 0, form_->width(), Window_Layout::Menu_Bar_Height));
         QCOMPARE(Child("Toolbar")->mapTo(form_.get(), QPoint(0, 0)),

@@ -269,9 +269,11 @@ QStringList Window_Test_Fixture::Area_Arguments() const {
 
 Sprite_Levels Window_Test_Fixture::Shown_Levels() const {
     const Sprite_Panel& panel = form_->Panel();
-    const QImage shown = Child("Sprite_View")->grab().toImage();
-    const QRect place = panel.Sprite_Place();
-    const int m = panel.Magnification();
+    return Levels_Drawn(Child("Sprite_View")->grab().toImage(), panel.Sprite_Place(),
+                        panel.Magnification());
+}
+
+Sprite_Levels Window_Test_Fixture::Levels_Drawn(const QImage& shown, const QRect& place, int m) {
     Sprite_Levels levels;
     if (m <= 0)
         return levels;

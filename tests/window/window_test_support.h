@@ -151,6 +151,8 @@ protected:
     /// The level each sprite pixel shows in the panel, read off its drawn pixels (the middle
     /// of each block, clear of the grid), as n for grey n x 64; 255 for any other colour.
     Sprite_Levels Shown_Levels() const;
+    /// The same for a sprite drawn at `place` in `shown`, magnified `magnification` times.
+    static Sprite_Levels Levels_Drawn(const QImage& shown, const QRect& place, int magnification);
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<Main_Window> form_;

@@ -1,6 +1,8 @@
 #include "core/sprite_file.h"
 #include "workspace/gif_frame_cache.h"
 
+#include "held_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -79,19 +81,6 @@ private:
     int height_;
     int count_;
     std::mutex mutex_;
-};
-
-/// Holds the jobs posted until the test runs them.
-class Held_Runner final : public Decode_Runner {
-public:
-    void Post(std::function<void()> job) override { jobs.push_back(std::move(job)); }
-    void Run_All() {
-        std::vector<std::function<void()>> now;
-        now.swap(jobs);
-        for (const auto& job : now)
-            job();
-    }
-    std::vector<std::function<void()>> jobs;
 };
 
 struct Held_Cache {

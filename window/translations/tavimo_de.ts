@@ -2,6 +2,28 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Compare_Strip</name>
+    <message>
+        <source>Shows or hides the area&apos;s sprite under every dither, so that one is taken with a click</source>
+        <translation>Zeigt oder verbirgt das Sprite des Bereichs mit jedem Dithering, damit ein Klick eines wählt</translation>
+    </message>
+    <message>
+        <source>Compare the dithers</source>
+        <translation>Ditherings vergleichen</translation>
+    </message>
+</context>
+<context>
+    <name>Dither_Sample</name>
+    <message>
+        <source>The area under %1; a click takes this dither</source>
+        <translation>Der Bereich mit %1; ein Klick wählt dieses Dithering</translation>
+    </message>
+    <message>
+        <source>Sample of %1</source>
+        <translation>Probe mit %1</translation>
+    </message>
+</context>
+<context>
     <name>File_Output</name>
     <message>
         <source>Cannot write the sprite file to standard output: %1.</source>
@@ -442,6 +464,10 @@
     <message>
         <source>&lt;h3&gt;Tavimo %1&lt;/h3&gt;&lt;p&gt;Turns an area of a picture into a sprite file of four grey levels.&lt;/p&gt;&lt;p&gt;Released under the MIT licence. Copyright © 2026 the Tavimo developers.&lt;/p&gt;&lt;p&gt;Built with %2.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Tavimo %1&lt;/h3&gt;&lt;p&gt;Macht aus einem Bereich eines Bildes eine Sprite-Datei in vier Graustufen.&lt;/p&gt;&lt;p&gt;Veröffentlicht unter der MIT-Lizenz. Copyright © 2026 die Tavimo-Entwickler.&lt;/p&gt;&lt;p&gt;Erstellt mit %2.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Show or Hide the Dithers Compared</source>
+        <translation>Dithering-Vergleich zeigen oder verbergen</translation>
     </message>
 </context>
 <context>

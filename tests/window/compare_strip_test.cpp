@@ -1,0 +1,238 @@
+// The panel's strip of the area under every dither, as a user sees it: each sample's pixels
+// against tavimo-sprite's file for that dither, a click that takes the dither as one undo
+// step, and the strip folded away and remembered.
+
+#include "window_test_support.h"
+
+#include "window/compare_strip.h"
+#include "window/main_window.h"
+#include "window/sprite_panel.h"
+
+#include "core/sprite_settings.h"
+#include "workspace/dither_comparison.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+// Colour with a band of transparent pixels, for the transparent-level option.
+QImage Test_Picture() {
+    return Painted_Image(
+        260, 200,
+        [](int x, int y) {
+            const int alpha = (x / 11 + y / 7) % 6 == 0 ? 30 : 255;
+            return QColor::fromRgba(
+                qRgba((x * 5 + y * 2) % 256, (x * 3 + y * 7) % 256, (x * y / 7) % 256, alpha));
+        },
+        QImage::Format_ARGB32);
+}
+
+QString Text_Of(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+class Compare_Strip_Test : public Window_Test_Fixture {
+    Q_OBJECT
+
+    Dither_Sample* Sample(Dither dither) const {
+        for (Dither_Sample* sample : form_->findChildren<Dither_Sample*>())
+            if (sample->Dither_Shown() == dither)
+                return sample;
+        qFatal("No sample shows %s", Dither_Name(dither).data());
+    }
+
+    /// The level each sprite pixel of the sample shows, read off its drawn pixels.
+    static Sprite_Levels Sample_Levels(Dither_Sample* sample) {
+        return Levels_Drawn(sample->grab().toImage(), sample->Sprite_Place(),
+                            sample->Magnification());
+    }
+
+    /// tavimo-sprite's sprite of the window's area and options under `dither`, through the
+    /// core's reader.
+    Sprite_Levels Converter_Levels(Dither dither, const QStringList& options) const {
+        QStringList arguments = QStringList{In_Folder("picture.png")} << Area_Arguments()
+                                                                      << options;
+        arguments << "--dither" << Text_Of(Dither_Name(dither));
+        // The converter takes serpentine only where it does something.
+        if (form_->State().Options.Serpentine && Diffuses_Error(dither))
+            arguments << "--serpentine";
+        arguments << "--output" << In_Folder("compared.Sprite");
+        const QByteArray bytes = Converter_Output(arguments, In_Folder("compared.Sprite"));
+        if (bytes.isEmpty())
+            return {};
+        return Parse_Sprite(bytes).levels;
+    }
+
+    void Unfold() {
+        if (!form_->Panel().Strip().Open())
+            Click("Compare_Toggle");
+        QVERIFY(Child("Compare_Samples")->isVisible());
+    }
+
+private slots:
+    void init() { Set_Up(); }
+    void cleanup() { Tear_Down(); }
+
+    void samplesAreTheConvertersSprites_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("serpentine");
+        QTest::addColumn<int>("nudges");
+        QTest::newRow("plain") << QStringList{} << false << 0;
+        QTest::newRow("serpentine, luma, adjusted, transparent, moved")
+            << QStringList{"--grey",    "luma", "--contrast",    "40", "--gamma", "1.60",
+                           "--sharpen", "120",  "--transparent", "1"}
+            << true << 7;
+    }
+
+    // Every dither's sample is the file tavimo-sprite writes for it, pixel for pixel, with
+    // the other options as the panel sets them, and follows the frame without a click.
+    void samplesAreTheConvertersSprites() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, serpentine);
+        QFETCH(int, nudges);
+        Open_With_Picture(Test_Picture());
+        Click("Up3");
+        Click("Down2");
+        Unfold();
+        if (serpentine) {
+            Child<QComboBox>("Grey_Choice")
+                ->setCurrentIndex(
+                    Child<QComboBox>("Grey_Choice")->findData(QString::fromUtf8(Grey_Name(Grey_Rule::Luma))));
+            Child<QSpinBox>("Contrast_Box")->setValue(40);
+            Child<QSpinBox>("Gamma_Box")->setValue(160);
+            Child<QSpinBox>("Sharpen_Box")->setValue(120);
+            auto* transparent = Child<QComboBox>("Transparent_Choice");
+            transparent->setCurrentIndex(transparent->findData(QStringLiteral("1")));
+            Child<QComboBox>("Dither_Choice")
+                ->setCurrentIndex(Child<QComboBox>("Dither_Choice")
+                                      ->findData(QString::fromUtf8(Dither_Name(Dither::Floyd_Steinberg))));
+            Child<QCheckBox>("Serpentine_Choice")->setChecked(true);
+        }
+        Focus_Toolbar();
+        for (int i = 0; i < nudges; ++i)
+            Key(i % 2 ? Qt::Key_Down : Qt::Key_Right);
+        const std::vector<Dither> dithers = Compared_Dithers();
+        QCOMPARE(form_->findChildren<Dither_Sample*>().size(), qsizetype(dithers.size()));
+        for (const Dither dither : dithers) {
+            const Sprite_Levels written = Converter_Levels(dither, options);
+            QVERIFY(!written.levels.empty());
+            QTRY_COMPARE(Levels_Of(Sample_Levels(Sample(dither))), Levels_Of(written));
+            // Named as the dither list names it.
+            auto* list = Child<QComboBox>("Dither_Choice");
+            QCOMPARE(Sample(dither)->text(),
+                     list->itemText(list->findData(QString::fromUtf8(Dither_Name(dither)))));
+        }
+    }
+
+    // A click on a sample takes its dither: the list, the panel's sprite and the checked
+    // sample follow, and one Undo puts the dither before it back.
+    void clickTakesTheDitherAsOneUndoStep() {
+        Open_With_Picture(Test_Picture());
+        Unfold();
+        Child<QComboBox>("Dither_Choice")
+            ->setCurrentIndex(
+                Child<QComboBox>("Dither_Choice")->findData(QString::fromUtf8(Dither_Name(Dither::Atkinson))));
+        QVERIFY(Sample(Dither::Atkinson)->isChecked());
+        const Sprite_Levels before = Shown_Levels();
+        QTRY_VERIFY(Sample(Dither::Stucki)->Magnification() > 0);
+        const Sprite_Levels stucki = Sample_Levels(Sample(Dither::Stucki));
+        const int steps = form_->Undo_Stack().count();
+
+        QTest::mouseClick(Sample(Dither::Stucki), Qt::LeftButton);
+        QCOMPARE(form_->State().Options.Dithering, Dither::Stucki);
+        QCOMPARE(Child<QComboBox>("Dither_Choice")->currentText(), QStringLiteral("Stucki"));
+        QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(stucki));
+        QVERIFY(Sample(Dither::Stucki)->isChecked());
+        QVERIFY(!Sample(Dither::Atkinson)->isChecked());
+        QCOMPARE(form_->Undo_Stack().count(), steps + 1);
+        // The sample of the dither in use taken again is no step.
+        QTest::mouseClick(Sample(Dither::Stucki), Qt::LeftButton);
+        QCOMPARE(form_->Undo_Stack().count(), steps + 1);
+
+        Focus_Toolbar();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form_->State().Options.Dithering, Dither::Atkinson);
+        QCOMPARE(Child<QComboBox>("Dither_Choice")->currentText(), QStringLiteral("Atkinson"));
+        QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(before));
+        QVERIFY(Sample(Dither::Atkinson)->isChecked());
+        QVERIFY(!Sample(Dither::Stucki)->isChecked());
+
+        // From the keyboard: Space on a focused sample takes it too.
+        Sample(Dither::Burkes)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Sample(Dither::Burkes)));
+        Key(Qt::Key_Space);
+        QCOMPARE(form_->State().Options.Dithering, Dither::Burkes);
+        QCOMPARE(form_->Undo_Stack().count(), steps + 1);
+    }
+
+    // Folded, the strip shows no sample and converts nothing; unfolded, it catches up with
+    // the frame moved meanwhile. Its state lasts to the next start, and Ctrl+Shift+D (the
+    // View menu's command, named in the toggle's tooltip) folds it too.
+    void foldingHidesTheStripAndIsRemembered() {
+        const QString store_path = In_Folder("settings/Tavimo.conf");
+        {
+            QSettings store(store_path, QSettings::IniFormat);
+            Open_With_Picture(Test_Picture(), {&store});
+            // The panel itself starts folded on a narrow screen.
+            if (!form_->Panel().Panel_Shown())
+                Click("Panel_Toggle");
+            // Folded at the first start.
+            QVERIFY(!form_->Panel().Strip().Open());
+            QVERIFY(Child("Compare_Toggle")->isVisible());
+            QVERIFY(!Sample(Dither::Sierra)->isVisible());
+            QVERIFY(Child("Compare_Toggle")->toolTip().contains(QStringLiteral("Ctrl+Shift+D")));
+            Focus_Toolbar();
+            Key(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(form_->Panel().Strip().Open());
+            QVERIFY(Sample(Dither::Sierra)->isVisible());
+            QTRY_VERIFY(Sample(Dither::Sierra)->Magnification() > 0);
+            Click("Compare_Toggle");
+            QVERIFY(!Sample(Dither::Sierra)->isVisible());
+            QCOMPARE(Sample(Dither::Sierra)->Magnification(), 0);
+            Focus_Toolbar();
+            Key(Qt::Key_Left);
+            Key(Qt::Key_Left);
+            Click("Compare_Toggle");
+            const Sprite_Levels written = Converter_Levels(Dither::Sierra, {});
+            QTRY_COMPARE(Levels_Of(Sample_Levels(Sample(Dither::Sierra))), Levels_Of(written));
+            form_.reset();
+        }
+        {
+            QSettings store(store_path, QSettings::IniFormat);
+            Open_Form({&store});
+            QVERIFY(form_->Panel().Strip().Open());
+            QVERIFY(Child("Compare_Samples")->isVisible());
+            Click("Compare_Toggle");
+            form_.reset();
+        }
+        QSettings store(store_path, QSettings::IniFormat);
+        Open_Form({&store});
+        QVERIFY(!form_->Panel().Strip().Open());
+        QVERIFY(!Child("Compare_Samples")->isVisible());
+    }
+
+    // Shown a sprite file, the panel's options do not apply, and neither does a sample.
+    void aSampleTakesNothingWhileAFileIsShown() {
+        Open_With_Picture(Test_Picture());
+        Unfold();
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+        QVERIFY(form_->Open_Sprite_File(In_Folder("picture.Sprite")));
+        QTest::mouseClick(Sample(Dither::Burkes), Qt::LeftButton);
+        QCOMPARE(form_->State().Options.Dithering, Dither::None);
+    }
+};
+
+QTEST_MAIN(Compare_Strip_Test)
+#include "compare_strip_test.moc"
