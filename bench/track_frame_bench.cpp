@@ -73,8 +73,8 @@ struct Large_Window {
         state.Sprite_Top = 500;
         state.Picture_Loaded = true;
         // Into the frame, and the button goes down there: the drag below holds the frame.
-        Track_Frame(workspace, 1000, 1000, 0);
-        Track_Frame(workspace, 1000, 1000, 1);
+        Track_Frame(workspace, 1000, 1000, {});
+        Track_Frame(workspace, 1000, 1000, Pointer_Button::Primary);
         surface.Take_Damage();
     }
 };
@@ -85,7 +85,7 @@ void BM_Track_Frame_Move_Large(benchmark::State& bench) {
     for (auto _ : bench) {
         // Drag between two positions inside the frame, so every call moves it and redraws.
         const int x = 1000 + (step++ & 1);
-        Track_Frame(window.workspace, x, 1000, 1);
+        Track_Frame(window.workspace, x, 1000, Pointer_Button::Primary);
         // The window takes the changed rectangles after every event.
         std::vector<Rect> damage = window.surface.Take_Damage();
         benchmark::DoNotOptimize(damage.data());

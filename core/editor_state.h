@@ -33,6 +33,35 @@ struct Shown_Preview {
 
 enum class Frame_Look { Pointer_Outside, Pointer_Inside, Held };
 
+/// One of the pointer's buttons, as a flag of Pointer_Buttons.
+enum class Pointer_Button : unsigned { Primary = 1, Secondary = 2, Middle = 4, Other = 8 };
+
+/// The pointer's buttons held down at one of its events. Only the primary button held alone
+/// grabs and drags the frame, so that a chord or a side button never moves it.
+class Pointer_Buttons {
+public:
+    constexpr Pointer_Buttons() = default;
+    constexpr Pointer_Buttons(Pointer_Button button) : flags_(static_cast<unsigned>(button)) {}
+    /// The buttons whose flags are set in `flags`.
+    static constexpr Pointer_Buttons From_Flags(unsigned flags) {
+        Pointer_Buttons buttons;
+        buttons.flags_ = flags;
+        return buttons;
+    }
+    constexpr Pointer_Buttons operator|(Pointer_Buttons other) const {
+        return From_Flags(flags_ | other.flags_);
+    }
+    constexpr bool Holds(Pointer_Button button) const {
+        return (flags_ & static_cast<unsigned>(button)) != 0;
+    }
+    constexpr bool Primary_Alone() const { return *this == Pointer_Button::Primary; }
+    constexpr unsigned Flags() const { return flags_; }
+    constexpr bool operator==(const Pointer_Buttons&) const = default;
+
+private:
+    unsigned flags_ = 0;
+};
+
 /// All of the window's working state, shared by every handler. Positions are picture pixels:
 /// the area's (Sprite_Left, Sprite_Top) is its top-left corner as the converter's --left and
 /// --top take it.
@@ -72,8 +101,8 @@ struct Editor_State {
     /// Set by a press inside the frame: the frame then follows the pointer until the release,
     /// wherever the pointer goes.
     bool Frame_Grabbed = false;
-    /// The button state of the last pointer event, to tell a press from a move.
-    int Last_Button = 0;
+    /// The buttons of the last pointer event, to tell a press from a move.
+    Pointer_Buttons Last_Buttons;
     /// The preview painted over the area, while it still shows the area as it is.
     std::optional<Shown_Preview> Preview;
 };

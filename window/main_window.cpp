@@ -184,7 +184,9 @@ Main_Window::~Main_Window() {
 void Main_Window::Build_Controls() {
     // Created first, so the browser's lists lie over it; it reports in window pixels.
     Picture_View_ = new Picture_View_Widget(Body_, surface_);
-    Picture_View_->On_Pointer = [this](int x, int y, int button) { Pointer_Moved(x, y, button); };
+    Picture_View_->On_Pointer = [this](int x, int y, Pointer_Buttons buttons) {
+        Pointer_Moved(x, y, buttons);
+    };
     Picture_View_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
         Show_View_Moved();
@@ -647,8 +649,8 @@ bool Main_Window::Open_Picture(const QString& path) {
     return loaded.ok();
 }
 
-void Main_Window::Pointer_Moved(int x, int y, int button) {
-    Track_Frame(workspace_, x, y, button);
+void Main_Window::Pointer_Moved(int x, int y, Pointer_Buttons buttons) {
+    Track_Frame(workspace_, x, y, buttons);
     Show_Damage();
 }
 
@@ -918,7 +920,7 @@ void Main_Window::Refresh_Pointer() {
     if (state_.Frame_Grabbed)
         return;
     if (const std::optional<QPoint> at = Picture_View_->Pointer_Over())
-        Track_Frame(workspace_, at->x(), at->y(), state_.Last_Button);
+        Track_Frame(workspace_, at->x(), at->y(), state_.Last_Buttons);
 }
 
 void Main_Window::Copy_Sprite_Text() {

@@ -208,8 +208,6 @@ private:
     QString outcome_shown_;
     void Place_Status_Message();
     void Save_Settings();
-    /// Enter on a button clicks it; true when the key was used.
-    bool Button_Key(const QKeyEvent* key);
     void Open_Dropped_File(const QString& path);
     /// Every handler ends here: what changed on the surface shown, the panel brought up to
     /// date and a change of the frame's settings recorded as one undo step.
@@ -259,7 +257,7 @@ private:
     /// A picture chosen in the browser: loaded, or the failure shown and the list marking
     /// the picture still shown.
     void Picture_Chosen(const std::string& folder, const std::string& file_name);
-    void Pointer_Moved(int x, int y, int button);
+    void Pointer_Moved(int x, int y, Pointer_Buttons buttons);
     /// After a zoom or a move of the view: the pointer's pixel and the surface shown again.
     void Show_View_Moved();
     /// A number typed into a focused box of the panel and not yet taken is taken.
@@ -268,8 +266,6 @@ private:
     /// taken and a held stepper stops, so that what is made is what the window shows, and
     /// shows afterwards.
     void Take_Shown_Settings();
-    /// Up and Down in a value box step its value; true when the key was used.
-    bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();
     /// The GIF's frame the panel shows, from 0; 0 without the GIF's frames.
     int Shown_Gif_Frame() const;

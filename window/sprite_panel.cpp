@@ -2,6 +2,7 @@
 
 #include "frames_controls.h"
 #include "held_spin_box.h"
+#include "push_button.h"
 #include "recipe_list.h"
 
 #include "core/sprite_settings.h"
@@ -260,7 +261,7 @@ void Sprite_Panel::Build() {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(2);
-    Toggle_ = new QPushButton(this);
+    Toggle_ = new Push_Button(this);
     Toggle_->setObjectName(QStringLiteral("Panel_Toggle"));
     // A short button at the top: folded, the panel is a narrow strip of the window's own
     // colour, not a bar the height of the window.
@@ -470,7 +471,7 @@ void Sprite_Panel::Build_Slider_Rows(QFormLayout* form) {
         box->setToolTip(help);
         box->On_Held = [this](const QString& note) { Tell(note); };
         const int first = plain.*declared.field;
-        row.reset = new QPushButton(QStringLiteral("\u21ba"), Body_);
+        row.reset = new Push_Button(QStringLiteral("\u21ba"), Body_);
         row.reset->setObjectName(name + QStringLiteral("_Reset"));
         row.reset->setToolTip(tr("Back to %1").arg(box->Value_Text(first)));
         row.reset->setAccessibleName(

@@ -187,7 +187,7 @@ bool Scroll_Held_Frame(Workspace& workspace, int x, int y) {
         return false;
     Pan_View(workspace, step.dx, step.dy);
     // The pointer now lies over other picture pixels, and the held frame goes with it.
-    Track_Frame(workspace, x, y, 1);
+    Track_Frame(workspace, x, y, Pointer_Button::Primary);
     // Past the room's edge (under the panel, or where the picture may scroll no further) the
     // frame would go out of sight: it waits at the edge instead, and the pointer's next move
     // takes it from there.

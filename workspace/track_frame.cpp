@@ -123,7 +123,7 @@ void Show_Frame(Workspace& workspace) {
     Draw_Status_Row(workspace);
 }
 
-void Track_Frame(Workspace& workspace, int x, int y, int button) {
+void Track_Frame(Workspace& workspace, int x, int y, Pointer_Buttons buttons) {
     Editor_State& state = workspace.state;
     const View_Transform view = workspace.surface.Clean_Scene().Current_View();
     state.Pointer_X = view.Picture_X(x);
@@ -135,9 +135,9 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     state.Last_Pointer_Y = state.Pointer_Y;
     // A press inside the frame grabs it; it follows the pointer, however fast and far it
     // goes, until the button comes up.
-    const bool pressed = button == 1 && state.Last_Button != 1;
-    const bool released = button != 1 && state.Frame_Grabbed;
-    state.Last_Button = button;
+    const bool pressed = buttons.Primary_Alone() && !state.Last_Buttons.Primary_Alone();
+    const bool released = !buttons.Primary_Alone() && state.Frame_Grabbed;
+    state.Last_Buttons = buttons;
     const bool grabbed = pressed && state.Picture_Loaded && Pointer_Inside(state);
     if (grabbed) {
         state.Frame_Grabbed = true;

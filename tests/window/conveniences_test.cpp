@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -291,6 +292,51 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), up);
         Key(Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(Text_Of("Text2"), QStringLiteral("49"));
+    }
+
+    // Every button of the window, the panel's among them, takes Enter as a click while it has
+    // the focus; with Shift or Ctrl held Enter clicks none of them.
+    void enterClicksEveryButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("keypad enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+        QTest::newRow("shift return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0;
+        QTest::newRow("alt return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+    }
+
+    void enterClicksEveryButton() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, clicks);
+        Open_Form();
+        Open_Ship();
+        int tried = 0;
+        for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+            // EXIT ends the program.
+            if (button->objectName() == QStringLiteral("EX1T") || !button->isVisible() ||
+                !button->isEnabled() || button->focusPolicy() == Qt::NoFocus)
+                continue;
+            button->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), button);
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            Key(Qt::Key(key), modifiers);
+            QVERIFY2(clicked.count() == clicks, qPrintable(button->objectName()));
+            // The browser and the panel's parts come back as they were, so that the buttons
+            // they hide are tried too.
+            const QString name = button->objectName();
+            if (clicks > 0 && (name == QStringLiteral("Load_Image") ||
+                               name == QStringLiteral("Panel_Toggle") ||
+                               name == QStringLiteral("Recipe_Toggle")))
+                button->click();
+            ++tried;
+        }
+        // The toolbar's, the panel's fold and its sliders' resets at the least.
+        QVERIFY(tried >= 10);
     }
 
     void createSaysWhereTheFileWent() {

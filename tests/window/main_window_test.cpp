@@ -830,6 +830,12 @@ private slots:
         QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "48" << 0 << 48;
         QTest::newRow("up arrow") << int(Qt::Key_Up) << none << "56" << -1 << 56;
         QTest::newRow("down arrow") << int(Qt::Key_Down) << none << "40" << -1 << 40;
+        // The keypad's arrows with Num Lock off step as the arrows do; with Shift held
+        // neither steps.
+        QTest::newRow("keypad up arrow") << int(Qt::Key_Up) << keypad << "56" << -1 << 56;
+        QTest::newRow("keypad down arrow") << int(Qt::Key_Down) << keypad << "40" << -1 << 40;
+        QTest::newRow("shifted up arrow")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "48" << -1 << 48;
         QTest::newRow("keypad 8") << int(Qt::Key_8) << keypad << "488" << 2 << 48;
         QTest::newRow("keypad 2") << int(Qt::Key_2) << keypad << "428" << 2 << 48;
         QTest::newRow("keypad 4") << int(Qt::Key_4) << keypad << "448" << 2 << 48;

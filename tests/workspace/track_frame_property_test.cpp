@@ -108,18 +108,21 @@ private:
         ASSERT_TRUE(Load_Picture_File(world_.workspace, "/pics", name).ok());
     }
 
-    int Button() {
-        static const int buttons[] = {0, 1, 1, 1, 2, 3, 4, 5};
+    unsigned Button() {
+        static const unsigned buttons[] = {0, 1, 1, 1, 2, 3, 4, 5};
         return buttons[Between(0, 7)];
     }
 
     // A pointer event at the current window position.
-    std::string Pointer_Event(int button) {
+    std::string Pointer_Event(unsigned button) {
         std::ostringstream action;
         action << "pointer " << pointer_x_ << "," << pointer_y_ << " button " << button;
         Note(action.str());
         return Checked_Track(
-            [&] { Track_Frame(world_.workspace, pointer_x_, pointer_y_, button); });
+            [&] {
+            Track_Frame(world_.workspace, pointer_x_, pointer_y_,
+                        Pointer_Buttons::From_Flags(button));
+        });
     }
 
     // Runs one step and compares the surface with the full repaint. A preview stays until a
@@ -173,10 +176,11 @@ private:
             return Pointer_Event(Chance(6) ? Button() : 1);
         case 9:
         case 10: { // a key
-            static const int keys[] = {37, 38, 39, 40, 98, 100, 102, 104, 65, 99};
-            const int key = keys[Between(0, 9)];
-            Note("key " + std::to_string(key));
-            return Checked_Track([&] { Key_Down(world_.workspace, key); });
+            static const Nudge_Direction keys[] = {Nudge_Direction::Up, Nudge_Direction::Down,
+                                                   Nudge_Direction::Left, Nudge_Direction::Right};
+            const int key = Between(0, 3);
+            Note(std::string("key ") + "udlr"[key]);
+            return Checked_Track([&] { Key_Down(world_.workspace, keys[key]); });
         }
         case 11: { // a size step
             const Step_Direction d = Chance(2) ? Step_Direction::Up : Step_Direction::Down;

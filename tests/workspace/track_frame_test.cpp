@@ -62,7 +62,7 @@ long Outline_Pixels(int w, int h) {
 struct Call {
     int x;
     int y;
-    int button;
+    unsigned button;
 };
 
 struct Frame_Seen {
@@ -587,7 +587,7 @@ TEST(Track_Frame, Whole_Pixel_Offsets_Add_To_The_Picture_Position) {
         Tracking_World world(640, 280, area, nullptr);
         world.Set_Sprite(260, 100, 16, 10, 1);
         for (int k = -40; k <= 400; k += 7) {
-            Track_Frame(world.workspace, area.left + k, area.top + k / 2, 0);
+            Track_Frame(world.workspace, area.left + k, area.top + k / 2, {});
             ASSERT_EQ(world.state.Pointer_X, k) << k;
             ASSERT_EQ(world.state.Pointer_Y, k / 2) << k;
         }

@@ -126,8 +126,11 @@ struct Tracking_World {
 
     Rect Area() const { return surface.Clean_Scene().picture_area; }
 
-    /// A pointer event at a window pixel.
-    void Pointer(int x, int y, int button) { Track_Frame(workspace, x, y, button); }
+    /// A pointer event at a window pixel; the cases' tables give the buttons held as their
+    /// flags (1 the primary alone, 0 none).
+    void Pointer(int x, int y, unsigned buttons) {
+        Track_Frame(workspace, x, y, Pointer_Buttons::From_Flags(buttons));
+    }
 
     /// Puts the area's corner at window pixel (left, top), as the view shows it at 100 %.
     void Set_Sprite(int left, int top, int width, int height, int scale) {
