@@ -63,20 +63,20 @@ private:
 };
 
 /// All of the window's working state, shared by every handler. Positions are picture pixels:
-/// the area's (Sprite_Left, Sprite_Top) is its top-left corner as the converter's --left and
-/// --top take it.
+/// the area's corner (Sprite.left, Sprite.top) is its top-left corner as the converter's
+/// --left and --top take it.
 /// Every field starts at zero or empty; Apply_Start_Up_Values gives the window's defaults.
 struct Editor_State {
     /// What the frame's middle ring tells: the pointer outside the frame or inside it, or the
     /// frame held by a press.
     Frame_Look Frame = Frame_Look::Pointer_Outside;
-    int Sprite_Left = 0;
-    int Sprite_Width = 0;
-    int Sprite_Top = 0;
-    int Sprite_Height = 0;
+    /// The sprite being made: the area's corner, its sizes and scale, the conversion options,
+    /// the sheet's grid of frames (the area being the first; one frame is the single sprite)
+    /// and an animated GIF's own frames (never with a grid of more than one frame, which the
+    /// converter refuses beside them).
+    Area_Settings Sprite;
     int Anchor_X = 0;
     int Anchor_Y = 0;
-    int Sprite_Scale = 0;
     bool Picture_Loaded = false;
     /// While the picture browser is shown the keys leave the frame alone.
     bool Browser_Shown = false;
@@ -90,14 +90,6 @@ struct Editor_State {
     int Pointer_X = 0;
     int Pointer_Y = 0;
     std::string Sprite_Path;
-    /// How the preview and the sprite file choose levels; the defaults are the plain rule.
-    Conversion_Options Options;
-    /// The grid of frames cut from the picture, the area being the first; one frame is the
-    /// single sprite.
-    Frame_Grid Frames;
-    /// Every frame of an animated GIF at the one area, as the converter's --gif-frames takes
-    /// them; never with a grid of more than one frame, which the converter refuses beside it.
-    bool Gif_Frames = false;
     /// Set by a press inside the frame: the frame then follows the pointer until the release,
     /// wherever the pointer goes.
     bool Frame_Grabbed = false;
@@ -131,12 +123,9 @@ void Step_Sprite_Scale(Editor_State& state, Step_Direction direction);
 /// Check_Sprite_Settings).
 bool Sprite_Settings_Valid(int width, int height, int scale);
 
-/// The sprite area in picture pixels: Sprite_Width x Sprite_Scale by Sprite_Height x
-/// Sprite_Scale pixels at (Sprite_Left, Sprite_Top).
+/// The sprite area in picture pixels: width x scale by height x scale pixels at the area's
+/// corner.
 Rect Sprite_Area(const Editor_State& state);
-
-/// The state's area, sizes, scale and options as one value.
-Area_Settings Area_Settings_Of(const Editor_State& state);
 
 /// Decimal text of a whole number: "48", "0", "-5"; no blanks.
 std::string Value_Text(long long n);

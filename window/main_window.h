@@ -163,18 +163,17 @@ private:
     /// The pictures loaded last, the latest first.
     QStringList recent_pictures_;
     QUndoStack* undo_stack_ = nullptr;
-    /// What an undo step puts back: the area, the sizes, the scale and the options.
-    using Frame_Settings = Area_Settings;
-    /// The settings the undo stack last saw; a change from them is one undo step.
-    Frame_Settings undo_seen_;
+    /// The sprite's settings the undo stack last saw (the area, the sizes, the scale, the
+    /// options and the frames); a change from them is one undo step.
+    Area_Settings undo_seen_;
     bool applying_undo_ = false;
     class Settings_Step;
 
-    Frame_Settings Current_Frame_Settings() const;
     /// Pushes an undo step when the frame's settings changed since the last one, unless a drag
     /// is under way (the whole drag is one step, taken at the release).
     void Record_Undo_Step();
-    void Apply_Frame_Settings(const Frame_Settings& settings);
+    /// An undo step's or a recipe's settings shown and used.
+    void Apply_Area_Settings(const Area_Settings& settings);
     /// The conversion options as the panel and the decoder need them; a switch of the
     /// transparent option loads the picture again with or without its marks.
     void Use_Options(const Conversion_Options& options);

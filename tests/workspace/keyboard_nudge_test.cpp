@@ -65,8 +65,8 @@ TEST_P(Nudge_Key, Makes_Exactly_One_Step) {
     EXPECT_EQ(world->view.area_at_release, (std::vector<std::pair<int, int>>{{60, 40}}));
     EXPECT_EQ(s.Pointer_X, 68);
     EXPECT_EQ(s.Pointer_Y, 45);
-    EXPECT_EQ(s.Sprite_Left, 60 + c.step_x);
-    EXPECT_EQ(s.Sprite_Top, 40 + c.step_y);
+    EXPECT_EQ(s.Sprite.left, 60 + c.step_x);
+    EXPECT_EQ(s.Sprite.top, 40 + c.step_y);
     EXPECT_EQ(Frame_Ring_Colour(s, 2), Green);
 
     Pixel_Image expected = Clean_Image(world->surface);
@@ -102,16 +102,16 @@ TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
             auto world = Nudge_World();
             for (const auto& [x, y] : start.moves)
                 world->Pointer(x, y, start.button);
-            const int left = world->state.Sprite_Left;
-            const int top = world->state.Sprite_Top;
+            const int left = world->state.Sprite.left;
+            const int top = world->state.Sprite.top;
             for (int press = 1; press <= 3; ++press) {
                 Key_Down(world->workspace, key.direction);
-                ASSERT_EQ(world->state.Sprite_Left, left + press * key.step_x);
-                ASSERT_EQ(world->state.Sprite_Top, top + press * key.step_y);
+                ASSERT_EQ(world->state.Sprite.left, left + press * key.step_x);
+                ASSERT_EQ(world->state.Sprite.top, top + press * key.step_y);
             }
             Pixel_Image expected = Clean_Image(world->surface);
-            Paint_Frame(expected, world->state.Sprite_Left + Small_Area.left,
-                        world->state.Sprite_Top + Small_Area.top, 16, 10,
+            Paint_Frame(expected, world->state.Sprite.left + Small_Area.left,
+                        world->state.Sprite.top + Small_Area.top, 16, 10,
                         Frame_Ring_Colour(world->state, 2));
             Paint_Status_Row(expected, world->state);
             EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
@@ -132,8 +132,8 @@ TEST(Keyboard_Nudge, Keys_Are_Ignored_While_The_Browser_Is_Shown) {
         EXPECT_TRUE(world->view.area_at_release.empty());
         EXPECT_EQ(world->state.Pointer_X, 68);
         EXPECT_EQ(world->state.Pointer_Y, 45);
-        EXPECT_EQ(world->state.Sprite_Left, 60);
-        EXPECT_EQ(world->state.Sprite_Top, 40);
+        EXPECT_EQ(world->state.Sprite.left, 60);
+        EXPECT_EQ(world->state.Sprite.top, 40);
         EXPECT_TRUE(world->surface.Take_Damage().empty());
     }
 }
@@ -142,8 +142,8 @@ TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
     auto world = Nudge_World();
     Editor_State& s = world->state;
     Key_Down(world->workspace, Nudge_Direction::Down);
-    EXPECT_EQ(s.Sprite_Left, 60);
-    EXPECT_EQ(s.Sprite_Top, 41);
+    EXPECT_EQ(s.Sprite.left, 60);
+    EXPECT_EQ(s.Sprite.top, 41);
     EXPECT_EQ(Frame_Ring_Colour(s, 2), Red);
     ASSERT_GE(world->text.calls.size(), 1u);
     EXPECT_EQ(world->text.calls[0].text, "Image Position:");
@@ -155,18 +155,18 @@ TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
 TEST(Keyboard_Nudge, Steps_Past_The_Edge_Draw_The_Frame_Where_The_Area_Is) {
     auto world = Nudge_World();
     Editor_State& s = world->state;
-    s.Sprite_Left = 5;
+    s.Sprite.left = 5;
     world->Pointer(207, 101, 0);
     for (int i = 0; i < 300; ++i)
         Key_Down(world->workspace, Nudge_Direction::Left);
-    EXPECT_EQ(s.Sprite_Left, -295);
+    EXPECT_EQ(s.Sprite.left, -295);
     Pixel_Image expected = Clean_Image(world->surface);
     Paint_Frame(expected, -95, 100, 16, 10, Red);
     Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
     for (int i = 0; i < 10; ++i)
         Key_Down(world->workspace, Nudge_Direction::Right);
-    EXPECT_EQ(s.Sprite_Left, -285);
+    EXPECT_EQ(s.Sprite.left, -285);
 }
 
 } // namespace
