@@ -303,9 +303,9 @@ void BM_Convert_Area_Max_One_Thread(benchmark::State& bench) {
     Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
     settings.threads = 1;
     for (auto _ : bench) {
-        Result<Sprite_Levels> levels = Convert_Area(picture, setup.state.Sprite.left,
-                                                    setup.state.Sprite.top - Toolbar_Height,
-                                                    settings, Background_Colour);
+        Result<Sprite_Levels> levels =
+            Convert_Area(picture, setup.state.Sprite.left, setup.state.Sprite.top - Toolbar_Height,
+                         settings, Background_Colour);
         benchmark::DoNotOptimize(levels.value().levels.data());
         benchmark::ClobberMemory();
     }

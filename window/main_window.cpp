@@ -503,8 +503,7 @@ void Main_Window::Update_Panel() {
     const int count = state_.Sprite.gif_frames ? gif_.Count() : static_cast<int>(frames.size());
     const int frame = std::clamp(Panel_->Frames().Frame(), 0, count - 1);
     const Rect& area = frames[state_.Sprite.gif_frames ? 0 : static_cast<std::size_t>(frame)];
-    const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
-                            state_.Sprite, frame};
+    const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr, state_.Sprite, frame};
     if (Show_File_Frame(input))
         return;
     if (panel_input_ && *panel_input_ == input)

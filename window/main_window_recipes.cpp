@@ -49,9 +49,9 @@ void Main_Window::Add_To_Recipe() {
         Add_To_Recipe_File(recipe, loaded_path_, state_.Sprite, *file_output_in_use_);
     // An earlier message must not stand beside a failure.
     Show_Outcome(added ? tr("Added %1 to %2")
-                            .arg(QString::fromStdString(state_.Sprite.options.Label),
-                                 QDir::toNativeSeparators(recipe))
-                      : QString());
+                             .arg(QString::fromStdString(state_.Sprite.options.Label),
+                                  QDir::toNativeSeparators(recipe))
+                       : QString());
     if (!added) {
         Report_Failure(added);
         return;

@@ -44,8 +44,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-        if (arrow && On_Step_Key &&
-            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (arrow && On_Step_Key && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             On_Step_Key(event->key() == Qt::Key_Up ? Step_Direction::Up : Step_Direction::Down);
             event->accept();
             return;

@@ -89,7 +89,8 @@ Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Cl
         return target;
     // A sheet's frames go into one file, as the converter's --frames and --gif-frames write
     // them; a GIF of one frame is the single sprite, its frame being the picture shown.
-    const bool sheet = state.Sprite.frames.Count() > 1 || (state.Sprite.gif_frames && gif_frames.size() != 1);
+    const bool sheet =
+        state.Sprite.frames.Count() > 1 || (state.Sprite.gif_frames && gif_frames.size() != 1);
     const bool other_frame = state.Sprite.gif_frames && sheet && shown_frame > 0 &&
                              static_cast<std::size_t>(shown_frame) < gif_frames.size();
     const Sprite_Levels levels =

@@ -151,7 +151,8 @@ Result<std::string> Sheet_File_Text(const Editor_State& state, const Window_Surf
     Result<std::vector<Sprite_Levels>> frames = Convert_Sheet(state, surface, gif_frames);
     if (!frames)
         return Status::Failed(frames.message());
-    if (const Status valid = Check_Sprite_Frames(frames.value(), sprite_path, state.Sprite.options.Label);
+    if (const Status valid =
+            Check_Sprite_Frames(frames.value(), sprite_path, state.Sprite.options.Label);
         !valid)
         return valid;
     return Sprite_Frames_Text(frames.value(), state.Image_Path, sprite_path, when,

@@ -329,9 +329,9 @@ private slots:
             // The browser and the panel's parts come back as they were, so that the buttons
             // they hide are tried too.
             const QString name = button->objectName();
-            if (clicks > 0 && (name == QStringLiteral("Load_Image") ||
-                               name == QStringLiteral("Panel_Toggle") ||
-                               name == QStringLiteral("Recipe_Toggle")))
+            if (clicks > 0 &&
+                (name == QStringLiteral("Load_Image") || name == QStringLiteral("Panel_Toggle") ||
+                 name == QStringLiteral("Recipe_Toggle")))
                 button->click();
             ++tried;
         }

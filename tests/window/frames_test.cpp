@@ -133,15 +133,17 @@ private:
     /// moment; `output` names where it goes (beside the picture when empty).
     QByteArray Converter_File(const QString& output = QString()) {
         const Editor_State& state = form_->State();
-        QStringList arguments =
-            QStringList{In_Folder("picture.png")}
-            << Area_Arguments() << "--frames"
-            << QStringLiteral("%1x%2").arg(state.Sprite.frames.columns).arg(state.Sprite.frames.rows);
+        QStringList arguments = QStringList{In_Folder("picture.png")}
+                                << Area_Arguments() << "--frames"
+                                << QStringLiteral("%1x%2")
+                                       .arg(state.Sprite.frames.columns)
+                                       .arg(state.Sprite.frames.rows);
         if (state.Sprite.frames.step_x > 0 || state.Sprite.frames.step_y > 0)
             arguments << "--step"
                       << QStringLiteral("%1,%2")
-                             .arg(state.Sprite.frames.step_x > 0 ? state.Sprite.frames.step_x
-                                                          : state.Sprite.width * state.Sprite.scale)
+                             .arg(state.Sprite.frames.step_x > 0
+                                      ? state.Sprite.frames.step_x
+                                      : state.Sprite.width * state.Sprite.scale)
                              .arg(state.Sprite.frames.step_y > 0
                                       ? state.Sprite.frames.step_y
                                       : state.Sprite.height * state.Sprite.scale);

@@ -48,8 +48,8 @@ private slots:
         QTest::newRow("digit 2") << int(Qt::Key_2) << none << -1;
         QTest::newRow("digit 4") << int(Qt::Key_4) << none << -1;
         QTest::newRow("digit 6") << int(Qt::Key_6) << none << -1;
-        for (const Qt::Key digit : {Qt::Key_0, Qt::Key_1, Qt::Key_3, Qt::Key_5, Qt::Key_7,
-                                    Qt::Key_9})
+        for (const Qt::Key digit :
+             {Qt::Key_0, Qt::Key_1, Qt::Key_3, Qt::Key_5, Qt::Key_7, Qt::Key_9})
             QTest::addRow("keypad %c", char(digit)) << int(digit) << keypad << -1;
         QTest::newRow("keypad enter") << int(Qt::Key_Enter) << keypad << -1;
         QTest::newRow("return") << int(Qt::Key_Return) << none << -1;

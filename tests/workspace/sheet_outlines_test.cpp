@@ -59,7 +59,8 @@ Pixel_Image Expected(const Window_Surface& surface, const Editor_State& s, bool 
     }
     const int left = view.Window_X(s.Sprite.left);
     const int top = view.Window_Y(s.Sprite.top);
-    Paint_Frame(image, left, top, view.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale) - left,
+    Paint_Frame(image, left, top,
+                view.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale) - left,
                 view.Window_Y(s.Sprite.top + s.Sprite.height * s.Sprite.scale) - top,
                 Frame_Ring_Colour(s, 2));
     Paint_Status_Row(image, s, view.Percent());

@@ -118,8 +118,7 @@ private:
         std::ostringstream action;
         action << "pointer " << pointer_x_ << "," << pointer_y_ << " button " << button;
         Note(action.str());
-        return Checked_Track(
-            [&] {
+        return Checked_Track([&] {
             Track_Frame(world_.workspace, pointer_x_, pointer_y_,
                         Pointer_Buttons::From_Flags(button));
         });
