@@ -9,18 +9,29 @@
 #include <optional>
 #include <string>
 
-/// What a sprite is made of in the editor: the area's corner, the sizes, the scale, the
-/// options, the sheet's grid of frames and whether an animated GIF's own frames are taken. The
-/// preview, the live panel and undo each keep one, to tell when it changed.
-struct Area_Settings {
-    int left = 0;
-    int top = 0;
+/// A sprite's form, all of its settings but where its area lies: the sizes, the scale, the
+/// options, the sheet's grid of frames and whether an animated GIF's own frames are taken.
+/// The editor's area, the converter's and a recipe's settings and what the window remembers
+/// each hold one.
+struct Sprite_Form {
     int width = 0;
     int height = 0;
     int scale = 0;
     Conversion_Options options;
     Frame_Grid frames;
     bool gif_frames = false;
+    bool operator==(const Sprite_Form&) const = default;
+};
+
+/// The form the converter, a recipe and a first start take when given none: 48 x 48 at
+/// scale 1 with the plain options, one frame.
+inline Sprite_Form Default_Sprite_Form() { return {48, 48, 1, {}, {}, false}; }
+
+/// What a sprite is made of in the editor: the area's corner and the sprite's form. The
+/// preview, the live panel and undo each keep one, to tell when it changed.
+struct Area_Settings : Sprite_Form {
+    int left = 0;
+    int top = 0;
     bool operator==(const Area_Settings&) const = default;
 };
 

@@ -415,15 +415,14 @@ void Main_Window::Use_Settings(QSettings& store) {
     // A folder that is gone, or cannot be read, leaves the lists where they start.
     if (!settings.folder.isEmpty())
         Browser_->Change_Folder(settings.folder, false);
-    state_.Sprite.width = settings.width;
-    state_.Sprite.height = settings.height;
-    state_.Sprite.scale = settings.scale;
-    state_.Sprite.options = settings.options;
-    Panel_->Set_Options(state_.Sprite.options);
-    state_.Sprite.frames = settings.frames;
-    Panel_->Frames().Set_Grid(state_.Sprite.frames);
-    // Taken up by the next animated GIF loaded, or at once for the one loaded.
+    // The GIF's frames are taken up by the next animated GIF loaded, or at once for the one
+    // loaded.
+    const bool gif_frames = state_.Sprite.gif_frames;
+    static_cast<Sprite_Form&>(state_.Sprite) = settings;
+    state_.Sprite.gif_frames = gif_frames;
     gif_remembered_ = settings.gif_frames;
+    Panel_->Set_Options(state_.Sprite.options);
+    Panel_->Frames().Set_Grid(state_.Sprite.frames);
     if (state_.Picture_Loaded)
         Take_Picture_Kind();
     Panel_->Frames().Set_Rate(settings.frame_rate);
@@ -445,13 +444,9 @@ void Main_Window::Save_Settings() {
     if (!settings_)
         return;
     Window_Settings settings;
-    settings.folder = Browser_->Current_Folder();
-    settings.width = state_.Sprite.width;
-    settings.height = state_.Sprite.height;
-    settings.scale = state_.Sprite.scale;
-    settings.options = state_.Sprite.options;
-    settings.frames = state_.Sprite.frames;
+    static_cast<Sprite_Form&>(settings) = state_.Sprite;
     settings.gif_frames = state_.Sprite.gif_frames || gif_remembered_;
+    settings.folder = Browser_->Current_Folder();
     settings.frame_rate = Panel_->Frames().Rate();
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
