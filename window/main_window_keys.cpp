@@ -1,5 +1,5 @@
-// The keys the window answers outside its commands' shortcuts, the arrow keys that nudge the
-// frame; and which of a focused box's keys go to the window's commands instead.
+// The keys that nudge the frame, which the window sees before the focused control does; and
+// which of a focused box's keys go to the window's commands instead.
 
 #include "main_window.h"
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -315,6 +316,9 @@ private slots:
         QFETCH(int, clicks);
         Open_Form();
         Open_Ship();
+        // A sheet of two frames shows the playback's buttons.
+        Child<QSpinBox>("Frame_Columns")->setValue(2);
+        QTRY_VERIFY(Shown("Next_Frame"));
         int tried = 0;
         for (QPushButton* button : form_->findChildren<QPushButton*>()) {
             // EXIT ends the program.
@@ -335,8 +339,9 @@ private slots:
                 button->click();
             ++tried;
         }
-        // The toolbar's, the panel's fold and its sliders' resets at the least.
-        QVERIFY(tried >= 10);
+        // The toolbar's, the panel's fold, its sliders' resets, the playback's and the
+        // recipe row's.
+        QVERIFY(tried >= 16);
     }
 
     void createSaysWhereTheFileWent() {
