@@ -51,7 +51,9 @@ enum class Pointer_Button : unsigned { Primary = 1, Secondary = 2, Middle = 4, O
 /// grabs and drags the frame, so that a chord or a side button never moves it.
 class Pointer_Buttons {
 public:
+    /// No button held.
     constexpr Pointer_Buttons() = default;
+    /// That button alone.
     constexpr Pointer_Buttons(Pointer_Button button) : flags_(static_cast<unsigned>(button)) {}
     /// The buttons whose flags are set in `flags`.
     static constexpr Pointer_Buttons From_Flags(unsigned flags) {
@@ -59,13 +61,13 @@ public:
         buttons.flags_ = flags;
         return buttons;
     }
+    /// These buttons and the others together.
     constexpr Pointer_Buttons operator|(Pointer_Buttons other) const {
         return From_Flags(flags_ | other.flags_);
     }
-    constexpr bool Holds(Pointer_Button button) const {
-        return (flags_ & static_cast<unsigned>(button)) != 0;
-    }
+    /// The primary button held and no other: a drag.
     constexpr bool Primary_Alone() const { return *this == Pointer_Button::Primary; }
+    /// The flags of the buttons held, as Pointer_Button numbers them.
     constexpr unsigned Flags() const { return flags_; }
     constexpr bool operator==(const Pointer_Buttons&) const = default;
 
