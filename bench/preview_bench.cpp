@@ -46,13 +46,13 @@ struct Largest_Preview {
         surface.Restore(surface.Bounds());
 
         Apply_Start_Up_Values(state);
-        state.Sprite_Width = Max_Sprite_Width;
-        state.Sprite_Height = Max_Sprite_Height;
-        state.Sprite_Scale = Max_Sprite_Scale;
+        state.Sprite.width = Max_Sprite_Width;
+        state.Sprite.height = Max_Sprite_Height;
+        state.Sprite.scale = Max_Sprite_Scale;
         const Rect sprite = Sprite_Area(state);
-        state.Sprite_Left = (Picture_Width - sprite.width) / 2;
-        state.Sprite_Top = Toolbar_Height + (Picture_Height - sprite.height) / 2;
-        area = {state.Sprite_Left, state.Sprite_Top, sprite.width + 1, sprite.height + 1};
+        state.Sprite.left = (Picture_Width - sprite.width) / 2;
+        state.Sprite.top = Toolbar_Height + (Picture_Height - sprite.height) / 2;
+        area = {state.Sprite.left, state.Sprite.top, sprite.width + 1, sprite.height + 1};
         surface.Take_Damage();
     }
 };
@@ -80,8 +80,8 @@ void Convert_Area_Max(benchmark::State& bench, const Conversion_Options& options
     const Picture picture = Picture::Whole(setup.surface.Clean_Scene().picture);
     const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale,
                                        options};
-    const int left = setup.state.Sprite_Left;
-    const int top = setup.state.Sprite_Top - Toolbar_Height;
+    const int left = setup.state.Sprite.left;
+    const int top = setup.state.Sprite.top - Toolbar_Height;
     for (auto _ : bench) {
         Result<Sprite_Levels> levels =
             Convert_Area(picture, left, top, settings, Background_Colour);
@@ -216,8 +216,8 @@ BENCHMARK(BM_Copy_Sprite_Area)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Read_Sprite_Area_Threads(benchmark::State& bench) {
     Largest_Preview& setup = Setup();
     const Pixel_Image& picture = *setup.surface.Clean_Scene().picture;
-    const int left = setup.state.Sprite_Left;
-    const int top = setup.state.Sprite_Top - Toolbar_Height;
+    const int left = setup.state.Sprite.left;
+    const int top = setup.state.Sprite.top - Toolbar_Height;
     const int columns = Max_Sprite_Width * Max_Sprite_Scale;
     const int rows = Max_Sprite_Height * Max_Sprite_Scale;
     const int threads = Usable_Processors();
@@ -303,9 +303,9 @@ void BM_Convert_Area_Max_One_Thread(benchmark::State& bench) {
     Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
     settings.threads = 1;
     for (auto _ : bench) {
-        Result<Sprite_Levels> levels = Convert_Area(picture, setup.state.Sprite_Left,
-                                                    setup.state.Sprite_Top - Toolbar_Height,
-                                                    settings, Background_Colour);
+        Result<Sprite_Levels> levels =
+            Convert_Area(picture, setup.state.Sprite.left, setup.state.Sprite.top - Toolbar_Height,
+                         settings, Background_Colour);
         benchmark::DoNotOptimize(levels.value().levels.data());
         benchmark::ClobberMemory();
     }
@@ -323,8 +323,8 @@ void BM_Live_Panel_Update_Max(benchmark::State& bench) {
     Largest_Preview& setup = Setup();
     const Picture picture = Picture::Whole(setup.surface.Clean_Scene().picture);
     const Conversion_Settings settings{Max_Sprite_Width, Max_Sprite_Height, Max_Sprite_Scale, {}};
-    const int left = setup.state.Sprite_Left;
-    const int top = setup.state.Sprite_Top - Toolbar_Height;
+    const int left = setup.state.Sprite.left;
+    const int top = setup.state.Sprite.top - Toolbar_Height;
     Pixel_Image shown;
     Sprite_Drawing drawing;
     // What a panel of its usual size gives the largest sprite.

@@ -66,15 +66,15 @@ struct Large_Window {
         surface.Set_Text_Renderer(&text);
         cache.Put(scene.picture);
         Apply_Start_Up_Values(state);
-        state.Sprite_Width = 128;
-        state.Sprite_Height = 96;
-        state.Sprite_Scale = 20; // 2560 x 1920 pixels
-        state.Sprite_Left = 700;
-        state.Sprite_Top = 500;
+        state.Sprite.width = 128;
+        state.Sprite.height = 96;
+        state.Sprite.scale = 20; // 2560 x 1920 pixels
+        state.Sprite.left = 700;
+        state.Sprite.top = 500;
         state.Picture_Loaded = true;
         // Into the frame, and the button goes down there: the drag below holds the frame.
-        Track_Frame(workspace, 1000, 1000, 0);
-        Track_Frame(workspace, 1000, 1000, 1);
+        Track_Frame(workspace, 1000, 1000, {});
+        Track_Frame(workspace, 1000, 1000, Pointer_Button::Primary);
         surface.Take_Damage();
     }
 };
@@ -85,13 +85,13 @@ void BM_Track_Frame_Move_Large(benchmark::State& bench) {
     for (auto _ : bench) {
         // Drag between two positions inside the frame, so every call moves it and redraws.
         const int x = 1000 + (step++ & 1);
-        Track_Frame(window.workspace, x, 1000, 1);
+        Track_Frame(window.workspace, x, 1000, Pointer_Button::Primary);
         // The window takes the changed rectangles after every event.
         std::vector<Rect> damage = window.surface.Take_Damage();
         benchmark::DoNotOptimize(damage.data());
         benchmark::ClobberMemory();
     }
-    if (window.state.Sprite_Left < 700 || window.state.Sprite_Left > 701)
+    if (window.state.Sprite.left < 700 || window.state.Sprite.left > 701)
         bench.SkipWithError("the frame did not follow the drag");
 }
 BENCHMARK(BM_Track_Frame_Move_Large);
@@ -130,8 +130,8 @@ struct Huge_Picture_Window {
         surface.Set_Text_Renderer(&text);
         Apply_Start_Up_Values(state);
         state.Picture_Loaded = true;
-        state.Sprite_Left = 3900;
-        state.Sprite_Top = 2900;
+        state.Sprite.left = 3900;
+        state.Sprite.top = 2900;
         View_Transform half = View_Transform::At(-1000, -1000);
         half.Zoom_Log2 = -1;
         Show_Picture(workspace, half);

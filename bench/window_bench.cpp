@@ -100,20 +100,20 @@ void Window_Move_Large(benchmark::State& bench, bool panel_shown) {
 
     int step = 1;
     int lefts_seen = 0;
-    int last_left = window.State().Sprite_Left;
+    int last_left = window.State().Sprite.left;
     for (auto _ : bench) {
         Send_Move(room, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
         // The repaint of what changed happens here, as the event loop would do it.
         QApplication::processEvents();
-        if (window.State().Sprite_Left != last_left) {
+        if (window.State().Sprite.left != last_left) {
             ++lefts_seen;
-            last_left = window.State().Sprite_Left;
+            last_left = window.State().Sprite.left;
         }
     }
     // Every step moves the frame by one pixel, to and fro.
     if (lefts_seen == 0)
         bench.SkipWithError("the frame did not follow the pointer");
-    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 10)
+    if (window.State().Sprite.width != 128 || window.State().Sprite.scale != 10)
         bench.SkipWithError("the frame was not set up");
 }
 // The window's own work for a move, with the sprite panel folded.
@@ -141,7 +141,7 @@ void BM_Window_Preview_Max(benchmark::State& bench) {
         Click(window, "Preview_Sprite", 1);
         QApplication::processEvents();
     }
-    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 20)
+    if (window.State().Sprite.width != 128 || window.State().Sprite.scale != 20)
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Preview_Max)->Unit(benchmark::kMillisecond);
@@ -157,12 +157,12 @@ void Drag_Steps(benchmark::State& bench, Main_Window& window) {
     QApplication::sendEvent(view, &press);
     QApplication::processEvents();
     int step = 1;
-    const int first_left = window.State().Sprite_Left;
+    const int first_left = window.State().Sprite.left;
     bool followed = false;
     for (auto _ : bench) {
         Send_Move(view, inside + QPoint(step++ & 1, 0), Qt::LeftButton);
         QApplication::processEvents();
-        followed = followed || window.State().Sprite_Left != first_left;
+        followed = followed || window.State().Sprite.left != first_left;
     }
     if (!followed)
         bench.SkipWithError("the frame did not follow the pointer");
@@ -185,7 +185,7 @@ void BM_Window_Drag_Step_Largest(benchmark::State& bench) {
     Click(window, "Up3", 19);
     QApplication::processEvents();
     Drag_Steps(bench, window);
-    if (window.State().Sprite_Width != 128 || window.State().Sprite_Scale != 20)
+    if (window.State().Sprite.width != 128 || window.State().Sprite.scale != 20)
         bench.SkipWithError("the frame was not set up");
 }
 BENCHMARK(BM_Window_Drag_Step_Largest);
@@ -275,7 +275,7 @@ void BM_Window_Drag_Step_Sheet(benchmark::State& bench) {
     window.findChild<QSpinBox*>(QStringLiteral("Frame_Rows"))->setValue(side);
     window.findChild<QAbstractButton*>(QStringLiteral("Panel_Toggle"))->click();
     QApplication::processEvents();
-    if (window.State().Frames.Count() != side * side) {
+    if (window.State().Sprite.frames.Count() != side * side) {
         bench.SkipWithError("the grid was not set up");
         return;
     }
@@ -339,14 +339,14 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
     window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
     Click(window, "Next_Frame", 1);
     QApplication::processEvents();
-    if (!window.State().Gif_Frames) {
+    if (!window.State().Sprite.gif_frames) {
         bench.SkipWithError("the GIF's frames were not taken");
         return;
     }
     QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint start = view->rect().center();
-    const int first_left = window.State().Sprite_Left;
-    const int widths = 10 * window.State().Sprite_Width * window.State().Sprite_Scale;
+    const int first_left = window.State().Sprite.left;
+    const int widths = 10 * window.State().Sprite.width * window.State().Sprite.scale;
     Send_Move(view, start, Qt::NoButton);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(start), view->mapToGlobal(QPointF(start)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -364,7 +364,7 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - began;
         steps.push_back(took.count());
-        const int moved = window.State().Sprite_Left - first_left;
+        const int moved = window.State().Sprite.left - first_left;
         followed = followed || moved != 0;
         // Ten widths to the right, then back again to the left.
         if ((step > 0 && moved >= widths) || (step < 0 && moved <= 0))

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 void Apply_Start_Up_Values(Editor_State& state) {
-    state.Sprite_Left = 400;
-    state.Sprite_Top = 400;
-    state.Sprite_Width = 48;
-    state.Sprite_Height = 48;
-    state.Sprite_Scale = 1;
+    state.Sprite.left = 400;
+    state.Sprite.top = 400;
+    state.Sprite.width = 48;
+    state.Sprite.height = 48;
+    state.Sprite.scale = 1;
 }
 
 namespace {
@@ -20,30 +20,25 @@ int Stepped(int value, Step_Direction direction, int step, int low, int high) {
 } // namespace
 
 void Step_Sprite_Width(Editor_State& state, Step_Direction direction) {
-    state.Sprite_Width = Stepped(state.Sprite_Width, direction, Sprite_Width_Step, Min_Sprite_Width,
+    state.Sprite.width = Stepped(state.Sprite.width, direction, Sprite_Width_Step, Min_Sprite_Width,
                                  Max_Sprite_Width);
 }
 
 void Step_Sprite_Height(Editor_State& state, Step_Direction direction) {
-    state.Sprite_Height =
-        Stepped(state.Sprite_Height, direction, 1, Min_Sprite_Height, Max_Sprite_Height);
+    state.Sprite.height =
+        Stepped(state.Sprite.height, direction, 1, Min_Sprite_Height, Max_Sprite_Height);
 }
 
 void Step_Sprite_Scale(Editor_State& state, Step_Direction direction) {
-    state.Sprite_Scale =
-        Stepped(state.Sprite_Scale, direction, 1, Min_Sprite_Scale, Max_Sprite_Scale);
+    state.Sprite.scale =
+        Stepped(state.Sprite.scale, direction, 1, Min_Sprite_Scale, Max_Sprite_Scale);
 }
 
 bool Sprite_Settings_Valid(int width, int height, int scale) {
     return Check_Sprite_Settings(width, height, scale, {}).ok();
 }
 
-Area_Settings Area_Settings_Of(const Editor_State& state) {
-    return {state.Sprite_Left,  state.Sprite_Top, state.Sprite_Width, state.Sprite_Height,
-            state.Sprite_Scale, state.Options,    state.Frames,       state.Gif_Frames};
-}
-
 Rect Sprite_Area(const Editor_State& state) {
-    return {state.Sprite_Left, state.Sprite_Top, state.Sprite_Width * state.Sprite_Scale,
-            state.Sprite_Height * state.Sprite_Scale};
+    return {state.Sprite.left, state.Sprite.top, state.Sprite.width * state.Sprite.scale,
+            state.Sprite.height * state.Sprite.scale};
 }

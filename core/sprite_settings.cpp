@@ -45,7 +45,7 @@ std::string Position_Range() {
     return range;
 }
 
-template <int Sprite_Settings::*Field>
+template <int Sprite_Form::*Field>
 Status Read_Size(Sprite_Settings& s, std::string_view option, std::string_view value,
                  std::string_view range) {
     Result<int> number = Read_Option_Number(option, value, range);
@@ -699,17 +699,17 @@ Area_Settings Area_Settings_Of(const Sprite_Settings& s, int picture_width, int 
     const int area_height = s.height * s.scale;
     const std::vector<Rect> areas = Frame_Areas(s.frames, {0, 0, area_width, area_height});
     const Rect grid = areas.back().United(areas.front());
-    return {s.left.value_or((picture_width - grid.width) / 2),
-            s.top.value_or((picture_height - grid.height) / 2),
-            s.width,
-            s.height,
-            s.scale,
-            s.options,
-            s.frames,
-            s.gif_frames};
+    Area_Settings area;
+    static_cast<Sprite_Form&>(area) = s;
+    area.left = s.left.value_or((picture_width - grid.width) / 2);
+    area.top = s.top.value_or((picture_height - grid.height) / 2);
+    return area;
 }
 
 Sprite_Settings Sprite_Settings_Of(const Area_Settings& area) {
-    return {area.left,  area.top,     area.width,  area.height,
-            area.scale, area.options, area.frames, area.gif_frames};
+    Sprite_Settings settings;
+    static_cast<Sprite_Form&>(settings) = area;
+    settings.left = area.left;
+    settings.top = area.top;
+    return settings;
 }

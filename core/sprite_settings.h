@@ -12,17 +12,12 @@
 #include <vector>
 
 /// One sprite's settings as the converter's options and a recipe's keys give them: the
-/// area's corner (none centres it on the picture), the sizes, the scale, the conversion
-/// options, the sheet's grid (a step of 0 is the area's own size) and a GIF's own frames.
-struct Sprite_Settings {
+/// area's corner (none centres it on the picture) and the sprite's form (a grid's step of 0
+/// is the area's own size), the default form unless given.
+struct Sprite_Settings : Sprite_Form {
+    Sprite_Settings() : Sprite_Form(Default_Sprite_Form()) {}
     std::optional<int> left;
     std::optional<int> top;
-    int width = 48;
-    int height = 48;
-    int scale = 1;
-    Conversion_Options options;
-    Frame_Grid frames;
-    bool gif_frames = false;
 };
 
 /// Positions further out than this are refused, so that no sum over the sprite area can

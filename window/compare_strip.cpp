@@ -1,5 +1,6 @@
 #include "compare_strip.h"
 
+#include "push_button.h"
 #include "sprite_panel.h"
 
 #include <QGridLayout>
@@ -119,7 +120,7 @@ Compare_Strip::Compare_Strip(QWidget* parent, const std::function<QString(Dither
     connect(Draw_Timer_, &QTimer::timeout, this, [this] { Draw_Finished(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    Toggle_ = new QPushButton(this);
+    Toggle_ = new Push_Button(this);
     Toggle_->setObjectName(QStringLiteral("Compare_Toggle"));
     Toggle_->setCheckable(true);
     Toggle_->setToolTip(tr("Shows or hides the area's sprite under every dither, so that one "

@@ -1,6 +1,7 @@
 #include "frames_controls.h"
 
 #include "held_spin_box.h"
+#include "push_button.h"
 #include "settings.h"
 
 #include "core/sprite_file.h"
@@ -96,7 +97,7 @@ Frames_Controls::Frames_Controls(QWidget* parent) : QWidget(parent) {
     Rate_->setToolTip(tr("How many frames a second the panel shows while it plays them"));
     playback->addRow(tr("&Frames per second"), Rate_);
     const auto button = [this](const char* name, const QString& text, const QString& tip) {
-        auto* b = new QPushButton(text, Playback_);
+        auto* b = new Push_Button(text, Playback_);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(tip);
         return b;

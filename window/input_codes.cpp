@@ -1,46 +1,44 @@
 #include "input_codes.h"
 
-#include "workspace/keyboard_nudge.h"
-
-int Virtual_Key_Of(int qt_key, Qt::KeyboardModifiers modifiers) {
+std::optional<Nudge_Direction> Nudge_Direction_Of(int qt_key, Qt::KeyboardModifiers modifiers) {
     switch (qt_key) {
     // The keypad's arrows with Num Lock off arrive as these too, as they should.
     case Qt::Key_Left:
-        return Virtual_Key::Left;
+        return Nudge_Direction::Left;
     case Qt::Key_Up:
-        return Virtual_Key::Up;
+        return Nudge_Direction::Up;
     case Qt::Key_Right:
-        return Virtual_Key::Right;
+        return Nudge_Direction::Right;
     case Qt::Key_Down:
-        return Virtual_Key::Down;
+        return Nudge_Direction::Down;
     default:
         break;
     }
     if (!modifiers.testFlag(Qt::KeypadModifier))
-        return 0;
+        return std::nullopt;
     switch (qt_key) {
     case Qt::Key_2:
-        return Virtual_Key::Numpad2;
+        return Nudge_Direction::Down;
     case Qt::Key_4:
-        return Virtual_Key::Numpad4;
+        return Nudge_Direction::Left;
     case Qt::Key_6:
-        return Virtual_Key::Numpad6;
+        return Nudge_Direction::Right;
     case Qt::Key_8:
-        return Virtual_Key::Numpad8;
+        return Nudge_Direction::Up;
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 
-int Button_State_Of(Qt::MouseButtons buttons) {
-    int state = 0;
+Pointer_Buttons Pointer_Buttons_Of(Qt::MouseButtons buttons) {
+    Pointer_Buttons held;
     if (buttons.testFlag(Qt::LeftButton))
-        state |= 1;
+        held = held | Pointer_Button::Primary;
     if (buttons.testFlag(Qt::RightButton))
-        state |= 2;
+        held = held | Pointer_Button::Secondary;
     if (buttons.testFlag(Qt::MiddleButton))
-        state |= 4;
+        held = held | Pointer_Button::Middle;
     if (buttons & ~(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))
-        state |= 8;
-    return state;
+        held = held | Pointer_Button::Other;
+    return held;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "core/editor_state.h"
+#include "workspace/keyboard_nudge.h"
+
 #include <Qt>
 
-/// The platform's virtual-key code of a nudging key (arrows 37 to 40, keypad 2, 4, 6 and 8 as
-/// 98, 100, 102 and 104), or 0 for any other key. The keypad digits count only with
-/// Qt::KeypadModifier, so the digits above the letters do not nudge.
-int Virtual_Key_Of(int qt_key, Qt::KeyboardModifiers modifiers);
+#include <optional>
 
-/// The pointer's button state with the classic bit values: left 1, right 2, middle 4; any
-/// other button adds 8, so that 1 always means the left button alone.
-int Button_State_Of(Qt::MouseButtons buttons);
+/// Where a key nudges the frame: the arrows (with or without Num Lock's keypad arrows) and
+/// the keypad's 8, 2, 4 and 6; none for any other key. The keypad digits count only with
+/// Qt::KeypadModifier, so the digits above the letters do not nudge.
+std::optional<Nudge_Direction> Nudge_Direction_Of(int qt_key, Qt::KeyboardModifiers modifiers);
+
+/// The pointer's buttons as the workspace takes them: left the primary, right the secondary,
+/// the middle one, and any other button as Other, so that the left button alone is never
+/// confused with a chord.
+Pointer_Buttons Pointer_Buttons_Of(Qt::MouseButtons buttons);

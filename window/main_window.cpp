@@ -103,20 +103,20 @@ QString From_Local(const std::string& text) {
 /// One undo step: the frame's settings before and after a change.
 class Main_Window::Settings_Step final : public QUndoCommand {
 public:
-    Settings_Step(Main_Window& window, const Frame_Settings& before, const Frame_Settings& after)
+    Settings_Step(Main_Window& window, const Area_Settings& before, const Area_Settings& after)
         : window_(window), before_(before), after_(after) {}
-    void undo() override { window_.Apply_Frame_Settings(before_); }
+    void undo() override { window_.Apply_Area_Settings(before_); }
     // Pushing the step runs redo; the window shows the new settings already.
     void redo() override {
         if (pushed_)
-            window_.Apply_Frame_Settings(after_);
+            window_.Apply_Area_Settings(after_);
         pushed_ = true;
     }
 
 private:
     Main_Window& window_;
-    Frame_Settings before_;
-    Frame_Settings after_;
+    Area_Settings before_;
+    Area_Settings after_;
     bool pushed_ = false;
 };
 
@@ -186,7 +186,9 @@ Main_Window::~Main_Window() {
 void Main_Window::Build_Controls() {
     // Created first, so the browser's lists lie over it; it reports in window pixels.
     Picture_View_ = new Picture_View_Widget(Body_, surface_);
-    Picture_View_->On_Pointer = [this](int x, int y, int button) { Pointer_Moved(x, y, button); };
+    Picture_View_->On_Pointer = [this](int x, int y, Pointer_Buttons buttons) {
+        Pointer_Moved(x, y, buttons);
+    };
     Picture_View_->On_Pan = [this](int dx, int dy) {
         Pan_View(workspace_, dx, dy);
         Show_View_Moved();
@@ -281,7 +283,7 @@ void Main_Window::Connect_Handlers() {
     };
     Panel_->On_Note = [this](const QString& note) { Show_Status(note); };
     Panel_->Frames().On_Grid_Changed = [this] {
-        state_.Frames = Panel_->Frames().Grid();
+        state_.Sprite.frames = Panel_->Frames().Grid();
         // The outlines follow at once, and a preview made with the old grid goes.
         Show_And_Save_Settings();
     };
@@ -303,13 +305,13 @@ void Main_Window::Connect_Handlers() {
     Toolbar_->Value_Of = [this](Sprite_Setting setting) {
         switch (setting) {
         case Sprite_Setting::Width:
-            return state_.Sprite_Width;
+            return state_.Sprite.width;
         case Sprite_Setting::Height:
-            return state_.Sprite_Height;
+            return state_.Sprite.height;
         case Sprite_Setting::Scale:
             break;
         }
-        return state_.Sprite_Scale;
+        return state_.Sprite.scale;
     };
     Toolbar_->On_Step = [this](Sprite_Setting setting, Step_Direction direction) {
         switch (setting) {
@@ -327,9 +329,9 @@ void Main_Window::Connect_Handlers() {
         Show_And_Save_Settings();
     };
     Toolbar_->On_Value_Typed = [this](Sprite_Setting setting, int value) {
-        (setting == Sprite_Setting::Width    ? state_.Sprite_Width
-         : setting == Sprite_Setting::Height ? state_.Sprite_Height
-                                             : state_.Sprite_Scale) = value;
+        (setting == Sprite_Setting::Width    ? state_.Sprite.width
+         : setting == Sprite_Setting::Height ? state_.Sprite.height
+                                             : state_.Sprite.scale) = value;
         // The frame shows the new size at once, as after a stepper.
         Show_And_Save_Settings();
     };
@@ -352,7 +354,7 @@ void Main_Window::Connect_Handlers() {
 void Main_Window::Start_Up() {
     Apply_Start_Up_Values(state_);
     // The history starts from the start-up values.
-    undo_seen_ = Current_Frame_Settings();
+    undo_seen_ = state_.Sprite;
     // The clean copy of the picture lives in memory; the system clipboard is left alone.
     cache_.Clear();
     Toolbar_->Show_Values();
@@ -426,15 +428,14 @@ void Main_Window::Use_Settings(QSettings& store) {
     // A folder that is gone, or cannot be read, leaves the lists where they start.
     if (!settings.folder.isEmpty())
         Browser_->Change_Folder(settings.folder, false);
-    state_.Sprite_Width = settings.width;
-    state_.Sprite_Height = settings.height;
-    state_.Sprite_Scale = settings.scale;
-    state_.Options = settings.options;
-    Panel_->Set_Options(state_.Options);
-    state_.Frames = settings.frames;
-    Panel_->Frames().Set_Grid(state_.Frames);
-    // Taken up by the next animated GIF loaded, or at once for the one loaded.
+    // The GIF's frames are taken up by the next animated GIF loaded, or at once for the one
+    // loaded.
+    const bool gif_frames = state_.Sprite.gif_frames;
+    static_cast<Sprite_Form&>(state_.Sprite) = settings;
+    state_.Sprite.gif_frames = gif_frames;
     gif_remembered_ = settings.gif_frames;
+    Panel_->Set_Options(state_.Sprite.options);
+    Panel_->Frames().Set_Grid(state_.Sprite.frames);
     if (state_.Picture_Loaded)
         Take_Picture_Kind();
     Panel_->Frames().Set_Rate(settings.frame_rate);
@@ -447,7 +448,7 @@ void Main_Window::Use_Settings(QSettings& store) {
     Toolbar_->Show_Values();
     // The remembered settings are where the history starts.
     undo_stack_->clear();
-    undo_seen_ = Current_Frame_Settings();
+    undo_seen_ = state_.Sprite;
     Show_Frame(workspace_);
     Show_Damage();
     settings_ = &store;
@@ -457,13 +458,9 @@ void Main_Window::Save_Settings() {
     if (!settings_)
         return;
     Window_Settings settings;
+    static_cast<Sprite_Form&>(settings) = state_.Sprite;
+    settings.gif_frames = state_.Sprite.gif_frames || gif_remembered_;
     settings.folder = Browser_->Current_Folder();
-    settings.width = state_.Sprite_Width;
-    settings.height = state_.Sprite_Height;
-    settings.scale = state_.Sprite_Scale;
-    settings.options = state_.Options;
-    settings.frames = state_.Frames;
-    settings.gif_frames = state_.Gif_Frames || gif_remembered_;
     settings.frame_rate = Panel_->Frames().Rate();
     settings.panel_shown = Panel_->Panel_Shown();
     settings.grid_shown = Panel_->Grid_Shown();
@@ -513,11 +510,10 @@ void Main_Window::Update_Panel() {
     // The sheet's frame the panel plays or was stepped to; the area itself with one frame. A
     // GIF's frames all lie at the area.
     const std::vector<Rect> frames = Sheet_Frame_Areas(state_);
-    const int count = state_.Gif_Frames ? gif_.Count() : static_cast<int>(frames.size());
+    const int count = state_.Sprite.gif_frames ? gif_.Count() : static_cast<int>(frames.size());
     const int frame = std::clamp(Panel_->Frames().Frame(), 0, count - 1);
-    const Rect& area = frames[state_.Gif_Frames ? 0 : static_cast<std::size_t>(frame)];
-    const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr,
-                            Area_Settings_Of(state_), frame};
+    const Rect& area = frames[state_.Sprite.gif_frames ? 0 : static_cast<std::size_t>(frame)];
+    const Panel_Input input{state_.Picture_Loaded ? picture.get() : nullptr, state_.Sprite, frame};
     if (Show_File_Frame(input))
         return;
     if (panel_input_ && *panel_input_ == input)
@@ -531,7 +527,7 @@ void Main_Window::Update_Panel() {
     Status why = Status::Ok();
     Shared_Frames gif_frames;
     bool gif_pending = false;
-    if (state_.Gif_Frames && frame > 0) {
+    if (state_.Sprite.gif_frames && frame > 0) {
         const Rect asked = Sprite_Area(state_);
         if (!gif_.Refusal().ok() || gif_.Answers_For(asked)) {
             gif_frames = gif_.Frames_For_Area(asked, why);
@@ -559,7 +555,7 @@ void Main_Window::Update_Panel() {
         gif_area_asked_ = asked;
     }
     Panel_->Frames().Set_Frame_Pending(gif_pending);
-    if (state_.Gif_Frames && frame > 0 && !gif_pending &&
+    if (state_.Sprite.gif_frames && frame > 0 && !gif_pending &&
         (!gif_frames || frame >= static_cast<int>(gif_frames->size()))) {
         Panel_->Show_Nothing(Translated(why));
         return;
@@ -574,23 +570,23 @@ void Main_Window::Update_Panel() {
         return;
     }
     // Which sprite pixels take only the background beyond the picture.
-    const int s = state_.Sprite_Scale;
-    std::vector<std::uint8_t> beyond(static_cast<std::size_t>(state_.Sprite_Width) *
-                                     static_cast<std::size_t>(state_.Sprite_Height));
-    for (int by = 0; by < state_.Sprite_Height; ++by)
-        for (int bx = 0; bx < state_.Sprite_Width; ++bx) {
+    const int s = state_.Sprite.scale;
+    std::vector<std::uint8_t> beyond(static_cast<std::size_t>(state_.Sprite.width) *
+                                     static_cast<std::size_t>(state_.Sprite.height));
+    for (int by = 0; by < state_.Sprite.height; ++by)
+        for (int bx = 0; bx < state_.Sprite.width; ++bx) {
             const Rect block{area.left + bx * s, area.top + by * s, s, s};
-            beyond[static_cast<std::size_t>(by * state_.Sprite_Width + bx)] =
+            beyond[static_cast<std::size_t>(by * state_.Sprite.width + bx)] =
                 block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
         }
     Panel_->Show_Conversion(converted.value(), beyond);
-    Panel_->Strip().Compare(converted.value(), state_.Options);
+    Panel_->Strip().Compare(converted.value(), state_.Sprite.options);
 }
 
 void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }
 
 void Main_Window::Use_Options(const Conversion_Options& options) {
-    state_.Options = options;
+    state_.Sprite.options = options;
     // A preview of the old options no longer shows what Create would write.
     Show_And_Save_Settings();
 }
@@ -663,8 +659,8 @@ bool Main_Window::Open_Picture(const QString& path) {
     return loaded.ok();
 }
 
-void Main_Window::Pointer_Moved(int x, int y, int button) {
-    Track_Frame(workspace_, x, y, button);
+void Main_Window::Pointer_Moved(int x, int y, Pointer_Buttons buttons) {
+    Track_Frame(workspace_, x, y, buttons);
     Show_Damage();
 }
 
@@ -680,14 +676,14 @@ void Main_Window::Preview_Sprite_Click() {
     // The frame and the status row stay on top of the preview.
     Show_Frame(workspace_);
     Show_Damage();
-    if (state_.Gif_Frames && gif_.Count() > 1)
+    if (state_.Sprite.gif_frames && gif_.Count() > 1)
         Show_Status(tr("The preview shows frame %1 of %2; Create writes every frame.")
                         .arg(other_frame ? frame + 1 : 1)
                         .arg(gif_.Count()));
 }
 
 int Main_Window::Shown_Gif_Frame() const {
-    if (!state_.Gif_Frames || shown_file_.Is_Open())
+    if (!state_.Sprite.gif_frames || shown_file_.Is_Open())
         return 0;
     return std::clamp(Panel_->Frames().Frame(), 0, std::max(0, gif_.Count() - 1));
 }
@@ -695,8 +691,8 @@ int Main_Window::Shown_Gif_Frame() const {
 void Main_Window::Create_Sprite_Click() {
     Take_Shown_Settings();
     Status why = Status::Ok();
-    const Shared_Frames gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
-    if (state_.Gif_Frames && !gif_frames) {
+    const Shared_Frames gif_frames = state_.Sprite.gif_frames ? Gif_Frames_For_Area(why) : nullptr;
+    if (state_.Sprite.gif_frames && !gif_frames) {
         Show_Status(QString());
         Report_Failure(why);
         return;
@@ -856,14 +852,10 @@ void Main_Window::Release_Buttons_For_Nudge() { Toolbar_->Release_Buttons(); }
 
 void Main_Window::Report_Failure(const Status& failure) { Show_Failure(Translated(failure)); }
 
-Main_Window::Frame_Settings Main_Window::Current_Frame_Settings() const {
-    return Area_Settings_Of(state_);
-}
-
 void Main_Window::Record_Undo_Step() {
     if (!undo_stack_ || applying_undo_ || state_.Frame_Grabbed)
         return;
-    const Frame_Settings now = Current_Frame_Settings();
+    const Area_Settings now = state_.Sprite;
     if (now == undo_seen_)
         return;
     undo_stack_->push(new Settings_Step(*this, undo_seen_, now));
@@ -874,25 +866,20 @@ void Main_Window::Record_Undo_Step() {
     outcome_shown_.clear();
 }
 
-void Main_Window::Apply_Frame_Settings(const Frame_Settings& settings) {
+void Main_Window::Apply_Area_Settings(const Area_Settings& settings) {
     applying_undo_ = true;
-    state_.Sprite_Left = settings.left;
-    state_.Sprite_Top = settings.top;
-    state_.Sprite_Width = settings.width;
-    state_.Sprite_Height = settings.height;
-    state_.Sprite_Scale = settings.scale;
-    state_.Frames = settings.frames;
+    state_.Sprite = settings;
     // Only an animated GIF has frames of its own; for any other picture the choice changes
     // nothing the converter writes.
-    state_.Gif_Frames = settings.gif_frames && (gif_.Count() > 1 || !gif_.Refusal().ok());
-    if (state_.Gif_Frames)
-        state_.Frames.columns = state_.Frames.rows = 1;
+    state_.Sprite.gif_frames = settings.gif_frames && (gif_.Count() > 1 || !gif_.Refusal().ok());
+    if (state_.Sprite.gif_frames)
+        state_.Sprite.frames.columns = state_.Sprite.frames.rows = 1;
     Toolbar_->Show_Values();
-    Panel_->Frames().Set_Grid(state_.Frames);
-    Panel_->Frames().Set_Gif_Frames(state_.Gif_Frames);
+    Panel_->Frames().Set_Grid(state_.Sprite.frames);
+    Panel_->Frames().Set_Gif_Frames(state_.Sprite.gif_frames);
     Panel_->Set_Options(settings.options);
     Use_Options(settings.options);
-    undo_seen_ = Current_Frame_Settings();
+    undo_seen_ = state_.Sprite;
     applying_undo_ = false;
 }
 
@@ -903,7 +890,7 @@ void Main_Window::Picture_Loaded() {
     Take_Picture_Kind();
     // A new picture starts a new history, and an earlier "Wrote" is about the last one.
     undo_stack_->clear();
-    undo_seen_ = Current_Frame_Settings();
+    undo_seen_ = state_.Sprite;
     const QString path = QFileInfo(loaded_path_).absoluteFilePath();
     recent_pictures_.removeAll(path);
     recent_pictures_.prepend(path);
@@ -932,7 +919,7 @@ void Main_Window::Refresh_Pointer() {
     if (state_.Frame_Grabbed)
         return;
     if (const std::optional<QPoint> at = Picture_View_->Pointer_Over())
-        Track_Frame(workspace_, at->x(), at->y(), state_.Last_Button);
+        Track_Frame(workspace_, at->x(), at->y(), state_.Last_Buttons);
 }
 
 void Main_Window::Copy_Sprite_Text() {
@@ -941,8 +928,8 @@ void Main_Window::Copy_Sprite_Text() {
     Take_Shown_Settings();
     // A sheet's text holds all of its frames, as Create writes them.
     Status why = Status::Ok();
-    const Shared_Frames gif_frames = state_.Gif_Frames ? Gif_Frames_For_Area(why) : nullptr;
-    if (state_.Gif_Frames && !gif_frames) {
+    const Shared_Frames gif_frames = state_.Sprite.gif_frames ? Gif_Frames_For_Area(why) : nullptr;
+    if (state_.Sprite.gif_frames && !gif_frames) {
         Show_Failure(Translated(why));
         return;
     }
@@ -999,8 +986,8 @@ void Main_Window::Ask_Area_Corner() {
         box->setValue(value);
         return box;
     };
-    QSpinBox* left = corner_box("Area_Left", state_.Sprite_Left);
-    QSpinBox* top = corner_box("Area_Top", state_.Sprite_Top);
+    QSpinBox* left = corner_box("Area_Left", state_.Sprite.left);
+    QSpinBox* top = corner_box("Area_Top", state_.Sprite.top);
     form->addRow(tr("&Left (--left)"), left);
     form->addRow(tr("&Top (--top)"), top);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -1008,8 +995,8 @@ void Main_Window::Ask_Area_Corner() {
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(dialog, &QDialog::accepted, this, [this, left, top] {
-        Move_Frame_By(workspace_, left->value() - state_.Sprite_Left,
-                      top->value() - state_.Sprite_Top);
+        Move_Frame_By(workspace_, left->value() - state_.Sprite.left,
+                      top->value() - state_.Sprite.top);
         Show_Damage();
     });
     dialog->open();

@@ -149,18 +149,17 @@ private:
     /// The pictures loaded last, the latest first.
     QStringList recent_pictures_;
     QUndoStack* undo_stack_ = nullptr;
-    /// What an undo step puts back: the area, the sizes, the scale and the options.
-    using Frame_Settings = Area_Settings;
-    /// The settings the undo stack last saw; a change from them is one undo step.
-    Frame_Settings undo_seen_;
+    /// The sprite's settings the undo stack last saw (the area, the sizes, the scale, the
+    /// options and the frames); a change from them is one undo step.
+    Area_Settings undo_seen_;
     bool applying_undo_ = false;
     class Settings_Step;
 
-    Frame_Settings Current_Frame_Settings() const;
     /// Pushes an undo step when the frame's settings changed since the last one, unless a drag
     /// is under way (the whole drag is one step, taken at the release).
     void Record_Undo_Step();
-    void Apply_Frame_Settings(const Frame_Settings& settings);
+    /// An undo step's or a recipe's settings shown and used.
+    void Apply_Area_Settings(const Area_Settings& settings);
     /// The conversion options as the panel and the decoder need them; a switch of the
     /// transparent option loads the picture again with or without its marks.
     void Use_Options(const Conversion_Options& options);
@@ -194,8 +193,6 @@ private:
     QString outcome_shown_;
     void Place_Status_Message();
     void Save_Settings();
-    /// Enter on a button clicks it; true when the key was used.
-    bool Button_Key(const QKeyEvent* key);
     void Open_Dropped_File(const QString& path);
     /// Every handler ends here: what changed on the surface shown, the panel brought up to
     /// date and a change of the frame's settings recorded as one undo step.
@@ -245,7 +242,7 @@ private:
     /// A picture chosen in the browser: loaded, or the failure shown and the list marking
     /// the picture still shown.
     void Picture_Chosen(const std::string& folder, const std::string& file_name);
-    void Pointer_Moved(int x, int y, int button);
+    void Pointer_Moved(int x, int y, Pointer_Buttons buttons);
     /// After a zoom or a move of the view: the pointer's pixel and the surface shown again.
     void Show_View_Moved();
     /// A number typed into a focused box of the panel and not yet taken is taken.
@@ -254,8 +251,6 @@ private:
     /// taken and a held stepper stops, so that what is made is what the window shows, and
     /// shows afterwards.
     void Take_Shown_Settings();
-    /// Up and Down in a value box step its value; true when the key was used.
-    bool Value_Box_Key(QWidget* focus, const QKeyEvent* key);
     void Preview_Sprite_Click();
     /// The GIF's frame the panel shows, from 0; 0 without the GIF's frames.
     int Shown_Gif_Frame() const;

@@ -44,17 +44,17 @@ void Main_Window::Take_Picture_Kind() {
     const bool animated = gif_.Count() > 1 || !gif_.Refusal().ok();
     Panel_->Frames().Set_Gif_Frames_Available(animated, gif_.Count());
     if (!animated)
-        state_.Gif_Frames = false;
-    else if (gif_remembered_ && state_.Frames.Count() == 1)
-        state_.Gif_Frames = true;
+        state_.Sprite.gif_frames = false;
+    else if (gif_remembered_ && state_.Sprite.frames.Count() == 1)
+        state_.Sprite.gif_frames = true;
     gif_remembered_ = false;
-    Panel_->Frames().Set_Gif_Frames(state_.Gif_Frames);
+    Panel_->Frames().Set_Gif_Frames(state_.Sprite.gif_frames);
 }
 
 void Main_Window::Gif_Frames_Changed() {
-    state_.Gif_Frames = Panel_->Frames().Gif_Frames();
-    state_.Frames = Panel_->Frames().Grid();
-    if (state_.Gif_Frames && !gif_.Refusal().ok())
+    state_.Sprite.gif_frames = Panel_->Frames().Gif_Frames();
+    state_.Sprite.frames = Panel_->Frames().Grid();
+    if (state_.Sprite.gif_frames && !gif_.Refusal().ok())
         Show_Failure(Translated(gif_.Refusal()));
     // The grid's outlines go, and a preview made without the GIF's frames.
     Show_And_Save_Settings();

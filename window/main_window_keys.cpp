@@ -1,6 +1,5 @@
-// The keys the window answers outside its commands' shortcuts: Enter on a button, Up and Down
-// in a value box, and the arrow keys that nudge the frame; and which of a focused box's keys
-// go to the window's commands instead.
+// The keys that nudge the frame, which the window sees before the focused control does; and
+// which of a focused box's keys go to the window's commands instead.
 
 #include "main_window.h"
 
@@ -17,19 +16,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QUndoStack>
 
-bool Main_Window::Button_Key(const QKeyEvent* key) {
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
-        (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-        return false;
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (!button || !button->isVisible() || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
-}
+#include <optional>
 
 QAction* Main_Window::Action_Of(const QKeyEvent* key) const {
     // The keypad's plus and minus zoom as the main keys do.
@@ -72,15 +61,6 @@ void Main_Window::Take_Shown_Settings() {
     Panel_->Take_Typed_Label();
 }
 
-bool Main_Window::Value_Box_Key(QWidget* focus, const QKeyEvent* key) {
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
-        (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
-        return false;
-    // Steps from what was typed, as a stepper's click after leaving the box would.
-    return Toolbar_->Step_Value_Box(focus, key->key() == Qt::Key_Up ? Step_Direction::Up
-                                                                    : Step_Direction::Down);
-}
-
 bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         // A box claims the keys it edits with; the window's commands go first but for the
@@ -99,8 +79,6 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = focusWidget();
         if (widget && widget->window() == this && widget == (focus ? focus : this)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (Button_Key(key) || Value_Box_Key(widget, key))
-                return true;
             // In a text box the arrow keys and the keypad's digits are the box's own: the
             // frame moves only while no text box has the focus.
             if (qobject_cast<QLineEdit*>(widget))
@@ -111,9 +89,10 @@ bool Main_Window::eventFilter(QObject* watched, QEvent* event) {
             const bool panel_box =
                 Panel_->isAncestorOf(widget) &&
                 (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget));
-            if (const int code = Virtual_Key_Of(key->key(), key->modifiers());
-                code != 0 && !panel_box) {
-                Key_Down(workspace_, code);
+            if (const std::optional<Nudge_Direction> direction =
+                    Nudge_Direction_Of(key->key(), key->modifiers());
+                direction && !panel_box) {
+                Key_Down(workspace_, *direction);
                 Show_Damage();
                 if (qobject_cast<QAbstractButton*>(widget))
                     return true;

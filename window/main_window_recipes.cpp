@@ -46,12 +46,12 @@ void Main_Window::Add_To_Recipe() {
     Take_Shown_Settings();
     const QString recipe = Recipe_Path_Of(QFileInfo(loaded_path_).absoluteFilePath());
     const Status added =
-        Add_To_Recipe_File(recipe, loaded_path_, Area_Settings_Of(state_), *file_output_in_use_);
+        Add_To_Recipe_File(recipe, loaded_path_, state_.Sprite, *file_output_in_use_);
     // An earlier message must not stand beside a failure.
     Show_Outcome(added ? tr("Added %1 to %2")
-                            .arg(QString::fromStdString(state_.Options.Label),
-                                 QDir::toNativeSeparators(recipe))
-                      : QString());
+                             .arg(QString::fromStdString(state_.Sprite.options.Label),
+                                  QDir::toNativeSeparators(recipe))
+                       : QString());
     if (!added) {
         Report_Failure(added);
         return;
@@ -82,11 +82,11 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     if (!shown && !Open_Picture(picture))
         return;
     const std::shared_ptr<const Pixel_Image>& image = cache_.Get();
-    const Frame_Settings settings = Area_Settings_Of(choice, image->width, image->height);
+    const Area_Settings settings = Area_Settings_Of(choice, image->width, image->height);
     // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
     // history there.
-    const Frame_Settings before = undo_seen_;
-    Apply_Frame_Settings(settings);
+    const Area_Settings before = undo_seen_;
+    Apply_Area_Settings(settings);
     if (shown)
         undo_seen_ = before;
     Centre_On_Frame(workspace_);

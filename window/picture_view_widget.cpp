@@ -186,7 +186,7 @@ void Picture_View_Widget::Report(QMouseEvent* event) {
     const QPoint window_pixel(static_cast<int>(std::floor(at.x())) + x(),
                               static_cast<int>(std::floor(at.y())) + y());
     last_pointer_ = window_pixel;
-    On_Pointer(window_pixel.x(), window_pixel.y(), Button_State_Of(event->buttons()));
+    On_Pointer(window_pixel.x(), window_pixel.y(), Pointer_Buttons_Of(event->buttons()));
 }
 
 void Picture_View_Widget::resizeEvent(QResizeEvent* event) {

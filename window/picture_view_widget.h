@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/editor_state.h"
 #include "host/rect.h"
 #include "workspace/window_surface.h"
 
@@ -15,12 +16,12 @@ class QTimer;
 /// The picture view: the room between the toolbar row and the status line, beside the sprite
 /// panel. It shows the window surface's pixels for its place (the picture through the view,
 /// with the frame and the preview over it; the picture itself is never drawn into), reports
-/// presses, moves and releases in window pixels with the classic button state (the pointer is
+/// presses, moves and releases in window pixels with the buttons held (the pointer is
 /// grabbed from a press to its release, also past the window's edge), pans with the middle
 /// button, the wheel and its scroll bars, and zooms with Ctrl + wheel.
 class Picture_View_Widget final : public QWidget {
 public:
-    using Pointer_Handler = std::function<void(int x, int y, int button)>;
+    using Pointer_Handler = std::function<void(int x, int y, Pointer_Buttons buttons)>;
     /// A pan by (dx, dy) window pixels.
     using Pan_Handler = std::function<void(int dx, int dy)>;
     /// Ctrl + wheel: `steps` powers of two in (positive) or out about window pixel (x, y).

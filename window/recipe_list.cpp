@@ -1,5 +1,6 @@
 #include "recipe_list.h"
 
+#include "push_button.h"
 #include "translation.h"
 
 #include <QDir>
@@ -119,12 +120,12 @@ Recipe_List::Recipe_List(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     // One row while folded, so that the sprite above keeps its room on a low screen.
     auto* row = new QHBoxLayout;
-    Toggle_ = new QPushButton(this);
+    Toggle_ = new Push_Button(this);
     Toggle_->setObjectName(QStringLiteral("Recipe_Toggle"));
     Toggle_->setCheckable(true);
     Toggle_->setToolTip(tr("Shows or hides the sprites of the recipe of the picture's folder"));
     row->addWidget(Toggle_, 1);
-    Add_Button_ = new QPushButton(tr("Add to recipe"), this);
+    Add_Button_ = new Push_Button(tr("Add to recipe"), this);
     Add_Button_->setObjectName(QStringLiteral("Add_To_Recipe"));
     Add_Button_->setToolTip(
         tr("Adds the picture, the area, the sizes and the options to the recipe of the "

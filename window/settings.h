@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/conversion_options.h"
-#include "core/frame_grid.h"
+#include "core/editor_state.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,21 +22,17 @@ inline constexpr int Default_Frame_Rate = 8;
 inline constexpr int Least_Frame_Rate = 1;
 inline constexpr int Most_Frame_Rate = 60;
 
-struct Window_Settings {
+/// The sprite's form as the window remembers it, the default form at a first start. The
+/// conversion options are the ones the sprite panel shows: a stored set the core refuses, or
+/// any value of it that cannot be read, gives the plain rule's options. The sheet's grid is
+/// held to the converter's limits (the rows give way when the frames would be more than a
+/// sprite file holds). An animated GIF's own frames stored beside a grid of more than one
+/// frame (written by hand) are left off, as the two do not go together.
+struct Window_Settings : Sprite_Form {
+    Window_Settings() : Sprite_Form(Default_Sprite_Form()) {}
     /// The folder the browser lists; empty for the working folder.
     QString folder;
-    int width = 48;
-    int height = 48;
-    int scale = 1;
-    /// The conversion options the sprite panel shows; a stored set the core refuses, or any
-    /// value of it that cannot be read, gives the plain rule's options.
-    Conversion_Options options;
-    /// The sheet's grid of frames, held to the converter's limits (the rows give way when the
-    /// frames would be more than a sprite file holds), and the frames a second it plays at.
-    Frame_Grid frames;
-    /// An animated GIF's own frames instead of a grid; a grid of more than one frame stored
-    /// beside it (written by hand) leaves it off, as the two do not go together.
-    bool gif_frames = false;
+    /// The frames a second the panel plays the sheet at.
     int frame_rate = Default_Frame_Rate;
     /// Whether the sprite panel is shown or folded to its strip.
     bool panel_shown = true;

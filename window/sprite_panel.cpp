@@ -3,6 +3,7 @@
 #include "compare_strip.h"
 #include "frames_controls.h"
 #include "held_spin_box.h"
+#include "push_button.h"
 #include "recipe_list.h"
 
 #include "window/translation.h"
@@ -212,7 +213,7 @@ void Sprite_Panel::Build() {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
     outer->setSpacing(2);
-    Toggle_ = new QPushButton(this);
+    Toggle_ = new Push_Button(this);
     Toggle_->setObjectName(QStringLiteral("Panel_Toggle"));
     // A short button at the top: folded, the panel is a narrow strip of the window's own
     // colour, not a bar the height of the window.
@@ -438,7 +439,7 @@ Sprite_Panel::Option_Row Sprite_Panel::Build_Option_Row(const Setting_Entry& set
         box->setToolTip(tip);
         row.boxes.push_back(box);
         const int first = Conversion_Options{}.*declared.field;
-        row.reset = new QPushButton(QStringLiteral("\u21ba"), Body_);
+        row.reset = new Push_Button(QStringLiteral("\u21ba"), Body_);
         row.reset->setObjectName(name + QStringLiteral("_Reset"));
         row.reset->setToolTip(tr("Back to %1").arg(box->Value_Text(first)));
         row.reset->setAccessibleName(

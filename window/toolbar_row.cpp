@@ -1,9 +1,12 @@
 #include "toolbar_row.h"
 
+#include "push_button.h"
+
 #include "workspace/window_layout.h"
 
 #include <QByteArray>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -31,6 +34,25 @@ QIcon Stepper_Arrow(bool up, const QColor& colour) {
     return QIcon(arrow);
 }
 
+// A value box that steps its value with Up and Down, as its steppers do; a line edit of its
+// own leaves both keys unused.
+class Value_Box final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void(Step_Direction)> On_Step_Key;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+        if (arrow && On_Step_Key && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            On_Step_Key(event->key() == Qt::Key_Up ? Step_Direction::Up : Step_Direction::Down);
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
 } // namespace
 
 Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
@@ -40,15 +62,18 @@ Toolbar_Row::Toolbar_Row(QWidget* parent) : QWidget(parent) {
     // row.
 
     const auto button = [this](const char* name, const QString& caption, QRect place) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new Push_Button(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(place);
         return b;
     };
     const auto value_box = [this](const char* name, QRect place) {
-        auto* box = new QLineEdit(this);
+        auto* box = new Value_Box(this);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(place);
+        box->On_Step_Key = [this, box](Step_Direction direction) {
+            Step_Value_Box(box, direction);
+        };
         return box;
     };
     // The steppers carry no caption; their names are for assistive tools.
@@ -223,17 +248,16 @@ void Toolbar_Row::Stop_Steppers() {
             b->setDown(false);
 }
 
-bool Toolbar_Row::Step_Value_Box(QWidget* focus, Step_Direction direction) {
-    const std::optional<Sprite_Setting> setting = Setting_Of(focus);
+void Toolbar_Row::Step_Value_Box(const QWidget* box, Step_Direction direction) {
+    const std::optional<Sprite_Setting> setting = Setting_Of(box);
     if (!setting)
-        return false;
+        return;
     const bool up = direction == Step_Direction::Up;
     QPushButton* stepper = *setting == Sprite_Setting::Width    ? (up ? Width_Up_ : Width_Down_)
                            : *setting == Sprite_Setting::Height ? (up ? Height_Up_ : Height_Down_)
                                                                 : (up ? Scale_Up_ : Scale_Down_);
     Take_Typed_Value(*setting);
     stepper->click();
-    return true;
 }
 
 void Toolbar_Row::Stop_Taking_Values() {

@@ -60,9 +60,6 @@ public:
     void Take_Typed_Values();
     /// A stepper held down stops stepping; it steps again only when pressed anew.
     void Stop_Steppers();
-    /// Up or Down in a value box: steps from what was typed, as leaving the box and clicking
-    /// its stepper would; false when `focus` is no value box.
-    bool Step_Value_Box(QWidget* focus, Step_Direction direction);
     /// From now on nothing typed is taken (the window is going).
     void Stop_Taking_Values();
 
@@ -107,6 +104,9 @@ private:
     QPushButton* Create_Button_ = nullptr;
 
     QLineEdit* Box_Of(Sprite_Setting setting) const;
+    /// Up or Down in a value box: steps from what was typed, as leaving the box and clicking
+    /// its stepper would.
+    void Step_Value_Box(const QWidget* box, Step_Direction direction);
     /// Which setting `widget` is the box of; none for any other widget.
     std::optional<Sprite_Setting> Setting_Of(const QWidget* widget) const;
     /// Sets the box's setting from its text when the text is a value, else shows the setting

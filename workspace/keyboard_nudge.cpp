@@ -2,24 +2,18 @@
 
 #include "track_frame.h"
 
-namespace {
-
-void Nudge(Workspace& workspace, int step_x, int step_y) {
-    workspace.view.Release_Buttons_For_Nudge();
-    Move_Frame_By(workspace, step_x, step_y);
-}
-
-} // namespace
-
-void Key_Down(Workspace& workspace, int virtual_key) {
+void Key_Down(Workspace& workspace, Nudge_Direction direction) {
     if (workspace.state.Browser_Shown)
         return;
-    if (virtual_key == Virtual_Key::Up || virtual_key == Virtual_Key::Numpad8)
-        Nudge(workspace, 0, -1);
-    if (virtual_key == Virtual_Key::Down || virtual_key == Virtual_Key::Numpad2)
-        Nudge(workspace, 0, 1);
-    if (virtual_key == Virtual_Key::Left || virtual_key == Virtual_Key::Numpad4)
-        Nudge(workspace, -1, 0);
-    if (virtual_key == Virtual_Key::Right || virtual_key == Virtual_Key::Numpad6)
-        Nudge(workspace, 1, 0);
+    workspace.view.Release_Buttons_For_Nudge();
+    switch (direction) {
+    case Nudge_Direction::Up:
+        return Move_Frame_By(workspace, 0, -1);
+    case Nudge_Direction::Down:
+        return Move_Frame_By(workspace, 0, 1);
+    case Nudge_Direction::Left:
+        return Move_Frame_By(workspace, -1, 0);
+    case Nudge_Direction::Right:
+        return Move_Frame_By(workspace, 1, 0);
+    }
 }

@@ -2,20 +2,12 @@
 
 #include "workspace.h"
 
-/// The platform's virtual-key codes of the nudging keys.
-namespace Virtual_Key {
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Numpad2 = 98;
-inline constexpr int Numpad4 = 100;
-inline constexpr int Numpad6 = 102;
-inline constexpr int Numpad8 = 104;
-} // namespace Virtual_Key
+/// Where a nudging key moves the frame: the arrow keys and the keypad's 8, 2, 4 and 6, as the
+/// window tells them from the toolkit's keys.
+enum class Nudge_Direction { Up, Down, Left, Right };
 
-/// The main window's key-down handler, seen before the focused control: a nudging key
+/// The main window's key-down handler for a nudging key, seen before the focused control: it
 /// releases the buttons' default and pressed marks and moves the frame by one picture pixel,
-/// wherever the pointer is; other keys, and every key while the browser is shown, do nothing
-/// here. The key is not consumed.
-void Key_Down(Workspace& workspace, int virtual_key);
+/// wherever the pointer is; while the browser is shown it does nothing. The key is not
+/// consumed.
+void Key_Down(Workspace& workspace, Nudge_Direction direction);

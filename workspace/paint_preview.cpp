@@ -7,7 +7,7 @@
 #include <vector>
 
 Conversion_Settings Settings_Of(const Editor_State& state) {
-    return {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, state.Options};
+    return {state.Sprite.width, state.Sprite.height, state.Sprite.scale, state.Sprite.options};
 }
 
 Picture Shown_Picture(const Window_Surface& surface) {
@@ -15,7 +15,7 @@ Picture Shown_Picture(const Window_Surface& surface) {
 }
 
 bool Preview_Still_Shows_The_Area(const Editor_State& state) {
-    return state.Preview && state.Preview->made_of == Area_Settings_Of(state);
+    return state.Preview && state.Preview->made_of == state.Sprite;
 }
 
 void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
@@ -65,7 +65,7 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
 Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons,
                             const Picture* frame) {
     Result<Sprite_Levels> converted =
-        Convert_Area(frame ? *frame : Shown_Picture(surface), state.Sprite_Left, state.Sprite_Top,
+        Convert_Area(frame ? *frame : Shown_Picture(surface), state.Sprite.left, state.Sprite.top,
                      Settings_Of(state), Background_Colour);
     if (buttons)
         buttons->Set_Create_Sprite_Visible(true);
@@ -74,7 +74,7 @@ Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action
         return {};
     }
     Shown_Preview preview;
-    preview.made_of = Area_Settings_Of(state);
+    preview.made_of = state.Sprite;
     preview.levels = std::move(converted).value();
     state.Preview = std::move(preview);
     Paint_Preview_Levels(state, surface);
@@ -89,15 +89,16 @@ Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Cl
         return target;
     // A sheet's frames go into one file, as the converter's --frames and --gif-frames write
     // them; a GIF of one frame is the single sprite, its frame being the picture shown.
-    const bool sheet = state.Frames.Count() > 1 || (state.Gif_Frames && gif_frames.size() != 1);
-    const bool other_frame = state.Gif_Frames && sheet && shown_frame > 0 &&
+    const bool sheet =
+        state.Sprite.frames.Count() > 1 || (state.Sprite.gif_frames && gif_frames.size() != 1);
+    const bool other_frame = state.Sprite.gif_frames && sheet && shown_frame > 0 &&
                              static_cast<std::size_t>(shown_frame) < gif_frames.size();
     const Sprite_Levels levels =
         Paint_Preview(state, surface, buttons,
                       other_frame ? &gif_frames[static_cast<std::size_t>(shown_frame)] : nullptr);
     const Status written = sheet ? Write_Sheet_File(state, surface, clock, output, gif_frames)
                                  : Write_Sprite_File(levels, state.Image_Path, state.Sprite_Path,
-                                                     clock, output, state.Options.Label);
+                                                     clock, output, state.Sprite.options.Label);
     if (written && buttons)
         buttons->Set_Create_Sprite_Visible(false);
     return written;

@@ -71,12 +71,12 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
 
     const Picture_Placement placed =
         Centre_Picture(workspace.view.Picture_Room(), picture->width, picture->height,
-                       state.Sprite_Width, state.Sprite_Height);
-    state.Sprite_Left = placed.sprite_left;
-    state.Sprite_Top = placed.sprite_top;
+                       state.Sprite.width, state.Sprite.height);
+    state.Sprite.left = placed.sprite_left;
+    state.Sprite.top = placed.sprite_top;
     workspace.view.Set_Preview_Sprite_Visible(true);
     workspace.view.Set_Create_Sprite_Visible(false);
-    state.Sprite_Scale = 1;
+    state.Sprite.scale = 1;
     workspace.view.Set_Scale_Text("1");
     state.Picture_Loaded = true;
     state.View_Moved = false;

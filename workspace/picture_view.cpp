@@ -187,19 +187,19 @@ bool Scroll_Held_Frame(Workspace& workspace, int x, int y) {
         return false;
     Pan_View(workspace, step.dx, step.dy);
     // The pointer now lies over other picture pixels, and the held frame goes with it.
-    Track_Frame(workspace, x, y, 1);
+    Track_Frame(workspace, x, y, Pointer_Button::Primary);
     // Past the room's edge (under the panel, or where the picture may scroll no further) the
     // frame would go out of sight: it waits at the edge instead, and the pointer's next move
     // takes it from there.
     const View_Transform view = workspace.surface.Clean_Scene().Current_View();
-    const int left = Held_Start(state.Sprite_Left, state.Sprite_Width * state.Sprite_Scale,
+    const int left = Held_Start(state.Sprite.left, state.Sprite.width * state.Sprite.scale,
                                 room.left + Ring_Width, room.Right() - Ring_Width,
                                 [&view](int w) { return view.Picture_X(w); });
-    const int top = Held_Start(state.Sprite_Top, state.Sprite_Height * state.Sprite_Scale,
+    const int top = Held_Start(state.Sprite.top, state.Sprite.height * state.Sprite.scale,
                                room.top + Ring_Width, room.Bottom() - Ring_Width,
                                [&view](int w) { return view.Picture_Y(w); });
-    if (left != state.Sprite_Left || top != state.Sprite_Top)
-        Move_Frame_By(workspace, left - state.Sprite_Left, top - state.Sprite_Top);
+    if (left != state.Sprite.left || top != state.Sprite.top)
+        Move_Frame_By(workspace, left - state.Sprite.left, top - state.Sprite.top);
     return true;
 }
 
@@ -210,13 +210,13 @@ bool Centre_Frame_At(Workspace& workspace, int x, int y) {
     const View_Transform view = workspace.surface.Clean_Scene().Current_View();
     const int px = view.Picture_X(x);
     const int py = view.Picture_Y(y);
-    const int w = state.Sprite_Width * state.Sprite_Scale;
-    const int h = state.Sprite_Height * state.Sprite_Scale;
+    const int w = state.Sprite.width * state.Sprite.scale;
+    const int h = state.Sprite.height * state.Sprite.scale;
     // Inside the frame a press grabs it, as for a single click.
-    if (state.Sprite_Left <= px && px < state.Sprite_Left + w && state.Sprite_Top <= py &&
-        py < state.Sprite_Top + h)
+    if (state.Sprite.left <= px && px < state.Sprite.left + w && state.Sprite.top <= py &&
+        py < state.Sprite.top + h)
         return false;
-    Move_Frame_By(workspace, px - w / 2 - state.Sprite_Left, py - h / 2 - state.Sprite_Top);
+    Move_Frame_By(workspace, px - w / 2 - state.Sprite.left, py - h / 2 - state.Sprite.top);
     return true;
 }
 

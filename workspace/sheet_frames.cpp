@@ -8,9 +8,9 @@
 
 std::vector<Rect> Sheet_Frame_Areas(const Editor_State& state) {
     const Rect first = Sprite_Area(state);
-    if (state.Gif_Frames || !Frame_Grid_Valid(state.Frames, Max_Frames))
+    if (state.Sprite.gif_frames || !Frame_Grid_Valid(state.Sprite.frames, Max_Frames))
         return {first};
-    return Frame_Areas(state.Frames, first);
+    return Frame_Areas(state.Sprite.frames, first);
 }
 
 namespace {
@@ -74,7 +74,7 @@ void Draw_Sheet_Outlines(Window_Surface& surface, const Editor_State& state) {
         return;
     const View_Transform view = surface.Clean_Scene().Current_View();
     const Rect bounds = surface.Bounds();
-    const std::size_t columns = static_cast<std::size_t>(state.Frames.columns);
+    const std::size_t columns = static_cast<std::size_t>(state.Sprite.frames.columns);
     const std::size_t rows = areas.size() / columns;
     // Every outline is the same colour, so the lines of neighbouring frames are drawn joined:
     // a grid of frames costs a few long lines, not four short ones a frame. The frames are
@@ -130,7 +130,7 @@ Result<std::vector<Sprite_Levels>> Convert_Sheet(const Editor_State& state,
                                                  const Window_Surface& surface,
                                                  const std::vector<Picture>& gif_frames) {
     const std::vector<Picture> pictures =
-        state.Gif_Frames ? gif_frames : std::vector<Picture>{Shown_Picture(surface)};
+        state.Sprite.gif_frames ? gif_frames : std::vector<Picture>{Shown_Picture(surface)};
     std::vector<Sprite_Levels> frames;
     for (const Picture& picture : pictures)
         for (const Rect& area : Sheet_Frame_Areas(state)) {
@@ -151,11 +151,12 @@ Result<std::string> Sheet_File_Text(const Editor_State& state, const Window_Surf
     Result<std::vector<Sprite_Levels>> frames = Convert_Sheet(state, surface, gif_frames);
     if (!frames)
         return Status::Failed(frames.message());
-    if (const Status valid = Check_Sprite_Frames(frames.value(), sprite_path, state.Options.Label);
+    if (const Status valid =
+            Check_Sprite_Frames(frames.value(), sprite_path, state.Sprite.options.Label);
         !valid)
         return valid;
     return Sprite_Frames_Text(frames.value(), state.Image_Path, sprite_path, when,
-                              state.Options.Label);
+                              state.Sprite.options.Label);
 }
 
 Status Write_Sheet_File(const Editor_State& state, const Window_Surface& surface,

@@ -35,10 +35,10 @@ void Draw_Frame(Window_Surface& surface, const Editor_State& state, const Rect& 
 }
 
 bool Pointer_Inside(const Editor_State& state) {
-    const int w = state.Sprite_Width * state.Sprite_Scale;
-    const int h = state.Sprite_Height * state.Sprite_Scale;
-    return state.Sprite_Left <= state.Pointer_X && state.Pointer_X < state.Sprite_Left + w &&
-           state.Sprite_Top <= state.Pointer_Y && state.Pointer_Y < state.Sprite_Top + h;
+    const int w = state.Sprite.width * state.Sprite.scale;
+    const int h = state.Sprite.height * state.Sprite.scale;
+    return state.Sprite.left <= state.Pointer_X && state.Pointer_X < state.Sprite.left + w &&
+           state.Sprite.top <= state.Pointer_Y && state.Pointer_Y < state.Sprite.top + h;
 }
 
 void Draw_Status_Row(Workspace& workspace) {
@@ -63,8 +63,8 @@ void Draw_Status_Row(Workspace& workspace) {
     if (state.Picture_Loaded) {
         // The area as the converter's options take it, so a conversion can be repeated.
         const Rect text = surface.Draw_Text(area_box.left, y,
-                                            "--left " + std::to_string(state.Sprite_Left) +
-                                                " --top " + std::to_string(state.Sprite_Top));
+                                            "--left " + std::to_string(state.Sprite.left) +
+                                                " --top " + std::to_string(state.Sprite.top));
         const int zoom_x = std::max(text.Right(), area_box.left) + 12;
         surface.Draw_Text(zoom_x, y,
                           std::to_string(surface.Clean_Scene().Current_View().Percent()) + " %");
@@ -94,10 +94,10 @@ Colour Frame_Ring_Colour(const Editor_State& state, int ring) {
 Rect Area_On_Window(const Workspace& workspace) {
     const Editor_State& state = workspace.state;
     const View_Transform view = workspace.surface.Clean_Scene().Current_View();
-    const int left = view.Window_X(state.Sprite_Left);
-    const int top = view.Window_Y(state.Sprite_Top);
-    const int right = view.Window_X(state.Sprite_Left + state.Sprite_Width * state.Sprite_Scale);
-    const int bottom = view.Window_Y(state.Sprite_Top + state.Sprite_Height * state.Sprite_Scale);
+    const int left = view.Window_X(state.Sprite.left);
+    const int top = view.Window_Y(state.Sprite.top);
+    const int right = view.Window_X(state.Sprite.left + state.Sprite.width * state.Sprite.scale);
+    const int bottom = view.Window_Y(state.Sprite.top + state.Sprite.height * state.Sprite.scale);
     return {left, top, right - left, bottom - top};
 }
 
@@ -123,7 +123,7 @@ void Show_Frame(Workspace& workspace) {
     Draw_Status_Row(workspace);
 }
 
-void Track_Frame(Workspace& workspace, int x, int y, int button) {
+void Track_Frame(Workspace& workspace, int x, int y, Pointer_Buttons buttons) {
     Editor_State& state = workspace.state;
     const View_Transform view = workspace.surface.Clean_Scene().Current_View();
     state.Pointer_X = view.Picture_X(x);
@@ -135,9 +135,9 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
     state.Last_Pointer_Y = state.Pointer_Y;
     // A press inside the frame grabs it; it follows the pointer, however fast and far it
     // goes, until the button comes up.
-    const bool pressed = button == 1 && state.Last_Button != 1;
-    const bool released = button != 1 && state.Frame_Grabbed;
-    state.Last_Button = button;
+    const bool pressed = buttons.Primary_Alone() && !state.Last_Buttons.Primary_Alone();
+    const bool released = !buttons.Primary_Alone() && state.Frame_Grabbed;
+    state.Last_Buttons = buttons;
     const bool grabbed = pressed && state.Picture_Loaded && Pointer_Inside(state);
     if (grabbed) {
         state.Frame_Grabbed = true;
@@ -151,8 +151,8 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
 
     if (state.Frame_Grabbed) {
         state.Frame = Frame_Look::Held;
-        state.Sprite_Left += state.Pointer_X - state.Anchor_X;
-        state.Sprite_Top += state.Pointer_Y - state.Anchor_Y;
+        state.Sprite.left += state.Pointer_X - state.Anchor_X;
+        state.Sprite.top += state.Pointer_Y - state.Anchor_Y;
         state.Anchor_X = state.Pointer_X;
         state.Anchor_Y = state.Pointer_Y;
     } else {
@@ -164,8 +164,8 @@ void Track_Frame(Workspace& workspace, int x, int y, int button) {
 
 void Move_Frame_By(Workspace& workspace, int dx, int dy) {
     Editor_State& state = workspace.state;
-    state.Sprite_Left += dx;
-    state.Sprite_Top += dy;
+    state.Sprite.left += dx;
+    state.Sprite.top += dy;
     // The pointer stays where it is; the frame may have come to it or left it.
     if (!state.Frame_Grabbed)
         state.Frame = state.Pointer_Seen && Pointer_Inside(state) ? Frame_Look::Pointer_Inside

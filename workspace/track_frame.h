@@ -3,12 +3,12 @@
 #include "window_layout.h"
 #include "workspace.h"
 
-/// A pointer press or move at window pixel (x, y) of the client area, with the toolkit's
-/// button state (1: the primary button alone). The pointer is taken to the picture pixel under
+/// A pointer press or move at window pixel (x, y) of the client area, with the buttons held
+/// (a drag takes the primary button alone). The pointer is taken to the picture pixel under
 /// it; when that changed, the frame is coloured by where the pointer is (green inside, red
 /// outside, blue while dragged), a drag moves the area by the pointer's movement in picture
 /// pixels, and the status row and the frame are drawn again.
-void Track_Frame(Workspace& workspace, int x, int y, int button);
+void Track_Frame(Workspace& workspace, int x, int y, Pointer_Buttons buttons);
 
 /// Moves the area by (dx, dy) picture pixels wherever the pointer is, and redraws.
 void Move_Frame_By(Workspace& workspace, int dx, int dy);

@@ -11,11 +11,11 @@ TEST(Editor_State, Start_Up_Sets_Only_The_Five_Sprite_Fields) {
     state.Pointer_X = 17;
     state.Image_Path = "/art/ship.bmp";
     Apply_Start_Up_Values(state);
-    EXPECT_EQ(state.Sprite_Left, 400);
-    EXPECT_EQ(state.Sprite_Top, 400);
-    EXPECT_EQ(state.Sprite_Width, 48);
-    EXPECT_EQ(state.Sprite_Height, 48);
-    EXPECT_EQ(state.Sprite_Scale, 1);
+    EXPECT_EQ(state.Sprite.left, 400);
+    EXPECT_EQ(state.Sprite.top, 400);
+    EXPECT_EQ(state.Sprite.width, 48);
+    EXPECT_EQ(state.Sprite.height, 48);
+    EXPECT_EQ(state.Sprite.scale, 1);
     EXPECT_EQ(state.Pointer_X, 17);
     EXPECT_EQ(state.Image_Path, "/art/ship.bmp");
     EXPECT_EQ(Sprite_Area(state), (Rect{400, 400, 48, 48}));
@@ -47,13 +47,13 @@ void Step(Editor_State& state, Field field, Step_Direction direction) {
 int& Value_Of(Editor_State& state, Field field) {
     switch (field) {
     case Field::Width:
-        return state.Sprite_Width;
+        return state.Sprite.width;
     case Field::Height:
-        return state.Sprite_Height;
+        return state.Sprite.height;
     case Field::Scale:
         break;
     }
-    return state.Sprite_Scale;
+    return state.Sprite.scale;
 }
 
 class Stepper : public testing::TestWithParam<Step_Case> {};
@@ -62,8 +62,8 @@ TEST_P(Stepper, Stays_In_Range_And_Changes_Only_Its_Own_Field) {
     const Step_Case& c = GetParam();
     Editor_State state;
     Apply_Start_Up_Values(state);
-    state.Sprite_Left = -7;
-    state.Sprite_Top = 9;
+    state.Sprite.left = -7;
+    state.Sprite.top = 9;
     Value_Of(state, c.field) = c.from;
     Editor_State expected = state;
     Value_Of(expected, c.field) = c.to;
@@ -71,11 +71,11 @@ TEST_P(Stepper, Stays_In_Range_And_Changes_Only_Its_Own_Field) {
     Step(state, c.field, c.direction);
 
     EXPECT_EQ(Value_Of(state, c.field), c.to);
-    EXPECT_EQ(state.Sprite_Width, expected.Sprite_Width);
-    EXPECT_EQ(state.Sprite_Height, expected.Sprite_Height);
-    EXPECT_EQ(state.Sprite_Scale, expected.Sprite_Scale);
-    EXPECT_EQ(state.Sprite_Left, -7);
-    EXPECT_EQ(state.Sprite_Top, 9);
+    EXPECT_EQ(state.Sprite.width, expected.Sprite.width);
+    EXPECT_EQ(state.Sprite.height, expected.Sprite.height);
+    EXPECT_EQ(state.Sprite.scale, expected.Sprite.scale);
+    EXPECT_EQ(state.Sprite.left, -7);
+    EXPECT_EQ(state.Sprite.top, 9);
 }
 
 constexpr auto Up = Step_Direction::Up;
@@ -100,11 +100,11 @@ TEST(Step_Sprite_Width, From_Start_Up_Passes_Only_Through_Multiples_Of_Eight) {
     std::set<int> seen;
     for (int i = 0; i < 20; ++i) {
         Step_Sprite_Width(state, Step_Direction::Up);
-        seen.insert(state.Sprite_Width);
+        seen.insert(state.Sprite.width);
     }
     for (int i = 0; i < 20; ++i) {
         Step_Sprite_Width(state, Step_Direction::Down);
-        seen.insert(state.Sprite_Width);
+        seen.insert(state.Sprite.width);
     }
     EXPECT_EQ(seen.size(), 16u);
     for (const int w : seen) {

@@ -58,11 +58,11 @@ inline Window_Surface Surface_Showing(const Scene& scene, int width, int height)
 inline Editor_State Sprite_State(int left, int top, int width, int height, int scale) {
     Editor_State state;
     Apply_Start_Up_Values(state);
-    state.Sprite_Left = left;
-    state.Sprite_Top = top;
-    state.Sprite_Width = width;
-    state.Sprite_Height = height;
-    state.Sprite_Scale = scale;
+    state.Sprite.left = left;
+    state.Sprite.top = top;
+    state.Sprite.width = width;
+    state.Sprite.height = height;
+    state.Sprite.scale = scale;
     return state;
 }
 
@@ -71,11 +71,11 @@ inline Editor_State Sprite_State(int left, int top, int width, int height, int s
 /// pixels, then the top two bits of each block's truncated mean; the column and row past the
 /// area are then shown as they were, since the preview covers exactly the area.
 inline void Literal_Preview(const Editor_State& state, Window_Surface& surface) {
-    const int s = state.Sprite_Scale;
-    const int L = state.Sprite_Left;
-    const int T = state.Sprite_Top;
-    const int W = state.Sprite_Width * s;
-    const int H = state.Sprite_Height * s;
+    const int s = state.Sprite.scale;
+    const int L = state.Sprite.left;
+    const int T = state.Sprite.top;
+    const int W = state.Sprite.width * s;
+    const int H = state.Sprite.height * s;
     for (int y = T; y <= T + H; ++y)
         for (int x = L; x <= L + W; ++x) {
             const Colour c = surface.Read_Pixel(x, y);

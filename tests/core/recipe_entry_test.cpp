@@ -14,7 +14,7 @@ namespace {
 Area_Settings Settings(int left, int top, int width, int height, int scale,
                        const Conversion_Options& options = {}, const Frame_Grid& frames = {},
                        bool gif_frames = false) {
-    return {left, top, width, height, scale, options, frames, gif_frames};
+    return {{width, height, scale, options, frames, gif_frames}, left, top};
 }
 
 Area_Settings Read_Back(const std::string& text) {
@@ -29,14 +29,7 @@ Area_Settings Read_Back(const std::string& text) {
         return {};
     const Sprite_Settings& c = choice.value();
     EXPECT_TRUE(c.left && c.top);
-    return {c.left.value_or(-99999),
-            c.top.value_or(-99999),
-            c.width,
-            c.height,
-            c.scale,
-            c.options,
-            c.frames,
-            c.gif_frames};
+    return {c, c.left.value_or(-99999), c.top.value_or(-99999)};
 }
 
 } // namespace

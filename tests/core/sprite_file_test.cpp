@@ -54,8 +54,8 @@ Written Write(const Scene& scene, const Editor_State& state, const Date_Time& wh
     const Fixed_Clock clock(when);
     Memory_Text_File_Output output;
     const Result<Sprite_Levels> levels = Convert_Area(
-        Picture_Of(scene), state.Sprite_Left, state.Sprite_Top,
-        {state.Sprite_Width, state.Sprite_Height, state.Sprite_Scale, {}}, Background_Colour);
+        Picture_Of(scene), state.Sprite.left, state.Sprite.top,
+        {state.Sprite.width, state.Sprite.height, state.Sprite.scale, {}}, Background_Colour);
     if (!levels)
         return {levels.status(), {}};
     const Status status = Write_Sprite_File(levels.value(), state.Image_Path, state.Sprite_Path,

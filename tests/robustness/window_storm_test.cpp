@@ -152,11 +152,11 @@ class Window_Storm_Test : public QObject {
     // Checks what must hold after any event; returns an empty text when all is well.
     QString Invariant_Fault() const {
         const Editor_State& s = form_->State();
-        if (!Sprite_Settings_Valid(s.Sprite_Width, s.Sprite_Height, s.Sprite_Scale))
+        if (!Sprite_Settings_Valid(s.Sprite.width, s.Sprite.height, s.Sprite.scale))
             return QStringLiteral("settings out of range: %1 x %2 at %3")
-                .arg(s.Sprite_Width)
-                .arg(s.Sprite_Height)
-                .arg(s.Sprite_Scale);
+                .arg(s.Sprite.width)
+                .arg(s.Sprite.height)
+                .arg(s.Sprite.scale);
         if (s.Browser_Shown != !Child<QWidget>("File1")->isHidden())
             return QStringLiteral("the browser's lists do not show its state");
         // A box shows its setting, or what was typed into it and is not yet taken.
@@ -164,8 +164,8 @@ class Window_Storm_Test : public QObject {
             const auto* box = Child<QLineEdit>(name);
             return box->isModified() || box->text() == QString::number(value);
         };
-        if (!shows("Text1", s.Sprite_Width) || !shows("Text2", s.Sprite_Height) ||
-            !shows("Text3", s.Sprite_Scale))
+        if (!shows("Text1", s.Sprite.width) || !shows("Text2", s.Sprite.height) ||
+            !shows("Text3", s.Sprite.scale))
             return QStringLiteral("a value box does not show its setting");
         if (!s.Picture_Loaded && !Child("Preview_Sprite")->isHidden())
             return QStringLiteral("Preview_Sprite shown before any picture");
@@ -247,8 +247,8 @@ class Window_Storm_Test : public QObject {
                     const Parsed_Sprite parsed = Parse_Sprite(written.readAll());
                     QVERIFY2(parsed.ok, qPrintable(where + ": " + parsed.fault));
                     // The file holds the sizes set, and the ones the boxes show.
-                    QCOMPARE(parsed.width, form_->State().Sprite_Width);
-                    QCOMPARE(parsed.height, form_->State().Sprite_Height);
+                    QCOMPARE(parsed.width, form_->State().Sprite.width);
+                    QCOMPARE(parsed.height, form_->State().Sprite.height);
                     QCOMPARE(Child<QLineEdit>("Text1")->text(), QString::number(parsed.width));
                     QCOMPARE(Child<QLineEdit>("Text2")->text(), QString::number(parsed.height));
                     ++sprite_files;
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(hopper.size(), 1);
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                           files->visualItemRect(hopper.front()).center());
-        QCOMPARE(form_->State().Sprite_Scale, 1);
+        QCOMPARE(form_->State().Sprite.scale, 1);
         QTest::mouseClick(Child<QPushButton>("Preview_Sprite"), Qt::LeftButton);
         QVERIFY(!Child("Create_Sprite")->isHidden());
         QTest::mouseClick(Child<QPushButton>("Create_Sprite"), Qt::LeftButton);
@@ -363,8 +363,8 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         const Parsed_Sprite parsed = Parse_Sprite(written.readAll());
         QVERIFY2(parsed.ok, qPrintable(parsed.fault));
-        QCOMPARE(parsed.width, form_->State().Sprite_Width);
-        QCOMPARE(parsed.height, form_->State().Sprite_Height);
+        QCOMPARE(parsed.width, form_->State().Sprite.width);
+        QCOMPARE(parsed.height, form_->State().Sprite.height);
     }
 };
 

@@ -65,7 +65,7 @@ class Compare_Strip_Test : public Window_Test_Fixture {
                                                                       << options;
         arguments << "--dither" << Text_Of(Dither_Name(dither));
         // The converter takes serpentine only where it does something.
-        if (form_->State().Options.Serpentine && Diffuses_Error(dither))
+        if (form_->State().Sprite.options.Serpentine && Diffuses_Error(dither))
             arguments << "--serpentine";
         arguments << "--output" << In_Folder("compared.Sprite");
         const QByteArray bytes = Converter_Output(arguments, In_Folder("compared.Sprite"));
@@ -150,7 +150,7 @@ private slots:
         const int steps = form_->Undo_Stack().count();
 
         QTest::mouseClick(Sample(Dither::Stucki), Qt::LeftButton);
-        QCOMPARE(form_->State().Options.Dithering, Dither::Stucki);
+        QCOMPARE(form_->State().Sprite.options.Dithering, Dither::Stucki);
         QCOMPARE(Child<QComboBox>("Dither_Choice")->currentText(), QStringLiteral("Stucki"));
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(stucki));
         QVERIFY(Sample(Dither::Stucki)->isChecked());
@@ -162,7 +162,7 @@ private slots:
 
         Focus_Toolbar();
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form_->State().Options.Dithering, Dither::Atkinson);
+        QCOMPARE(form_->State().Sprite.options.Dithering, Dither::Atkinson);
         QCOMPARE(Child<QComboBox>("Dither_Choice")->currentText(), QStringLiteral("Atkinson"));
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(before));
         QVERIFY(Sample(Dither::Atkinson)->isChecked());
@@ -172,7 +172,7 @@ private slots:
         Sample(Dither::Burkes)->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Sample(Dither::Burkes)));
         Key(Qt::Key_Space);
-        QCOMPARE(form_->State().Options.Dithering, Dither::Burkes);
+        QCOMPARE(form_->State().Sprite.options.Dithering, Dither::Burkes);
         QCOMPARE(form_->Undo_Stack().count(), steps + 1);
     }
 
@@ -230,7 +230,7 @@ private slots:
         Click("Create_Sprite");
         QVERIFY(form_->Open_Sprite_File(In_Folder("picture.Sprite")));
         QTest::mouseClick(Sample(Dither::Burkes), Qt::LeftButton);
-        QCOMPARE(form_->State().Options.Dithering, Dither::None);
+        QCOMPARE(form_->State().Sprite.options.Dithering, Dither::None);
     }
 };
 

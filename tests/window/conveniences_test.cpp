@@ -22,6 +22,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -50,8 +52,8 @@ private:
     Colour Right_Ring_Pixel() const {
         const Editor_State& s = form_->State();
         const View_Transform& view = form_->Surface().Clean_Scene().view;
-        const int x = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) + 1;
-        const int y = view.Window_Y(s.Sprite_Top);
+        const int x = view.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale) + 1;
+        const int y = view.Window_Y(s.Sprite.top);
         if (x >= form_->Surface().Width())
             return Frame_Ring_Colour(s, 2);
         return form_->Surface().Read_Pixel(x, y);
@@ -127,8 +129,8 @@ private slots:
         Open_Form();
         Open_Ship();
         const Editor_State& state = form_->State();
-        const int left = state.Sprite_Left;
-        const int top = state.Sprite_Top;
+        const int left = state.Sprite.left;
+        const int top = state.Sprite.top;
         auto* edit = Child<QLineEdit>(qPrintable(box));
         edit->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), edit);
@@ -136,20 +138,20 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, typed);
         // Typing alone sets nothing.
-        QCOMPARE(state.Sprite_Width, 48);
-        QCOMPARE(state.Sprite_Scale, 1);
+        QCOMPARE(state.Sprite.width, 48);
+        QCOMPARE(state.Sprite.scale, 1);
 
         Key(by_tab ? Qt::Key_Tab : Qt::Key_Return);
 
-        QCOMPARE(state.Sprite_Width, width);
-        QCOMPARE(state.Sprite_Height, height);
-        QCOMPARE(state.Sprite_Scale, scale);
+        QCOMPARE(state.Sprite.width, width);
+        QCOMPARE(state.Sprite.height, height);
+        QCOMPARE(state.Sprite.scale, scale);
         // Every box shows its setting, and the frame was not nudged by the typing.
         QCOMPARE(Text_Of("Text1"), QString::number(width));
         QCOMPARE(Text_Of("Text2"), QString::number(height));
         QCOMPARE(Text_Of("Text3"), QString::number(scale));
-        QCOMPARE(state.Sprite_Left, left);
-        QCOMPARE(state.Sprite_Top, top);
+        QCOMPARE(state.Sprite.left, left);
+        QCOMPARE(state.Sprite.top, top);
         QCOMPARE(form_->Status_Text(), status);
         QCOMPARE(Child<QLabel>("Status_Message")->isVisible(), !status.isEmpty());
         // The frame surrounds the new size at once.
@@ -169,7 +171,7 @@ private slots:
             QTest::keyClicks(edit, typed);
             QTest::keyClick(edit, Qt::Key_Return);
         }
-        QCOMPARE(form_->State().Sprite_Width, 64);
+        QCOMPARE(form_->State().Sprite.width, 64);
         QCOMPARE(form_->Status_Text(), QString());
         QVERIFY(!Child<QLabel>("Status_Message")->isVisible());
     }
@@ -194,8 +196,8 @@ private slots:
     void typedDigitsDoNotNudge() {
         Open_Form();
         Open_Ship();
-        const int left = form_->State().Sprite_Left;
-        const int top = form_->State().Sprite_Top;
+        const int left = form_->State().Sprite.left;
+        const int top = form_->State().Sprite.top;
         auto* edit = Child<QLineEdit>("Text2");
         edit->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), edit);
@@ -203,8 +205,8 @@ private slots:
         for (const Qt::Key key : {Qt::Key_8, Qt::Key_2, Qt::Key_4, Qt::Key_6})
             QTest::keyClick(edit, key);
         QCOMPARE(edit->text(), QStringLiteral("8246"));
-        QCOMPARE(form_->State().Sprite_Left, left);
-        QCOMPARE(form_->State().Sprite_Top, top);
+        QCOMPARE(form_->State().Sprite.left, left);
+        QCOMPARE(form_->State().Sprite.top, top);
     }
 
     void heldStepperRepeats_data() {
@@ -261,8 +263,8 @@ private slots:
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + In_Folder("ship.Sprite"));
         {
             const View_Transform& view = form_->Surface().Clean_Scene().view;
-            QCOMPARE(form_->Surface().Read_Pixel(view.Window_X(form_->State().Sprite_Left + 3),
-                                                 view.Window_Y(form_->State().Sprite_Top + 3)),
+            QCOMPARE(form_->Surface().Read_Pixel(view.Window_X(form_->State().Sprite.left + 3),
+                                                 view.Window_Y(form_->State().Sprite.top + 3)),
                      Grey(192));
         }
         QVERIFY(QFile::remove(In_Folder("ship.Sprite")));
@@ -270,8 +272,8 @@ private slots:
         QVERIFY(Shown("Create_Sprite"));
         // The area is painted in the sprite's greys: light grey 200 is level 3, grey 192.
         const View_Transform& view = form_->Surface().Clean_Scene().view;
-        QCOMPARE(form_->Surface().Read_Pixel(view.Window_X(form_->State().Sprite_Left + 3),
-                                             view.Window_Y(form_->State().Sprite_Top + 3)),
+        QCOMPARE(form_->Surface().Read_Pixel(view.Window_X(form_->State().Sprite.left + 3),
+                                             view.Window_Y(form_->State().Sprite.top + 3)),
                  Grey(192));
         Key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFile::exists(In_Folder("ship.Sprite")));
@@ -291,6 +293,55 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), up);
         Key(Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(Text_Of("Text2"), QStringLiteral("49"));
+    }
+
+    // Every button of the window, the panel's among them, takes Enter as a click while it has
+    // the focus; with Shift or Ctrl held Enter clicks none of them.
+    void enterClicksEveryButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("keypad enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+        QTest::newRow("shift return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0;
+        QTest::newRow("alt return")
+            << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+    }
+
+    void enterClicksEveryButton() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, clicks);
+        Open_Form();
+        Open_Ship();
+        // A sheet of two frames shows the playback's buttons.
+        Child<QSpinBox>("Frame_Columns")->setValue(2);
+        QTRY_VERIFY(Shown("Next_Frame"));
+        int tried = 0;
+        for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+            // EXIT ends the program.
+            if (button->objectName() == QStringLiteral("EX1T") || !button->isVisible() ||
+                !button->isEnabled() || button->focusPolicy() == Qt::NoFocus)
+                continue;
+            button->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), button);
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            Key(Qt::Key(key), modifiers);
+            QVERIFY2(clicked.count() == clicks, qPrintable(button->objectName()));
+            // The browser and the panel's parts come back as they were, so that the buttons
+            // they hide are tried too.
+            const QString name = button->objectName();
+            if (clicks > 0 &&
+                (name == QStringLiteral("Load_Image") || name == QStringLiteral("Panel_Toggle") ||
+                 name == QStringLiteral("Recipe_Toggle")))
+                button->click();
+            ++tried;
+        }
+        // The toolbar's, the panel's fold, its sliders' resets, the playback's and the
+        // recipe row's.
+        QVERIFY(tried >= 16);
     }
 
     void createSaysWhereTheFileWent() {
@@ -381,14 +432,14 @@ private slots:
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("other")));
         QVERIFY(Write_Bytes(In_Folder("other/" + name), bytes));
         const std::string image = form_->State().Image_Path;
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         const QString folder = form_->Current_Folder();
 
         QVERIFY(Drop(In_Folder("other/" + name)));
 
         QVERIFY2(form_->Last_Failure().contains(name), qPrintable(form_->Last_Failure()));
         QCOMPARE(form_->State().Image_Path, image);
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
         QCOMPARE(form_->Current_Folder(), folder);
         QCOMPARE(form_->Surface().Clean_Scene().picture_area.width, 320);
         Close_Messages();
@@ -460,7 +511,7 @@ private slots:
             QCOMPARE(Text_Of("Text1"), QStringLiteral("56"));
             QCOMPARE(Text_Of("Text2"), QStringLiteral("30"));
             QCOMPARE(Text_Of("Text3"), QStringLiteral("3"));
-            QCOMPARE(form_->State().Sprite_Scale, 3);
+            QCOMPARE(form_->State().Sprite.scale, 3);
             QCOMPARE(form_->Current_Folder(), In_Folder("art"));
             form_.reset();
         }

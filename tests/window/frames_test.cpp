@@ -55,7 +55,7 @@ private:
         Step_Sides(columns, rows);
         Type_Into("Frame_Step_X", step_x);
         Type_Into("Frame_Step_Y", step_y);
-        QCOMPARE(form_->State().Frames, (Frame_Grid{columns, rows, step_x, step_y}));
+        QCOMPARE(form_->State().Sprite.frames, (Frame_Grid{columns, rows, step_x, step_y}));
     }
 
     Colour Clean(int x, int y) const { return form_->Surface().Clean_Scene().At(x, y); }
@@ -133,18 +133,20 @@ private:
     /// moment; `output` names where it goes (beside the picture when empty).
     QByteArray Converter_File(const QString& output = QString()) {
         const Editor_State& state = form_->State();
-        QStringList arguments =
-            QStringList{In_Folder("picture.png")}
-            << Area_Arguments() << "--frames"
-            << QStringLiteral("%1x%2").arg(state.Frames.columns).arg(state.Frames.rows);
-        if (state.Frames.step_x > 0 || state.Frames.step_y > 0)
+        QStringList arguments = QStringList{In_Folder("picture.png")}
+                                << Area_Arguments() << "--frames"
+                                << QStringLiteral("%1x%2")
+                                       .arg(state.Sprite.frames.columns)
+                                       .arg(state.Sprite.frames.rows);
+        if (state.Sprite.frames.step_x > 0 || state.Sprite.frames.step_y > 0)
             arguments << "--step"
                       << QStringLiteral("%1,%2")
-                             .arg(state.Frames.step_x > 0 ? state.Frames.step_x
-                                                          : state.Sprite_Width * state.Sprite_Scale)
-                             .arg(state.Frames.step_y > 0
-                                      ? state.Frames.step_y
-                                      : state.Sprite_Height * state.Sprite_Scale);
+                             .arg(state.Sprite.frames.step_x > 0
+                                      ? state.Sprite.frames.step_x
+                                      : state.Sprite.width * state.Sprite.scale)
+                             .arg(state.Sprite.frames.step_y > 0
+                                      ? state.Sprite.frames.step_y
+                                      : state.Sprite.height * state.Sprite.scale);
         if (!output.isEmpty())
             arguments << "--output" << output;
         return Converter_Output(arguments, output.isEmpty() ? In_Folder("picture.Sprite") : output);
@@ -273,12 +275,12 @@ private slots:
         Set_Box("Text1", 16);
         Set_Box("Text2", 8);
         Click("Up3");
-        QCOMPARE(form_->State().Sprite_Scale, 2);
+        QCOMPARE(form_->State().Sprite.scale, 2);
         // The grid's last column runs past the picture's right edge onto the background.
         Set_Grid(4, 2, 60, 20);
         const Rect last = Sheet_Frame_Areas(form_->State()).back();
         QVERIFY(last.Right() > Picture_Width);
-        QVERIFY(form_->State().Sprite_Left >= 0);
+        QVERIFY(form_->State().Sprite.left >= 0);
 
         Focus_Toolbar();
         Key(Qt::Key_S, Qt::ControlModifier);
@@ -320,9 +322,9 @@ private slots:
         step->selectAll();
         QTest::keyClicks(step, QStringLiteral("70"));
         // Typing alone changes nothing yet.
-        QCOMPARE(form_->State().Frames.step_x, 0);
+        QCOMPARE(form_->State().Sprite.frames.step_x, 0);
         Key(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(form_->State().Frames.step_x, 70);
+        QCOMPARE(form_->State().Sprite.frames.step_x, 70);
         const QByteArray created = Read_Bytes(In_Folder("picture.Sprite"));
         QCOMPARE(created, Converter_File());
     }
@@ -338,8 +340,8 @@ private slots:
         const Editor_State& state = form_->State();
         QFile::remove(In_Folder("picture.Sprite"));
         QVERIFY(
-            Run_Converter({In_Folder("picture.png"), "--left", QString::number(state.Sprite_Left),
-                           "--top", QString::number(state.Sprite_Top)}));
+            Run_Converter({In_Folder("picture.png"), "--left", QString::number(state.Sprite.left),
+                           "--top", QString::number(state.Sprite.top)}));
         QCOMPARE(created, Read_Bytes(In_Folder("picture.Sprite")));
     }
 
@@ -351,7 +353,7 @@ private slots:
         // The preview's greys stand over the picture.
         QVERIFY(At(middle.x(), middle.y()) != Clean(middle.x(), middle.y()));
         Set_Grid(2, 1, 0, 0);
-        QCOMPARE(form_->State().Frames, (Frame_Grid{2, 1, 0, 0}));
+        QCOMPARE(form_->State().Sprite.frames, (Frame_Grid{2, 1, 0, 0}));
         // A preview made with another grid no longer shows what Create writes.
         QCOMPARE(At(middle.x(), middle.y()), Clean(middle.x(), middle.y()));
         const std::vector<Rect> two = Sheet_Frame_Areas(form_->State());
@@ -360,11 +362,11 @@ private slots:
 
         Focus_Toolbar();
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form_->State().Frames, (Frame_Grid{1, 1, 0, 0}));
+        QCOMPARE(form_->State().Sprite.frames, (Frame_Grid{1, 1, 0, 0}));
         QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), 1);
         Check_Outlines({Sprite_Area(form_->State())});
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(form_->State().Frames, (Frame_Grid{2, 1, 0, 0}));
+        QCOMPARE(form_->State().Sprite.frames, (Frame_Grid{2, 1, 0, 0}));
         QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), 2);
         QVERIFY(Child("Play_Frames")->isVisible());
         Check_Outlines(two);
@@ -391,11 +393,11 @@ private slots:
         // The arrow keys in a frames box are the box's, not the frame's.
         auto* rows = Child<QSpinBox>("Frame_Rows");
         rows->setFocus();
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         Key(Qt::Key_Up);
         Key(Qt::Key_Left);
         QCOMPARE(rows->value(), 2);
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
     }
 
     void gridAndRateLastToTheNextStart() {
@@ -412,7 +414,7 @@ private slots:
             QSettings store(store_path, QSettings::IniFormat);
             Open_Form();
             form_->Use_Settings(store);
-            QCOMPARE(form_->State().Frames, (Frame_Grid{4, 2, 60, 0}));
+            QCOMPARE(form_->State().Sprite.frames, (Frame_Grid{4, 2, 60, 0}));
             QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), 4);
             QCOMPARE(Child<QSpinBox>("Frame_Step_X")->value(), 60);
             QCOMPARE(Child<QSpinBox>("Frame_Step_Y")->text(), QStringLiteral("Area"));
@@ -446,7 +448,7 @@ private slots:
             QSettings store(store_path, QSettings::IniFormat);
             Open_Form();
             form_->Use_Settings(store);
-            QCOMPARE(form_->State().Frames, c.held);
+            QCOMPARE(form_->State().Sprite.frames, c.held);
             QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), c.held.columns);
             QCOMPARE(Child<QSpinBox>("Frame_Rows")->value(), c.held.rows);
             QCOMPARE(Child<QSpinBox>("Frame_Rate")->value(), c.held_rate);

@@ -94,8 +94,8 @@ private:
         // The dialog's window gone, the keys go to the main window again.
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        QCOMPARE(form_->State().Sprite_Left, left);
-        QCOMPARE(form_->State().Sprite_Top, top);
+        QCOMPARE(form_->State().Sprite.left, left);
+        QCOMPARE(form_->State().Sprite.top, top);
     }
 
     QCheckBox* Choice() const { return Child<QCheckBox>("Gif_Frames"); }
@@ -158,7 +158,7 @@ private slots:
         if (!offered)
             return;
         Choice()->click();
-        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(form_->State().Sprite.gif_frames);
         QVERIFY(Child("Play_Frames")->isVisible());
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of %1").arg(frames));
 
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(form_->Open_Picture(In_Folder("still.png")));
         QVERIFY(!Choice()->isEnabled());
         QVERIFY(!Choice()->isChecked());
-        QVERIFY(!form_->State().Gif_Frames);
+        QVERIFY(!form_->State().Sprite.gif_frames);
         QVERIFY(Child("Frame_Columns")->isEnabled());
         QVERIFY(!Child("Play_Frames")->isVisible());
     }
@@ -181,11 +181,11 @@ private slots:
         Open_Walk();
         // A grid set before gives way: the converter takes no grid beside the GIF's frames.
         Set_Sides(2, 1);
-        QCOMPARE(form_->State().Frames.Count(), 2);
+        QCOMPARE(form_->State().Sprite.frames.Count(), 2);
         const Sprite_Levels still = Shown_Levels();
         Choice()->click();
-        QVERIFY(form_->State().Gif_Frames);
-        QCOMPARE(form_->State().Frames.Count(), 1);
+        QVERIFY(form_->State().Sprite.gif_frames);
+        QCOMPARE(form_->State().Sprite.frames.Count(), 1);
         QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), 1);
         QVERIFY(!Child("Frame_Columns")->isEnabled());
         QVERIFY(!Child("Frame_Step_X")->isEnabled());
@@ -228,7 +228,7 @@ private slots:
         // Moved, larger and with options, Create As is the converter's --output file.
         Set_Corner(-3, 2);
         QTest::mouseClick(Child<QPushButton>("Up3"), Qt::LeftButton);
-        QCOMPARE(form_->State().Sprite_Scale, 2);
+        QCOMPARE(form_->State().Sprite.scale, 2);
         Child<QCheckBox>("Invert_Choice")->click();
         Focus_Toolbar();
         const QString elsewhere = In_Folder("elsewhere.Sprite");
@@ -254,22 +254,22 @@ private slots:
         Focus_Toolbar();
         Key(Qt::Key_V, Qt::AltModifier);
         // A check box's Alt key clicks it a moment later.
-        QTRY_VERIFY(form_->State().Gif_Frames);
+        QTRY_VERIFY(form_->State().Sprite.gif_frames);
         // A preview made without the GIF's frames no longer shows what Create writes.
         QVERIFY(!form_->State().Preview);
-        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(form_->State().Sprite.gif_frames);
         Focus_Toolbar();
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!form_->State().Gif_Frames);
+        QVERIFY(!form_->State().Sprite.gif_frames);
         QVERIFY(!Choice()->isChecked());
-        QCOMPARE(form_->State().Frames.Count(), 2);
+        QCOMPARE(form_->State().Sprite.frames.Count(), 2);
         QCOMPARE(Child<QSpinBox>("Frame_Columns")->value(), 2);
         QVERIFY(Child("Frame_Columns")->isEnabled());
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 2"));
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(form_->State().Sprite.gif_frames);
         QVERIFY(Choice()->isChecked());
-        QCOMPARE(form_->State().Frames.Count(), 1);
+        QCOMPARE(form_->State().Sprite.frames.Count(), 1);
         QVERIFY(!Child("Frame_Columns")->isEnabled());
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 4"));
     }
@@ -290,7 +290,7 @@ private slots:
         form_->Use_Settings(store);
         QVERIFY(form_->Reopen_Last_Picture());
         QVERIFY(Choice()->isChecked());
-        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(form_->State().Sprite.gif_frames);
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 4"));
         // The remembered choice is where the history starts.
         QCOMPARE(form_->Undo_Stack().count(), 0);
@@ -309,8 +309,8 @@ private slots:
         QVERIFY(form_->Open_Picture(In_Folder("walk.gif")));
         QVERIFY(Choice()->isEnabled());
         QVERIFY(!Choice()->isChecked());
-        QVERIFY(!form_->State().Gif_Frames);
-        QCOMPARE(form_->State().Frames.Count(), 3);
+        QVERIFY(!form_->State().Sprite.gif_frames);
+        QCOMPARE(form_->State().Sprite.frames.Count(), 3);
         QCOMPARE(Frame_Number(), QStringLiteral("Frame 1 of 3"));
     }
 
@@ -416,7 +416,7 @@ private slots:
         // The area moved: the panel shows it again, of one frame.
         Focus_Toolbar();
         Key(Qt::Key_Right);
-        QCOMPARE(form_->State().Sprite_Left, 1);
+        QCOMPARE(form_->State().Sprite.left, 1);
         QVERIFY(!title().startsWith(QStringLiteral("sheet.Sprite")));
         QVERIFY(!Child("Play_Frames")->isVisible());
         Key(Qt::Key_Left);

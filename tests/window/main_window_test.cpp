@@ -160,8 +160,8 @@ private:
     /// The window pixel where the area's corner is shown.
     QPoint Area_Corner() const {
         const View_Transform& view = form_->Surface().Clean_Scene().view;
-        return {view.Window_X(form_->State().Sprite_Left),
-                view.Window_Y(form_->State().Sprite_Top)};
+        return {view.Window_X(form_->State().Sprite.left),
+                view.Window_Y(form_->State().Sprite.top)};
     }
 
     /// How many status row pixels between x0 and x1 show text (smoothed, so any grey that is
@@ -185,11 +185,11 @@ private slots:
         QVERIFY(!form_->windowIcon().availableSizes().isEmpty());
 
         const Editor_State& state = form_->State();
-        QCOMPARE(state.Sprite_Left, 400);
-        QCOMPARE(state.Sprite_Top, 400);
-        QCOMPARE(state.Sprite_Width, 48);
-        QCOMPARE(state.Sprite_Height, 48);
-        QCOMPARE(state.Sprite_Scale, 1);
+        QCOMPARE(state.Sprite.left, 400);
+        QCOMPARE(state.Sprite.top, 400);
+        QCOMPARE(state.Sprite.width, 48);
+        QCOMPARE(state.Sprite.height, 48);
+        QCOMPARE(state.Sprite.scale, 1);
         QVERIFY(!state.Picture_Loaded);
         QVERIFY(!state.Browser_Shown);
         QCOMPARE(Text_Of("Text1"), QStringLiteral("48"));
@@ -399,15 +399,15 @@ private slots:
 
         QCOMPARE(Text_Of(qPrintable(box)), shown);
         const Editor_State& state = form_->State();
-        const int field = box == "Text1"   ? state.Sprite_Width
-                          : box == "Text2" ? state.Sprite_Height
-                                           : state.Sprite_Scale;
+        const int field = box == "Text1"   ? state.Sprite.width
+                          : box == "Text2" ? state.Sprite.height
+                                           : state.Sprite.scale;
         QCOMPARE(QString::number(field), shown);
         // A stepper changes only its own setting.
         for (int i = 0; i < boxes.size(); ++i)
             if (boxes[i] != box)
                 QCOMPARE(Text_Of(qPrintable(boxes[i])), before[i]);
-        QVERIFY(state.Sprite_Width % 8 == 0);
+        QVERIFY(state.Sprite.width % 8 == 0);
     }
 
     void typedTextIsReplaced_data() {
@@ -440,9 +440,9 @@ private slots:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QString());
-        QCOMPARE(form_->State().Sprite_Width, 48);
-        QCOMPARE(form_->State().Sprite_Height, 48);
-        QCOMPARE(form_->State().Sprite_Scale, 1);
+        QCOMPARE(form_->State().Sprite.width, 48);
+        QCOMPARE(form_->State().Sprite.height, 48);
+        QCOMPARE(form_->State().Sprite.scale, 1);
     }
 
     void browserToggle_data() {
@@ -512,13 +512,13 @@ private slots:
                 row += QStringLiteral(",");
             if (c % 8 == 0)
                 row += QStringLiteral("%%");
-            const int x = state.Sprite_Left + c;
+            const int x = state.Sprite.left + c;
             row += x < width / 2 ? QStringLiteral("3") : QStringLiteral("0");
         }
-        QVERIFY(state.Sprite_Top > 0 && state.Sprite_Top + 48 < height);
+        QVERIFY(state.Sprite.top > 0 && state.Sprite.top + 48 < height);
         // The frame is there at once, around the area, before the pointer has moved.
         const QPoint corner = Area_Corner();
-        QCOMPARE(corner, QPoint(area.left + state.Sprite_Left, area.top + state.Sprite_Top));
+        QCOMPARE(corner, QPoint(area.left + state.Sprite.left, area.top + state.Sprite.top));
         QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() - 2),
                  Make_Colour(255, 0, 0));
         // Ring 2 lies two pixels past the area's last column and row, 47.
@@ -574,10 +574,10 @@ private slots:
 
         const Editor_State& state = form_->State();
         QCOMPARE(QString::fromLocal8Bit(state.Image_Path.c_str()), In_Folder("second.bmp"));
-        QCOMPARE(state.Sprite_Scale, 1);
+        QCOMPARE(state.Sprite.scale, 1);
         QCOMPARE(Text_Of("Text3"), QStringLiteral("1"));
-        QCOMPARE(state.Sprite_Width, 56);
-        QCOMPARE(state.Sprite_Height, 47);
+        QCOMPARE(state.Sprite.width, 56);
+        QCOMPARE(state.Sprite.height, 47);
         QCOMPARE(Text_Of("Text1"), QStringLiteral("56"));
         QCOMPARE(Text_Of("Text2"), QStringLiteral("47"));
         QVERIFY(!Shown("Create_Sprite"));
@@ -645,10 +645,10 @@ private slots:
         QCOMPARE(state.Image_Path, before.Image_Path);
         QCOMPARE(state.Sprite_Path, before.Sprite_Path);
         QCOMPARE(state.Picture_Loaded, before.Picture_Loaded);
-        QCOMPARE(state.Sprite_Left, before.Sprite_Left);
-        QCOMPARE(state.Sprite_Top, before.Sprite_Top);
-        QCOMPARE(state.Sprite_Scale, before.Sprite_Scale);
-        QCOMPARE(Text_Of("Text3"), QString::number(before.Sprite_Scale));
+        QCOMPARE(state.Sprite.left, before.Sprite.left);
+        QCOMPARE(state.Sprite.top, before.Sprite.top);
+        QCOMPARE(state.Sprite.scale, before.Sprite.scale);
+        QCOMPARE(Text_Of("Text3"), QString::number(before.Sprite.scale));
         QCOMPARE(form_->Cache().Get(), cached);
         QCOMPARE(form_->Surface().Clean_Scene().picture, scene.picture);
         QCOMPARE(form_->Surface().Clean_Scene().picture_area, scene.picture_area);
@@ -807,11 +807,11 @@ private slots:
         }
         // With the browser shown the keys do not nudge the frame.
         const Editor_State& state = form_->State();
-        QCOMPARE(Area_Corner(), QPoint(state.Sprite_Left, state.Sprite_Top) +
+        QCOMPARE(Area_Corner(), QPoint(state.Sprite.left, state.Sprite.top) +
                                     QPoint(Picture_Area().left, Picture_Area().top));
         const Editor_State before = state;
         QTest::keyClick(file1, Qt::Key_Up);
-        QCOMPARE(state.Sprite_Top, before.Sprite_Top);
+        QCOMPARE(state.Sprite.top, before.Sprite.top);
     }
 
     void keyPreview_data() {
@@ -830,6 +830,12 @@ private slots:
         QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "48" << 0 << 48;
         QTest::newRow("up arrow") << int(Qt::Key_Up) << none << "56" << -1 << 56;
         QTest::newRow("down arrow") << int(Qt::Key_Down) << none << "40" << -1 << 40;
+        // The keypad's arrows with Num Lock off step as the arrows do; with Shift held
+        // neither steps.
+        QTest::newRow("keypad up arrow") << int(Qt::Key_Up) << keypad << "56" << -1 << 56;
+        QTest::newRow("keypad down arrow") << int(Qt::Key_Down) << keypad << "40" << -1 << 40;
+        QTest::newRow("shifted up arrow")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "48" << -1 << 48;
         QTest::newRow("keypad 8") << int(Qt::Key_8) << keypad << "488" << 2 << 48;
         QTest::newRow("keypad 2") << int(Qt::Key_2) << keypad << "428" << 2 << 48;
         QTest::newRow("keypad 4") << int(Qt::Key_4) << keypad << "448" << 2 << 48;
@@ -853,12 +859,12 @@ private slots:
 
         QTest::keyClick(box, Qt::Key(key), modifiers);
 
-        QCOMPARE(form_->State().Sprite_Left, 400);
-        QCOMPARE(form_->State().Sprite_Top, 400);
+        QCOMPARE(form_->State().Sprite.left, 400);
+        QCOMPARE(form_->State().Sprite.top, 400);
         if (cursor >= 0)
             QCOMPARE(box->cursorPosition(), cursor);
         QCOMPARE(box->text(), text);
-        QCOMPARE(form_->State().Sprite_Width, width);
+        QCOMPARE(form_->State().Sprite.width, width);
         QCOMPARE(QApplication::focusWidget(), box);
     }
 
@@ -873,7 +879,7 @@ private slots:
         height->selectAll();
         QTest::keyClicks(height, "20");
         QTest::keyClick(height, Qt::Key_Up);
-        QCOMPARE(form_->State().Sprite_Height, 21);
+        QCOMPARE(form_->State().Sprite.height, 21);
         QCOMPARE(height->text(), QStringLiteral("21"));
         auto* scale = Child<QLineEdit>("Text3");
         scale->setFocus();
@@ -881,17 +887,17 @@ private slots:
         QTest::keyClick(scale, Qt::Key_Up);
         QTest::keyClick(scale, Qt::Key_Up);
         QTest::keyClick(scale, Qt::Key_Down);
-        QCOMPARE(form_->State().Sprite_Scale, 2);
-        QCOMPARE(form_->State().Sprite_Left, 400);
-        QCOMPARE(form_->State().Sprite_Top, 400);
+        QCOMPARE(form_->State().Sprite.scale, 2);
+        QCOMPARE(form_->State().Sprite.left, 400);
+        QCOMPARE(form_->State().Sprite.top, 400);
 
         QWidget* button = Child("Load_Image");
         button->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), button);
         QTest::keyClick(button, Qt::Key_Right);
         QTest::keyClick(button, Qt::Key_Down);
-        QCOMPARE(form_->State().Sprite_Left, 401);
-        QCOMPARE(form_->State().Sprite_Top, 401);
+        QCOMPARE(form_->State().Sprite.left, 401);
+        QCOMPARE(form_->State().Sprite.top, 401);
         QCOMPARE(QApplication::focusWidget(), button);
     }
 
@@ -905,7 +911,7 @@ private slots:
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), i > 0);
             QApplication::sendEvent(QApplication::focusWidget(), &repeat);
         }
-        QCOMPARE(form_->State().Sprite_Top, 403);
+        QCOMPARE(form_->State().Sprite.top, 403);
     }
 
     void keysDoNotNudgeWhileBrowsing() {
@@ -917,8 +923,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), focus);
         QTest::keyClick(focus, Qt::Key_Up);
         QTest::keyClick(focus, Qt::Key_4, Qt::KeypadModifier);
-        QCOMPARE(form_->State().Sprite_Left, 400);
-        QCOMPARE(form_->State().Sprite_Top, 400);
+        QCOMPARE(form_->State().Sprite.left, 400);
+        QCOMPARE(form_->State().Sprite.top, 400);
     }
 
     void pointerTracksInPicturePixels() {
@@ -935,12 +941,12 @@ private slots:
         const Editor_State& state = form_->State();
         const QPoint inside = Area_Corner() + QPoint(10, 10);
         Pointer_Move(inside);
-        QCOMPARE(state.Pointer_X, state.Sprite_Left + 10);
-        QCOMPARE(state.Pointer_Y, state.Sprite_Top + 10);
+        QCOMPARE(state.Pointer_X, state.Sprite.left + 10);
+        QCOMPARE(state.Pointer_Y, state.Sprite.top + 10);
         const int left = Area_Corner().x();
         const int top = Area_Corner().y();
-        const int area_left = state.Sprite_Left;
-        const int area_top = state.Sprite_Top;
+        const int area_left = state.Sprite.left;
+        const int area_top = state.Sprite.top;
         // Ring 2 is green with the pointer inside and no button.
         QCOMPARE(form_->Surface().Read_Pixel(left - 2, top - 2), Make_Colour(0, 255, 0));
 
@@ -948,8 +954,8 @@ private slots:
         auto* area = Child("Picture_View");
         QTest::mousePress(area, Qt::LeftButton, {}, inside - area->pos());
         QTest::mouseMove(area, inside + QPoint(5, 3) - area->pos());
-        QCOMPARE(state.Sprite_Left, area_left + 5);
-        QCOMPARE(state.Sprite_Top, area_top + 3);
+        QCOMPARE(state.Sprite.left, area_left + 5);
+        QCOMPARE(state.Sprite.top, area_top + 3);
         QCOMPARE(form_->Surface().Read_Pixel(left + 5 - 2, top + 3 - 2), Make_Colour(0, 0, 255));
         QTest::mouseRelease(area, Qt::LeftButton, {}, inside + QPoint(5, 3) - area->pos());
 
@@ -957,8 +963,8 @@ private slots:
         const QPoint now = inside + QPoint(5, 3);
         QTest::mousePress(area, Qt::RightButton, {}, now - area->pos());
         QTest::mouseMove(area, now + QPoint(4, 4) - area->pos());
-        QCOMPARE(state.Sprite_Left, area_left + 5);
-        QCOMPARE(state.Sprite_Top, area_top + 3);
+        QCOMPARE(state.Sprite.left, area_left + 5);
+        QCOMPARE(state.Sprite.top, area_top + 3);
         QTest::mouseRelease(area, Qt::RightButton, {}, now + QPoint(4, 4) - area->pos());
 
         // The status row shows its texts in the window's text colour.
@@ -1151,12 +1157,12 @@ private slots:
         QCOMPARE(Picture_Area().top, before_pan.top - 20);
         // The frame stays on the same picture pixels through all of it, and a nudge is one
         // picture pixel at any zoom.
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         Key(Qt::Key_Plus, Qt::ControlModifier);
         Key(Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
         Key(Qt::Key_Right);
-        QCOMPARE(form_->State().Sprite_Left, left + 1);
+        QCOMPARE(form_->State().Sprite.left, left + 1);
         const QPoint corner = Area_Corner();
         QCOMPARE(corner.x(), form_->Surface().Clean_Scene().view.Window_X(left + 1));
         QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() + 5),
@@ -1211,7 +1217,7 @@ private slots:
                               [](int x, int y) { return QColor(x % 256, y, 100); }));
         Open_Form();
         Load("ship.bmp");
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         form_->showNormal();
         form_->resize(200, 100);
         QTRY_VERIFY(form_->width() >= Window_Layout::Create_Button.Right());
@@ -1228,7 +1234,7 @@ private slots:
         Check_Rooms();
         const Rect area = Picture_Area();
         QVERIFY(qAbs(2 * area.left + 300 - (2 * Room().left() + Room().width())) <= 1);
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
         const QPoint corner = Area_Corner();
         QCOMPARE(form_->Surface().Read_Pixel(corner.x() - 2, corner.y() + 5),
                  Make_Colour(255, 0, 0));

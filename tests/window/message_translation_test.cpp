@@ -335,12 +335,12 @@ private slots:
             Click("Recipe_Toggle");
         QTRY_VERIFY(list->isVisible());
         QCOMPARE(list->count(), 1);
-        const int width = form_->State().Sprite_Width;
+        const int width = form_->State().Sprite.width;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
         QCOMPARE(form_->Last_Failure(), expected);
         // The refused sprite changes nothing.
-        QCOMPARE(form_->State().Sprite_Width, width);
+        QCOMPARE(form_->State().Sprite.width, width);
     }
 
     void everyTemplateHasAGermanEntry() {

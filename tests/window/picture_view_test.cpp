@@ -88,10 +88,10 @@ private:
     QRect Area_On_Window() const {
         const Editor_State& s = form_->State();
         const View_Transform& v = Transform();
-        const int left = v.Window_X(s.Sprite_Left);
-        const int top = v.Window_Y(s.Sprite_Top);
-        return {left, top, v.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) - left,
-                v.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale) - top};
+        const int left = v.Window_X(s.Sprite.left);
+        const int top = v.Window_Y(s.Sprite.top);
+        return {left, top, v.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale) - left,
+                v.Window_Y(s.Sprite.top + s.Sprite.height * s.Sprite.scale) - top};
     }
 
     /// Sends a pointer event to the view at a window pixel.
@@ -130,8 +130,8 @@ private:
     };
     Seen Now() const {
         const Editor_State& s = form_->State();
-        return {s.Sprite_Left,   s.Sprite_Top,   s.Sprite_Width,
-                s.Sprite_Height, s.Sprite_Scale, s.Options.Invert};
+        return {s.Sprite.left,   s.Sprite.top,   s.Sprite.width,
+                s.Sprite.height, s.Sprite.scale, s.Sprite.options.Invert};
     }
 
     /// Zooms by powers of two about the view's middle, where the frame starts.
@@ -321,8 +321,8 @@ private slots:
         Open_Form(400, 300);
         Zoom(zoom);
         const Editor_State& s = form_->State();
-        const int left = s.Sprite_Left;
-        const int top = s.Sprite_Top;
+        const int left = s.Sprite.left;
+        const int top = s.Sprite.top;
         const QPoint start = Area_On_Window().center();
         Move(start);
         Pointer(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -333,22 +333,22 @@ private slots:
                                   QPoint(-start.x() - 150, -start.y() - 60)}) {
             at += step;
             Move(at, Qt::LeftButton);
-            QCOMPARE(s.Sprite_Left,
+            QCOMPARE(s.Sprite.left,
                      left + Transform().Picture_X(at.x()) - Transform().Picture_X(start.x()));
-            QCOMPARE(s.Sprite_Top,
+            QCOMPARE(s.Sprite.top,
                      top + Transform().Picture_Y(at.y()) - Transform().Picture_Y(start.y()));
         }
         Pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-        const int dropped_left = s.Sprite_Left;
+        const int dropped_left = s.Sprite.left;
         Move(start);
         Move(start + QPoint(40, 40));
-        QCOMPARE(s.Sprite_Left, dropped_left);
+        QCOMPARE(s.Sprite.left, dropped_left);
         // A press outside the frame takes nothing along.
         const QPoint outside = Area_On_Window().bottomRight() + QPoint(60, 60);
         Move(outside);
         Pointer(QEvent::MouseButtonPress, outside, Qt::LeftButton, Qt::LeftButton);
         Move(outside + QPoint(30, 30), Qt::LeftButton);
-        QCOMPARE(s.Sprite_Left, dropped_left);
+        QCOMPARE(s.Sprite.left, dropped_left);
         Pointer(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
     }
 
@@ -467,10 +467,10 @@ private slots:
         QCOMPARE(seen, expected);
         // The arrow keys typed into the label box are the box's own.
         const Editor_State& s = form_->State();
-        const int left = s.Sprite_Left;
+        const int left = s.Sprite.left;
         Key(Qt::Key_Left);
         Key(Qt::Key_Up);
-        QCOMPARE(s.Sprite_Left, left);
+        QCOMPARE(s.Sprite.left, left);
     }
 
     void clickOnThePictureTakesATypedValue() {
@@ -480,15 +480,15 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box);
         box->selectAll();
         QTest::keyClicks(box, "64");
-        QCOMPARE(form_->State().Sprite_Width, 48);
+        QCOMPARE(form_->State().Sprite.width, 48);
         const QPoint away = View()->geometry().topLeft() + QPoint(10, 10);
         QTest::mouseClick(View(), Qt::LeftButton, {}, away - View()->pos());
-        QCOMPARE(form_->State().Sprite_Width, 64);
+        QCOMPARE(form_->State().Sprite.width, 64);
         QCOMPARE(box->text(), QStringLiteral("64"));
         // The view now has the keyboard: the arrow keys move the frame.
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         Key(Qt::Key_Right);
-        QCOMPARE(form_->State().Sprite_Left, left + 1);
+        QCOMPARE(form_->State().Sprite.left, left + 1);
     }
 
     void undoAndRedoEveryChangeOfTheFrame() {
@@ -715,7 +715,7 @@ private slots:
         QApplication::processEvents();
         Child<QPushButton>("Up1")->click();
         QVERIFY(form_->findChildren<QMessageBox*>().isEmpty());
-        QCOMPARE(form_->State().Sprite_Width, 64);
+        QCOMPARE(form_->State().Sprite.width, 64);
     }
 
     void transparentPixelsShowOverACheckerboard() {
@@ -748,10 +748,10 @@ private slots:
             Read_Bytes(folder_->filePath(QStringLiteral("clear.Sprite"))).toStdString());
         QVERIFY2(read, read ? "" : read.message().c_str());
         const Editor_State& s = form_->State();
-        for (int y = 0; y < s.Sprite_Height; ++y)
-            for (int x = 0; x < s.Sprite_Width; ++x) {
-                const int px = s.Sprite_Left + x;
-                const int py = s.Sprite_Top + y;
+        for (int y = 0; y < s.Sprite.height; ++y)
+            for (int x = 0; x < s.Sprite.width; ++x) {
+                const int px = s.Sprite.left + x;
+                const int py = s.Sprite.top + y;
                 const bool on_picture = px >= 0 && px < 96 && py >= 0 && py < 64;
                 // White is level 3; the clear half and the background past the picture the
                 // grey's level 1, as without the checkerboard.
@@ -767,16 +767,16 @@ private slots:
         QVERIFY(dialog);
         auto* left = dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"));
         auto* top = dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"));
-        QCOMPARE(left->value(), form_->State().Sprite_Left);
+        QCOMPARE(left->value(), form_->State().Sprite.left);
         left->setValue(-7);
         top->setValue(150);
         dialog->accept();
-        QCOMPARE(form_->State().Sprite_Left, -7);
-        QCOMPARE(form_->State().Sprite_Top, 150);
+        QCOMPARE(form_->State().Sprite.left, -7);
+        QCOMPARE(form_->State().Sprite.top, 150);
         // Drawn where it now lies, past the picture's left edge, and one step to undo.
         Check_Rings(Area_On_Window(), Ring_Colours[1]);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(form_->State().Sprite_Left != -7);
+        QVERIFY(form_->State().Sprite.left != -7);
     }
 
     void backgroundPastThePictureIsNeverNearACut() {
@@ -797,7 +797,7 @@ private slots:
         QVERIFY(dialog);
         dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(-24);
         dialog->accept();
-        QCOMPARE(form_->State().Sprite_Left, -24);
+        QCOMPARE(form_->State().Sprite.left, -24);
         QCOMPARE(count->text(), QStringLiteral("Near a cut (within 4): 0 pixels"));
     }
 

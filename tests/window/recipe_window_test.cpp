@@ -228,7 +228,7 @@ private slots:
             auto* choice = Child<QCheckBox>("Gif_Frames");
             QVERIFY(choice->isEnabled());
             choice->click();
-            QVERIFY(form_->State().Gif_Frames);
+            QVERIFY(form_->State().Sprite.gif_frames);
             Child<QPushButton>("Load_Image")->setFocus();
         }
         for (int i = 1; i < scale; ++i)
@@ -489,7 +489,7 @@ private slots:
         Click_Entry(1);
         QVERIFY(form_->windowTitle().startsWith(QStringLiteral("still.png (120 ")));
         QVERIFY(!Child<QCheckBox>("Gif_Frames")->isEnabled());
-        QVERIFY(!form_->State().Gif_Frames);
+        QVERIFY(!form_->State().Sprite.gif_frames);
         QVERIFY(Child<QSpinBox>("Frame_Columns")->isEnabled());
         Child<QPushButton>("Load_Image")->setFocus();
         const QByteArray still =
@@ -505,8 +505,8 @@ private slots:
         QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n"
                                            "left = 3\ntop = 4\nwidth = 8\nheight = 8\n"));
         Open_With_Picture();
-        const int left = form_->State().Sprite_Left;
-        const int top = form_->State().Sprite_Top;
+        const int left = form_->State().Sprite.left;
+        const int top = form_->State().Sprite.top;
         Click_Entry(0);
         Check_Frame_At(3, 4);
         Child<QPushButton>("Load_Image")->setFocus();
@@ -560,10 +560,10 @@ private slots:
         QVERIFY(
             Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"picture.png\"\n" + line + "\n"));
         Open_With_Picture();
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         Click_Entry(0);
         QVERIFY2(form_->Last_Failure().contains(said), qPrintable(form_->Last_Failure()));
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
         Close_Messages();
     }
 
@@ -616,12 +616,12 @@ private slots:
         QVERIFY2(refused->text().contains(said), qPrintable(refused->text()));
         QVERIFY(!(refused->flags() & Qt::ItemIsEnabled));
         const QString title = form_->windowTitle();
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         Click_Entry(0);
         Recipe_List()->setCurrentRow(0);
         QTest::keyClick(Recipe_List(), Qt::Key_Return);
         QCOMPARE(form_->windowTitle(), title);
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
         QVERIFY(form_->Status_Text().isEmpty());
         // The sprite inside the folder is set as ever.
         Click_Entry(1);
@@ -668,8 +668,8 @@ private slots:
         Key(Qt::Key_P, Qt::ControlModifier);
         const QString picture = In_Folder(QStringLiteral("picture.png"));
         const View_Transform view = Transform();
-        const int left = form_->State().Sprite_Left;
-        const int top = form_->State().Sprite_Top;
+        const int left = form_->State().Sprite.left;
+        const int top = form_->State().Sprite.top;
         const int steps = form_->Undo_Stack().count();
         const QByteArray sprite_before = Create_Into(QStringLiteral("before.Sprite"));
         QVERIFY(!sprite_before.isEmpty());
@@ -704,7 +704,7 @@ private slots:
                 Parse_Sprite(sprite_before).levels.levels);
         // The history from before the change still undoes the nudges.
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(form_->State().Sprite_Left != left || form_->State().Sprite_Top != top ||
+        QVERIFY(form_->State().Sprite.left != left || form_->State().Sprite.top != top ||
                 !Child<QCheckBox>("Invert_Choice")->isChecked());
     }
 

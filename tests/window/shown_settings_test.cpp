@@ -52,20 +52,20 @@ class Shown_Settings_Test : public Window_Test_Fixture {
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         Child<QCheckBox>("Gif_Frames")->click();
-        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(form_->State().Sprite.gif_frames);
     }
 
     /// The levels the preview paints over the area, read off the window.
     Sprite_Levels Preview_Levels() const {
         const Editor_State& s = form_->State();
         Sprite_Levels levels;
-        levels.width = s.Sprite_Width;
-        levels.height = s.Sprite_Height;
-        for (int y = 0; y < s.Sprite_Height; ++y)
-            for (int x = 0; x < s.Sprite_Width; ++x)
+        levels.width = s.Sprite.width;
+        levels.height = s.Sprite.height;
+        for (int y = 0; y < s.Sprite.height; ++y)
+            for (int x = 0; x < s.Sprite.width; ++x)
                 levels.levels.push_back(static_cast<std::uint8_t>(
-                    Red_Of(At(Transform().Window_X(s.Sprite_Left + x * s.Sprite_Scale),
-                              Transform().Window_Y(s.Sprite_Top + y * s.Sprite_Scale))) /
+                    Red_Of(At(Transform().Window_X(s.Sprite.left + x * s.Sprite.scale),
+                              Transform().Window_Y(s.Sprite.top + y * s.Sprite.scale))) /
                     64));
         return levels;
     }
@@ -78,19 +78,19 @@ private slots:
         Open();
         auto* stepper = Child<QPushButton>("Down2");
         auto* box = Child<QLineEdit>("Text2");
-        const int start = form_->State().Sprite_Height;
+        const int start = form_->State().Sprite.height;
         // Quick repeats, so that many fall between the press and Create and after it.
         stepper->setAutoRepeatDelay(1);
         stepper->setAutoRepeatInterval(1);
         QTest::mousePress(stepper, Qt::LeftButton);
-        QTRY_VERIFY(form_->State().Sprite_Height <= start - 2);
+        QTRY_VERIFY(form_->State().Sprite.height <= start - 2);
         // Ctrl+S while the stepper is still held down.
         Key(Qt::Key_S, Qt::ControlModifier);
         const Sprite_File written = Parse_Sprite(Read_Bytes(Sprite_Path()));
         // Many repeat intervals later the window still shows the height written.
         QTest::qWait(50);
         QCOMPARE(box->text(), QString::number(written.levels.height));
-        QCOMPARE(form_->State().Sprite_Height, written.levels.height);
+        QCOMPARE(form_->State().Sprite.height, written.levels.height);
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + Sprite_Path());
         QVERIFY(!stepper->isDown());
         // The hold's release steps no more.
@@ -122,8 +122,8 @@ private slots:
         QFETCH(int, height);
         QFETCH(QString, label);
         Open();
-        QCOMPARE(form_->State().Sprite_Height, 48);
-        QCOMPARE(QString::fromStdString(form_->State().Options.Label),
+        QCOMPARE(form_->State().Sprite.height, 48);
+        QCOMPARE(QString::fromStdString(form_->State().Sprite.options.Label),
                  QStringLiteral("Sprite_pixdef"));
         Click("Preview_Sprite");
         auto* edit = Child<QLineEdit>(qPrintable(box));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(QString::fromStdString(written.label), label);
         QCOMPARE(edit->text(), typed);
         QVERIFY(!edit->isModified());
-        QCOMPARE(form_->State().Sprite_Height, height);
+        QCOMPARE(form_->State().Sprite.height, height);
     }
 
     void panelBoxesTakeTheWholeNumber_data() {
@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(spin->text(), QString::number(value));
         QCOMPARE(form_->Status_Text(), status);
         // What the box shows is what the sprite is made with.
-        const Conversion_Options& options = form_->State().Options;
-        const Frame_Grid& grid = form_->State().Frames;
+        const Conversion_Options& options = form_->State().Sprite.options;
+        const Frame_Grid& grid = form_->State().Sprite.frames;
         const int taken = box == "Cut_1"        ? options.Cuts[0]
                           : box == "Cut_2"      ? options.Cuts[1]
                           : box == "Cut_3"      ? options.Cuts[2]
@@ -219,6 +219,7 @@ private slots:
         const Sprite_Levels first = Shown_Levels();
         Click("Next_Frame");
         Click("Next_Frame");
+        // The GIF's frames decode off the window's thread; until then the caption says so.
         QTRY_COMPARE_WITH_TIMEOUT(Frame_Number(), QStringLiteral("Frame 3 of 4"), 30000);
         const Sprite_Levels third = Shown_Levels();
         QVERIFY(Levels_Of(third) != Levels_Of(first));
@@ -241,6 +242,7 @@ private slots:
         Open_Walk();
         Click("Next_Frame");
         Click("Next_Frame");
+        // The GIF's frames decode off the window's thread; until then the caption says so.
         QTRY_COMPARE_WITH_TIMEOUT(Frame_Number(), QStringLiteral("Frame 3 of 4"), 30000);
         const QString other = In_Folder("other.gif");
         QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA
@@ -248,7 +250,7 @@ private slots:
                                            "animation-multi-image-explicit-zero-delay.gif"),
                             other));
         QVERIFY(form_->Open_Picture(other));
-        QVERIFY(form_->State().Gif_Frames);
+        QVERIFY(form_->State().Sprite.gif_frames);
         QVERIFY(Frame_Number().startsWith(QStringLiteral("Frame 1 of ")));
         QVERIFY(Frame_Number() != QStringLiteral("Frame 1 of 4"));
     }

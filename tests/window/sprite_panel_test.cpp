@@ -83,8 +83,8 @@ private:
         converter.setWorkingDirectory(folder_->path());
         converter.start(QStringLiteral(TAVIMO_CONVERTER),
                         QStringList{In_Folder("picture.png"), "--left",
-                                    QString::number(state.Sprite_Left), "--top",
-                                    QString::number(state.Sprite_Top)}
+                                    QString::number(state.Sprite.left), "--top",
+                                    QString::number(state.Sprite.top)}
                             << arguments);
         QVERIFY(converter.waitForFinished(30000));
         QCOMPARE(converter.exitCode(), 0);
@@ -169,17 +169,17 @@ private slots:
         QCOMPARE(before.width, 48);
         auto* room = Child("Picture_View");
         const Editor_State& state = form_->State();
-        const int left = state.Sprite_Left;
+        const int left = state.Sprite.left;
         const View_Transform view = form_->Surface().Clean_Scene().Current_View();
-        const QPoint inside(view.Window_X(state.Sprite_Left + 20) - room->x(),
-                            view.Window_Y(state.Sprite_Top + 20) - room->y());
+        const QPoint inside(view.Window_X(state.Sprite.left + 20) - room->x(),
+                            view.Window_Y(state.Sprite.top + 20) - room->y());
         QTest::mouseMove(room, inside);
         QTest::mousePress(room, Qt::LeftButton, {}, inside);
         // In small steps, as a hand moves: the pointer stays inside the frame it drags.
         for (int step = 1; step <= 6; ++step)
             QTest::mouseMove(room, inside + QPoint(6 * step, 2 * step));
         QTest::mouseRelease(room, Qt::LeftButton, {}, inside + QPoint(36, 12));
-        QCOMPARE(state.Sprite_Left, left + 36);
+        QCOMPARE(state.Sprite.left, left + 36);
         const Sprite_Levels dragged = Shown_Levels();
         QVERIFY(dragged.levels != before.levels);
         Click("Up2");
@@ -195,11 +195,11 @@ private slots:
         const Sprite_Levels before = Shown_Levels();
         Click("Panel_Toggle");
         QVERIFY(!form_->Panel().Panel_Shown());
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         for (int i = 0; i < 9; ++i)
             Key(Qt::Key_Right);
         Click("Up2");
-        QCOMPARE(form_->State().Sprite_Left, left + 9);
+        QCOMPARE(form_->State().Sprite.left, left + 9);
         Click("Panel_Toggle");
         QVERIFY(form_->Panel().Panel_Shown());
         const Sprite_Levels shown = Shown_Levels();
@@ -210,9 +210,9 @@ private slots:
     void arrowKeysStillNudgeAfterCreate() {
         Open_With_Picture();
         Create_And_Read();
-        const int left = form_->State().Sprite_Left;
+        const int left = form_->State().Sprite.left;
         Key(Qt::Key_Left);
-        QCOMPARE(form_->State().Sprite_Left, left - 1);
+        QCOMPARE(form_->State().Sprite.left, left - 1);
     }
 
     void createEqualsTheConverter_data() {
@@ -269,9 +269,9 @@ private slots:
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
 
         const Editor_State& state = form_->State();
-        Run_Converter(QStringList{"--width", QString::number(state.Sprite_Width), "--height",
-                                  QString::number(state.Sprite_Height), "--scale",
-                                  QString::number(state.Sprite_Scale)}
+        Run_Converter(QStringList{"--width", QString::number(state.Sprite.width), "--height",
+                                  QString::number(state.Sprite.height), "--scale",
+                                  QString::number(state.Sprite.scale)}
                       << arguments);
         const QByteArray converter_file = Read_Bytes(In_Folder("picture.Sprite"));
         QVERIFY(!converter_file.isEmpty());
@@ -324,7 +324,7 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("line 16")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("level from 0 to 3")), qPrintable(message));
         QCOMPARE(Child("Sprite_View")->grab().toImage(), before);
-        QCOMPARE(form_->State().Sprite_Left, state.Sprite_Left);
+        QCOMPARE(form_->State().Sprite.left, state.Sprite.left);
         QCOMPARE(form_->State().Image_Path, state.Image_Path);
         Close_Messages();
     }
@@ -378,7 +378,7 @@ private slots:
         QSettings store(store_path, QSettings::IniFormat);
         Open_Form();
         form_->Use_Settings(store);
-        QCOMPARE(form_->State().Options, options);
+        QCOMPARE(form_->State().Sprite.options, options);
         QCOMPARE(form_->Panel().Panel_Shown(), !first_shown);
         QCOMPARE(Child<QCheckBox>("Invert_Choice")->isVisible(), !first_shown);
         QCOMPARE(Child<QCheckBox>("Invert_Choice")->isChecked(), true);
@@ -396,13 +396,13 @@ private slots:
         QTest::keyClick(form_.get(), Qt::Key_C, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), Child("Cut_1"));
         // Up in a cut box raises the cut, not the frame.
-        const int top = form_->State().Sprite_Top;
+        const int top = form_->State().Sprite.top;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(form_->State().Options.Cuts[0], 65);
-        QCOMPARE(form_->State().Sprite_Top, top);
+        QCOMPARE(form_->State().Sprite.options.Cuts[0], 65);
+        QCOMPARE(form_->State().Sprite.top, top);
         // A check box's Alt key clicks it a moment later, as a click shows.
         QTest::keyClick(form_.get(), Qt::Key_I, Qt::AltModifier);
-        QTRY_VERIFY(form_->State().Options.Invert);
+        QTRY_VERIFY(form_->State().Sprite.options.Invert);
     }
 
     void createWritesTheRuleOfTheGreyAndScanningOptions_data() {
@@ -461,19 +461,19 @@ private slots:
             for (int x = 0; x < image.width(); ++x)
                 picture.At(x, y) = Opaque | (image.pixel(x, y) & 0xffffff);
         const Editor_State& state = form_->State();
-        const Conversion_Settings settings{state.Sprite_Width, state.Sprite_Height,
-                                           state.Sprite_Scale, options};
+        const Conversion_Settings settings{state.Sprite.width, state.Sprite.height,
+                                           state.Sprite.scale, options};
         const std::vector<int> expected =
-            Reference_Levels(picture, state.Sprite_Left, state.Sprite_Top, settings);
+            Reference_Levels(picture, state.Sprite.left, state.Sprite.top, settings);
         QCOMPARE(std::vector<int>(written.levels.begin(), written.levels.end()), expected);
         QCOMPARE(Shown_Levels().levels, written.levels);
         Conversion_Settings plain = settings;
         plain.options = {};
         plain.options.Dithering = options.Dithering;
-        QVERIFY(Reference_Levels(picture, state.Sprite_Left, state.Sprite_Top, plain) != expected);
+        QVERIFY(Reference_Levels(picture, state.Sprite.left, state.Sprite.top, plain) != expected);
 
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
-        Run_Converter(QStringList{"--scale", QString::number(state.Sprite_Scale)} << arguments);
+        Run_Converter(QStringList{"--scale", QString::number(state.Sprite.scale)} << arguments);
         QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
     }
 
@@ -509,9 +509,9 @@ private slots:
                 box->click();
                 const Result<Conversion_Options> on = With_Option_Value(start, setting, "");
                 QVERIFY(on);
-                QCOMPARE(form_->State().Options, on.value());
+                QCOMPARE(form_->State().Sprite.options, on.value());
                 box->click();
-                QCOMPARE(form_->State().Options, start);
+                QCOMPARE(form_->State().Sprite.options, start);
                 ++checks;
             }
             if (control.kind != Panel_Control::Choice)
@@ -529,7 +529,7 @@ private slots:
                 const Result<Conversion_Options> chosen =
                     With_Option_Value(start, setting, choices[std::size_t(k)].value);
                 QVERIFY(chosen);
-                QCOMPARE(form_->State().Options, chosen.value());
+                QCOMPARE(form_->State().Sprite.options, chosen.value());
                 for (const Setting_Entry& other : Sprite_Setting_Table())
                     if (other.control.kind == Panel_Control::Check)
                         for (QCheckBox* b : form_->findChildren<QCheckBox*>())
@@ -607,17 +607,17 @@ private slots:
         const int at = list->findText(caption);
         QVERIFY(at >= 0);
         list->setCurrentIndex(at);
-        QCOMPARE(static_cast<int>(form_->State().Options.Dithering), dither);
+        QCOMPARE(static_cast<int>(form_->State().Sprite.options.Dithering), dither);
         if (serpentine)
             Child<QCheckBox>("Serpentine_Choice")->setChecked(true);
-        QCOMPARE(form_->State().Options.Serpentine, serpentine);
+        QCOMPARE(form_->State().Sprite.options.Serpentine, serpentine);
         const Sprite_Levels shown = Shown_Levels();
         QVERIFY(shown.levels != plain.levels);
         const Sprite_Levels written = Create_And_Read();
         QCOMPARE(shown.levels, written.levels);
         const QByteArray window_file = Read_Bytes(In_Folder("picture.Sprite"));
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
-        QStringList arguments{"--scale", QString::number(form_->State().Sprite_Scale), "--dither",
+        QStringList arguments{"--scale", QString::number(form_->State().Sprite.scale), "--dither",
                               name};
         if (serpentine)
             arguments << "--serpentine";
@@ -678,14 +678,14 @@ private slots:
         QCOMPARE(shown.levels, written.levels);
         const QByteArray window_file = Read_Bytes(In_Folder("picture.Sprite"));
         QVERIFY(QFile::rename(In_Folder("picture.Sprite"), In_Folder("window.Sprite")));
-        Run_Converter(QStringList{"--scale", QString::number(form_->State().Sprite_Scale)}
+        Run_Converter(QStringList{"--scale", QString::number(form_->State().Sprite.scale)}
                       << arguments);
         QCOMPARE(Without_Time(window_file), Without_Time(Read_Bytes(In_Folder("picture.Sprite"))));
 
         Focus_Toolbar();
         for (int i = 0; i < steps; ++i)
             Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form_->State().Options, Conversion_Options{});
+        QCOMPARE(form_->State().Sprite.options, Conversion_Options{});
         QCOMPARE(Shown_Levels().levels, plain.levels);
         QCOMPARE(Child<QSpinBox>("Sharpen_Box")->value(), 0);
         QCOMPARE(Child<QSpinBox>("Gamma_Box")->text(), QStringLiteral("1.00"));
@@ -716,11 +716,11 @@ private slots:
             // A key on the slider takes its step at once, and the box follows.
             slider->setFocus();
             QTest::keyClick(slider, Qt::Key_End);
-            QCOMPARE(form_->State().Options.*row.field, row.maximum);
+            QCOMPARE(form_->State().Sprite.options.*row.field, row.maximum);
             QCOMPARE(box->value(), row.maximum);
             QVERIFY(Shown_Levels().levels != plain.levels);
             Child<QPushButton>((name + "_Reset").toLatin1().constData())->click();
-            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            QCOMPARE(form_->State().Sprite.options.*row.field, first.*row.field);
             QCOMPARE(slider->value(), first.*row.field);
             QCOMPARE(Shown_Levels().levels, plain.levels);
             // A drag shows each value in the box and takes the one where it is let go.
@@ -729,17 +729,17 @@ private slots:
             slider->setSliderPosition(row.maximum);
             slider->setSliderPosition(middle);
             QCOMPARE(box->value(), middle);
-            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            QCOMPARE(form_->State().Sprite.options.*row.field, first.*row.field);
             slider->setSliderDown(false);
-            QCOMPARE(form_->State().Options.*row.field, middle);
+            QCOMPARE(form_->State().Sprite.options.*row.field, middle);
             QVERIFY(Shown_Levels().levels != plain.levels);
             // The drag is one undo step, however far it went on its way.
             Focus_Toolbar();
             Key(Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(form_->State().Options.*row.field, first.*row.field);
+            QCOMPARE(form_->State().Sprite.options.*row.field, first.*row.field);
             QCOMPARE(slider->value(), first.*row.field);
         }
-        QCOMPARE(form_->State().Options, first);
+        QCOMPARE(form_->State().Sprite.options, first);
     }
 
     void typedAdjustmentOutOfRangeIsHeldAndSaysSo_data() {
@@ -779,7 +779,7 @@ private slots:
         QCOMPARE(spin->value(), held);
         QCOMPARE(form_->Status_Text(), note);
         Sprite_Settings settings;
-        settings.options = form_->State().Options;
+        settings.options = form_->State().Sprite.options;
         const QString option = QStringLiteral("--") + box.chopped(4).toLower();
         QCOMPARE(QString::fromStdString(
                      Find_Sprite_Setting(option.toStdString())->write(settings).value()),
@@ -799,10 +799,10 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), Child(name));
         }
         // Up in the gamma box raises it a hundredth, and does not move the frame.
-        const int top = form_->State().Sprite_Top;
+        const int top = form_->State().Sprite.top;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(form_->State().Options.Gamma, 101);
-        QCOMPARE(form_->State().Sprite_Top, top);
+        QCOMPARE(form_->State().Sprite.options.Gamma, 101);
+        QCOMPARE(form_->State().Sprite.top, top);
     }
 
     void storedGreyAndScanningOptionsAreReadBackOrRefused() {
@@ -838,16 +838,16 @@ private slots:
         auto* dither = Child<QComboBox>("Dither_Choice");
         dither->setCurrentIndex(dither->findData(QStringLiteral("floyd-steinberg")));
         QTest::keyClick(form_.get(), Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(form_->State().Options.Serpentine);
+        QTRY_VERIFY(form_->State().Sprite.options.Serpentine);
         QTest::keyClick(form_.get(), Qt::Key_E, Qt::AltModifier);
-        QTRY_VERIFY(form_->State().Options.Linear);
+        QTRY_VERIFY(form_->State().Sprite.options.Linear);
         QTest::keyClick(form_.get(), Qt::Key_R, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), Child("Grey_Choice"));
         // Down in the grey box picks luma, and does not move the frame.
-        const int top = form_->State().Sprite_Top;
+        const int top = form_->State().Sprite.top;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(form_->State().Options.Grey, Grey_Rule::Luma);
-        QCOMPARE(form_->State().Sprite_Top, top);
+        QCOMPARE(form_->State().Sprite.options.Grey, Grey_Rule::Luma);
+        QCOMPARE(form_->State().Sprite.top, top);
     }
 
     void badLabelIsRefusedWithAReason() {
@@ -855,7 +855,7 @@ private slots:
         auto* label = Child<QLineEdit>("Label_Box");
         label->setText(QStringLiteral("9lives"));
         emit label->editingFinished();
-        QCOMPARE(form_->State().Options.Label, std::string(Default_Sprite_Label));
+        QCOMPARE(form_->State().Sprite.options.Label, std::string(Default_Sprite_Label));
         QCOMPARE(label->text(), QStringLiteral("Sprite_pixdef"));
         QVERIFY2(form_->Panel().Note().contains(QStringLiteral("9lives")),
                  qPrintable(form_->Panel().Note()));

@@ -54,10 +54,10 @@ private:
     QRect Area_On_Window() const {
         const Editor_State& s = form_->State();
         const View_Transform& v = Transform();
-        const int left = v.Window_X(s.Sprite_Left);
-        const int top = v.Window_Y(s.Sprite_Top);
-        return {left, top, v.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) - left,
-                v.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale) - top};
+        const int left = v.Window_X(s.Sprite.left);
+        const int top = v.Window_Y(s.Sprite.top);
+        return {left, top, v.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale) - left,
+                v.Window_Y(s.Sprite.top + s.Sprite.height * s.Sprite.scale) - top};
     }
     /// The frame with its three rings.
     QRect Frame_On_Window() const { return Area_On_Window().adjusted(-3, -3, 3, 3); }
@@ -99,7 +99,7 @@ private:
         dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(left);
         dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"))->setValue(top);
         dialog->accept();
-        QCOMPARE(form_->State().Sprite_Left, left);
+        QCOMPARE(form_->State().Sprite.left, left);
     }
     QString Shown(const QRect& r) const {
         return QStringLiteral("(%1, %2) %3 x %4")
@@ -140,8 +140,8 @@ private slots:
         Zoom(zoom);
         const Editor_State& s = form_->State();
         const int steps_before = form_->Undo_Stack().count();
-        const int left_before = s.Sprite_Left;
-        const int top_before = s.Sprite_Top;
+        const int left_before = s.Sprite.left;
+        const int top_before = s.Sprite.top;
         const QRect room = Room();
         const QPoint start = Area_On_Window().center();
         Move(start);
@@ -163,8 +163,8 @@ private slots:
         Edge_Steps(1);
         const QRect picture_first = Picture_On_Window();
         const QRect frame_first = Frame_On_Window();
-        const int left_first = s.Sprite_Left;
-        const int top_first = s.Sprite_Top;
+        const int left_first = s.Sprite.left;
+        const int top_first = s.Sprite.top;
         QVERIFY2(room.contains(frame_first), qPrintable(Shown(frame_first)));
         Edge_Steps(5);
         // The picture moved away from the edge held, so the view shows more beyond it...
@@ -181,8 +181,8 @@ private slots:
                  qPrintable(Shown(Frame_On_Window())));
         QVERIFY2(room.contains(Frame_On_Window()), qPrintable(Shown(Frame_On_Window())));
         if (zoom == 0) {
-            QCOMPARE(s.Sprite_Left - left_first, -moved.x());
-            QCOMPARE(s.Sprite_Top - top_first, -moved.y());
+            QCOMPARE(s.Sprite.left - left_first, -moved.x());
+            QCOMPARE(s.Sprite.top - top_first, -moved.y());
         }
 
         // Held on, the view stops where some of the picture stays in it; the frame stays in
@@ -194,20 +194,20 @@ private slots:
         QVERIFY(!Frame_On_Window().intersects(Child("Panel_Scroll")->geometry()));
 
         // Taken back from the edge, the frame follows the pointer again from where it waited.
-        const int waited_left = s.Sprite_Left;
+        const int waited_left = s.Sprite.left;
         const QPoint back = held - side * 200;
         const int under_before = Transform().Picture_X(held.x());
         Move(back, Qt::LeftButton);
         QVERIFY(!Edge_Scrolling());
-        QCOMPARE(s.Sprite_Left, waited_left + Transform().Picture_X(back.x()) - under_before);
+        QCOMPARE(s.Sprite.left, waited_left + Transform().Picture_X(back.x()) - under_before);
         Pointer(QEvent::MouseButtonRelease, back, Qt::LeftButton, Qt::NoButton);
         QVERIFY(!Edge_Scrolling());
 
         // The whole drag, scrolling included, is one step to undo.
         QCOMPARE(form_->Undo_Stack().count(), steps_before + 1);
         Key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(s.Sprite_Left, left_before);
-        QCOMPARE(s.Sprite_Top, top_before);
+        QCOMPARE(s.Sprite.left, left_before);
+        QCOMPARE(s.Sprite.top, top_before);
     }
 
     void pressOutsideTheFrameScrollsNothing() {
@@ -246,8 +246,8 @@ private slots:
         const int py = Transform().Picture_Y(at.y());
         Double_Click(at);
         // The frame's middle on the picture pixel clicked, as a load puts it on the view's.
-        QCOMPARE(s.Sprite_Left, px - s.Sprite_Width / 2);
-        QCOMPARE(s.Sprite_Top, py - s.Sprite_Height / 2);
+        QCOMPARE(s.Sprite.left, px - s.Sprite.width / 2);
+        QCOMPARE(s.Sprite.top, py - s.Sprite.height / 2);
         QVERIFY(!s.Frame_Grabbed);
         // Where it now shows: the rings around the new place.
         const QRect a = Area_On_Window();
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(At(a.right() + 3, a.bottom() + 3), Make_Colour(255, 255, 255));
         // A pointer move afterwards takes nothing along.
         Move(at + QPoint(20, 20));
-        QCOMPARE(s.Sprite_Left, px - s.Sprite_Width / 2);
+        QCOMPARE(s.Sprite.left, px - s.Sprite.width / 2);
         // One step to undo.
         QCOMPARE(form_->Undo_Stack().count(), steps_before + 1);
         Key(Qt::Key_Z, Qt::ControlModifier);
@@ -265,11 +265,11 @@ private slots:
     void doubleClickInsideTheFrameLeavesIt() {
         Open_Form(400, 300);
         const Editor_State& s = form_->State();
-        const int left = s.Sprite_Left;
-        const int top = s.Sprite_Top;
+        const int left = s.Sprite.left;
+        const int top = s.Sprite.top;
         Double_Click(Area_On_Window().topLeft() + QPoint(2, 2));
-        QCOMPARE(s.Sprite_Left, left);
-        QCOMPARE(s.Sprite_Top, top);
+        QCOMPARE(s.Sprite.left, left);
+        QCOMPARE(s.Sprite.top, top);
         QVERIFY(!s.Frame_Grabbed);
     }
 
@@ -319,7 +319,7 @@ private slots:
                 QTest::mouseClick(Child<QPushButton>("Recipe_Toggle"), Qt::LeftButton);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(list->item(0)).center());
-            QCOMPARE(form_->State().Sprite_Left, left);
+            QCOMPARE(form_->State().Sprite.left, left);
         }
         Focus_Toolbar();
         Key(Qt::Key_F, Qt::ControlModifier);

@@ -184,7 +184,7 @@ void Window_Test_Fixture::Set_Options(const Conversion_Options& options) {
     auto* label = Child<QLineEdit>("Label_Box");
     label->setText(QString::fromStdString(options.Label));
     emit label->editingFinished();
-    QCOMPARE(form_->State().Options, options);
+    QCOMPARE(form_->State().Sprite.options, options);
 }
 
 void Window_Test_Fixture::Focus_Toolbar() {
@@ -260,11 +260,11 @@ QByteArray Window_Test_Fixture::Converter_Output(const QStringList& arguments,
 
 QStringList Window_Test_Fixture::Area_Arguments() const {
     const Editor_State& state = form_->State();
-    return {QStringLiteral("--left"),   QString::number(state.Sprite_Left),
-            QStringLiteral("--top"),    QString::number(state.Sprite_Top),
-            QStringLiteral("--width"),  QString::number(state.Sprite_Width),
-            QStringLiteral("--height"), QString::number(state.Sprite_Height),
-            QStringLiteral("--scale"),  QString::number(state.Sprite_Scale)};
+    return {QStringLiteral("--left"),   QString::number(state.Sprite.left),
+            QStringLiteral("--top"),    QString::number(state.Sprite.top),
+            QStringLiteral("--width"),  QString::number(state.Sprite.width),
+            QStringLiteral("--height"), QString::number(state.Sprite.height),
+            QStringLiteral("--scale"),  QString::number(state.Sprite.scale)};
 }
 
 Sprite_Levels Window_Test_Fixture::Shown_Levels() const {

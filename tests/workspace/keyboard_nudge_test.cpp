@@ -20,13 +20,34 @@ std::unique_ptr<Tracking_World> Nudge_World() {
     return world;
 }
 
+const char* Name_Of(Nudge_Direction direction) {
+    switch (direction) {
+    case Nudge_Direction::Up:
+        return "Up";
+    case Nudge_Direction::Down:
+        return "Down";
+    case Nudge_Direction::Left:
+        return "Left";
+    case Nudge_Direction::Right:
+        return "Right";
+    }
+    return "?";
+}
+
 struct Key_Case {
-    int key;
+    Nudge_Direction direction;
     int step_x;
     int step_y;
 };
 
-std::ostream& operator<<(std::ostream& out, const Key_Case& c) { return out << "key " << c.key; }
+std::ostream& operator<<(std::ostream& out, const Key_Case& c) {
+    return out << Name_Of(c.direction);
+}
+
+const Key_Case Every_Direction[] = {{Nudge_Direction::Up, 0, -1},
+                                    {Nudge_Direction::Down, 0, 1},
+                                    {Nudge_Direction::Left, -1, 0},
+                                    {Nudge_Direction::Right, 1, 0}};
 
 class Nudge_Key : public testing::TestWithParam<Key_Case> {};
 
@@ -38,14 +59,14 @@ TEST_P(Nudge_Key, Makes_Exactly_One_Step) {
     world->Pointer(268, 105, 0);
     world->text.calls.clear();
 
-    Key_Down(world->workspace, c.key);
+    Key_Down(world->workspace, c.direction);
 
     const Editor_State& s = world->state;
     EXPECT_EQ(world->view.area_at_release, (std::vector<std::pair<int, int>>{{60, 40}}));
     EXPECT_EQ(s.Pointer_X, 68);
     EXPECT_EQ(s.Pointer_Y, 45);
-    EXPECT_EQ(s.Sprite_Left, 60 + c.step_x);
-    EXPECT_EQ(s.Sprite_Top, 40 + c.step_y);
+    EXPECT_EQ(s.Sprite.left, 60 + c.step_x);
+    EXPECT_EQ(s.Sprite.top, 40 + c.step_y);
     EXPECT_EQ(Frame_Ring_Colour(s, 2), Green);
 
     Pixel_Image expected = Clean_Image(world->surface);
@@ -54,13 +75,9 @@ TEST_P(Nudge_Key, Makes_Exactly_One_Step) {
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Nudge_Key,
-                         testing::Values(Key_Case{38, 0, -1}, Key_Case{104, 0, -1},
-                                         Key_Case{40, 0, 1}, Key_Case{98, 0, 1},
-                                         Key_Case{37, -1, 0}, Key_Case{100, -1, 0},
-                                         Key_Case{39, 1, 0}, Key_Case{102, 1, 0}),
+INSTANTIATE_TEST_SUITE_P(Directions, Nudge_Key, testing::ValuesIn(Every_Direction),
                          [](const testing::TestParamInfo<Key_Case>& param) {
-                             return "Key_" + std::to_string(param.param.key);
+                             return std::string(Name_Of(param.param.direction));
                          });
 
 // Wherever the pointer is (inside, just outside, far away, dragged out and back, never seen)
@@ -69,7 +86,7 @@ TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
     struct Start {
         const char* name;
         std::vector<std::pair<int, int>> moves;
-        int button;
+        unsigned button;
     };
     const std::vector<Start> starts = {
         {"never_moved", {}, 0},
@@ -80,23 +97,21 @@ TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
         {"held_outside", {{265, 105}, {600, 20}}, 1},
     };
     for (const Start& start : starts) {
-        for (const int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
-            SCOPED_TRACE(testing::Message() << start.name << ", key " << key);
+        for (const Key_Case& key : Every_Direction) {
+            SCOPED_TRACE(testing::Message() << start.name << ", " << key);
             auto world = Nudge_World();
             for (const auto& [x, y] : start.moves)
                 world->Pointer(x, y, start.button);
-            const int left = world->state.Sprite_Left;
-            const int top = world->state.Sprite_Top;
+            const int left = world->state.Sprite.left;
+            const int top = world->state.Sprite.top;
             for (int press = 1; press <= 3; ++press) {
-                Key_Down(world->workspace, key);
-                const int dx = (key == 37 || key == 100) ? -1 : (key == 39 || key == 102) ? 1 : 0;
-                const int dy = (key == 38 || key == 104) ? -1 : (key == 40 || key == 98) ? 1 : 0;
-                ASSERT_EQ(world->state.Sprite_Left, left + press * dx);
-                ASSERT_EQ(world->state.Sprite_Top, top + press * dy);
+                Key_Down(world->workspace, key.direction);
+                ASSERT_EQ(world->state.Sprite.left, left + press * key.step_x);
+                ASSERT_EQ(world->state.Sprite.top, top + press * key.step_y);
             }
             Pixel_Image expected = Clean_Image(world->surface);
-            Paint_Frame(expected, world->state.Sprite_Left + Small_Area.left,
-                        world->state.Sprite_Top + Small_Area.top, 16, 10,
+            Paint_Frame(expected, world->state.Sprite.left + Small_Area.left,
+                        world->state.Sprite.top + Small_Area.top, 16, 10,
                         Frame_Ring_Colour(world->state, 2));
             Paint_Status_Row(expected, world->state);
             EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
@@ -104,43 +119,21 @@ TEST(Keyboard_Nudge, One_Pixel_From_Any_Pointer_Position) {
     }
 }
 
-TEST(Keyboard_Nudge, Other_Keys_Do_Nothing) {
-    // Neighbours of the nudging codes: Home, PageDown, keypad 1, 3, 5, 7, 9, letters, Enter.
-    for (int key : {0, 13, 36, 34, 41, 65, 97, 99, 101, 103, 105, 106, 8, 2, 4, 6}) {
-        SCOPED_TRACE(key);
-        auto world = Nudge_World();
-        world->Pointer(268, 105, 0);
-        world->surface.Take_Damage();
-        const Editor_State before = world->state;
-        const Pixel_Image picture = world->surface.Buffer();
-
-        Key_Down(world->workspace, key);
-
-        EXPECT_TRUE(world->view.area_at_release.empty());
-        EXPECT_EQ(world->state.Pointer_X, before.Pointer_X);
-        EXPECT_EQ(world->state.Pointer_Y, before.Pointer_Y);
-        EXPECT_EQ(world->state.Sprite_Left, before.Sprite_Left);
-        EXPECT_EQ(world->state.Sprite_Top, before.Sprite_Top);
-        EXPECT_TRUE(world->surface.Take_Damage().empty());
-        EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), picture));
-    }
-}
-
 TEST(Keyboard_Nudge, Keys_Are_Ignored_While_The_Browser_Is_Shown) {
-    for (int key : {37, 38, 39, 40, 98, 100, 102, 104}) {
-        SCOPED_TRACE(testing::Message() << "key " << key);
+    for (const Key_Case& key : Every_Direction) {
+        SCOPED_TRACE(testing::Message() << key);
         auto world = Nudge_World();
         world->Pointer(268, 105, 0);
         world->surface.Take_Damage();
         world->state.Browser_Shown = true;
 
-        Key_Down(world->workspace, key);
+        Key_Down(world->workspace, key.direction);
 
         EXPECT_TRUE(world->view.area_at_release.empty());
         EXPECT_EQ(world->state.Pointer_X, 68);
         EXPECT_EQ(world->state.Pointer_Y, 45);
-        EXPECT_EQ(world->state.Sprite_Left, 60);
-        EXPECT_EQ(world->state.Sprite_Top, 40);
+        EXPECT_EQ(world->state.Sprite.left, 60);
+        EXPECT_EQ(world->state.Sprite.top, 40);
         EXPECT_TRUE(world->surface.Take_Damage().empty());
     }
 }
@@ -148,9 +141,9 @@ TEST(Keyboard_Nudge, Keys_Are_Ignored_While_The_Browser_Is_Shown) {
 TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
     auto world = Nudge_World();
     Editor_State& s = world->state;
-    Key_Down(world->workspace, Virtual_Key::Down);
-    EXPECT_EQ(s.Sprite_Left, 60);
-    EXPECT_EQ(s.Sprite_Top, 41);
+    Key_Down(world->workspace, Nudge_Direction::Down);
+    EXPECT_EQ(s.Sprite.left, 60);
+    EXPECT_EQ(s.Sprite.top, 41);
     EXPECT_EQ(Frame_Ring_Colour(s, 2), Red);
     ASSERT_GE(world->text.calls.size(), 1u);
     EXPECT_EQ(world->text.calls[0].text, "Image Position:");
@@ -162,18 +155,18 @@ TEST(Keyboard_Nudge, Nudge_Before_Any_Pointer_Move_Shows_No_Position) {
 TEST(Keyboard_Nudge, Steps_Past_The_Edge_Draw_The_Frame_Where_The_Area_Is) {
     auto world = Nudge_World();
     Editor_State& s = world->state;
-    s.Sprite_Left = 5;
+    s.Sprite.left = 5;
     world->Pointer(207, 101, 0);
     for (int i = 0; i < 300; ++i)
-        Key_Down(world->workspace, Virtual_Key::Left);
-    EXPECT_EQ(s.Sprite_Left, -295);
+        Key_Down(world->workspace, Nudge_Direction::Left);
+    EXPECT_EQ(s.Sprite.left, -295);
     Pixel_Image expected = Clean_Image(world->surface);
     Paint_Frame(expected, -95, 100, 16, 10, Red);
     Paint_Status_Row(expected, s);
     EXPECT_TRUE(Same_Pixels(world->surface.Buffer(), expected));
     for (int i = 0; i < 10; ++i)
-        Key_Down(world->workspace, Virtual_Key::Right);
-    EXPECT_EQ(s.Sprite_Left, -285);
+        Key_Down(world->workspace, Nudge_Direction::Right);
+    EXPECT_EQ(s.Sprite.left, -285);
 }
 
 } // namespace

@@ -273,11 +273,11 @@ TEST(Paint_Preview, Keeps_The_Area_And_Remembers_What_It_Shows) {
     ASSERT_TRUE(state.Preview.has_value());
     EXPECT_EQ(state.Preview->levels.levels, levels.levels);
     EXPECT_TRUE(Preview_Still_Shows_The_Area(state));
-    EXPECT_EQ(state.Sprite_Left, before.Sprite_Left);
-    EXPECT_EQ(state.Sprite_Top, before.Sprite_Top);
-    EXPECT_EQ(state.Sprite_Width, before.Sprite_Width);
-    EXPECT_EQ(state.Sprite_Height, before.Sprite_Height);
-    EXPECT_EQ(state.Sprite_Scale, before.Sprite_Scale);
+    EXPECT_EQ(state.Sprite.left, before.Sprite.left);
+    EXPECT_EQ(state.Sprite.top, before.Sprite.top);
+    EXPECT_EQ(state.Sprite.width, before.Sprite.width);
+    EXPECT_EQ(state.Sprite.height, before.Sprite.height);
+    EXPECT_EQ(state.Sprite.scale, before.Sprite.scale);
     EXPECT_EQ(state.Image_Path, before.Image_Path);
     EXPECT_EQ(state.Pointer_X, before.Pointer_X);
 }
@@ -290,7 +290,7 @@ TEST(Paint_Preview, Takes_The_Options_Of_The_State) {
     const Scene scene = Scene_With(picture, 10, 20);
     Window_Surface surface = Surface_Showing(scene, 40, 40);
     Editor_State state = Placed(scene, 10, 20, 8, 1, 1);
-    state.Options.Invert = true;
+    state.Sprite.options.Invert = true;
     const Sprite_Levels levels = Paint_Preview(state, surface);
     for (int x = 0; x < 8; ++x) {
         const int level = (255 - x * 32) / 64;

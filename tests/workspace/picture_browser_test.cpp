@@ -174,9 +174,9 @@ TEST_F(Picture_Browser_Test, Double_Click_Closes_And_The_Next_Click_Opens) {
 
 TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
     decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
-    state.Sprite_Scale = 4;
-    state.Sprite_Width = 56;
-    state.Sprite_Height = 47;
+    state.Sprite.scale = 4;
+    state.Sprite.width = 56;
+    state.Sprite.height = 47;
     view.create_sprite_visible = true;
 
     ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
@@ -188,11 +188,11 @@ TEST_F(Picture_Browser_Test, Load_Centres_Picture_And_Frame_And_Resets_Scale) {
     EXPECT_EQ(surface.Clean_Scene().picture_area, expected_area);
     EXPECT_EQ(view.picture_area, expected_area);
     // 320 - 56 / 2 and 24 + 138 - 47 / 2 on the window, less the picture's corner.
-    EXPECT_EQ(state.Sprite_Left, 292 - 220);
-    EXPECT_EQ(state.Sprite_Top, 139 - 87);
-    EXPECT_EQ(state.Sprite_Width, 56);
-    EXPECT_EQ(state.Sprite_Height, 47);
-    EXPECT_EQ(state.Sprite_Scale, 1);
+    EXPECT_EQ(state.Sprite.left, 292 - 220);
+    EXPECT_EQ(state.Sprite.top, 139 - 87);
+    EXPECT_EQ(state.Sprite.width, 56);
+    EXPECT_EQ(state.Sprite.height, 47);
+    EXPECT_EQ(state.Sprite.scale, 1);
     EXPECT_EQ(view.scale_text, "1");
     EXPECT_TRUE(view.preview_sprite_visible);
     EXPECT_FALSE(view.create_sprite_visible);
@@ -211,8 +211,8 @@ TEST_F(Picture_Browser_Test, Load_Draws_The_Frame_And_The_Labels_At_Once) {
     decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
     tracking_test::Recording_Text_Renderer text;
     surface.Set_Text_Renderer(&text);
-    state.Sprite_Width = 16;
-    state.Sprite_Height = 10;
+    state.Sprite.width = 16;
+    state.Sprite.height = 10;
     ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
 
     Pixel_Image expected = tracking_test::Clean_Image(surface);
@@ -227,9 +227,9 @@ TEST_F(Picture_Browser_Test, Load_Draws_The_Frame_And_The_Labels_At_Once) {
 TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
     decoder.pictures[In_Folder("ship.bmp")] = *Pattern_Picture(200, 150);
     ASSERT_TRUE(Load_Picture_File(workspace, Folder(), "ship.bmp"));
-    state.Sprite_Scale = 3;
-    state.Sprite_Left = 17;
-    state.Sprite_Top = 19;
+    state.Sprite.scale = 3;
+    state.Sprite.left = 17;
+    state.Sprite.top = 19;
     view.create_sprite_visible = true;
     const Editor_State before = state;
     const auto cached = cache.Get();
@@ -245,9 +245,9 @@ TEST_F(Picture_Browser_Test, Failed_Load_Reports_And_Changes_Nothing) {
     EXPECT_EQ(loaded.message(), view.failures[0]);
     EXPECT_EQ(state.Image_Path, before.Image_Path);
     EXPECT_EQ(state.Sprite_Path, before.Sprite_Path);
-    EXPECT_EQ(state.Sprite_Left, before.Sprite_Left);
-    EXPECT_EQ(state.Sprite_Top, before.Sprite_Top);
-    EXPECT_EQ(state.Sprite_Scale, 3);
+    EXPECT_EQ(state.Sprite.left, before.Sprite.left);
+    EXPECT_EQ(state.Sprite.top, before.Sprite.top);
+    EXPECT_EQ(state.Sprite.scale, 3);
     EXPECT_EQ(cache.Get(), cached);
     EXPECT_EQ(surface.Clean_Scene().picture_area, scene.picture_area);
     EXPECT_EQ(surface.Clean_Scene().picture, scene.picture);

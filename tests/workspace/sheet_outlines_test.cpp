@@ -42,7 +42,7 @@ Pixel_Image Expected(const Window_Surface& surface, const Editor_State& s, bool 
         if (x >= 0 && y >= 0 && x < image.width && y < image.height)
             image.At(x, y) = Sheet_Outline_Colour;
     };
-    const std::vector<Rect> areas = Frame_Areas(s.Frames, Sprite_Area(s));
+    const std::vector<Rect> areas = Frame_Areas(s.Sprite.frames, Sprite_Area(s));
     for (std::size_t k = 1; k < areas.size(); ++k) {
         const int left = view.Window_X(areas[k].left) - 1;
         const int top = view.Window_Y(areas[k].top) - 1;
@@ -57,10 +57,11 @@ Pixel_Image Expected(const Window_Surface& surface, const Editor_State& s, bool 
             put(right, y);
         }
     }
-    const int left = view.Window_X(s.Sprite_Left);
-    const int top = view.Window_Y(s.Sprite_Top);
-    Paint_Frame(image, left, top, view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale) - left,
-                view.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale) - top,
+    const int left = view.Window_X(s.Sprite.left);
+    const int top = view.Window_Y(s.Sprite.top);
+    Paint_Frame(image, left, top,
+                view.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale) - left,
+                view.Window_Y(s.Sprite.top + s.Sprite.height * s.Sprite.scale) - top,
                 Frame_Ring_Colour(s, 2));
     Paint_Status_Row(image, s, view.Percent());
     return image;
@@ -82,12 +83,12 @@ TEST_P(Sheet_Outlines, Follow_Every_Drag_Step_And_Nudge_Exactly) {
     Editor_State& s = world.state;
     Apply_Start_Up_Values(s);
     s.Picture_Loaded = true;
-    s.Sprite_Width = 16;
-    s.Sprite_Height = 12;
-    s.Sprite_Scale = 1;
-    s.Sprite_Left = 30;
-    s.Sprite_Top = 20;
-    s.Frames = GetParam().grid;
+    s.Sprite.width = 16;
+    s.Sprite.height = 12;
+    s.Sprite.scale = 1;
+    s.Sprite.left = 30;
+    s.Sprite.top = 20;
+    s.Sprite.frames = GetParam().grid;
     View_Transform view = View_Transform::At(20, 30);
     view.Zoom_Log2 = GetParam().zoom_log2;
     Show_Picture(world.workspace, view);
@@ -96,8 +97,8 @@ TEST_P(Sheet_Outlines, Follow_Every_Drag_Step_And_Nudge_Exactly) {
 
     // Grab the area in its middle, then drag it about, over the picture's edge too.
     const View_Transform& shown = world.surface.Clean_Scene().view;
-    int x = shown.Window_X(s.Sprite_Left + 8);
-    int y = shown.Window_Y(s.Sprite_Top + 6);
+    int x = shown.Window_X(s.Sprite.left + 8);
+    int y = shown.Window_Y(s.Sprite.top + 6);
     world.Pointer(x, y, 0);
     world.Pointer(x, y, 1);
     ASSERT_TRUE(s.Frame_Grabbed);

@@ -34,10 +34,10 @@ Pixel_Image Full_Repaint(const Window_Surface& surface, const Editor_State& s) {
         return image;
     }
     // The area Create converts, in picture pixels, taken through the view.
-    const int left = view.Window_X(s.Sprite_Left);
-    const int top = view.Window_Y(s.Sprite_Top);
-    const int right = view.Window_X(s.Sprite_Left + s.Sprite_Width * s.Sprite_Scale);
-    const int bottom = view.Window_Y(s.Sprite_Top + s.Sprite_Height * s.Sprite_Scale);
+    const int left = view.Window_X(s.Sprite.left);
+    const int top = view.Window_Y(s.Sprite.top);
+    const int right = view.Window_X(s.Sprite.left + s.Sprite.width * s.Sprite.scale);
+    const int bottom = view.Window_Y(s.Sprite.top + s.Sprite.height * s.Sprite.scale);
     // A preview that still shows the area stays under the frame.
     if (s.Preview && Preview_Still_Shows_The_Area(s)) {
         Editor_State shown = s;
@@ -108,18 +108,20 @@ private:
         ASSERT_TRUE(Load_Picture_File(world_.workspace, "/pics", name).ok());
     }
 
-    int Button() {
-        static const int buttons[] = {0, 1, 1, 1, 2, 3, 4, 5};
+    unsigned Button() {
+        static const unsigned buttons[] = {0, 1, 1, 1, 2, 3, 4, 5};
         return buttons[Between(0, 7)];
     }
 
     // A pointer event at the current window position.
-    std::string Pointer_Event(int button) {
+    std::string Pointer_Event(unsigned button) {
         std::ostringstream action;
         action << "pointer " << pointer_x_ << "," << pointer_y_ << " button " << button;
         Note(action.str());
-        return Checked_Track(
-            [&] { Track_Frame(world_.workspace, pointer_x_, pointer_y_, button); });
+        return Checked_Track([&] {
+            Track_Frame(world_.workspace, pointer_x_, pointer_y_,
+                        Pointer_Buttons::From_Flags(button));
+        });
     }
 
     // Runs one step and compares the surface with the full repaint. A preview stays until a
@@ -140,8 +142,8 @@ private:
             return {};
         std::ostringstream out;
         out << same.message() << " (pointer " << s.Pointer_X << "," << s.Pointer_Y << ", sprite "
-            << s.Sprite_Left << "," << s.Sprite_Top << " " << s.Sprite_Width << "x"
-            << s.Sprite_Height << "*" << s.Sprite_Scale << ", zoom "
+            << s.Sprite.left << "," << s.Sprite.top << " " << s.Sprite.width << "x"
+            << s.Sprite.height << "*" << s.Sprite.scale << ", zoom "
             << world_.surface.Clean_Scene().view.Zoom_Log2 << ")";
         return out.str();
     }
@@ -149,8 +151,8 @@ private:
     std::string One_Action() {
         Editor_State& s = world_.state;
         const View_Transform& view = world_.surface.Clean_Scene().view;
-        const int w = s.Sprite_Width * s.Sprite_Scale;
-        const int h = s.Sprite_Height * s.Sprite_Scale;
+        const int w = s.Sprite.width * s.Sprite.scale;
+        const int h = s.Sprite.height * s.Sprite.scale;
         switch (Between(0, 19)) {
         case 0:
         case 1:
@@ -160,8 +162,8 @@ private:
             return Pointer_Event(Chance(3) ? Button() : 0);
         case 3:
         case 4: // into or near the frame
-            pointer_x_ = view.Window_X(s.Sprite_Left + Between(-4, w + 4));
-            pointer_y_ = view.Window_Y(s.Sprite_Top + Between(-4, h + 4));
+            pointer_x_ = view.Window_X(s.Sprite.left + Between(-4, w + 4));
+            pointer_y_ = view.Window_Y(s.Sprite.top + Between(-4, h + 4));
             return Pointer_Event(Chance(2) ? Button() : 0);
         case 5: // a press where the pointer is
             return Pointer_Event(Button());
@@ -173,10 +175,11 @@ private:
             return Pointer_Event(Chance(6) ? Button() : 1);
         case 9:
         case 10: { // a key
-            static const int keys[] = {37, 38, 39, 40, 98, 100, 102, 104, 65, 99};
-            const int key = keys[Between(0, 9)];
-            Note("key " + std::to_string(key));
-            return Checked_Track([&] { Key_Down(world_.workspace, key); });
+            static const Nudge_Direction keys[] = {Nudge_Direction::Up, Nudge_Direction::Down,
+                                                   Nudge_Direction::Left, Nudge_Direction::Right};
+            const int key = Between(0, 3);
+            Note(std::string("key ") + "udlr"[key]);
+            return Checked_Track([&] { Key_Down(world_.workspace, keys[key]); });
         }
         case 11: { // a size step
             const Step_Direction d = Chance(2) ? Step_Direction::Up : Step_Direction::Down;

@@ -62,7 +62,7 @@ long Outline_Pixels(int w, int h) {
 struct Call {
     int x;
     int y;
-    int button;
+    unsigned button;
 };
 
 struct Frame_Seen {
@@ -469,8 +469,8 @@ TEST_P(Track_Frame_Case, Moves_Colours_And_Draws_As_Described) {
     EXPECT_EQ(s.Pointer_Y, last.y - area.top);
     EXPECT_EQ(s.Last_Pointer_X, last.x - area.left);
     EXPECT_EQ(s.Last_Pointer_Y, last.y - area.top);
-    EXPECT_EQ(s.Sprite_Left, c.want_left - area.left);
-    EXPECT_EQ(s.Sprite_Top, c.want_top - area.top);
+    EXPECT_EQ(s.Sprite.left, c.want_left - area.left);
+    EXPECT_EQ(s.Sprite.top, c.want_top - area.top);
     // An anchor of 0 in the table was never set, and so is 0 in picture pixels too.
     EXPECT_EQ(s.Anchor_X, c.want_anchor_x == 0 ? 0 : c.want_anchor_x - area.left);
     EXPECT_EQ(s.Anchor_Y, c.want_anchor_y == 0 ? 0 : c.want_anchor_y - area.top);
@@ -587,7 +587,7 @@ TEST(Track_Frame, Whole_Pixel_Offsets_Add_To_The_Picture_Position) {
         Tracking_World world(640, 280, area, nullptr);
         world.Set_Sprite(260, 100, 16, 10, 1);
         for (int k = -40; k <= 400; k += 7) {
-            Track_Frame(world.workspace, area.left + k, area.top + k / 2, 0);
+            Track_Frame(world.workspace, area.left + k, area.top + k / 2, {});
             ASSERT_EQ(world.state.Pointer_X, k) << k;
             ASSERT_EQ(world.state.Pointer_Y, k / 2) << k;
         }
@@ -605,15 +605,15 @@ TEST(Track_Frame, Rings_Lie_One_Two_And_Three_Pixels_Outside) {
         view.Zoom_Log2 = zoom;
         Show_Picture(world.workspace, view);
         // 16 x 10 sprite pixels at scale 3: 48 x 30 picture pixels at (40, 20).
-        world.state.Sprite_Left = 40;
-        world.state.Sprite_Top = 20;
-        world.state.Sprite_Width = 16;
-        world.state.Sprite_Height = 10;
-        world.state.Sprite_Scale = 3;
+        world.state.Sprite.left = 40;
+        world.state.Sprite.top = 20;
+        world.state.Sprite.width = 16;
+        world.state.Sprite.height = 10;
+        world.state.Sprite.scale = 3;
         const int L = view.Window_X(40), R = view.Window_X(88);
         const int T = view.Window_Y(20), B = view.Window_Y(50);
         world.Pointer(L + (R - L) / 2, T + (B - T) / 2, 0);
-        ASSERT_EQ(world.state.Sprite_Left, 40);
+        ASSERT_EQ(world.state.Sprite.left, 40);
         const Scene& scene = world.surface.Clean_Scene();
         auto at = [&](int x, int y) { return world.surface.Read_Pixel(x, y); };
         for (int i = 1; i <= 3; ++i) {
@@ -670,8 +670,8 @@ TEST(Track_Frame, Frame_Follows_The_Area_Past_Every_Edge) {
         if (step.call.button == 1 && i > 0 && steps[i - 1].call.button != 1)
             world.Pointer(steps[i - 1].call.x, steps[i - 1].call.y, 1);
         world.Pointer(step.call.x, step.call.y, step.call.button);
-        ASSERT_EQ(world.state.Sprite_Left, step.sprite_left - Small_Area.left);
-        ASSERT_EQ(world.state.Sprite_Top, step.sprite_top - Small_Area.top);
+        ASSERT_EQ(world.state.Sprite.left, step.sprite_left - Small_Area.left);
+        ASSERT_EQ(world.state.Sprite.top, step.sprite_top - Small_Area.top);
         Pixel_Image expected = Clean_Image(world.surface);
         Paint_Frame(expected, step.sprite_left, step.sprite_top, 16, 10, step.ring2);
         Paint_Status_Row(expected, world.state);
@@ -735,8 +735,8 @@ TEST(Track_Frame, Frame_Left_From_An_Earlier_Size_Is_Erased) {
     Tracking_World world(640, 280, Small_Area, Pattern_Picture(200, 150));
     world.Set_Sprite(250, 80, 48, 40, 1);
     world.Pointer(255, 85, 0);
-    world.state.Sprite_Width = 16;
-    world.state.Sprite_Height = 10;
+    world.state.Sprite.width = 16;
+    world.state.Sprite.height = 10;
     world.Pointer(256, 85, 0);
 
     Pixel_Image expected = Clean_Image(world.surface);
@@ -758,8 +758,8 @@ TEST(Track_Frame, Move_Repaints_Only_The_Frame_And_The_Status_Row) {
     const Pixel_Image before = world.surface.Buffer();
 
     world.Pointer(327, 235, 1);
-    ASSERT_EQ(world.state.Sprite_Left, 317 - area.left);
-    ASSERT_EQ(world.state.Sprite_Top, 225 - area.top);
+    ASSERT_EQ(world.state.Sprite.left, 317 - area.left);
+    ASSERT_EQ(world.state.Sprite.top, 225 - area.top);
 
     const std::vector<Rect> damage = world.surface.Take_Damage();
     const Pixel_Image& after = world.surface.Buffer();
@@ -811,8 +811,8 @@ TEST(Preview_Through_The_View, Levels_Do_Not_Depend_On_The_View_And_Blocks_Follo
         const Sprite_Levels levels = Paint_Preview(world.state, world.surface, &world.view);
         EXPECT_EQ(levels.levels, at_100.levels);
         // Every window pixel over the area shows the level of the sprite pixel under it.
-        const int left = world.state.Sprite_Left;
-        const int top = world.state.Sprite_Top;
+        const int left = world.state.Sprite.left;
+        const int top = world.state.Sprite.top;
         int checked = 0;
         for (int y = view.Window_Y(top); y < view.Window_Y(top + 20); ++y)
             for (int x = view.Window_X(left); x < view.Window_X(left + 32); ++x) {

@@ -72,7 +72,7 @@ public:
     int Outer_Height() const override { return outer_height; }
     void Picture_Area_Moved(const Rect& area) override { picture_area = area; }
     void Release_Buttons_For_Nudge() override {
-        area_at_release.push_back({state_.Sprite_Left, state_.Sprite_Top});
+        area_at_release.push_back({state_.Sprite.left, state_.Sprite.top});
     }
     void Report_Failure(const Status& failure) override { failures.push_back(failure.message()); }
 
@@ -126,16 +126,19 @@ struct Tracking_World {
 
     Rect Area() const { return surface.Clean_Scene().picture_area; }
 
-    /// A pointer event at a window pixel.
-    void Pointer(int x, int y, int button) { Track_Frame(workspace, x, y, button); }
+    /// A pointer event at a window pixel; the cases' tables give the buttons held as their
+    /// flags (1 the primary alone, 0 none).
+    void Pointer(int x, int y, unsigned buttons) {
+        Track_Frame(workspace, x, y, Pointer_Buttons::From_Flags(buttons));
+    }
 
     /// Puts the area's corner at window pixel (left, top), as the view shows it at 100 %.
     void Set_Sprite(int left, int top, int width, int height, int scale) {
-        state.Sprite_Left = left - Area().left;
-        state.Sprite_Top = top - Area().top;
-        state.Sprite_Width = width;
-        state.Sprite_Height = height;
-        state.Sprite_Scale = scale;
+        state.Sprite.left = left - Area().left;
+        state.Sprite.top = top - Area().top;
+        state.Sprite.width = width;
+        state.Sprite.height = height;
+        state.Sprite.scale = scale;
     }
 };
 
@@ -200,7 +203,7 @@ inline void Paint_Status_Row(Pixel_Image& image, const Editor_State& s, int perc
     erase(Area_Text_Region);
     if (s.Picture_Loaded) {
         const std::string area =
-            "--left " + std::to_string(s.Sprite_Left) + " --top " + std::to_string(s.Sprite_Top);
+            "--left " + std::to_string(s.Sprite.left) + " --top " + std::to_string(s.Sprite.top);
         blocks.Draw_Text(image, Area_Text_Region.left, 5, area, Text_Colour);
         // The zoom follows 12 pixels after the area text.
         const int end =
