@@ -569,6 +569,10 @@
         <source>it is not a regular file.</source>
         <translation>es ist keine gewöhnliche Datei.</translation>
     </message>
+    <message>
+        <source>the picture is too large to decode (more than %1 MiB at once).</source>
+        <translation>das Bild ist zu groß zum Decodieren (mehr als %1 MiB auf einmal).</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Output</name>
