@@ -443,6 +443,14 @@
         <source>&lt;h3&gt;Tavimo %1&lt;/h3&gt;&lt;p&gt;Turns an area of a picture into a sprite file of four grey levels.&lt;/p&gt;&lt;p&gt;Released under the MIT licence. Copyright © 2026 the Tavimo developers.&lt;/p&gt;&lt;p&gt;Built with %2.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Tavimo %1&lt;/h3&gt;&lt;p&gt;Macht aus einem Bereich eines Bildes eine Sprite-Datei in vier Graustufen.&lt;/p&gt;&lt;p&gt;Veröffentlicht unter der MIT-Lizenz. Copyright © 2026 die Tavimo-Entwickler.&lt;/p&gt;&lt;p&gt;Erstellt mit %2.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>View reduced to 1/%1; the sprite is made from the full picture</source>
+        <translation>Ansicht verkleinert auf 1/%1; das Sprite entsteht aus dem ganzen Bild</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3, view reduced to 1/%4) – Tavimo</source>
+        <translation>%1 (%2 × %3, Ansicht verkleinert auf 1/%4) – Tavimo</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
