@@ -105,7 +105,11 @@ TEST_P(Converter_Huge_Picture, Converts_A_Small_Area_With_Little_Memory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, Converter_Huge_Picture,
-    testing::Values(Huge_Case{"Jpeg", "huge.jpg", Write_Jpeg, Jpeg_Reference,
+    testing::Values(Huge_Case{"Jpeg", "huge.jpg",
+                              [](const std::string& path, int width, int height) {
+                                  return Write_Jpeg(path, width, height);
+                              },
+                              Jpeg_Reference,
                               Rect{9005, 7003, 48, 48}},
                     Huge_Case{"Png", "huge.png", Write_Png, Png_Reference,
                               Rect{5007, 8009, 48, 48}}),

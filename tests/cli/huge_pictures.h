@@ -36,7 +36,8 @@ inline void Pattern_Row(int y, int width, std::vector<std::uint8_t>& rgb) {
     }
 }
 
-inline bool Write_Jpeg(const std::string& path, int width, int height) {
+/// Baseline, or progressive (whose decode keeps every coefficient of the picture).
+inline bool Write_Jpeg(const std::string& path, int width, int height, bool progressive = false) {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return false;
@@ -51,6 +52,8 @@ inline bool Write_Jpeg(const std::string& path, int width, int height) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> rgb;
     for (int y = 0; y < height; ++y) {
