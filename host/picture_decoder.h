@@ -41,15 +41,7 @@ public:
     virtual Result<Picture_Part> Load_Picture_Part(const std::string& path,
                                                    const Area_For_Size& area_for) {
         (void)area_for;
-        Result<Pixel_Image> whole = Load_Picture(path);
-        if (!whole)
-            return whole.status();
-        Picture_Part part;
-        part.picture_width = whole.value().width;
-        part.picture_height = whole.value().height;
-        part.placed = {0, 0, part.picture_width, part.picture_height};
-        part.pixels = std::move(whole).value();
-        return part;
+        return Whole_Part(path);
     }
 
     /// The whole picture for a view: as Load_Picture gives it when it fits the memory limit,
@@ -57,15 +49,7 @@ public:
     /// only a view of it is held; exact areas come from Load_Picture_Part. This form is
     /// Load_Picture's.
     virtual Result<Picture_Part> Load_Picture_View(const std::string& path) {
-        Result<Pixel_Image> whole = Load_Picture(path);
-        if (!whole)
-            return whole.status();
-        Picture_Part part;
-        part.picture_width = whole.value().width;
-        part.picture_height = whole.value().height;
-        part.placed = {0, 0, part.picture_width, part.picture_height};
-        part.pixels = std::move(whole).value();
-        return part;
+        return Whole_Part(path);
     }
 
     /// Every frame of the picture as a viewer shows them one after another, each at least the
@@ -82,6 +66,20 @@ public:
         std::vector<Picture_Part> frames;
         frames.push_back(std::move(part).value());
         return frames;
+    }
+
+protected:
+    /// Load_Picture's picture as a part placed over all of it.
+    Result<Picture_Part> Whole_Part(const std::string& path) {
+        Result<Pixel_Image> whole = Load_Picture(path);
+        if (!whole)
+            return whole.status();
+        Picture_Part part;
+        part.picture_width = whole.value().width;
+        part.picture_height = whole.value().height;
+        part.placed = {0, 0, part.picture_width, part.picture_height};
+        part.pixels = std::move(whole).value();
+        return part;
     }
 
 private:
