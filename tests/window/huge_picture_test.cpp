@@ -1,5 +1,6 @@
 // A picture too large to hold whole in the window: shown through a reduced decode, which the
-// view and the title say, while the files are made from the picture's own pixels.
+// view and the title say, while the files and the panel are made from the picture's own
+// pixels.
 
 #include "window_test_support.h"
 
@@ -54,6 +55,8 @@ private slots:
             Converter_Output(QStringList{path} << Area_Arguments(), sprite);
         QVERIFY(!converted.isEmpty());
         QCOMPARE(created, converted);
+        // The panel shows the same sprite, also made from the picture's own pixels.
+        QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(Parse_Sprite(converted).levels));
     }
 };
 
