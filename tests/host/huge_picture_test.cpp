@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -21,8 +22,9 @@ namespace {
 class Huge_Picture_Test : public testing::Test {
 protected:
     void SetUp() override {
+        // A name of its own, as the plain and the sanitized runs may meet in one folder.
         folder = std::filesystem::temp_directory_path() /
-                 ("tavimo-huge-" + std::to_string(::getpid()) + "-" +
+                 ("tavimo-huge-" + std::to_string(std::random_device{}()) + "-" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
