@@ -22,10 +22,10 @@ public:
         const Rect needed = area.Intersected(whole);
         if (kept_ && (needed.Empty() || kept_->placed.Intersected(needed) == needed))
             return kept_;
-        // As much again on every side, and no less than a few hundred pixels, so that a drag
-        // decodes again only now and then.
-        const int side_x = std::max(area.width, Least_Margin);
-        const int side_y = std::max(area.height, Least_Margin);
+        // As much again on every side, from a few hundred pixels to a thousand, so that a drag
+        // decodes again only now and then and the largest area's room stays well in memory.
+        const int side_x = std::clamp(area.width, Least_Margin, Most_Margin);
+        const int side_y = std::clamp(area.height, Least_Margin, Most_Margin);
         const Rect room = Rect{area.left - side_x, area.top - side_y, area.width + 2 * side_x,
                                area.height + 2 * side_y}
                               .Intersected(whole);
@@ -39,6 +39,7 @@ public:
 
 private:
     static constexpr int Least_Margin = 256;
+    static constexpr int Most_Margin = 1024;
     Picture_Decoder& decoder_;
     std::string path_;
     int width_;
