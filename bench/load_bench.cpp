@@ -1,5 +1,6 @@
-// Loading a large JPEG or BMP through the program's decoder, against a bare Qt read of the same
-// file (format_bench.cpp measures against the bare format libraries).
+// Loading a large JPEG, PNG or BMP through the program's decoder, against a bare Qt read of the
+// same file (format_bench.cpp measures against the bare format libraries), and the window's
+// view of it against the whole decode.
 // And the converter's whole work for a small area of such a picture, against the same read.
 
 #include "bench/picture_on_disk.h"
@@ -31,7 +32,14 @@ Picture_On_Disk& Bmp() {
     return bmp;
 }
 
-void Load_Picture(benchmark::State& bench, Picture_On_Disk& picture) {
+Picture_On_Disk& Png() {
+    static Picture_On_Disk png(4000, 3000, "large.png", "PNG");
+    return png;
+}
+
+// The whole picture, or the view the window loads (Load_Picture_View), which for a picture
+// that fits the limit is the same decode and must cost no more.
+void Load_Picture(benchmark::State& bench, Picture_On_Disk& picture, bool view = false) {
     if (!picture.ok) {
         bench.SkipWithError("could not write the test picture");
         return;
@@ -39,6 +47,15 @@ void Load_Picture(benchmark::State& bench, Picture_On_Disk& picture) {
     Picture_File_Decoder decoder;
     const std::string path = picture.path;
     for (auto _ : bench) {
+        if (view) {
+            Result<Picture_Part> decoded = decoder.Load_Picture_View(path);
+            if (!decoded || decoded.value().reduction_log2 != 0) {
+                bench.SkipWithError("the view is not the whole picture");
+                return;
+            }
+            benchmark::DoNotOptimize(decoded.value().pixels.pixels.data());
+            continue;
+        }
         Result<Pixel_Image> decoded = decoder.Load_Picture(path);
         if (!decoded) {
             bench.SkipWithError(decoded.message().c_str());
@@ -52,6 +69,15 @@ BENCHMARK(BM_Load_Picture_Large)->Unit(benchmark::kMillisecond);
 
 void BM_Load_Picture_Large_Bmp(benchmark::State& bench) { Load_Picture(bench, Bmp()); }
 BENCHMARK(BM_Load_Picture_Large_Bmp)->Unit(benchmark::kMillisecond);
+
+void BM_Load_Picture_View_Large(benchmark::State& bench) { Load_Picture(bench, Jpeg(), true); }
+BENCHMARK(BM_Load_Picture_View_Large)->Unit(benchmark::kMillisecond);
+
+void BM_Load_Picture_Large_Png(benchmark::State& bench) { Load_Picture(bench, Png()); }
+BENCHMARK(BM_Load_Picture_Large_Png)->Unit(benchmark::kMillisecond);
+
+void BM_Load_Picture_View_Large_Png(benchmark::State& bench) { Load_Picture(bench, Png(), true); }
+BENCHMARK(BM_Load_Picture_View_Large_Png)->Unit(benchmark::kMillisecond);
 
 void Decode_Picture(benchmark::State& bench, Picture_On_Disk& picture) {
     if (!picture.ok) {

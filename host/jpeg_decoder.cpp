@@ -1,12 +1,16 @@
 // JPEG through libjpeg-turbo with its default decoding (accurate integer transform, smooth
 // upsampling), as viewers decode it. Of an area only its rectangle is decoded
-// (jpeg_crop_scanline, jpeg_skip_scanlines), mapped through the EXIF orientation.
+// (jpeg_crop_scanline, jpeg_skip_scanlines), mapped through the EXIF orientation, so an area
+// of a picture far larger than the limit still decodes; the library's own memory is held to
+// what the limit leaves.
 
 #include "format_decoders.h"
 
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+// The library's error codes, to tell its memory limit from damage.
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -154,6 +158,7 @@ struct Jpeg_Job {
     jpeg_error_mgr errors{};
     std::string_view bytes;
     bool ended_early = false;
+    bool over_limit = false; // the library's memory would pass what it was given
     std::jmp_buf jump;
 };
 
@@ -185,7 +190,10 @@ void Skip_Input(j_decompress_ptr info, long count) {
 }
 
 [[noreturn]] void On_Error(j_common_ptr info) {
-    std::longjmp(static_cast<Jpeg_Job*>(info->client_data)->jump, 1);
+    auto* job = static_cast<Jpeg_Job*>(info->client_data);
+    const int code = info->err->msg_code;
+    job->over_limit = code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY;
+    std::longjmp(job->jump, 1);
 }
 
 void On_Message(j_common_ptr) {}
@@ -232,6 +240,16 @@ bool Read_Header(Jpeg_Decode& d) {
         d.info.out_color_space = JCS_EXT_BGRA;
         break;
     }
+    jpeg_calc_output_dimensions(&d.info);
+    return true;
+}
+
+// Output at 1 / 2^halvings of the stored size.
+bool Scale_Output(Jpeg_Decode& d, int halvings) {
+    if (setjmp(d.job.jump))
+        return false;
+    d.info.scale_num = 1;
+    d.info.scale_denom = 1u << halvings;
     jpeg_calc_output_dimensions(&d.info);
     return true;
 }
@@ -287,8 +305,13 @@ bool Read_Rows(Jpeg_Decode& d, Rect stored, bool whole, JSAMPLE* row, Pixel_Imag
         jpeg_crop_scanline(&d.info, &left, &width);
         first_column = JDIMENSION(stored.left) - left;
         skipped = std::max(0, stored.top - block_height);
-        if (skipped > 0)
-            jpeg_skip_scanlines(&d.info, JDIMENSION(skipped));
+        // In steps, so that a file that ends far above the area is given up where it ends
+        // rather than made up row by row down to it.
+        constexpr int skip_step = 1024;
+        for (int done = 0; done < skipped && !d.job.ended_early; done += skip_step)
+            jpeg_skip_scanlines(&d.info, JDIMENSION(std::min(skip_step, skipped - done)));
+        if (d.job.ended_early)
+            return false;
         for (int y = skipped; y < stored.top; ++y) {
             JSAMPROW target = row;
             if (jpeg_read_scanlines(&d.info, &target, 1) != 1)
@@ -307,6 +330,24 @@ bool Read_Rows(Jpeg_Decode& d, Rect stored, bool whole, JSAMPLE* row, Pixel_Imag
     if (whole)
         jpeg_finish_decompress(&d.info);
     return true;
+}
+
+// The whole picture's coefficients, which a picture of several scans (progressive ones) keeps
+// while it is decoded, whatever part of it is asked for; none for a single scan.
+std::int64_t Coefficient_Bytes(jpeg_decompress_struct& info) {
+    if (!jpeg_has_multiple_scans(&info))
+        return 0;
+    std::int64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const auto round_up = [](std::int64_t n, std::int64_t step) {
+            return (n + step - 1) / step * step;
+        };
+        bytes += round_up(component.width_in_blocks, component.h_samp_factor) *
+                 round_up(component.height_in_blocks, component.v_samp_factor) *
+                 std::int64_t(sizeof(JBLOCK));
+    }
+    return bytes;
 }
 
 // Shows the stored pixels as the orientation asks, the turned copy made once.
@@ -365,34 +406,50 @@ Result<Picture_Part> Decode_Jpeg(const std::string& path, const Picture_File& fi
         }
     } release{d};
     const auto failed = [&] {
-        return Refuse_Picture(path,
-                              d.job.ended_early ? Ends_Early() : Damaged_Or_Unreadable("JPEG"));
+        return Refuse_Picture(path, d.job.over_limit    ? Too_Large_To_Decode()
+                                    : d.job.ended_early ? Ends_Early()
+                                                        : Damaged_Or_Unreadable("JPEG"));
     };
     if (!Read_Header(d))
         return failed();
     d.orientation = Orientation_Of(d.info);
 
-    const int stored_width = int(d.info.output_width), stored_height = int(d.info.output_height);
-    if (Status size = Check_Stated_Size(path, stored_width, stored_height); !size)
+    const int full_width = int(d.info.output_width), full_height = int(d.info.output_height);
+    // A picture of several scans keeps all of its coefficients, also for a view.
+    const std::int64_t library = Coefficient_Bytes(d.info);
+    const int halvings = Reduction_For(request, full_width, full_height,
+                                       library + std::int64_t(full_width) * 4 + file.Bytes_Held());
+    if (Status size = halvings > 0 ? Check_Has_Pixels(path, full_width, full_height)
+                                   : Check_Size_For(request, path, full_width, full_height);
+        !size)
         return size;
+    // A view of a picture too large to hold: the transform gives each block's pixels at a
+    // half, a quarter or an eighth of their size, so the whole picture never exists at once.
+    if (halvings > 0 && !Scale_Output(d, halvings))
+        return failed();
+    const int stored_width = int(d.info.output_width), stored_height = int(d.info.output_height);
     const Turn turn = Turn_Of(d.orientation);
-    const int width = turn.quarter ? stored_height : stored_width;
-    const int height = turn.quarter ? stored_width : stored_height;
+    const int width = turn.quarter ? full_height : full_width;
+    const int height = turn.quarter ? full_width : full_height;
     Picture_Part part;
     part.picture_width = width;
     part.picture_height = height;
+    part.reduction_log2 = halvings;
     part.placed = Area_Needed(request, width, height);
     if (part.placed.Empty())
         return part;
     const bool whole = part.placed == Rect{0, 0, width, height};
-    const Rect stored = Stored_Rect(part.placed, stored_width, stored_height, turn);
-    const std::int64_t ours = std::int64_t(part.placed.width) * part.placed.height * 4;
+    const Rect stored = halvings > 0
+                            ? Rect{0, 0, stored_width, stored_height}
+                            : Stored_Rect(part.placed, stored_width, stored_height, turn);
+    const std::int64_t ours = std::int64_t(stored.width) * stored.height * 4;
     const std::int64_t row_bytes = std::int64_t(stored_width) * 4;
-    if (Status fits =
-            Check_Peak_Bytes(path, stored_width, stored_height,
-                             (turn.quarter ? 2 * ours : ours) + row_bytes + file.Bytes_Held());
-        !fits)
+    const std::int64_t held = (turn.quarter ? 2 * ours : ours) + row_bytes + file.Bytes_Held();
+    if (Status fits = Check_Peak_Bytes(path, full_width, full_height, held + library); !fits)
         return fits;
+    // What the library asks for beyond that (a hostile file's stated scans) fails instead of
+    // taking the machine's memory.
+    d.info.mem->max_memory_to_use = long(std::max<std::int64_t>(Decode_Limit_Bytes - held, 0));
 
     part.pixels = Pixel_Image(stored.width, stored.height);
     std::vector<JSAMPLE> row(std::size_t(row_bytes) + 64);

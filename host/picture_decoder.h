@@ -16,6 +16,9 @@ struct Picture_Part {
     /// Where `pixels` lie, in picture pixels; empty when the area misses the picture.
     Rect placed;
     Pixel_Image pixels;
+    /// 0 for every exact decode; k for a view's reduced decode, whose pixels hold one pixel
+    /// for each 2^k x 2^k block of `placed` (the last ones of a row or column for what is left).
+    int reduction_log2 = 0;
 };
 
 /// The area wanted, in picture pixels, chosen once the picture's size is known.
@@ -38,15 +41,15 @@ public:
     virtual Result<Picture_Part> Load_Picture_Part(const std::string& path,
                                                    const Area_For_Size& area_for) {
         (void)area_for;
-        Result<Pixel_Image> whole = Load_Picture(path);
-        if (!whole)
-            return whole.status();
-        Picture_Part part;
-        part.picture_width = whole.value().width;
-        part.picture_height = whole.value().height;
-        part.placed = {0, 0, part.picture_width, part.picture_height};
-        part.pixels = std::move(whole).value();
-        return part;
+        return Whole_Part(path);
+    }
+
+    /// The whole picture for a view: as Load_Picture gives it when it fits the memory limit,
+    /// else, where the decoder can, reduced as it is read (see View_Reduction_Log2) so that
+    /// only a view of it is held; exact areas come from Load_Picture_Part. This form is
+    /// Load_Picture's.
+    virtual Result<Picture_Part> Load_Picture_View(const std::string& path) {
+        return Whole_Part(path);
     }
 
     /// Every frame of the picture as a viewer shows them one after another, each at least the
@@ -63,6 +66,20 @@ public:
         std::vector<Picture_Part> frames;
         frames.push_back(std::move(part).value());
         return frames;
+    }
+
+protected:
+    /// Load_Picture's picture as a part placed over all of it.
+    Result<Picture_Part> Whole_Part(const std::string& path) {
+        Result<Pixel_Image> whole = Load_Picture(path);
+        if (!whole)
+            return whole.status();
+        Picture_Part part;
+        part.picture_width = whole.value().width;
+        part.picture_height = whole.value().height;
+        part.placed = {0, 0, part.picture_width, part.picture_height};
+        part.pixels = std::move(whole).value();
+        return part;
     }
 
 private:

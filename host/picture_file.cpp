@@ -320,13 +320,19 @@ std::int64_t Whole_MiB(std::int64_t bytes) { return (bytes + (1 << 20) - 1) >> 2
 
 } // namespace
 
-Status Check_Stated_Size(const std::string& path, std::int64_t width, std::int64_t height) {
+Status Check_Has_Pixels(const std::string& path, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         return Refuse_Picture(
             path, Message(TAVIMO_TEXT("Picture_File",
                                       "the picture is damaged: it has no pixels (%1 x %2)."))
                       .Arg(width)
                       .Arg(height));
+    return Status::Ok();
+}
+
+Status Check_Stated_Size(const std::string& path, std::int64_t width, std::int64_t height) {
+    if (Status pixels = Check_Has_Pixels(path, width, height); !pixels)
+        return pixels;
     // Each side is below 2^32, so the product cannot overflow.
     if (width * height > Decode_Limit_Bytes / 4)
         return Refuse_Picture(
@@ -337,6 +343,18 @@ Status Check_Stated_Size(const std::string& path, std::int64_t width, std::int64
                 .Arg(height)
                 .Arg(Decode_Limit_MiB));
     return Status::Ok();
+}
+
+Status Check_Size_For(const Decode_Request& request, const std::string& path, std::int64_t width,
+                      std::int64_t height) {
+    return request.area_for ? Check_Has_Pixels(path, width, height)
+                            : Check_Stated_Size(path, width, height);
+}
+
+Message Too_Large_To_Decode() {
+    return Message(TAVIMO_TEXT("Picture_File",
+                               "the picture is too large to decode (more than %1 MiB at once)."))
+        .Arg(Decode_Limit_MiB);
 }
 
 Status Check_Peak_Bytes(const std::string& path, std::int64_t width, std::int64_t height,
@@ -350,6 +368,25 @@ Status Check_Peak_Bytes(const std::string& path, std::int64_t width, std::int64_
                   .Arg(height)
                   .Arg(Whole_MiB(peak))
                   .Arg(Decode_Limit_MiB));
+}
+
+int View_Reduction_Log2(std::int64_t width, std::int64_t height, std::int64_t beside) {
+    if (width * height * 4 + beside <= Decode_Limit_Bytes)
+        return 0;
+    int halvings = 1;
+    for (; halvings < 3; ++halvings) {
+        const std::int64_t step = std::int64_t(1) << halvings;
+        if (((width + step - 1) / step) * ((height + step - 1) / step) * 4 <= Most_View_Bytes)
+            break;
+    }
+    return halvings;
+}
+
+int Reduction_For(const Decode_Request& request, std::int64_t width, std::int64_t height,
+                  std::int64_t beside) {
+    if (request.area_for || !request.reduce_to_fit || width <= 0 || height <= 0)
+        return 0;
+    return View_Reduction_Log2(width, height, beside);
 }
 
 Rect Area_Needed(const Decode_Request& request, int width, int height) {

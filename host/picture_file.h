@@ -18,6 +18,15 @@
 inline constexpr int Decode_Limit_MiB = 512;
 inline constexpr std::int64_t Decode_Limit_Bytes = std::int64_t(Decode_Limit_MiB) << 20;
 
+/// A view of a picture too large to hold whole is reduced until it takes no more than this.
+inline constexpr std::int64_t Most_View_Bytes = std::int64_t(128) << 20;
+
+/// How many halvings (0 to 3, that is 1/1 to 1/8) a view of the whole picture takes: none when
+/// the picture, with `beside` bytes that its decode holds as well, fits the limit, else the
+/// fewest that bring it within Most_View_Bytes (3 when none does, which the peak's check then
+/// refuses).
+int View_Reduction_Log2(std::int64_t width, std::int64_t height, std::int64_t beside = 0);
+
 /// A picture file's bytes, mapped (or, for files of the system's own that report no size, read
 /// whole), held for as long as this lives. A file cut short under the mapping reads as zeros
 /// past its new end instead of ending the program; `Changed` then tells.
@@ -71,6 +80,12 @@ Message Damaged_Or_Unreadable(std::string_view kind);
 /// A picture's stated size against the limit: too large for the program's copy alone, or no
 /// pixels at all. Sides are as the header states them, before anything trusts them.
 Status Check_Stated_Size(const std::string& path, std::int64_t width, std::int64_t height);
+/// Only whether the picture has pixels at all: for a reader that holds no more than an area,
+/// whose peak `Check_Peak_Bytes` weighs instead of the whole picture's size.
+Status Check_Has_Pixels(const std::string& path, std::int64_t width, std::int64_t height);
+
+/// The reason for a decode that the library itself found would pass the limit.
+Message Too_Large_To_Decode();
 /// The most bytes alive at once on the way to the program's picture against the limit.
 Status Check_Peak_Bytes(const std::string& path, std::int64_t width, std::int64_t height,
                         std::int64_t peak);
@@ -96,7 +111,19 @@ constexpr unsigned Narrow_16(unsigned c16) { return (c16 * 255u + 32767u) / 6553
 struct Decode_Request {
     bool mark_transparent = false;
     const Area_For_Size* area_for = nullptr;
+    /// With no area: a picture too large to hold whole comes reduced for a view (see
+    /// View_Reduction_Log2) where the reader can reduce it as it reads, instead of refused.
+    bool reduce_to_fit = false;
 };
+
+/// The halvings this request's whole decode of a picture of this size takes: 0 unless it asks
+/// to be reduced to fit.
+int Reduction_For(const Decode_Request& request, std::int64_t width, std::int64_t height,
+                  std::int64_t beside = 0);
+
+/// Check_Stated_Size for a request of the whole picture, Check_Has_Pixels for one of an area.
+Status Check_Size_For(const Decode_Request& request, const std::string& path, std::int64_t width,
+                      std::int64_t height);
 
 /// The area a request needs of a picture of this size, within it.
 Rect Area_Needed(const Decode_Request& request, int width, int height);

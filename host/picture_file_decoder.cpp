@@ -58,6 +58,13 @@ Result<Picture_Part> Picture_File_Decoder::Load_Picture_Part(const std::string& 
     return Decode(path, request);
 }
 
+Result<Picture_Part> Picture_File_Decoder::Load_Picture_View(const std::string& path) {
+    Decode_Request request;
+    request.mark_transparent = Marks_Transparent_Pixels();
+    request.reduce_to_fit = true;
+    return Decode(path, request);
+}
+
 Result<std::vector<Picture_Part>>
 Picture_File_Decoder::Load_Picture_Frames(const std::string& path, const Area_For_Size& area_for,
                                           int most_frames) {

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
@@ -143,10 +144,45 @@ struct Png_Decode {
     bool rows_match = true;
     Rect area;
     Pixel_Image* out = nullptr;
-    png_bytep stored = nullptr; // an interlaced picture's rows, all of them
+    png_bytep stored = nullptr; // an interlaced picture's rows, those of the area
     int height = 0;
     bool done = false;
+    // A view reduced by 2^halvings: each row in full, then added into the sums of its row of
+    // blocks (red, green, blue and the marked pixels, per block column).
+    int halvings = 0;
+    Colour* full_row = nullptr;
+    std::uint32_t* sums = nullptr;
 };
+
+// Adds a row of the picture into its row of blocks, and once the block row is complete (or
+// the picture ends) writes each block's mean, marked when at least half of it is.
+void Reduce_Row(Png_Decode& d, int y) {
+    const int step = 1 << d.halvings;
+    const int width = d.area.width;
+    const int columns = d.out->width;
+    for (int x = 0; x < width; ++x) {
+        const Colour c = d.full_row[x];
+        std::uint32_t* sum = d.sums + 4 * (x >> d.halvings);
+        sum[0] += (c >> 16) & 0xFF;
+        sum[1] += (c >> 8) & 0xFF;
+        sum[2] += c & 0xFF;
+        sum[3] += Is_Marked_Transparent(c) ? 1 : 0;
+    }
+    const int in_block = y % step + 1;
+    if (in_block != step && y + 1 != d.height)
+        return;
+    Colour* out = d.out->Row(y >> d.halvings);
+    for (int column = 0; column < columns; ++column) {
+        std::uint32_t* sum = d.sums + 4 * column;
+        const std::uint32_t count =
+            std::uint32_t(std::min(step, width - column * step)) * std::uint32_t(in_block);
+        const Colour c = Make_Colour(int((sum[0] + count / 2) / count),
+                                     int((sum[1] + count / 2) / count),
+                                     int((sum[2] + count / 2) / count));
+        out[column] = 2 * sum[3] >= count ? Marked_Transparent(c) : c;
+        sum[0] = sum[1] = sum[2] = sum[3] = 0;
+    }
+}
 
 Png_Decode* Decode_Of(png_structp png) {
     return static_cast<Png_Decode*>(png_get_progressive_ptr(png));
@@ -199,14 +235,19 @@ void On_Row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
     if (d.interlaced) {
         // Every pass calls for every row of the picture (without pixels where the pass has
         // none), so the last pass's last row is the end.
-        if (row)
-            png_progressive_combine_row(png, d.stored + std::size_t(y) * d.row_bytes, row);
+        // Each pass adds to the rows of the earlier ones; only the area's rows are kept.
+        if (row && y >= d.area.top && y < d.area.Bottom())
+            png_progressive_combine_row(
+                png, d.stored + std::size_t(y - d.area.top) * d.row_bytes, row);
         d.done = pass == 6 && y + 1 == d.height;
         return;
     }
     if (!row)
         return;
-    if (y >= d.area.top && y < d.area.Bottom())
+    if (d.halvings > 0) {
+        Convert_Row(d.rules, row, 0, d.area.width, d.full_row);
+        Reduce_Row(d, y);
+    } else if (y >= d.area.top && y < d.area.Bottom())
         Convert_Row(d.rules, row, d.area.left, d.area.width, d.out->Row(y - d.area.top));
     // Rows below the area are never read: the data after them is not even inflated.
     if (y + 1 >= d.area.Bottom())
@@ -270,22 +311,36 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
                                                                     : 1;
     d.row_bytes = std::size_t(width) * std::size_t(channels) * (depth == 16 ? 2 : 1);
 
-    if (Status size = Check_Stated_Size(path, width, height); !size)
+    // An interlaced picture's passes need its rows in full before any row is whole: it is
+    // held as it is or not at all.
+    d.halvings = d.interlaced ? 0 : Reduction_For(request, width, height);
+    if (Status size = d.halvings > 0 ? Check_Has_Pixels(path, width, height)
+                                     : Check_Size_For(request, path, width, height);
+        !size)
         return size;
     Picture_Part part;
     part.picture_width = int(width);
     part.picture_height = int(height);
+    part.reduction_log2 = d.halvings;
     part.placed = Area_Needed(request, part.picture_width, part.picture_height);
     if (part.placed.Empty())
         return part;
-    const std::int64_t stored =
-        d.interlaced ? std::int64_t(d.row_bytes) * height : std::int64_t(d.row_bytes);
+    const int block = 1 << d.halvings;
+    const int held_width = (part.placed.width + block - 1) / block;
+    const int held_height = (part.placed.height + block - 1) / block;
+    const std::int64_t stored = std::int64_t(d.row_bytes) * (d.interlaced ? part.placed.height : 1);
+    const std::int64_t reducing =
+        d.halvings > 0 ? std::int64_t(width) * 4 + std::int64_t(held_width) * 16 : 0;
     const std::int64_t peak =
-        std::int64_t(part.placed.width) * part.placed.height * 4 + stored + file.Bytes_Held();
+        std::int64_t(held_width) * held_height * 4 + stored + reducing + file.Bytes_Held();
     if (Status fits = Check_Peak_Bytes(path, width, height, peak); !fits)
         return fits;
 
-    part.pixels = Pixel_Image(part.placed.width, part.placed.height);
+    part.pixels = Pixel_Image(held_width, held_height);
+    std::vector<Colour> full_row(d.halvings > 0 ? std::size_t(width) : 0);
+    std::vector<std::uint32_t> sums(d.halvings > 0 ? std::size_t(held_width) * 4 : 0);
+    d.full_row = full_row.data();
+    d.sums = sums.data();
     std::vector<png_byte> all(d.interlaced ? static_cast<std::size_t>(stored) : 0);
     d.area = part.placed;
     d.out = &part.pixels;
@@ -302,7 +357,7 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
         return damaged();
     if (d.interlaced)
         for (int y = 0; y < part.placed.height; ++y)
-            Convert_Row(d.rules, d.stored + std::size_t(part.placed.top + y) * d.row_bytes,
+            Convert_Row(d.rules, d.stored + std::size_t(y) * d.row_bytes,
                         part.placed.left, part.placed.width, part.pixels.Row(y));
     return part;
 }

@@ -218,6 +218,14 @@ void Main_Window::Build_Controls() {
     Empty_Hint_->setObjectName(QStringLiteral("Empty_View_Hint"));
     Empty_Hint_->setAlignment(Qt::AlignCenter);
     Empty_Hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Over the view's corner while it shows a picture too large to hold through a reduced
+    // decode; the files are made from the picture's own pixels all the same.
+    Reduced_Note_ = new QLabel(Picture_View_);
+    Reduced_Note_->setObjectName(QStringLiteral("Reduced_View_Note"));
+    Reduced_Note_->setAutoFillBackground(true);
+    Reduced_Note_->setMargin(3);
+    Reduced_Note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Reduced_Note_->hide();
 
     Toolbar_ = new Toolbar_Row(Body_);
 
@@ -903,15 +911,28 @@ void Main_Window::Picture_Loaded() {
 }
 
 void Main_Window::Show_Title() {
-    const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
-    if (!state_.Picture_Loaded || !picture) {
+    const bool reduced = state_.Picture_Loaded && cache_.Get() && cache_.Reduction_Log2() > 0;
+    Reduced_Note_->setText(
+        reduced ? tr("View reduced to 1/%1; the sprite is made from the full picture")
+                      .arg(1 << cache_.Reduction_Log2())
+                : QString());
+    Reduced_Note_->adjustSize();
+    Reduced_Note_->setVisible(reduced);
+    if (!state_.Picture_Loaded || !cache_.Get()) {
         setWindowTitle(QStringLiteral("Tavimo"));
         return;
     }
-    setWindowTitle(tr("%1 (%2 \u00d7 %3) \u2013 Tavimo")
-                       .arg(QFileInfo(loaded_path_).fileName())
-                       .arg(picture->width)
-                       .arg(picture->height));
+    const QString name = QFileInfo(loaded_path_).fileName();
+    // The picture's own size, also where the view shows it reduced.
+    if (cache_.Reduction_Log2() > 0)
+        setWindowTitle(tr("%1 (%2 \u00d7 %3, view reduced to 1/%4) \u2013 Tavimo")
+                           .arg(name)
+                           .arg(cache_.Width())
+                           .arg(cache_.Height())
+                           .arg(1 << cache_.Reduction_Log2()));
+    else
+        setWindowTitle(
+            tr("%1 (%2 \u00d7 %3) \u2013 Tavimo").arg(name).arg(cache_.Width()).arg(cache_.Height()));
 }
 
 void Main_Window::Refresh_Pointer() {

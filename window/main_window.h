@@ -143,6 +143,7 @@ private:
     Shown_Sprite_File shown_file_;
     QLabel* Status_Message_ = nullptr;
     QLabel* Empty_Hint_ = nullptr;
+    QLabel* Reduced_Note_ = nullptr;
     QSettings* settings_ = nullptr;
     /// Told once that the settings cannot be written.
     bool settings_refused_ = false;

@@ -30,10 +30,8 @@ bool Is_Gif_File(const std::string& path) {
 } // namespace
 
 void Main_Window::Take_Picture_Kind() {
-    const std::shared_ptr<const Pixel_Image>& picture = cache_.Get();
     if (state_.Picture_Loaded && Is_Gif_File(state_.Image_Path))
-        gif_.Take_Animation(state_.Image_Path, picture ? picture->width : 0,
-                            picture ? picture->height : 0);
+        gif_.Take_Animation(state_.Image_Path, cache_.Width(), cache_.Height());
     else
         gif_.Forget();
     if (gif_busy_) {

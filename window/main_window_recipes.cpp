@@ -81,8 +81,7 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     // A picture that cannot be loaded is reported by the load, and nothing changes.
     if (!shown && !Open_Picture(picture))
         return;
-    const std::shared_ptr<const Pixel_Image>& image = cache_.Get();
-    const Area_Settings settings = Area_Settings_Of(choice, image->width, image->height);
+    const Area_Settings settings = Area_Settings_Of(choice, cache_.Width(), cache_.Height());
     // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
     // history there.
     const Area_Settings before = undo_seen_;

@@ -14,6 +14,16 @@ Picture Shown_Picture(const Window_Surface& surface) {
     return Picture::Whole(surface.Clean_Scene().picture);
 }
 
+Result<Picture> Exact_Picture(const Window_Surface& surface, const Rect& area) {
+    const Scene& scene = surface.Clean_Scene();
+    if (!scene.areas)
+        return Shown_Picture(surface);
+    Result<std::shared_ptr<const Picture_Part>> part = scene.areas->Part_For(area);
+    if (!part)
+        return part.status();
+    return Picture::Of_Part(std::move(part).value());
+}
+
 bool Preview_Still_Shows_The_Area(const Editor_State& state) {
     return state.Preview && state.Preview->made_of == state.Sprite;
 }
@@ -64,9 +74,11 @@ void Paint_Preview_Levels(Editor_State& state, Window_Surface& surface) {
 
 Sprite_Levels Paint_Preview(Editor_State& state, Window_Surface& surface, Action_Buttons* buttons,
                             const Picture* frame) {
+    Result<Picture> picture = frame ? Result<Picture>(*frame) : Exact_Picture(surface, Sprite_Area(state));
     Result<Sprite_Levels> converted =
-        Convert_Area(frame ? *frame : Shown_Picture(surface), state.Sprite.left, state.Sprite.top,
-                     Settings_Of(state), Background_Colour);
+        picture ? Convert_Area(picture.value(), state.Sprite.left, state.Sprite.top,
+                               Settings_Of(state), Background_Colour)
+                : Result<Sprite_Levels>(picture.status());
     if (buttons)
         buttons->Set_Create_Sprite_Visible(true);
     if (!converted) {
@@ -93,6 +105,10 @@ Status Create_Sprite_File(Editor_State& state, Window_Surface& surface, const Cl
         state.Sprite.frames.Count() > 1 || (state.Sprite.gif_frames && gif_frames.size() != 1);
     const bool other_frame = state.Sprite.gif_frames && sheet && shown_frame > 0 &&
                              static_cast<std::size_t>(shown_frame) < gif_frames.size();
+    // A picture shown reduced whose area can no longer be read writes nothing.
+    if (!other_frame && !(state.Sprite.gif_frames && sheet))
+        if (Result<Picture> exact = Exact_Picture(surface, Sprite_Area(state)); !exact)
+            return exact.status();
     const Sprite_Levels levels =
         Paint_Preview(state, surface, buttons,
                       other_frame ? &gif_frames[static_cast<std::size_t>(shown_frame)] : nullptr);

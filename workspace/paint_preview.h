@@ -18,6 +18,11 @@ Conversion_Settings Settings_Of(const Editor_State& state);
 /// the view shows; none when no picture is loaded.
 Picture Shown_Picture(const Window_Surface& surface);
 
+/// The clean picture with at least `area`'s pixels exact (in picture pixels): the shown one,
+/// or for a picture shown reduced, the area read from its file at full size, with the
+/// decoder's refusal when that fails.
+Result<Picture> Exact_Picture(const Window_Surface& surface, const Rect& area);
+
 /// Converts the sprite area (in picture pixels) from the clean picture and the background beyond
 /// it with the state's options and paints it in place through the view: one uniform block of
 /// grey 64 x level per sprite pixel, s x s picture pixels large, exactly over the area; keeps

@@ -18,6 +18,20 @@ constexpr std::string_view Separators = "/";
 
 bool Is_Separator(char c) { return Separators.find(c) != std::string_view::npos; }
 
+// The decoded view into the cache: whole, or reduced with its exact areas read from the file.
+void Keep_Picture(Workspace& workspace, const std::string& path, Picture_Part decoded) {
+    auto pixels = std::make_shared<const Pixel_Image>(std::move(decoded.pixels));
+    if (decoded.reduction_log2 == 0) {
+        workspace.cache.Put(std::move(pixels));
+        return;
+    }
+    workspace.cache.Put_Reduced(std::move(pixels), decoded.picture_width, decoded.picture_height,
+                                decoded.reduction_log2,
+                                std::make_shared<Picture_Areas>(workspace.decoder, path,
+                                                                decoded.picture_width,
+                                                                decoded.picture_height));
+}
+
 } // namespace
 
 std::string Join_Picture_Path(const std::string& directory, const std::string& file_name) {
@@ -55,7 +69,7 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
                          const std::string& file_name) {
     const std::string image_path = Join_Picture_Path(directory, file_name);
     // Decode before touching any state, so a failed load changes nothing.
-    Result<Pixel_Image> decoded = workspace.decoder.Load_Picture(image_path);
+    Result<Picture_Part> decoded = workspace.decoder.Load_Picture_View(image_path);
     if (!decoded) {
         workspace.view.Report_Failure(decoded.status());
         return decoded.status();
@@ -66,12 +80,11 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
     state.Sprite_Path = Derive_Sprite_Path(image_path);
 
     // One decoded picture serves the picture area and the clean copy alike.
-    auto picture = std::make_shared<const Pixel_Image>(std::move(decoded).value());
-    workspace.cache.Put(picture);
+    Keep_Picture(workspace, image_path, std::move(decoded).value());
 
     const Picture_Placement placed =
-        Centre_Picture(workspace.view.Picture_Room(), picture->width, picture->height,
-                       state.Sprite.width, state.Sprite.height);
+        Centre_Picture(workspace.view.Picture_Room(), workspace.cache.Width(),
+                       workspace.cache.Height(), state.Sprite.width, state.Sprite.height);
     state.Sprite.left = placed.sprite_left;
     state.Sprite.top = placed.sprite_top;
     workspace.view.Set_Preview_Sprite_Visible(true);
@@ -93,10 +106,10 @@ Status Reload_Picture_File(Workspace& workspace) {
     Editor_State& state = workspace.state;
     if (!state.Picture_Loaded)
         return Status::Ok();
-    Result<Pixel_Image> decoded = workspace.decoder.Load_Picture(state.Image_Path);
+    Result<Picture_Part> decoded = workspace.decoder.Load_Picture_View(state.Image_Path);
     if (!decoded)
         return decoded.status();
-    workspace.cache.Put(std::make_shared<const Pixel_Image>(std::move(decoded).value()));
+    Keep_Picture(workspace, state.Image_Path, std::move(decoded).value());
     // The preview was converted from the pixels that were replaced.
     state.Preview.reset();
     Show_Picture(workspace, workspace.surface.Clean_Scene().Current_View());

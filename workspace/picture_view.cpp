@@ -71,16 +71,16 @@ void Moved_By_User(Workspace& workspace, const View_Transform& view) {
 } // namespace
 
 View_Transform Held_In_Room(const Workspace& workspace, const View_Transform& view) {
-    const auto& picture = workspace.cache.Get();
-    if (!picture || !workspace.state.Picture_Loaded)
+    const Picture_Cache& picture = workspace.cache;
+    if (!picture.Get() || !workspace.state.Picture_Loaded)
         return view;
     // Scroll bars show as soon as the picture reaches past the room; what they cover does not
     // count as shown.
     const Rect room = workspace.view.Picture_Uncovered_Room();
     const int dx =
-        Held_Step(view.Window_X(0), view.Window_X(picture->width), room.left, room.Right());
+        Held_Step(view.Window_X(0), view.Window_X(picture.Width()), room.left, room.Right());
     const int dy =
-        Held_Step(view.Window_Y(0), view.Window_Y(picture->height), room.top, room.Bottom());
+        Held_Step(view.Window_Y(0), view.Window_Y(picture.Height()), room.top, room.Bottom());
     return view.Panned(dx, dy);
 }
 
@@ -89,7 +89,7 @@ void Show_Picture(Workspace& workspace, const View_Transform& view) {
     // Everything drawn is repainted from the picture below: a preview goes on again after.
     surface.Forget_Preview_Painting();
     const View_Transform before = surface.Clean_Scene().Current_View();
-    Scene scene = Scene::Showing(workspace.cache.Get(), view);
+    Scene scene = Scene::Showing(workspace.cache, view);
     scene.background = surface.Clean_Scene().background;
     const std::int64_t dx = view.Origin_X - before.Origin_X;
     const std::int64_t dy = view.Origin_Y - before.Origin_Y;
@@ -134,20 +134,20 @@ void Zoom_View_About_Centre(Workspace& workspace, int steps) {
 }
 
 void Fit_View(Workspace& workspace) {
-    const auto& picture = workspace.cache.Get();
-    if (!picture)
+    const Picture_Cache& picture = workspace.cache;
+    if (!picture.Get())
         return;
     const Rect room = Room_Of(workspace);
     int zoom = View_Transform::Max_Zoom_Log2;
     for (; zoom > View_Transform::Min_Zoom_Log2; --zoom) {
         const View_Transform at{0, 0, zoom};
-        if (at.Window_X(picture->width) <= room.width &&
-            at.Window_Y(picture->height) <= room.height)
+        if (at.Window_X(picture.Width()) <= room.width &&
+            at.Window_Y(picture.Height()) <= room.height)
             break;
     }
     const View_Transform at{0, 0, zoom};
-    const int left = room.left + (room.width - at.Window_X(picture->width)) / 2;
-    const int top = room.top + (room.height - at.Window_Y(picture->height)) / 2;
+    const int left = room.left + (room.width - at.Window_X(picture.Width())) / 2;
+    const int top = room.top + (room.height - at.Window_Y(picture.Height())) / 2;
     View_Transform fitted = View_Transform::At(left, top);
     fitted.Zoom_Log2 = zoom;
     Moved_By_User(workspace, fitted);
@@ -223,8 +223,8 @@ bool Centre_Frame_At(Workspace& workspace, int x, int y) {
 void Window_Resized(Workspace& workspace, const Rect& old_room) {
     // The surface took its new size showing the picture alone: a preview is painted again.
     workspace.surface.Forget_Preview_Painting();
-    const auto& picture = workspace.cache.Get();
-    if (!picture || !workspace.state.Picture_Loaded) {
+    const Picture_Cache& picture = workspace.cache;
+    if (!picture.Get() || !workspace.state.Picture_Loaded) {
         Show_Frame(workspace);
         return;
     }
@@ -232,7 +232,7 @@ void Window_Resized(Workspace& workspace, const Rect& old_room) {
     const Rect room = Room_Of(workspace);
     if (!workspace.state.View_Moved) {
         const Picture_Placement placed =
-            Centre_Picture(room, picture->width, picture->height, 0, 0);
+            Centre_Picture(room, picture.Width(), picture.Height(), 0, 0);
         view = View_Transform::At(placed.picture_left, placed.picture_top);
     } else {
         // The point in the room's middle stays there.

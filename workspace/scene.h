@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/colour.h"
+#include "host/picture_cache.h"
 #include "host/pixel_image.h"
 #include "host/rect.h"
 #include "view_transform.h"
@@ -19,6 +20,11 @@ struct Scene {
     /// How picture pixels map to the window. At 100 % the picture lies at picture_area's
     /// corner; at other zooms picture_area must be the one Showing gives.
     View_Transform view;
+    /// 0 when `picture` holds the picture's own pixels; k when it is a view reduced by 2^k on
+    /// each side, each of its pixels shown over the 2^k x 2^k picture pixels it stands for.
+    int reduction_log2 = 0;
+    /// Where the exact pixels of a reduced picture come from; none for a picture held whole.
+    std::shared_ptr<Picture_Areas> areas;
 
     /// The view in effect: at 100 % the picture lies at picture_area's corner whatever the
     /// stored view says (a fraction of a pixel in it maps the same pixels), so a scene given
@@ -27,6 +33,8 @@ struct Scene {
 
     /// The scene showing `picture` through `view`, its area where the view puts it.
     static Scene Showing(std::shared_ptr<const Pixel_Image> picture, const View_Transform& view);
+    /// The scene showing the cache's picture, whole or reduced, at its own size.
+    static Scene Showing(const Picture_Cache& cache, const View_Transform& view);
 
     /// The clean colour at a window pixel.
     Colour At(int x, int y) const;

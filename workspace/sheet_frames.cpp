@@ -118,7 +118,10 @@ Result<Area_Conversion> Convert_Sheet_Frame(const Editor_State& state,
     const std::vector<Rect> areas = Sheet_Frame_Areas(state);
     const Rect& area =
         areas[static_cast<std::size_t>(std::clamp(frame, 0, static_cast<int>(areas.size()) - 1))];
-    return Convert_Area_With_Means(Shown_Picture(surface), area.left, area.top, Settings_Of(state),
+    Result<Picture> picture = Exact_Picture(surface, area);
+    if (!picture)
+        return picture.status();
+    return Convert_Area_With_Means(picture.value(), area.left, area.top, Settings_Of(state),
                                    Background_Colour);
 }
 
@@ -129,8 +132,17 @@ namespace {
 Result<std::vector<Sprite_Levels>> Convert_Sheet(const Editor_State& state,
                                                  const Window_Surface& surface,
                                                  const std::vector<Picture>& gif_frames) {
-    const std::vector<Picture> pictures =
-        state.Sprite.gif_frames ? gif_frames : std::vector<Picture>{Shown_Picture(surface)};
+    std::vector<Picture> pictures = gif_frames;
+    if (!state.Sprite.gif_frames) {
+        // Every frame of the sheet from one decode of the rectangle that holds them all.
+        Rect all;
+        for (const Rect& area : Sheet_Frame_Areas(state))
+            all = all.United(area);
+        Result<Picture> picture = Exact_Picture(surface, all);
+        if (!picture)
+            return picture.status();
+        pictures = {std::move(picture).value()};
+    }
     std::vector<Sprite_Levels> frames;
     for (const Picture& picture : pictures)
         for (const Rect& area : Sheet_Frame_Areas(state)) {

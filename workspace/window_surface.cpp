@@ -21,7 +21,7 @@ Window_Surface::Restore_Part Window_Surface::Part_To_Restore(const Rect& area) c
     // The part that lies on the picture is copied straight from it; a frame's sides are
     // columns one pixel wide and nearly 2000 rows tall, so the per-row cost matters.
     Rect on_picture;
-    if (scene_.picture && scene_.view.Zoom_Log2 == 0)
+    if (scene_.picture && scene_.view.Zoom_Log2 == 0 && scene_.reduction_log2 == 0)
         on_picture = part.clip.Intersected(scene_.picture_area)
                          .Intersected({scene_.picture_area.left, scene_.picture_area.top,
                                        scene_.picture->width, scene_.picture->height});

@@ -23,6 +23,7 @@ struct Run_Result {
     int exit_code = -1;
     std::string out;
     std::string err;
+    long peak_resident_kib = 0; // the child's largest resident size (ru_maxrss)
 };
 
 inline std::string Read_File(const std::string& path) {
@@ -118,11 +119,13 @@ inline Run_Result Run_Converter_With(const std::string& folder,
     const pid_t child = Start_Converter(folder, arguments, run, out_path, err_path);
     Run_Result result;
     int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
         result.err = "tavimo-sprite did not finish normally";
         return result;
     }
     result.exit_code = WEXITSTATUS(status);
+    result.peak_resident_kib = usage.ru_maxrss;
     if (setup.standard_output.empty())
         result.out = Read_File(out_path);
     result.err = Read_File(err_path);

@@ -469,6 +469,14 @@
         <source>Show or Hide the Dithers Compared</source>
         <translation>Dithering-Vergleich zeigen oder verbergen</translation>
     </message>
+    <message>
+        <source>View reduced to 1/%1; the sprite is made from the full picture</source>
+        <translation>Ansicht verkleinert auf 1/%1; das Sprite entsteht aus dem ganzen Bild</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3, view reduced to 1/%4) – Tavimo</source>
+        <translation>%1 (%2 × %3, Ansicht verkleinert auf 1/%4) – Tavimo</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
@@ -594,6 +602,10 @@
     <message>
         <source>it is not a regular file.</source>
         <translation>es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>the picture is too large to decode (more than %1 MiB at once).</source>
+        <translation>das Bild ist zu groß zum Decodieren (mehr als %1 MiB auf einmal).</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,96 @@
+// Pictures far larger than the memory limit, made at test time row by row through libjpeg
+// and libpng: flat cells compress them to a few megabytes, so nothing huge is kept in the
+// repository.
+
+#pragma once
+
+#include "host/colour.h"
+
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int Huge_Width = 16000;
+inline constexpr int Huge_Height = 12000;
+
+// Flat cells of 16 x 16 pixels, each of its own colour: a JPEG's blocks then hold one value
+// each and compress to almost nothing, and an area off by a pixel reads other colours.
+inline Colour Pattern(int x, int y) {
+    const int cx = x >> 4, cy = y >> 4;
+    return Make_Colour((cx * 37 + cy * 11) & 255, (cx * 5 + cy * 71) & 255, (cx * 13 + cy * 3) & 255);
+}
+
+inline void Pattern_Row(int y, int width, std::vector<std::uint8_t>& rgb) {
+    rgb.resize(std::size_t(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        const Colour c = Pattern(x, y);
+        rgb[3 * std::size_t(x)] = std::uint8_t(c >> 16);
+        rgb[3 * std::size_t(x) + 1] = std::uint8_t(c >> 8);
+        rgb[3 * std::size_t(x) + 2] = std::uint8_t(c);
+    }
+}
+
+/// Baseline, or progressive (whose decode keeps every coefficient of the picture).
+inline bool Write_Jpeg(const std::string& path, int width, int height, bool progressive = false) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < height; ++y) {
+        Pattern_Row(y, width, rgb);
+        JSAMPROW row = rgb.data();
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
+}
+
+inline bool Write_Png(const std::string& path, int width, int height) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Rows within a cell repeat the one above: the up filter makes them zeros.
+    png_set_filter(png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < height; ++y) {
+        Pattern_Row(y, width, rgb);
+        png_write_row(png, rgb.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0;
+}
+
