@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 // The loops over a row's pixels are plain code that the compiler vectorises; where the
 // system can choose a function's form by the processor it runs on, they are also built for
@@ -448,7 +450,7 @@ constexpr std::array<std::array<int, 8>, 8> Bayer = {{
 }};
 
 // A mean m stands for 3m / 255 of a level; here values are in 255ths of a level.
-int Nearest_Level(int value) {
+constexpr int Nearest_Level(int value) {
     if (value <= 127)
         return 0;
     return std::min(3, (value + 127) / 255);
@@ -468,15 +470,170 @@ template <std::size_t N> struct Kernel {
     std::array<Share, N> shares;
 };
 
+// What a kernel does with each value a pixel can reach, worked out once when the program is
+// built: its level and the parts of what is left over that its shares pass on. Looking these
+// up keeps the divisions, and the level, out of the chain from one pixel to the next.
+template <auto K> struct Diffusion {
+    static constexpr std::size_t Shares = K.shares.size();
+    // The shares that take weight / divisor of the error: all but the last, where that one
+    // takes what the others left.
+    static constexpr std::size_t Divided = K.keep_remainder ? Shares - 1 : Shares;
+
+    // Shares of equal weight take equal parts, so each weight is divided once: the distinct
+    // weights, the first `Weights` of these.
+    static constexpr std::pair<std::array<int, Shares>, std::size_t> distinct = [] {
+        std::array<int, Shares> w{};
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < Divided; ++k)
+            if (std::find(w.begin(), w.begin() + count, K.shares[k].weight) == w.begin() + count)
+                w[count++] = K.shares[k].weight;
+        return std::pair{w, count};
+    }();
+    static constexpr std::size_t Weights = distinct.second;
+    static constexpr const std::array<int, Shares>& weights = distinct.first;
+    // Which part each share takes: one of the weights' parts, or the remainder after them.
+    static constexpr std::size_t Remainder = Weights;
+    static constexpr std::array<std::size_t, Shares> part_of = [] {
+        std::array<std::size_t, Shares> of{};
+        for (std::size_t k = 0; k < Shares; ++k)
+            of[k] =
+                k < Divided
+                    ? static_cast<std::size_t>(std::find(weights.begin(), weights.begin() + Weights,
+                                                         K.shares[k].weight) -
+                                               weights.begin())
+                    : Remainder;
+        return of;
+    }();
+
+    // Each weight's part of the error e, truncated toward zero, then the remainder.
+    static constexpr std::array<int, Weights + 1> Parts_Of(int e) {
+        std::array<int, Weights + 1> part{};
+        for (std::size_t u = 0; u < Weights; ++u)
+            part[u] = e * weights[u] / K.divisor;
+        int passed = 0;
+        for (std::size_t k = 0; k < Divided; ++k)
+            passed += part[part_of[k]];
+        part[Remainder] = K.keep_remainder ? e - passed : 0;
+        return part;
+    }
+
+    // The most any pixel is left over from its level, which bounds the values the table
+    // needs. Suppose every pixel so far was left over at most M. A pixel takes each share from
+    // one pixel only (the pixels of a row are all scanned one way), so it takes at most the
+    // divided parts of M and the largest remainder of an error up to M. Where those add up to
+    // M at most, its value lies within M of 3m, of 0 to 765, and it is left over at most M too
+    // (127 at most within 0 to 765). The least such M from 127 on holds for every pixel.
+    static constexpr int Bound = [] {
+        for (int m = 127; m < 1000; ++m) {
+            const std::array<int, Weights + 1> part = Parts_Of(m);
+            int taken = 0;
+            for (std::size_t k = 0; k < Divided; ++k)
+                taken += part[part_of[k]];
+            int remainder = 0;
+            for (int e = 0; e <= m; ++e)
+                remainder = std::max(remainder, Parts_Of(e)[Remainder]);
+            if (taken + remainder <= m)
+                return m;
+        }
+        return 0;
+    }();
+    static_assert(Bound >= 127);
+    static constexpr int Lowest = -Bound;
+    static constexpr int Highest = 765 + Bound;
+
+    // For each value from Lowest to Highest: its level, then the parts as Parts_Of gives them,
+    // each of which fits a byte.
+    static_assert([] {
+        for (int value = Lowest; value <= Highest; ++value)
+            for (const int part : Parts_Of(value - 255 * Nearest_Level(value)))
+                if (part < -128 || part > 127)
+                    return false;
+        return true;
+    }());
+    using Entry = std::array<std::int8_t, 8>;
+    static_assert(Weights + 2 <= std::tuple_size_v<Entry>);
+    static constexpr std::array<Entry, Highest - Lowest + 1> table = [] {
+        std::array<Entry, Highest - Lowest + 1> t{};
+        for (int value = Lowest; value <= Highest; ++value) {
+            Entry& entry = t[static_cast<std::size_t>(value - Lowest)];
+            const int level = Nearest_Level(value);
+            entry[0] = static_cast<std::int8_t>(level);
+            const std::array<int, Weights + 1> part = Parts_Of(value - 255 * level);
+            for (std::size_t u = 0; u <= Weights; ++u)
+                entry[u + 1] = static_cast<std::int8_t>(part[u]);
+        }
+        return t;
+    }();
+    static const Entry& Of(int value) { return table[static_cast<std::size_t>(value - Lowest)]; }
+};
+
+// One row of error diffusion, left to right or (`Backwards`) right to left with the shares
+// mirrored. `taken` is the error the rows above passed to this one; `below` the next two rows',
+// each with two cells of margin on either side, where a share beyond the sprite lands and is
+// never read. Only with `Transparency` can a block be transparent.
+template <auto K, bool Backwards, bool Transparency>
+void Diffuse_Row(const int* mean, const std::uint8_t* clear, const int* taken,
+                 const std::array<int*, 2>& below, std::uint8_t* levels, int width) {
+    using D = Diffusion<K>;
+    constexpr int Ahead = Backwards ? -1 : 1;
+    constexpr int Rows_Below = std::ranges::max(K.shares, {}, &Share::dy).dy;
+    // The error is a chain from pixel to pixel along the row, so it is kept out of memory:
+    // what goes to the next pixel and the one after, and for each row below what the columns
+    // from two behind the pixel to two ahead of it (in scanning order) have been given so far.
+    // A column leaves the window once no later pixel of the row reaches it.
+    int next = 0;
+    int after = 0;
+    std::array<std::array<int, 5>, 2> window{};
+    int x = Backwards ? width - 1 : 0;
+    for (int n = 0; n < width; ++n, x += Ahead) {
+        const std::size_t i = static_cast<std::size_t>(x);
+        if (Transparency && clear[i]) {
+            // A transparent block takes nothing: what was passed to it is dropped.
+            next = after;
+            after = 0;
+        } else {
+            const int value = 3 * mean[i] + taken[i] + next;
+            assert(value >= D::Lowest && value <= D::Highest);
+            const typename D::Entry& entry = D::Of(value);
+            levels[i] = static_cast<std::uint8_t>(entry[0]);
+            int to_next = 0;
+            int to_after = 0;
+            for (std::size_t k = 0; k < D::Shares; ++k) {
+                const int part = entry[D::part_of[k] + 1];
+                const Share& share = K.shares[k];
+                if (share.dy == 0)
+                    (share.dx == 1 ? to_next : to_after) += part;
+                else
+                    window[static_cast<std::size_t>(share.dy - 1)]
+                          [static_cast<std::size_t>(share.dx + 2)] += part;
+            }
+            next = after + to_next;
+            after = to_after;
+        }
+        for (int r = 0; r < Rows_Below; ++r) {
+            std::array<int, 5>& cells = window[static_cast<std::size_t>(r)];
+            below[static_cast<std::size_t>(r)][x - 2 * Ahead] += cells[0];
+            cells = {cells[1], cells[2], cells[3], cells[4], 0};
+        }
+    }
+    // The last pixel's columns from one behind it to two beyond it.
+    for (int r = 0; r < Rows_Below; ++r)
+        for (int k = 0; k < 4; ++k)
+            below[static_cast<std::size_t>(r)][x + (k - 2) * Ahead] +=
+                window[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
+}
+
 // Error diffusion along every row, top row first: left to right, or with `serpentine` every
 // second row right to left with the shares mirrored. Each share is truncated and, but for
 // Atkinson, the last neighbour takes what is left, so no error is lost inside the sprite;
 // Atkinson passes six eighths and drops the rest by design. A transparent block neither takes
-// nor passes error. The kernel is a template argument, so its divisions are by constants.
+// nor passes error.
 template <auto K>
-void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
+void Diffuse(const Block_Means& means, const Conversion_Settings& settings,
              std::vector<std::uint8_t>& levels) {
-    constexpr std::size_t N = K.shares.size();
+    const int width = settings.width;
+    // Only where transparency counts can a block be transparent.
+    const bool transparency = settings.options.Transparent_Level.has_value();
     // Every kernel reaches at most two pixels to either side and two rows down, and only
     // pixels not yet scanned.
     constexpr int Margin = 2;
@@ -484,66 +641,28 @@ void Diffuse(const Block_Means& means, int width, int height, bool serpentine,
         return share.dx >= -Margin && share.dx <= Margin && share.dy >= 0 && share.dy <= 2 &&
                (share.dy > 0 || share.dx > 0);
     }));
-    constexpr int Rows_Below = std::ranges::max(K.shares, {}, &Share::dy).dy;
-    const int stride = width + 2 * Margin;
+    const std::size_t stride = static_cast<std::size_t>(width + 2 * Margin);
     // The error the rows above passed down; a share beyond the sprite lands in the margin and
     // one for a transparent block in its cell, neither ever read, so both are dropped there.
-    std::vector<int> error(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 2));
-    const auto at = [&](int x, int y) -> int& {
-        return error[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                     static_cast<std::size_t>(x + Margin)];
+    std::vector<int> error(stride * static_cast<std::size_t>(settings.height + 2));
+    const auto row = [&](int y) {
+        return error.data() + static_cast<std::size_t>(y) * stride + Margin;
     };
-    for (int y = 0; y < height; ++y) {
-        const bool backwards = serpentine && y % 2 == 1;
-        const int ahead = backwards ? -1 : 1;
-        // The error is a chain from pixel to pixel along the row, so it is kept out of memory:
-        // what goes to the next pixel and the one after, and for each row below what the
-        // columns from two behind the pixel to two ahead of it (in scanning order) have been
-        // given so far. A column leaves the window once no later pixel of the row reaches it.
-        int next = 0;
-        int after = 0;
-        std::array<std::array<int, 5>, 2> below{};
-        int x = backwards ? width - 1 : 0;
-        for (int n = 0; n < width; ++n, x += ahead) {
-            const std::size_t i = static_cast<std::size_t>(y * width + x);
-            if (means.clear[i]) {
-                // A transparent block takes nothing: what was passed to it is dropped.
-                next = after;
-                after = 0;
-            } else {
-                const int value = 3 * means.mean[i] + at(x, y) + next;
-                const int level = Nearest_Level(value);
-                levels[i] = static_cast<std::uint8_t>(level);
-                const int left_over = value - 255 * level;
-                int passed = 0;
-                int to_next = 0;
-                int to_after = 0;
-                for (std::size_t k = 0; k < N; ++k) {
-                    int part = left_over * K.shares[k].weight / K.divisor;
-                    if (K.keep_remainder && k + 1 == N)
-                        part = left_over - passed;
-                    passed += part;
-                    const Share& share = K.shares[k];
-                    if (share.dy == 0)
-                        (share.dx == 1 ? to_next : to_after) += part;
-                    else
-                        below[static_cast<std::size_t>(share.dy - 1)]
-                             [static_cast<std::size_t>(share.dx + 2)] += part;
-                }
-                next = after + to_next;
-                after = to_after;
-            }
-            for (int r = 0; r < Rows_Below; ++r) {
-                std::array<int, 5>& window = below[static_cast<std::size_t>(r)];
-                at(x - 2 * ahead, y + 1 + r) += window[0];
-                window = {window[1], window[2], window[3], window[4], 0};
-            }
-        }
-        // The last pixel's columns from one behind it to two beyond it.
-        for (int r = 0; r < Rows_Below; ++r)
-            for (int k = 0; k < 4; ++k)
-                at(x + (k - 2) * ahead, y + 1 + r) +=
-                    below[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
+    for (int y = 0; y < settings.height; ++y) {
+        const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const int* mean = means.mean.data() + first;
+        const std::uint8_t* clear = means.clear.data() + first;
+        std::uint8_t* out = levels.data() + first;
+        const std::array<int*, 2> below{row(y + 1), row(y + 2)};
+        const bool backwards = settings.options.Serpentine && y % 2 == 1;
+        if (backwards && transparency)
+            Diffuse_Row<K, true, true>(mean, clear, row(y), below, out, width);
+        else if (backwards)
+            Diffuse_Row<K, true, false>(mean, clear, row(y), below, out, width);
+        else if (transparency)
+            Diffuse_Row<K, false, true>(mean, clear, row(y), below, out, width);
+        else
+            Diffuse_Row<K, false, false>(mean, clear, row(y), below, out, width);
     }
 }
 
@@ -780,28 +899,28 @@ Result<Area_Conversion> Convert_Area_With_Means(const Picture& picture, int left
         break;
     }
     case Dither::Floyd_Steinberg:
-        Diffuse<Floyd_Steinberg_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Floyd_Steinberg_Kernel>(means, settings, levels);
         break;
     case Dither::Atkinson:
-        Diffuse<Atkinson_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Atkinson_Kernel>(means, settings, levels);
         break;
     case Dither::Jarvis_Judice_Ninke:
-        Diffuse<Jarvis_Judice_Ninke_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Jarvis_Judice_Ninke_Kernel>(means, settings, levels);
         break;
     case Dither::Stucki:
-        Diffuse<Stucki_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Stucki_Kernel>(means, settings, levels);
         break;
     case Dither::Burkes:
-        Diffuse<Burkes_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Burkes_Kernel>(means, settings, levels);
         break;
     case Dither::Sierra:
-        Diffuse<Sierra_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Sierra_Kernel>(means, settings, levels);
         break;
     case Dither::Sierra_Two_Row:
-        Diffuse<Sierra_Two_Row_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Sierra_Two_Row_Kernel>(means, settings, levels);
         break;
     case Dither::Sierra_Lite:
-        Diffuse<Sierra_Lite_Kernel>(means, w, settings.height, options.Serpentine, levels);
+        Diffuse<Sierra_Lite_Kernel>(means, settings, levels);
         break;
     }
     if (options.Transparent_Level)

@@ -1,4 +1,6 @@
 #include "core/convert_area.h"
+#include "core/editor_state.h"
+#include "core/sprite_settings.h"
 #include "preview_support.h"
 #include "reference_conversion.h"
 
@@ -87,6 +89,15 @@ const std::vector<Named_Options>& Option_Sets() {
              o.Dithering = Dither::Atkinson;
              o.Serpentine = true;
              o.Transparent_Level = 1;
+         })},
+        {"serpentine_atkinson", With([](auto& o) {
+             o.Dithering = Dither::Atkinson;
+             o.Serpentine = true;
+         })},
+        {"serpentine_floyd_transparent", With([](auto& o) {
+             o.Dithering = Dither::Floyd_Steinberg;
+             o.Serpentine = true;
+             o.Transparent_Level = 0;
          })},
         {"serpentine_without_diffusion", With([](auto& o) { o.Serpentine = true; })},
         {"luma", With([](auto& o) { o.Grey = Grey_Rule::Luma; })},
@@ -195,7 +206,8 @@ const std::vector<Area> Areas = {{"inside", 1, 2, 8, 3},
                                  {"over_bottom_right", 30, 22, 16, 5},
                                  {"outside", 60, -80, 8, 2},
                                  {"around", -9, -7, 48, 20},
-                                 {"one_row", 0, 28, 24, 1}};
+                                 {"one_row", 0, 28, 24, 1},
+                                 {"widest", -50, 20, 128, 3}};
 
 void Check_Against_The_Reference(const std::vector<Named_Options>& sets) {
     const auto picture = Picture_With_Holes(37, 29);
@@ -219,13 +231,55 @@ void Check_Against_The_Reference(const std::vector<Named_Options>& sets) {
                 ASSERT_EQ(actual, expected);
                 ++cases;
             }
-    EXPECT_EQ(cases, static_cast<int>(sets.size()) * 4 * 6);
+    EXPECT_EQ(cases, static_cast<int>(sets.size() * 4 * Areas.size()));
 }
 
 TEST(Convert_Area, Follows_The_Whole_Rule_Table) { Check_Against_The_Reference(Option_Sets()); }
 
 TEST(Convert_Area, Follows_The_Adjustments_And_Kernels_With_Every_Option) {
     Check_Against_The_Reference(Adjustment_And_Kernel_Sets());
+}
+
+// Beside black and white, a grey that rounds far the other way (43 up to level 1, 212 down to
+// level 2) gives its neighbours values below 0 and above 765, the far ends of what error
+// diffusion meets. Every kernel gives the reference's levels there, on the narrowest and the
+// widest sprite, scanning each way, with holes and without.
+TEST(Convert_Area, Error_Diffusion_Past_Black_And_White_Follows_The_Reference) {
+    for (const int width : {8, Max_Sprite_Width}) {
+        const int height = 12;
+        auto picture = std::make_shared<Pixel_Image>(width, height);
+        auto holed = std::make_shared<Pixel_Image>(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool spot = (x * 5 + y * 3) % 7 == 0;
+                picture->At(x, y) = Grey(x < width / 2 ? (spot ? 43 : 0) : (spot ? 212 : 255));
+                holed->At(x, y) = (x + 2 * y) % 11 == 0 ? Marked_Transparent(picture->At(x, y))
+                                                        : picture->At(x, y);
+            }
+        for (int d = 0; d <= static_cast<int>(Dither::Sierra_Lite); ++d) {
+            const auto dither = static_cast<Dither>(d);
+            if (!Diffuses_Error(dither))
+                continue;
+            for (const bool serpentine : {false, true})
+                for (const bool holes : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << Dither_Name(dither) << ", width " << width
+                                 << (serpentine ? ", serpentine" : "") << (holes ? ", holes" : ""));
+                    Conversion_Settings settings{width, height, 1, {}};
+                    settings.options.Dithering = dither;
+                    settings.options.Serpentine = serpentine;
+                    if (holes)
+                        settings.options.Transparent_Level = 1;
+                    const auto& used = holes ? holed : picture;
+                    const Result<Sprite_Levels> levels =
+                        Convert_Area(Picture::Whole(used), 0, 0, settings, Background_Colour);
+                    ASSERT_TRUE(levels) << levels.message();
+                    const std::vector<int> actual(levels.value().levels.begin(),
+                                                  levels.value().levels.end());
+                    EXPECT_EQ(actual, Reference_Levels(*used, 0, 0, settings));
+                }
+        }
+    }
 }
 
 TEST(Convert_Area, A_Decoded_Part_Gives_The_Same_Levels_As_The_Whole_Picture) {
