@@ -326,6 +326,8 @@ private slots:
         Close_Messages();
     }
 
+#ifndef Q_OS_WIN
+    // A link that names a file is POSIX's (QFile::link makes a shortcut on Windows).
     void createThroughALinkNamesTheFileItReplaced() {
         Open_Form();
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("art")));
@@ -347,6 +349,7 @@ private slots:
                                            QStringLiteral(" (the file ") + victim +
                                            QStringLiteral(")"));
     }
+#endif
 
     void everyControlHasATooltip() {
         Open_Form();

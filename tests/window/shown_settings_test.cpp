@@ -219,7 +219,8 @@ private slots:
         const Sprite_Levels first = Shown_Levels();
         Click("Next_Frame");
         Click("Next_Frame");
-        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        // The frames decode in the background; the caption says so until they are there.
+        QTRY_COMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
         const Sprite_Levels third = Shown_Levels();
         QVERIFY(Levels_Of(third) != Levels_Of(first));
         for (const bool create : {false, true}) {
@@ -241,7 +242,8 @@ private slots:
         Open_Walk();
         Click("Next_Frame");
         Click("Next_Frame");
-        QCOMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
+        // The frames decode in the background; the caption says so until they are there.
+        QTRY_COMPARE(Frame_Number(), QStringLiteral("Frame 3 of 4"));
         const QString other = In_Folder("other.gif");
         QVERIFY(QFile::copy(QStringLiteral(TAVIMO_TEST_DATA
                                            "/testimages/good/gif/pygif/"
