@@ -21,16 +21,10 @@ import tempfile
 import time
 import zlib
 
+# The Linux test's failures and picture, from beside this file.
+from e2e_window import Failure, check, pattern
+
 NAME = "späť 漢字"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def write_png(path, width, height, pixel):
@@ -46,10 +40,6 @@ def write_png(path, width, height, pixel):
         f.write(b"\x89PNG\r\n\x1a\n" +
                 chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-def pattern(x, y):
-    return ((x * 7 + y * 3) % 256, (x * 2 + y * 5) % 256, (x * y) % 256)
 
 
 def windows_path(path):
