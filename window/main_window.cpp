@@ -958,10 +958,9 @@ void Main_Window::Create_Sprite_As() {
     dialog->setObjectName(QStringLiteral("Create_As_Dialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& path) {
-                Write_Sprite_To(Local_Path(QDir::toNativeSeparators(path)));
-            });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        Write_Sprite_To(Local_Path(QDir::toNativeSeparators(path)));
+    });
     dialog->open();
 }
 

@@ -497,8 +497,8 @@ private slots:
         // (%APPDATA% on Windows): an INI file, not the registry.
         const QString config = qEnvironmentVariable(Settings_Folder_Variable());
         QVERIFY(!config.isEmpty());
-        const QString file = QDir::fromNativeSeparators(config) + QStringLiteral("/Tavimo/") +
-                             Settings_File_Name();
+        const QString file =
+            QDir::fromNativeSeparators(config) + QStringLiteral("/Tavimo/") + Settings_File_Name();
         QVERIFY(!QFileInfo::exists(file));
         {
             const Settings_Store store = Open_Settings_Store();

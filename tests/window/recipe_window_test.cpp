@@ -694,8 +694,7 @@ private slots:
                 QVERIFY(Write_Bytes(written, Png_Bytes(next)));
                 // Over the picture, as an editor saves (Windows' plain rename would refuse).
                 std::error_code failed;
-                std::filesystem::rename(written.toStdU16String(), picture.toStdU16String(),
-                                        failed);
+                std::filesystem::rename(written.toStdU16String(), picture.toStdU16String(), failed);
                 QVERIFY2(!failed, failed.message().c_str());
             } else
                 QVERIFY(Write_Bytes(picture, Png_Bytes(next)));
