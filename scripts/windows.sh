@@ -8,7 +8,10 @@
 # dist/tavimo-VERSION-setup.exe.
 # Usage: scripts/windows.sh [--converter] [--test [JUNIT_FILE]]
 #   --converter  builds the converter and its tests only (what CI runs);
-#   --test       runs the converter's tests under Wine (their JUnit results into JUNIT_FILE).
+#   --test       runs the converter's tests under Wine (their JUnit results into JUNIT_FILE);
+#                without --converter also the window's tests on Qt's offscreen platform
+#                (into JUNIT_FILE's name with -window before .xml) and the smoke test of
+#                tavimo.exe under Wine on Xvfb (tests/robustness/e2e_windows.py).
 # Installs what is missing with apt-get, a deb-src entry for the sources among it.
 set -euo pipefail
 
@@ -63,6 +66,15 @@ packages=(
     qt6-l10n-tools
     qt6-tools-dev-tools
     zip
+    # The smoke test of tavimo.exe under Wine: an X server, a window manager, keys, a screenshot.
+    xvfb
+    openbox
+    xdotool
+    imagemagick
+    # The fonts Qt's offscreen platform draws the window's tests with under Wine, and Qt's own
+    # texts in German for them (the same version's, which the Windows build has none of).
+    fonts-dejavu-core
+    qt6-translations-l10n
 )
 
 have_deb_src() {
@@ -269,12 +281,41 @@ if [[ ! -e $qt_prefix/.built ]]; then
 fi
 
 fresh_build "$root/build-windows-window"
-echo "windows: building the window program (build-windows-window/)"
+window_tests=OFF
+if (( run_tests )); then window_tests=ON; fi
+echo "windows: building the window program (build-windows-window/), its tests $window_tests"
 cmake -S "$root" -B "$root/build-windows-window" "${mingw_cmake[@]}" -DTAVIMO_WERROR=ON \
-    -DTAVIMO_BUILD_TESTS=OFF -DTAVIMO_BUILD_BENCH=OFF \
+    -DTAVIMO_BUILD_TESTS=$window_tests -DTAVIMO_BUILD_BENCH=OFF \
     -DTAVIMO_WINDOWS_QT="$qt_prefix" -DCMAKE_PREFIX_PATH="$prefix;$qt_prefix" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -dumpmachine)/cmake >/dev/null
 cmake --build "$root/build-windows-window" --parallel "$jobs"
+
+# A folder of this machine as Wine's programs see it, on drive Z:.
+as_windows() { local path=${1//\//\\}; echo "Z:$path"; }
+# The MinGW runtime that Qt was built with, which its DLLs need beside them.
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+if (( run_tests )); then
+    # The window's tests on Qt's offscreen platform, Qt's DLLs and plugins found where they
+    # were built.
+    echo "windows: running the window's tests under Wine"
+    # Wine keeps the QT_ variables of this machine from its programs; one set in the prefix's
+    # own environment reaches them. Qt's offscreen platform on Windows reads its fonts from a
+    # folder, which the Windows build has none of.
+    wine64 reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(as_windows /usr/share/fonts/truetype/dejavu)" \
+        /f </dev/null >/dev/null
+    mkdir -p "$qt_prefix/translations"
+    for texts in /usr/share/qt6/translations/qtbase_*.qm; do
+        [[ -e $qt_prefix/translations/$(basename "$texts") ]] || cp "$texts" "$qt_prefix/translations/"
+    done
+    window_junit=()
+    if ((${#junit[@]})); then
+        window_junit=(--output-junit "${junit[1]%.xml}-window.xml")
+    fi
+    WINEPATH="$(as_windows "$qt_prefix/bin");$(as_windows "$gcc_dir");$(as_windows /usr/x86_64-w64-mingw32/lib)" \
+        QT_PLUGIN_PATH=$(as_windows "$qt_prefix/plugins") \
+        ctest --test-dir "$root/build-windows-window" --output-on-failure --parallel "$jobs" \
+        --no-tests=error "${window_junit[@]}"
+fi
 
 # The zip: both programs, Qt as DLLs beside the window's (so that anyone may put another Qt in
 # their place, as the LGPL asks), the MinGW runtime Qt was built with, the licences.
@@ -286,7 +327,6 @@ cp "$root/build-windows-window/tavimo.exe" "$root/build-windows/cli/tavimo-sprit
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$stage/"; done
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix"/plugins/styles/*.dll "$stage/styles/" 2>/dev/null || rmdir "$stage/styles"
-gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do cp "$gcc_dir/$dll" "$stage/"; done
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 # Without their symbols the programs and DLLs are a third of the size.
@@ -309,6 +349,14 @@ are Qt $(basename "$qt_src" | sed 's/^qt6-base_\([0-9.]*\).*/\1/') and the MinGW
 under the licences in licences\; any build of the same Qt version may take their place.
 Tavimo itself is under the MIT licence, LICENSE.txt.
 README
+if (( run_tests )); then
+    # The program as the zip holds it, driven on an X server: a picture named outside ASCII
+    # loaded, Ctrl+S, the converter's very file.
+    echo "windows: driving tavimo.exe under Wine on Xvfb"
+    python3 "$root/tests/robustness/e2e_windows.py" "$stage" \
+        "$root/build-windows-window/e2e-windows.png"
+fi
+
 mkdir -p "$root/dist"
 zip_file=$root/dist/tavimo-$version-windows-x64.zip
 rm -f "$zip_file"

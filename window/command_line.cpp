@@ -136,9 +136,14 @@ QString Missing_Display(const QStringList& arguments, const QProcessEnvironment&
     const bool x11 = !display.isEmpty();
     const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     if (platforms.trimmed().isEmpty()) {
+#ifdef Q_OS_WIN
+        // Windows' own platform draws on the session's desktop; no display server is asked for.
+        return {};
+#else
         if (x11 || wayland)
             return {};
         return QStringLiteral("neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set");
+#endif
     }
     // A list such as "wayland;xcb" is tried in turn; "name:options" carries settings.
     QStringList looked_for;

@@ -27,7 +27,8 @@ QStringList Without_Qt_Options(const QStringList& arguments);
 /// Why there is no display to open the window on, as a phrase naming the variables looked
 /// at ("DISPLAY is not set (the platform is "xcb")"), or empty when there is one or the platform
 /// needs none (Qt's offscreen one, say). The platform comes from a -platform argument, else
-/// QT_QPA_PLATFORM, else X11 or Wayland, whichever has a display.
+/// QT_QPA_PLATFORM, else X11 or Wayland, whichever has a display (on Windows, its own platform,
+/// which needs no display server).
 QString Missing_Display(const QStringList& arguments, const QProcessEnvironment& environment);
 
 /// Why Qt could not start the window although a display is there, or empty: the platform it

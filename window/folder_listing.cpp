@@ -163,6 +163,13 @@ Result<Folder_Listing> List_Folder(const QString& folder) {
 
 std::vector<Volume> Mounted_Volumes() {
     std::vector<Volume> volumes;
+#ifdef Q_OS_WIN
+    // Every drive letter, as the old drive list showed them, also one not ready (an empty card
+    // reader), which Check_Drive refuses when it is chosen; the system's drive first.
+    const QString system_root = Native(QDir::rootPath());
+    for (const QFileInfo& drive : QDir::drives())
+        volumes.push_back({Native(drive.absoluteFilePath())});
+#else
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
         if (!storage.isValid())
             continue;
@@ -182,6 +189,7 @@ std::vector<Volume> Mounted_Volumes() {
     if (std::none_of(volumes.begin(), volumes.end(),
                      [&](const Volume& v) { return v.root == system_root; }))
         volumes.push_back({system_root});
+#endif
     std::sort(volumes.begin(), volumes.end(), [&](const Volume& a, const Volume& b) {
         const bool a_root = a.root == system_root;
         const bool b_root = b.root == system_root;

@@ -654,8 +654,11 @@ bool Main_Window::Open_Picture(const QString& path) {
     const QFileInfo info(path);
     // The lists move to the picture's folder only once it has loaded: a refused picture
     // changes nothing.
+    // With the platform's separators, as the browser's folders have them: the sprite file
+    // names the picture and itself by this path (C:\art\ship.bmp on Windows).
     const Status loaded =
-        Load_Picture_File(workspace_, Local_Path(info.absolutePath()), Local_Path(info.fileName()));
+        Load_Picture_File(workspace_, Local_Path(QDir::toNativeSeparators(info.absolutePath())),
+                          Local_Path(info.fileName()));
     if (loaded) {
         Browser_->Change_Folder(info.absolutePath(), true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
@@ -977,8 +980,9 @@ void Main_Window::Create_Sprite_As() {
     dialog->setObjectName(QStringLiteral("Create_As_Dialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& path) { Write_Sprite_To(Local_Path(path)); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        Write_Sprite_To(Local_Path(QDir::toNativeSeparators(path)));
+    });
     dialog->open();
 }
 

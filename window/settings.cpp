@@ -242,27 +242,46 @@ Settings_Store::Settings_Store() = default;
 Settings_Store::Settings_Store(Settings_Store&&) noexcept = default;
 Settings_Store::~Settings_Store() = default;
 
+QString Settings_File_Path() {
+#ifdef Q_OS_WIN
+    // An INI file rather than the registry, so that the settings can be read, copied and
+    // removed as a file; in the roaming folder, as Windows keeps a user's settings.
+    QString folder = qEnvironmentVariable("APPDATA");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir::fromNativeSeparators(folder) + QStringLiteral("/Tavimo/Tavimo.ini");
+#else
+    // Where QSettings keeps "Tavimo" "Tavimo" on this system.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tavimo/Tavimo.conf");
+#endif
+}
+
 Settings_Store Open_Settings_Store() {
     Settings_Store store;
-    // Where QSettings keeps "Tavimo" "Tavimo" on this system; looked at before QSettings opens
-    // it, since opening a pipe waits for a writer.
-    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/Tavimo/Tavimo.conf");
+    // Looked at before QSettings opens it, since opening a pipe waits for a writer.
+    const QString file = Settings_File_Path();
+#ifdef Q_OS_WIN
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile()) {
+        store.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+#else
     struct stat info {};
     const QByteArray name = QFile::encodeName(file);
     if (stat(name.constData(), &info) != 0 || S_ISREG(info.st_mode)) {
         store.settings =
             std::make_unique<QSettings>(QStringLiteral("Tavimo"), QStringLiteral("Tavimo"));
+#endif
         return store;
     }
     store.stand_in = std::make_unique<QTemporaryDir>();
     store.settings = std::make_unique<QSettings>(
-        store.stand_in->filePath(QStringLiteral("Tavimo.conf")), QSettings::IniFormat);
+        store.stand_in->filePath(QFileInfo(file).fileName()), QSettings::IniFormat);
     store.note = QCoreApplication::translate(
                      "Settings_Store",
                      "The settings file \"%1\" is not a regular file (a pipe, device or folder "
                      "is there); this run starts with the first-start settings and does not "
                      "keep them.")
-                     .arg(file);
+                     .arg(QDir::toNativeSeparators(file));
     return store;
 }

@@ -80,11 +80,14 @@ enum class Sprite_Setting { Width, Height, Scale };
 /// the nearest multiple of 8, every value held to its range.
 Typed_Value Read_Typed_Value(Sprite_Setting setting, const QString& text);
 
-/// The program's settings store, "Tavimo" in the user's configuration folder
-/// (~/.config/Tavimo/Tavimo.conf). Only a regular file (or none yet) is used: in place of a
-/// pipe, device or folder of that name, which would hold the window up before it shows or
-/// never hold settings, the run starts with the first-start values and keeps its settings in a
-/// temporary stand-in, and `note` says why.
+/// Where the program keeps its settings: ~/.config/Tavimo/Tavimo.conf, in the user's
+/// configuration folder; on Windows the INI file %APPDATA%\Tavimo\Tavimo.ini.
+QString Settings_File_Path();
+
+/// The program's settings store, an INI file at Settings_File_Path(). Only a regular file (or
+/// none yet) is used: in place of a pipe, device or folder of that name, which would hold the
+/// window up before it shows or never hold settings, the run starts with the first-start values
+/// and keeps its settings in a temporary stand-in, and `note` says why.
 struct Settings_Store {
     Settings_Store();
     Settings_Store(Settings_Store&&) noexcept;

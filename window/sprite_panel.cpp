@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -108,7 +109,8 @@ bool Is_Sprite_File_Name(const QString& name) {
 }
 
 Result<Sprite_File> Read_Sprite_File(const QString& path) {
-    const std::string shown = QFile::encodeName(path).toStdString();
+    // Named as every other message names a file, with the platform's separators.
+    const std::string shown = QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
     const auto refuse = [&](Message reason) {
         return Status::Failed(
             Message(TAVIMO_TEXT("Sprite_File", "Cannot read the sprite file \"%1\": %2"))

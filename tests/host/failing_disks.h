@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <string_view>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 /// Fails every write with ENOSPC after `bytes` of the file went in; a negative count turns
 /// it off.
@@ -32,6 +34,7 @@ private:
     long long full_after_ = -1;
 };
 
+#ifndef _WIN32
 /// Waits, after `bytes` of the file went in, until a signal ends the program, as a stalled
 /// disk would (what a signal during a write leaves behind).
 class Stalling_Text_File_Output : public System_Text_File_Output {
@@ -50,3 +53,4 @@ protected:
 private:
     long long stall_after_;
 };
+#endif

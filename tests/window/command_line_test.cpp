@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -29,6 +31,12 @@ QProcessEnvironment Without_Display(const QString& home) {
     return environment;
 }
 
+// What a program printed, its lines ended as on POSIX systems: Windows' C library ends them
+// in CR LF on its way out.
+QString Printed(const QByteArray& bytes) {
+    return QString::fromLocal8Bit(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QProcessEnvironment Environment_Of(const QStringList& variables) {
     QProcessEnvironment environment;
     for (const QString& variable : variables)
@@ -36,6 +44,7 @@ QProcessEnvironment Environment_Of(const QStringList& variables) {
     return environment;
 }
 
+#ifndef Q_OS_WIN
 // A line of /proc/PID/status ("SigIgn:", "SigCgt:") as the mask of signals it lists.
 quint64 Signal_Mask(qint64 pid, const QByteArray& field) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -48,6 +57,8 @@ quint64 Signal_Mask(qint64 pid, const QByteArray& field) {
 }
 
 bool Listed(quint64 mask, int signal_number) { return (mask >> (signal_number - 1)) & 1u; }
+
+#endif
 
 } // namespace
 
@@ -114,7 +125,7 @@ private slots:
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString out = Printed(program.readAllStandardOutput());
         QVERIFY2(out.startsWith(starts), qPrintable(out));
         QCOMPARE(program.readAllStandardError(), QByteArray());
     }
@@ -144,8 +155,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("missing");
+#ifdef Q_OS_WIN
+        // Windows' own platform needs no display server.
+        const QString neither;
+#else
         const QString neither =
             QStringLiteral("neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set");
+#endif
         QTest::newRow("nothing") << QStringList() << QStringList() << neither;
         QTest::newRow("empty DISPLAY") << QStringList() << QStringList{"DISPLAY="} << neither;
         QTest::newRow("X11") << QStringList() << QStringList{"DISPLAY=:0"} << QString();
@@ -235,6 +251,8 @@ private slots:
                                : QString());
     }
 
+#ifndef Q_OS_WIN
+    // Wayland, X11, /dev/full, /proc and signals are the POSIX systems'.
     void program_says_which_plugin_is_missing() {
         if (!QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
                  .entryList({QStringLiteral("libqwayland*")})
@@ -302,6 +320,8 @@ private slots:
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
     }
 
+#endif
+
     void program_refuses_an_unknown_option_without_a_display() {
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -313,13 +333,15 @@ private slots:
             QVERIFY(program.waitForFinished(20000));
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
             QCOMPARE(program.exitCode(), 2);
-            const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+            const QString err = Printed(program.readAllStandardError());
             // One line and a pointer to the help, not the whole help.
             QCOMPARE(err, QStringLiteral("tavimo: unknown option \"--bogus\"\nTry 'tavimo --help' "
                                          "for more information.\n"));
         }
     }
 
+#ifndef Q_OS_WIN
+    // Wayland, X11, /dev/full, /proc and signals are the POSIX systems'.
     void program_reports_standard_output_it_cannot_write() {
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -387,6 +409,8 @@ private slots:
         QVERIFY(S_ISFIFO(info.st_mode));
     }
 
+#endif
+
     void program_refuses_an_unknown_option() {
         QTemporaryDir home;
         QVERIFY(home.isValid());
@@ -399,7 +423,7 @@ private slots:
         program.start(QStringLiteral(TAVIMO_PROGRAM), {QStringLiteral("--scale")});
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitCode(), 2);
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString err = Printed(program.readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("unknown option \"--scale\"")), qPrintable(err));
         QVERIFY2(err.endsWith(QStringLiteral("\nTry 'tavimo --help' for more information.\n")),
                  qPrintable(err));

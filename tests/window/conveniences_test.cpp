@@ -5,6 +5,7 @@
 #include "window_test_support.h"
 
 #include "window/main_window.h"
+#include "window/settings.h"
 #include "workspace/track_frame.h"
 
 #include "host/clock.h"
@@ -293,6 +294,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), up);
         Key(Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(Text_Of("Text2"), QStringLiteral("49"));
+        form_.reset();
     }
 
     // Every button of the window, the panel's among them, takes Enter as a click while it has
@@ -375,6 +377,8 @@ private slots:
         Close_Messages();
     }
 
+#ifndef Q_OS_WIN
+    // A link that names a file is POSIX's (QFile::link makes a shortcut on Windows).
     void createThroughALinkNamesTheFileItReplaced() {
         Open_Form();
         QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("art")));
@@ -396,6 +400,7 @@ private slots:
                                            QStringLiteral(" (the file ") + victim +
                                            QStringLiteral(")"));
     }
+#endif
 
     void everyControlHasATooltip() {
         Open_Form();
@@ -539,16 +544,28 @@ private slots:
     }
 
     void programSettingsLieUnderTheConfigurationFolder() {
-        // The program's own store, as tavimo opens it, under this run's configuration folder.
-        QSettings store(QStringLiteral("Tavimo"), QStringLiteral("Tavimo"));
-        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        // The program's own store, as tavimo opens it, under this run's configuration folder
+        // (%APPDATA% on Windows): an INI file, not the registry.
+        const QString config = qEnvironmentVariable(Settings_Folder_Variable());
         QVERIFY(!config.isEmpty());
-        QVERIFY2(store.fileName().startsWith(config), qPrintable(store.fileName()));
-        Open_Form(&store);
-        Click("Up2");
-        form_.reset();
-        store.sync();
-        QVERIFY(Read_Bytes(store.fileName()).contains("height=49"));
+        const QString file =
+            QDir::fromNativeSeparators(config) + QStringLiteral("/Tavimo/") + Settings_File_Name();
+        QVERIFY(!QFileInfo::exists(file));
+        {
+            const Settings_Store store = Open_Settings_Store();
+            QVERIFY(store.note.isEmpty());
+            QCOMPARE(store.settings->fileName(), file);
+            Open_Form(store.settings.get());
+            Click("Up2");
+            form_.reset();
+            store.settings->sync();
+        }
+        QVERIFY(Read_Bytes(file).contains("[sprite]"));
+        QVERIFY(Read_Bytes(file).contains("height=49"));
+        // The next start reads it back.
+        const Settings_Store again = Open_Settings_Store();
+        Open_Form(again.settings.get());
+        QCOMPARE(Text_Of("Text2"), QStringLiteral("49"));
     }
 };
 
@@ -560,6 +577,7 @@ int main(int argc, char* argv[]) {
         return 1;
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(home.path()).filePath("config")));
+    qputenv("APPDATA", QFile::encodeName(QDir(home.path()).filePath("config")));
     QApplication app(argc, argv);
     Conveniences_Test test;
     return QTest::qExec(&test, argc, argv);

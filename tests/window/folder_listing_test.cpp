@@ -3,9 +3,12 @@
 #include "window/folder_listing.h"
 #include "window/picture_browser_widget.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -258,6 +261,47 @@ private slots:
                              [&](const Volume& v) { return v.root == here; }),
                  qPrintable(here));
     }
+
+#ifdef Q_OS_WIN
+    void theDriveListShowsEveryDriveLetter() {
+        // As the old drive list did: each letter the system has, the system's drive first.
+        QStringList letters;
+        for (const QFileInfo& drive : QDir::drives())
+            letters << QDir::toNativeSeparators(drive.absoluteFilePath());
+        QVERIFY(letters.contains(QStringLiteral("C:\\")));
+        letters.removeOne(QDir::toNativeSeparators(QDir::rootPath()));
+        letters.prepend(QDir::toNativeSeparators(QDir::rootPath()));
+        QStringList roots;
+        for (const Volume& v : Mounted_Volumes())
+            roots << v.root;
+        QCOMPARE(roots, letters);
+        for (const QString& root : roots)
+            QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]:\\\\$")).match(root).hasMatch(),
+                     qPrintable(root));
+
+        // The browser's list shows them, each choosing its drive's root.
+        Picture_Browser_Widget browser(nullptr);
+        auto* drives = browser.findChild<QComboBox*>(QStringLiteral("Drive1"));
+        QVERIFY(drives);
+        QStringList shown;
+        for (int row = 0; row < drives->count(); ++row) {
+            shown << drives->itemText(row);
+            QCOMPARE(drives->itemData(row).toString(), drives->itemText(row));
+        }
+        QCOMPARE(shown, roots);
+        // The working folder's drive is the one chosen.
+        QVERIFY(browser.Change_Folder(QDir::currentPath(), true));
+        QCOMPARE(drives->currentText(), QDir::currentPath().left(2).toUpper() + u'\\');
+
+        // A letter with no drive behind it is refused when it is chosen.
+        QString absent;
+        for (char letter = 'Q'; letter <= 'Y' && absent.isEmpty(); ++letter)
+            if (!roots.contains(QStringLiteral("%1:\\").arg(QLatin1Char(letter))))
+                absent = QStringLiteral("%1:\\").arg(QLatin1Char(letter));
+        QVERIFY(!absent.isEmpty());
+        QVERIFY(!Check_Drive(absent).ok());
+    }
+#endif
 
     void driveChecks() {
         QVERIFY(Check_Drive(QDir::toNativeSeparators(QDir::rootPath())).ok());

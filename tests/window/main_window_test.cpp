@@ -748,6 +748,30 @@ private slots:
         Close_Messages();
     }
 
+    void pictureNamedOutsideAsciiIsListedLoadedAndWritten() {
+        // Named as users name their files in any language: listed as it is spelled, loaded by
+        // a click, and its sprite file written beside it naming both by their own names.
+        const QString name = QStringLiteral("sp\u00e4\u0165 \u6f22\u5b57");
+        QVERIFY(Write_Picture(In_Folder(name + QStringLiteral(".bmp")), 64, 64,
+                              [](int x, int y) { return QColor(x * 4, y * 4, 128); }));
+        Open_Form();
+        Click("Load_Image");
+        auto* files = Child<QListWidget>("File1");
+        QListWidgetItem* line = Line_Of(files, name + QStringLiteral(".bmp"));
+        QVERIFY(line);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(line).center());
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        Click("Preview_Sprite");
+        Click("Create_Sprite");
+        const QString sprite = In_Folder(name + QStringLiteral(".Sprite"));
+        const Sprite_File written = Parse_Sprite(Read_Bytes(sprite));
+        QCOMPARE(QString::fromLocal8Bit(written.picture_path.c_str()),
+                 In_Folder(name + QStringLiteral(".bmp")));
+        QCOMPARE(QString::fromLocal8Bit(written.sprite_path.c_str()), sprite);
+        QCOMPARE(written.levels.width, 48);
+    }
+
     void driveChoice() {
         QVERIFY(
             Write_Picture(In_Folder("zoo.bmp"), 8, 8, [](int, int) { return QColor(Qt::gray); }));

@@ -28,7 +28,9 @@
 #include <set>
 #include <utility>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -147,7 +149,10 @@ private:
         Open_Form({.output = &output_});
     }
 
-    QString Path(const char* name) const { return QDir(odd_folder_).filePath(QLatin1String(name)); }
+    /// As the program names it, with the platform's separators.
+    QString Path(const char* name) const {
+        return QDir::toNativeSeparators(QDir(odd_folder_).filePath(QLatin1String(name)));
+    }
 
     static void Add_Languages() {
         QTest::addColumn<QString>("language");
@@ -206,11 +211,13 @@ private slots:
              "PNG).",
              "\"<path>\" l\u00e4sst sich nicht \u00f6ffnen: es ist kein Bild einer "
              "unterst\u00fctzten Art (BMP, JPEG, GIF oder PNG)."},
+#ifndef Q_OS_WIN
             // No bytes: a pipe of that name.
             {"pipe", "pipe.png", QByteArray(),
              "Cannot open \"<path>\": it is a pipe, not a regular file.",
              "\"<path>\" l\u00e4sst sich nicht \u00f6ffnen: es ist eine Pipe, keine "
              "gew\u00f6hnliche Datei."},
+#endif
         };
         for (const auto& c : cases) {
             QTest::addRow("%s, C", c.name) << QStringLiteral("C") << QString::fromUtf8(c.english)
@@ -226,9 +233,11 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, bytes);
         const QString path = Path(file.constData());
+#ifndef Q_OS_WIN
         if (bytes.isNull())
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
+#endif
             QVERIFY(Write_Bytes(path, bytes));
         Use_Language(language);
         QVERIFY(!form_->Open_Picture(path));

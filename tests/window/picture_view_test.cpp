@@ -594,7 +594,7 @@ private slots:
                 QCOMPARE(a[i], b[i]);
         QVERIFY(a[12].contains("elsewhere.Sprite"));
         QCOMPARE(QString::fromLocal8Bit(form_->State().Sprite_Path.c_str()),
-                 folder_->filePath(QStringLiteral("picture.Sprite")));
+                 QDir::toNativeSeparators(folder_->filePath(QStringLiteral("picture.Sprite"))));
     }
 
     void stateFollowsWritesLoadsAndZooms() {
@@ -838,7 +838,8 @@ private slots:
 
         Open_Form({.settings = &store});
         QVERIFY(form_->Reopen_Last_Picture());
-        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), second);
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
+                 QDir::toNativeSeparators(second));
         // Ctrl+Shift+R lists them, the latest first; choosing one loads it.
         Child<QPushButton>("Load_Image")->setFocus();
         Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
@@ -847,7 +848,8 @@ private slots:
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions()[0]->text(), QDir::toNativeSeparators(second));
         menu->actions()[1]->trigger();
-        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()), first);
+        QCOMPARE(QString::fromLocal8Bit(form_->State().Image_Path.c_str()),
+                 QDir::toNativeSeparators(first));
         menu->close();
         form_.reset();
 

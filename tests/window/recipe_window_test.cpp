@@ -30,6 +30,8 @@
 #include <QUndoStack>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 Q_DECLARE_METATYPE(Conversion_Options)
@@ -67,6 +69,8 @@ Recipe Parse_Recipe(const QByteArray& text) {
 QList<QByteArray> Comparable(const QByteArray& bytes, const QString& folder) {
     QByteArray text = bytes;
     text.replace(QFile::encodeName(folder) + '/', QByteArray());
+    // The window names the files with the platform's separators.
+    text.replace(QFile::encodeName(QDir::toNativeSeparators(folder + u'/')), QByteArray());
     QList<QByteArray> lines = text.split('\n');
     if (lines.size() > 2)
         lines.removeAt(2);
@@ -578,15 +582,20 @@ private slots:
             << QStringLiteral("line 2, key \"picture\": it leads to");
         QTest::newRow("picture absolute") << QByteArray("picture = \"@OUT@/secret.png\"\n")
                                           << QStringLiteral("not by an absolute path");
+#ifndef Q_OS_WIN
+        // Links to folders are POSIX's (QFile::link makes a shortcut on Windows).
         QTest::newRow("picture through a linked folder")
             << QByteArray("picture = \"linkdir/secret.png\"\n")
             << QStringLiteral("outside the folder");
+#endif
         QTest::newRow("output up a folder")
             << QByteArray("picture = \"picture.png\"\noutput = \"../@OUTNAME@/v.Sprite\"\n")
             << QStringLiteral("line 3, key \"output\": it leads to");
+#ifndef Q_OS_WIN
         QTest::newRow("output through a linked folder")
             << QByteArray("picture = \"picture.png\"\noutput = \"linkdir/x.Sprite\"\n")
             << QStringLiteral("outside the folder");
+#endif
         QTest::newRow("output standard output")
             << QByteArray("picture = \"picture.png\"\noutput = \"-\"\n")
             << QStringLiteral("not standard output");
@@ -632,6 +641,8 @@ private slots:
 
     // A picture linked in from outside the folder is not added: the recipe would name a file
     // that both programs refuse.
+#ifndef Q_OS_WIN
+    // A link that names a file is POSIX's.
     void pictureLinkedFromOutsideIsNotAdded() {
         QTemporaryDir outside;
         QVERIFY(Test_Image(60, 50, 40).save(outside.filePath(QStringLiteral("art.png")), "PNG"));
@@ -647,6 +658,7 @@ private slots:
         QVERIFY(form_->Status_Text().isEmpty());
         Close_Messages();
     }
+#endif
 
     void pictureChangedOnDiskIsShownAgain_data() {
         QTest::addColumn<bool>("rename");
@@ -680,9 +692,10 @@ private slots:
             if (rename) {
                 const QString written = In_Folder(QStringLiteral(".picture.png.new"));
                 QVERIFY(Write_Bytes(written, Png_Bytes(next)));
-                QCOMPARE(std::rename(QFile::encodeName(written).constData(),
-                                     QFile::encodeName(picture).constData()),
-                         0);
+                // Over the picture, as an editor saves (Windows' plain rename would refuse).
+                std::error_code failed;
+                std::filesystem::rename(written.toStdU16String(), picture.toStdU16String(), failed);
+                QVERIFY2(!failed, failed.message().c_str());
             } else
                 QVERIFY(Write_Bytes(picture, Png_Bytes(next)));
             // Inside the area the old preview is gone: the new pixels show there too.

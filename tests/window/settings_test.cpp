@@ -9,15 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
-#include <fcntl.h>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class Settings_Test final : public QObject {
     Q_OBJECT
@@ -147,42 +149,68 @@ private slots:
         QCOMPARE(Read_Window_Settings(store, screen_width).panel_shown, shown);
     }
 
-    void a_pipe_in_place_of_the_settings_file_is_not_waited_on() {
-        QTemporaryDir config;
+    void a_settings_file_that_is_no_regular_file_is_not_used_data() {
+        QTest::addColumn<QString>("kind");
+#ifndef Q_OS_WIN
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+#endif
+        QTest::newRow("folder") << QStringLiteral("folder");
+    }
+
+    void a_settings_file_that_is_no_regular_file_is_not_used() {
+        QFETCH(QString, kind);
+        // One configuration folder for every row: Qt keeps the first it sees for the run.
+        static const QTemporaryDir config;
         QVERIFY(config.isValid());
-        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const char* variable = Settings_Folder_Variable();
+        const QByteArray before = qgetenv(variable);
+        qputenv(variable, QFile::encodeName(config.path()));
+        const QString file = config.filePath(QStringLiteral("Tavimo/") + Settings_File_Name());
+        QCOMPARE(Settings_File_Path(), file);
+        QDir(config.filePath(QStringLiteral("Tavimo"))).removeRecursively();
         QVERIFY(QDir(config.path()).mkdir(QStringLiteral("Tavimo")));
-        const QByteArray pipe = QFile::encodeName(config.filePath("Tavimo/Tavimo.conf"));
-        QVERIFY(mkfifo(pipe.constData(), 0644) == 0);
-        // Opening the pipe to read would wait for a writer for ever; the alarm ends the test.
-        alarm(30);
+        if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(file));
+        } else {
+#ifndef Q_OS_WIN
+            QVERIFY(mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+            // Opening the pipe to read would wait for a writer for ever; the alarm ends the
+            // test.
+            alarm(30);
+#endif
+        }
         {
             const Settings_Store store = Open_Settings_Store();
             QVERIFY(store.settings);
             QVERIFY2(store.note.contains(QStringLiteral("is not a regular file")),
                      qPrintable(store.note));
-            QVERIFY(store.note.contains(QString::fromLocal8Bit(pipe)));
+            QVERIFY(store.note.contains(QDir::toNativeSeparators(file)));
             // The run keeps its settings in the stand-in while it lasts.
             store.settings->setValue(QStringLiteral("sprite/width"), 64);
             store.settings->sync();
             QCOMPARE(store.settings->value(QStringLiteral("sprite/width")).toInt(), 64);
-            QVERIFY(store.settings->fileName() != QString::fromLocal8Bit(pipe));
+            QVERIFY(store.settings->fileName() != file);
         }
+#ifndef Q_OS_WIN
         alarm(0);
         struct stat info {};
-        QVERIFY(lstat(pipe.constData(), &info) == 0);
-        QVERIFY(S_ISFIFO(info.st_mode));
+        QVERIFY(lstat(QFile::encodeName(file).constData(), &info) == 0);
+        QVERIFY(kind == QStringLiteral("folder") ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+#endif
+        // What was there is left as it was.
+        QVERIFY(kind == QStringLiteral("folder") ? QFileInfo(file).isDir()
+                                                 : !QFileInfo(file).isFile());
 
         // A regular file is the store itself.
-        QVERIFY(unlink(pipe.constData()) == 0);
-        QVERIFY(Write_Bytes(QString::fromLocal8Bit(pipe), "[sprite]\nwidth=72\n"));
+        QVERIFY(kind == QStringLiteral("folder") ? QDir().rmdir(file) : QFile::remove(file));
+        QVERIFY(Write_Bytes(file, "[sprite]\nwidth=72\n"));
         {
             const Settings_Store store = Open_Settings_Store();
             QVERIFY(store.note.isEmpty());
+            QCOMPARE(store.settings->fileName(), file);
             QCOMPARE(Read_Window_Settings(*store.settings).width, 72);
         }
-        qputenv("XDG_CONFIG_HOME", before);
+        qputenv(variable, before);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
 
 namespace {
@@ -36,6 +37,7 @@ void Make_Writable(const QString& folder) {
 }
 
 } // namespace
+#endif
 
 class Sprite_Write_Failure_Test : public Window_Test_Fixture {
     Q_OBJECT
@@ -69,8 +71,10 @@ private slots:
 
     void cleanup() {
         form_.reset();
+#ifndef Q_OS_WIN
         if (read_only_)
             Make_Writable(folder_->path());
+#endif
         read_only_ = false;
         Tear_Down();
     }
@@ -78,7 +82,10 @@ private slots:
     void earlierFileIsKept_data() {
         QTest::addColumn<bool>("full_disk");
         QTest::addColumn<QString>("reason");
+#ifndef Q_OS_WIN
+        // Windows keeps no write permission on a folder for its files.
         QTest::newRow("read-only folder") << false << QStringLiteral("permission");
+#endif
         QTest::newRow("full disk") << true << QStringLiteral("the disk is full");
     }
 
@@ -95,9 +102,11 @@ private slots:
         if (full_disk) {
             output_.Simulate_Full_Disk_After(100);
         } else {
+#ifndef Q_OS_WIN
             read_only_ = Make_Read_Only(folder_->path());
             if (!read_only_)
                 QSKIP("this file system cannot make a folder read-only for this user");
+#endif
         }
         // Another sprite, so that a write that went through would change the file.
         Click("Up1");
@@ -107,7 +116,7 @@ private slots:
         QCOMPARE(Read_Bytes(sprite), earlier);
         QVERIFY(!Child("Create_Sprite")->isHidden());
         const QString message = form_->Last_Failure();
-        QVERIFY2(message.contains(sprite), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(sprite)), qPrintable(message));
         QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
         QVERIFY(form_->findChild<QMessageBox*>() != nullptr);
         // Nothing half-written is left beside it.
@@ -117,6 +126,8 @@ private slots:
                  (QStringList{QStringLiteral("hopper.Sprite"), QStringLiteral("hopper.bmp")}));
     }
 
+#ifndef Q_OS_WIN
+    // A link that names a file is POSIX's (QFile::link makes a shortcut on Windows).
     void pictureIsNeverOverwritten() {
         // The sprite file's name is a link to the picture: writing would destroy the picture.
         const QString picture = folder_->filePath(QStringLiteral("hopper.bmp"));
@@ -133,6 +144,7 @@ private slots:
         QVERIFY2(message.contains(sprite), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("it is the picture itself")), qPrintable(message));
     }
+#endif
 };
 
 QTEST_MAIN(Sprite_Write_Failure_Test)

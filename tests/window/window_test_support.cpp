@@ -38,6 +38,22 @@ bool Write_Bytes(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+const char* Settings_Folder_Variable() {
+#ifdef Q_OS_WIN
+    return "APPDATA";
+#else
+    return "XDG_CONFIG_HOME";
+#endif
+}
+
+QString Settings_File_Name() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Tavimo.ini");
+#else
+    return QStringLiteral("Tavimo.conf");
+#endif
+}
+
 QImage Painted_Image(int width, int height, const Colour_At& colour, QImage::Format format) {
     QImage image(width, height, format);
     for (int y = 0; y < height; ++y)

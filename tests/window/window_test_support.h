@@ -37,6 +37,12 @@ inline constexpr const char* Test_Moment_Epoch = "1170252309";
 QByteArray Read_Bytes(const QString& path);
 bool Write_Bytes(const QString& path, const QByteArray& bytes);
 
+/// The environment variable naming the folder the program's settings lie under
+/// (XDG_CONFIG_HOME; APPDATA on Windows), which every test points at a folder of its own.
+const char* Settings_Folder_Variable();
+/// The settings file's name in its Tavimo folder there.
+QString Settings_File_Name();
+
 using Colour_At = std::function<QColor(int x, int y)>;
 
 QImage Painted_Image(int width, int height, const Colour_At& colour,
