@@ -19,9 +19,8 @@
 
 namespace {
 
-// Rows drawn in one go; Qt's raster painter splits a drawing of more rows among threads,
-// which costs more than it saves for a frame's one- or three-pixel sides.
-constexpr int Rows_Per_Band = 32;
+// Past so many changed rectangles before a paint, the paint takes its region's own.
+constexpr std::size_t Most_Changed = 1024;
 
 QColor To_QColor(Colour c) { return QColor(Red_Of(c), Green_Of(c), Blue_Of(c)); }
 
@@ -64,8 +63,12 @@ void Picture_View_Widget::Show_Changed(const std::vector<Rect>& changed) {
     QRegion region;
     for (const Rect& r : changed) {
         const Rect in_view = r.Intersected(Room());
-        if (!in_view.Empty())
-            region += QRect(in_view.left - x(), in_view.top - y(), in_view.width, in_view.height);
+        if (in_view.Empty())
+            continue;
+        const QRect shown(in_view.left - x(), in_view.top - y(), in_view.width, in_view.height);
+        region += shown;
+        if (changed_.size() < Most_Changed)
+            changed_.push_back(shown);
     }
     // A shown scroll bar covers the surface under it, and painting one costs more than a
     // preview's worth of picture: it is left alone unless its style lets the picture through.
@@ -84,14 +87,29 @@ void Picture_View_Widget::paintEvent(QPaintEvent* event) {
                        buffer.height, qsizetype(buffer.width) * 4, QImage::Format_RGB32);
     const QPoint at = pos();
     const QRect on_surface = shown.rect().translated(-at);
-    for (const QRect& area : event->region()) {
+    // Each rectangle is drawn under a clip of itself alone: under a region's clip Qt's raster
+    // painter blends every row through the region's spans, while under a plain rectangle it
+    // copies the rows. The rectangles the surface changed go first, each in one piece where
+    // the region holds it so (not cut at every row where another rectangle starts or ends);
+    // what else the region holds goes by its own rectangles.
+    const auto draw = [&](const QRect& area) {
         const QRect part = area.intersected(on_surface);
-        for (int top = part.top(); top <= part.bottom(); top += Rows_Per_Band) {
-            const QRect band(part.left(), top, part.width(),
-                             std::min(Rows_Per_Band, part.bottom() + 1 - top));
-            painter.drawImage(band, shown, band.translated(at));
+        if (part.isEmpty())
+            return;
+        painter.setClipRect(part);
+        painter.drawImage(part.topLeft(), shown, part.translated(at));
+    };
+    QRegion rest = event->region();
+    for (const QRect& area : changed_)
+        if (const QRegion inside = event->region().intersected(area);
+            inside.rectCount() == 1 && rest.intersects(area)) {
+            draw(inside.boundingRect());
+            rest -= area;
         }
-    }
+    changed_.clear();
+    for (const QRect& area : rest)
+        draw(area);
+    painter.setClipping(false);
     // Between a resize and the surface's matching resize nothing else is there to show.
     for (const QRect& area : event->region().subtracted(QRegion(on_surface)))
         painter.fillRect(area, To_QColor(surface_.Clean_Scene().background));

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QScrollBar;
 class QTimer;
@@ -84,6 +85,10 @@ private:
     // Wheel deltas below one notch (touchpads) add up until they make a step.
     int zoom_delta_ = 0;
     std::optional<QPoint> last_pointer_;
+    // The rectangles changed since the last paint, in the view's pixels, as the surface gave
+    // them: a paint event's region cuts each of a sheet's tall outlines into pieces at every
+    // row where another outline starts or ends.
+    std::vector<QRect> changed_;
     // Runs while the left button is held near the edge, so the view goes on scrolling with
     // the pointer still.
     QTimer* edge_timer_ = nullptr;

@@ -79,6 +79,10 @@ void Window_Surface::Restore_All(const std::vector<Rect>& areas) {
     // sheet's outlines then share each row's memory pages instead of each side fetching them
     // again.
     const View_Transform view = scene_.Current_View();
+    // The rows a few further down are asked for before they are needed: a sheet's sides each
+    // take one picture row and one surface row per pixel down, and waiting for each of those
+    // in turn is what such a restore costs.
+    constexpr int Rows_Ahead = 12;
     std::vector<const Restore_Part*> active;
     std::size_t next = 0;
     int y = 0;
@@ -87,8 +91,15 @@ void Window_Surface::Restore_All(const std::vector<Rect>& areas) {
             y = parts[next].clip.top;
         while (next < parts.size() && parts[next].clip.top <= y)
             active.push_back(&parts[next++]);
-        for (const Restore_Part* part : active)
+        for (const Restore_Part* part : active) {
+            const int ahead = y + Rows_Ahead;
+            if (ahead < part->copied_bottom && ahead >= part->copied_top) {
+                __builtin_prefetch(scene_.picture->Row(ahead - scene_.picture_area.top) +
+                                   (part->clip.left - scene_.picture_area.left));
+                __builtin_prefetch(buffer_.Row(ahead) + part->clip.left, 1);
+            }
             Restore_Row(*part, y, view);
+        }
         ++y;
         std::erase_if(active, [y](const Restore_Part* part) { return part->clip.Bottom() <= y; });
     }

@@ -123,6 +123,49 @@ private:
         return form_->Status_Text();
     }
 
+    /// The window's screen shows the surface over the whole view, but where a control lies
+    /// over it; a shown scroll bar is whole.
+    void Check_Screen(const char* after) {
+        auto* across = Child<QScrollBar>("Horizontal_Scroll");
+        auto* down = Child<QScrollBar>("Vertical_Scroll");
+        QApplication::processEvents();
+        const QImage shot = form_->screen()->grabWindow(form_->winId()).toImage();
+        QVERIFY2(shot.size() == form_->size(), after);
+        // The controls whose edges reach over the view's first row cover it there: the view's
+        // neighbours in the window's body and the toolbar row's controls, not the row itself.
+        QRegion bars;
+        QWidget* body = View()->parentWidget();
+        QList<QWidget*> controls = body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        controls.removeOne(Child("Toolbar"));
+        controls += Child("Toolbar")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* control : controls)
+            if (control != View() && control->isVisible())
+                bars += QRect(control->mapTo(form_.get(), QPoint(0, 0)), control->size());
+        for (QScrollBar* bar : {across, down}) {
+            if (!bar->isVisible())
+                continue;
+            const QImage fresh = bar->grab().toImage().convertToFormat(shot.format());
+            const QRect place(bar->mapTo(form_.get(), QPoint(0, 0)), bar->size());
+            QVERIFY2(shot.copy(place) == fresh, after);
+            bars += place;
+        }
+        // The surface's pixels are the body's; the shot's are the window's, menu bar and all.
+        const QPoint from = body->mapTo(form_.get(), QPoint(0, 0));
+        const QRect room = View()->geometry();
+        for (int y = room.top(); y <= room.bottom(); ++y)
+            for (int x = room.left(); x <= room.right(); ++x) {
+                const QPoint on_shot = QPoint(x, y) + from;
+                if (!bars.contains(on_shot) &&
+                    (shot.pixel(on_shot) | 0xFF000000u) != At(x, y))
+                    QFAIL(qPrintable(QStringLiteral("%1: (%2, %3) shows %4, not %5")
+                                         .arg(QLatin1String(after))
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shot.pixel(on_shot), 0, 16)
+                                         .arg(At(x, y), 0, 16)));
+            }
+    }
+
     struct Seen {
         int left, top, width, height, scale;
         bool invert;
@@ -217,60 +260,75 @@ private slots:
         QVERIFY(across->isVisible() && down->isVisible());
         // What the window shows is what was painted into it, change by change: only the parts
         // that changed are painted again, and the bars over the picture must stay whole.
-        const auto check_screen = [&](const char* after) {
-            QApplication::processEvents();
-            const QImage shot = form_->screen()->grabWindow(form_->winId()).toImage();
-            QVERIFY2(shot.size() == form_->size(), after);
-            // The controls whose edges reach over the view's first row cover it there.
-            QRegion bars;
-            // The toolbar row's controls reach over it, not the row itself.
-            QList<QWidget*> controls = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            controls.removeOne(Child("Toolbar"));
-            controls += Child("Toolbar")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            for (const QWidget* control : controls)
-                if (control != View() && control->isVisible())
-                    bars += QRect(control->mapTo(form_.get(), QPoint(0, 0)), control->size());
-            for (QScrollBar* bar : {across, down}) {
-                if (!bar->isVisible())
-                    continue;
-                const QImage fresh = bar->grab().toImage().convertToFormat(shot.format());
-                const QRect place(bar->mapTo(form_.get(), QPoint(0, 0)), bar->size());
-                QVERIFY2(shot.copy(place) == fresh, after);
-                bars += place;
-            }
-            const QRect room = View()->geometry();
-            for (int y = room.top(); y <= room.bottom(); ++y)
-                for (int x = room.left(); x <= room.right(); ++x)
-                    if (!bars.contains(QPoint(x, y)) &&
-                        (shot.pixel(x, y) | 0xFF000000u) != At(x, y))
-                        QFAIL(qPrintable(QStringLiteral("%1: (%2, %3) shows %4, not %5")
-                                             .arg(QLatin1String(after))
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(shot.pixel(x, y), 0, 16)
-                                             .arg(At(x, y), 0, 16)));
-        };
-        check_screen("the load");
+        Check_Screen("the load");
         // The largest sprite: the preview covers the whole view, bars and all.
         for (const char* name : {"Up1", "Up2", "Up3"})
             for (int i = 0; i < 20; ++i)
                 Child<QPushButton>(name)->click();
-        check_screen("the size");
+        Check_Screen("the size");
         Child<QPushButton>("Preview_Sprite")->click();
-        check_screen("the preview");
+        Check_Screen("the preview");
         Wheel(-120, Qt::NoModifier);
-        check_screen("a pan");
+        Check_Screen("a pan");
         const QPoint inside = View()->geometry().center();
         Move(inside);
         Pointer(QEvent::MouseButtonPress, inside, Qt::LeftButton, Qt::LeftButton);
         Move(inside + QPoint(7, 5), Qt::LeftButton);
         Pointer(QEvent::MouseButtonRelease, inside + QPoint(7, 5), Qt::LeftButton, Qt::NoButton);
-        check_screen("a drag");
+        Check_Screen("a drag");
         Zoom(-1);
         QVERIFY(across->isVisible() || down->isVisible());
-        check_screen("a zoom");
+        Check_Screen("a zoom");
         Zoom(-3);
-        check_screen("a zoom that fits the picture");
+        Check_Screen("a zoom that fits the picture");
+    }
+
+    void screenShowsTheSurfaceThroughASheetDrag_data() {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("step_x");
+        QTest::addColumn<int>("step_y");
+        QTest::newRow("one frame") << 1 << 1 << 0 << 0;
+        QTest::newRow("4 x 4 side by side") << 4 << 4 << 0 << 0;
+        QTest::newRow("16 x 16 side by side") << 16 << 16 << 0 << 0;
+        QTest::newRow("gaps between frames") << 5 << 3 << 60 << 70;
+        QTest::newRow("overlapping frames") << 4 << 5 << 10 << 7;
+        QTest::newRow("one row past the view") << 40 << 1 << 0 << 0;
+    }
+
+    void screenShowsTheSurfaceThroughASheetDrag() {
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(int, step_x);
+        QFETCH(int, step_y);
+        // Larger than the view, so that the scroll bars lie over the outlines too.
+        Open_Form(3000, 2000);
+        Child<QSpinBox>("Frame_Columns")->setValue(columns);
+        Child<QSpinBox>("Frame_Rows")->setValue(rows);
+        Child<QSpinBox>("Frame_Step_X")->setValue(step_x);
+        Child<QSpinBox>("Frame_Step_Y")->setValue(step_y);
+        QCOMPARE(form_->State().Frames.Count(), columns * rows);
+        // The area in the view's middle, the outlines reaching under the bars.
+        Key(Qt::Key_F, Qt::ControlModifier);
+        QPoint at = Area_On_Window().center();
+        QVERIFY(View()->geometry().contains(Area_On_Window().adjusted(-3, -3, 3, 3)));
+        Check_Screen("the grid");
+        Move(at);
+        Pointer(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        // Steps of a pixel to and fro, and longer ones, each painted before the next.
+        for (const QPoint step : {QPoint(1, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1),
+                                  QPoint(0, -1), QPoint(3, 2), QPoint(-7, 5), QPoint(40, 30),
+                                  QPoint(-45, -38)}) {
+            const int left = form_->State().Sprite_Left;
+            const int top = form_->State().Sprite_Top;
+            at += step;
+            Move(at, Qt::LeftButton);
+            QCOMPARE(form_->State().Sprite_Left - left, step.x());
+            QCOMPARE(form_->State().Sprite_Top - top, step.y());
+            Check_Screen(qPrintable(QStringLiteral("a drag step by %1, %2").arg(step.x()).arg(step.y())));
+        }
+        Pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        Check_Screen("the release");
     }
 
     void previewStaysUntilWhatItShowsChanges() {
