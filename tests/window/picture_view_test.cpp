@@ -307,7 +307,7 @@ private slots:
         Child<QSpinBox>("Frame_Rows")->setValue(rows);
         Child<QSpinBox>("Frame_Step_X")->setValue(step_x);
         Child<QSpinBox>("Frame_Step_Y")->setValue(step_y);
-        QCOMPARE(form_->State().Frames.Count(), columns * rows);
+        QCOMPARE(form_->State().Sprite.frames.Count(), columns * rows);
         // The area in the view's middle, the outlines reaching under the bars.
         Key(Qt::Key_F, Qt::ControlModifier);
         QPoint at = Area_On_Window().center();
@@ -319,12 +319,12 @@ private slots:
         for (const QPoint step : {QPoint(1, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1),
                                   QPoint(0, -1), QPoint(3, 2), QPoint(-7, 5), QPoint(40, 30),
                                   QPoint(-45, -38)}) {
-            const int left = form_->State().Sprite_Left;
-            const int top = form_->State().Sprite_Top;
+            const int left = form_->State().Sprite.left;
+            const int top = form_->State().Sprite.top;
             at += step;
             Move(at, Qt::LeftButton);
-            QCOMPARE(form_->State().Sprite_Left - left, step.x());
-            QCOMPARE(form_->State().Sprite_Top - top, step.y());
+            QCOMPARE(form_->State().Sprite.left - left, step.x());
+            QCOMPARE(form_->State().Sprite.top - top, step.y());
             Check_Screen(qPrintable(QStringLiteral("a drag step by %1, %2").arg(step.x()).arg(step.y())));
         }
         Pointer(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
