@@ -61,8 +61,11 @@ packages=(
     # GMP's build for Windows.
     m4
     python3
-    # Qt's host tools of the same version, for the window's cross-build; the zip.
+    # Qt's host tools of the same version, for the window's cross-build, and the CMake files
+    # that find them (Qt6HostInfo, the Core, Gui, Widgets and Linguist tools); the zip.
+    qt6-base-dev
     qt6-base-dev-tools
+    qt6-tools-dev
     qt6-l10n-tools
     qt6-tools-dev-tools
     zip
