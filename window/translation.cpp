@@ -23,9 +23,9 @@ bool Install_Window_Translation(QCoreApplication& app, const QLocale& locale) {
     // them in translations\ beside it, where Qt itself would look one folder up; elsewhere
     // they are where the system keeps Qt's translations.
     auto* qt_texts = new QTranslator(&app);
-    const QString folders[] = {
-        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
-        QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    const QString folders[] = {QCoreApplication::applicationDirPath() +
+                                   QStringLiteral("/translations"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     for (const QString& folder : folders)
         if (qt_texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             app.installTranslator(qt_texts);

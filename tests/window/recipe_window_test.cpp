@@ -522,10 +522,14 @@ private slots:
     void listedSpriteNamesItsFilesAsTheConverterDoes_data() {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("listed");
-        QTest::newRow("another picture") << "other.png" << "picture.png";
-        QTest::newRow("in a folder") << "other.png" << "art/ship.png";
-        QTest::newRow("the picture shown") << "picture.png" << "picture.png";
-        QTest::newRow("the picture shown, through ./") << "picture.png" << "./picture.png";
+        QTest::newRow("another picture") << "other.png"
+                                         << "picture.png";
+        QTest::newRow("in a folder") << "other.png"
+                                     << "art/ship.png";
+        QTest::newRow("the picture shown") << "picture.png"
+                                           << "picture.png";
+        QTest::newRow("the picture shown, through ./") << "picture.png"
+                                                       << "./picture.png";
     }
 
     // Create after a click on a listed sprite names the picture and the sprite file in lines 5
