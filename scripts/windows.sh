@@ -75,7 +75,8 @@ packages=(
     xdotool
     imagemagick
     # The fonts Qt's offscreen platform draws the window's tests with under Wine, and Qt's own
-    # texts in German for them (the same version's, which the Windows build has none of).
+    # texts in German for them and for the zip (the same version's, which the Windows build of
+    # Qt has none of).
     fonts-dejavu-core
     qt6-translations-l10n
 )
@@ -306,10 +307,6 @@ if (( run_tests )); then
     # folder, which the Windows build has none of.
     wine64 reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d "$(as_windows /usr/share/fonts/truetype/dejavu)" \
         /f </dev/null >/dev/null
-    mkdir -p "$qt_prefix/translations"
-    for texts in /usr/share/qt6/translations/qtbase_*.qm; do
-        [[ -e $qt_prefix/translations/$(basename "$texts") ]] || cp "$texts" "$qt_prefix/translations/"
-    done
     window_junit=()
     if ((${#junit[@]})); then
         window_junit=(--output-junit "${junit[1]%.xml}-window.xml")
@@ -324,12 +321,16 @@ fi
 # their place, as the LGPL asks), the MinGW runtime Qt was built with, the licences.
 version=$(sed -n 's/^project(Tavimo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 stage=$root/build-windows-window/stage/tavimo-$version
-rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/licences"
+rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/licences" \
+    "$stage/translations"
 cp "$root/build-windows-window/tavimo.exe" "$root/build-windows/cli/tavimo-sprite.exe" \
     "$stage/"
 for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$qt_prefix/bin/$dll.dll" "$stage/"; done
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix"/plugins/styles/*.dll "$stage/styles/" 2>/dev/null || rmdir "$stage/styles"
+# Qt's own texts in German (its dialogs' labels and buttons), which the window takes from
+# translations\ beside it, as its own are German.
+cp /usr/share/qt6/translations/qtbase_de.qm "$stage/translations/"
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do cp "$gcc_dir/$dll" "$stage/"; done
 cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
 # Without their symbols the programs and DLLs are a third of the size.
@@ -350,6 +351,7 @@ tavimo-sprite.exe  the converter, for a command prompt (tavimo-sprite --help)
 Both run from this folder as they are; nothing needs installing. The DLLs beside tavimo.exe
 are Qt $(basename "$qt_src" | sed 's/^qt6-base_\([0-9.]*\).*/\1/') and the MinGW-w64 runtime,
 under the licences in licences\; any build of the same Qt version may take their place.
+translations\ holds Qt's own texts in German, for its dialogs, under the same licences.
 Tavimo itself is under the MIT licence, LICENSE.txt.
 README
 if (( run_tests )); then
@@ -387,7 +389,8 @@ install_unix=$WINEPREFIX/drive_c/TavimoInstallTest
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavimo.lnk"
 rm -rf "$install_unix"
 wine64 "$setup_file" /S "/D=$install_dir" </dev/null
-for file in tavimo.exe tavimo-sprite.exe Qt6Widgets.dll platforms/qwindows.dll uninstall.exe; do
+for file in tavimo.exe tavimo-sprite.exe Qt6Widgets.dll platforms/qwindows.dll \
+    translations/qtbase_de.qm uninstall.exe; do
     [[ -f $install_unix/$file ]] || { echo "windows: the installer left out $file" >&2; exit 1; }
 done
 [[ -f $start_menu ]] || { echo "windows: no Start-menu entry" >&2; exit 1; }

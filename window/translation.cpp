@@ -18,14 +18,20 @@ bool Install_Window_Translation(QCoreApplication& app, const QLocale& locale) {
     }
     if (!app.installTranslator(translator))
         return false;
-    // Qt's own texts (a file dialog's labels and buttons) in the same language, from Qt's
-    // translations where the system keeps them; without them the dialogs stay half English.
+    // Qt's own texts (a file dialog's labels and buttons) in the same language; without them
+    // the dialogs stay half English. A program shipped with its Qt (the Windows zip) carries
+    // them in translations\ beside it, where Qt itself would look one folder up; elsewhere
+    // they are where the system keeps Qt's translations.
     auto* qt_texts = new QTranslator(&app);
-    if (qt_texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(qt_texts);
-    else
-        delete qt_texts;
+    const QString folders[] = {QCoreApplication::applicationDirPath() +
+                                   QStringLiteral("/translations"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString& folder : folders)
+        if (qt_texts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            app.installTranslator(qt_texts);
+            return true;
+        }
+    delete qt_texts;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -131,6 +132,14 @@ private slots:
         captions.sort();
         QCOMPARE(captions, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Speichern")}));
         dialog->reject();
+        // Taken from translations/ beside the program, as a Windows user's copy has them.
+        QStringList files;
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>())
+            files << QFileInfo(translator->filePath()).absoluteFilePath();
+        QVERIFY2(files.contains(QFileInfo(QCoreApplication::applicationDirPath() +
+                                          QStringLiteral("/translations/qtbase_de.qm"))
+                                    .absoluteFilePath()),
+                 qPrintable(files.join(u' ')));
     }
 };
 

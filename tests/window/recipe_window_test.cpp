@@ -519,6 +519,46 @@ private slots:
         QCOMPARE(Child<QLineEdit>("Text1")->text(), QStringLiteral("48"));
     }
 
+    void listedSpriteNamesItsFilesAsTheConverterDoes_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("another picture") << "other.png"
+                                         << "picture.png";
+        QTest::newRow("in a folder") << "other.png"
+                                     << "art/ship.png";
+        QTest::newRow("the picture shown") << "picture.png"
+                                           << "picture.png";
+        QTest::newRow("the picture shown, through ./") << "picture.png"
+                                                       << "./picture.png";
+    }
+
+    // Create after a click on a listed sprite names the picture and the sprite file in lines 5
+    // and 13 as the converter names a picture it is given, with the platform's separators
+    // (C:\art\ship.bmp on Windows), however the recipe spells the name.
+    void listedSpriteNamesItsFilesAsTheConverterDoes() {
+        QFETCH(QString, shown);
+        QFETCH(QString, listed);
+        QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("art")));
+        for (const char* name : {"picture.png", "other.png", "art/ship.png"})
+            QVERIFY(Test_Image(120, 90, 60).save(In_Folder(QLatin1String(name)), "PNG"));
+        QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"" + listed.toUtf8() +
+                                               "\"\nleft = 3\ntop = 4\nwidth = 8\nheight = 8\n"));
+        Open_Form();
+        QVERIFY(form_->Open_Picture(In_Folder(shown)));
+        Click_Entry(0);
+        QVERIFY2(form_->Last_Failure().isEmpty(), qPrintable(form_->Last_Failure()));
+        Child<QPushButton>("Load_Image")->setFocus();
+        const QString picture = QDir::cleanPath(listed);
+        const QString sprite = picture.chopped(4) + QStringLiteral(".Sprite");
+        QFile::remove(In_Folder(sprite));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        const QList<QByteArray> lines = Read_Bytes(In_Folder(sprite)).split('\n');
+        QVERIFY(lines.size() > 13);
+        QCOMPARE(lines[4], "' Original image " + QFile::encodeName(In_Folder(picture)) + '\r');
+        QCOMPARE(lines[12], "Sprite_pixdef     word                    '" +
+                                QFile::encodeName(In_Folder(sprite)) + '\r');
+    }
+
     void listedSpriteWhosePictureIsGoneChangesNothing() {
         QVERIFY(Write_Bytes(Recipe_Path(), "[[sprite]]\npicture = \"gone.png\"\nleft = 3\n"
                                            "[[sprite]]\npicture = \"picture.png\"\nwidth = 12\n"));
