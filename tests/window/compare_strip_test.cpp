@@ -14,6 +14,7 @@
 #include "workspace/dither_comparison.h"
 
 #include "../workspace/held_runner.h"
+#include "../workspace/ramp_picture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,20 +40,6 @@ QImage Test_Picture() {
                 qRgba((x * 5 + y * 2) % 256, (x * 3 + y * 7) % 256, (x * y / 7) % 256, alpha));
         },
         QImage::Format_ARGB32);
-}
-
-// A ramp of colours with a few transparent patches, for a strip of its own.
-Picture Ramp_Picture(int width, int height) {
-    auto image = std::make_shared<Pixel_Image>(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto grey = static_cast<std::uint8_t>((x * 255 / width + y * 3) & 255);
-            image->At(x, y) = Make_Colour(grey, static_cast<std::uint8_t>((grey * 7) & 255),
-                                          static_cast<std::uint8_t>(255 - grey));
-            if ((x / 5 + y / 4) % 7 == 0)
-                image->At(x, y) &= 0x00FFFFFFu;
-        }
-    return Picture::Whole(std::move(image));
 }
 
 Conversion_Settings Strip_Settings(const Conversion_Options& options) {
