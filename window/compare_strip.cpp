@@ -205,10 +205,12 @@ void Compare_Strip::Show_Parts() {
     }
 }
 
-void Compare_Strip::Compare(const Area_Conversion& conversion, const Conversion_Options& options) {
+void Compare_Strip::Compare(const Area_Conversion& conversion, const Conversion_Options& options,
+                            const Rect& frame) {
     asked_ = Comparison_Ask_Of(conversion, options);
-    const bool moved = options_asked_ == options;
+    const bool moved = options_asked_ == options && frame_asked_ && *frame_asked_ != frame;
     options_asked_ = options;
+    frame_asked_ = frame;
     for (Dither_Sample* sample : samples_)
         sample->setChecked(sample->Dither_Shown() == options.Dithering);
     if (!Open())

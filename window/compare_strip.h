@@ -3,6 +3,7 @@
 #include "core/conversion_options.h"
 #include "core/convert_area.h"
 #include "host/pixel_image.h"
+#include "host/rect.h"
 #include "workspace/dither_comparison.h"
 
 #include <QAbstractButton>
@@ -74,9 +75,12 @@ public:
     std::function<void()> On_Open_Changed;
 
     /// Compares the area the panel converted with `options` under every dither; what the
-    /// samples show follows once converted, and for an area moved with the same options, once
-    /// no move came for Move_Pause. The sample of the dither in use is checked at once.
-    void Compare(const Area_Conversion& conversion, const Conversion_Options& options);
+    /// samples show follows once converted. `frame` is where the user's frame lies in the
+    /// picture: moved or resized with the same options, the samples follow once no such change
+    /// came for Move_Pause; a frame of the sheet or animation played, or any other change, is
+    /// converted at once. The sample of the dither in use is checked at once.
+    void Compare(const Area_Conversion& conversion, const Conversion_Options& options,
+                 const Rect& frame);
     /// No area to compare: the samples empty.
     void Show_Nothing();
 
@@ -92,9 +96,10 @@ private:
     std::vector<Dither_Sample*> samples_;
     /// The area asked for last, converted when the strip unfolds.
     std::optional<Comparison_Ask> asked_;
-    /// The options of the last ask: an ask with the same ones is a move, or a frame of the sheet
-    /// or animation, which come in streams; any other is converted at once.
+    /// The options and the frame of the last ask: the same options with the frame elsewhere are
+    /// a move, and moves come in streams.
     std::optional<Conversion_Options> options_asked_;
+    std::optional<Rect> frame_asked_;
     /// Runs while moves come; the ask is converted when it times out.
     QTimer* Pause_Timer_ = nullptr;
     /// When the samples were last drawn: they are drawn no more often than a screen shows them.

@@ -255,12 +255,13 @@ private slots:
         Conversion_Options options;
         options.Dithering = Dither::Atkinson;
         options.Transparent_Level = 2;
+        // The area at `left` converted, told to the strip as the frame at `frame_left`.
         const auto ask_at = [&picture](Compare_Strip& strip, int left,
-                                       const Conversion_Options& with) {
+                                       const Conversion_Options& with, int frame_left) {
             const Result<Area_Conversion> converted =
                 Convert_Area_With_Means(picture, left, 0, Strip_Settings(with), Background_Colour);
             QVERIFY(converted.ok());
-            strip.Compare(converted.value(), with);
+            strip.Compare(converted.value(), with, {frame_left, 0, 64, 40});
         };
         auto held = std::make_unique<Held_Runner>();
         Held_Runner* runner = held.get();
@@ -270,7 +271,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
 
         int left = 0;
-        ask_at(strip, left, options);
+        ask_at(strip, left, options, left);
         // The first ask of these options is compared at once.
         QCOMPARE(runner->jobs.size(), std::size_t(1));
         runner->Run_All();
@@ -283,7 +284,8 @@ private slots:
         bool held_up = false;
         while (streaming.elapsed() < 4 * Compare_Strip::Move_Pause) {
             since_move.start();
-            ask_at(strip, ++left, options);
+            ++left;
+            ask_at(strip, left, options, left);
             QTest::qWait(4);
             if (since_move.elapsed() < Compare_Strip::Move_Pause) {
                 QVERIFY2(runner->jobs.empty(), "a comparison was asked for between two moves");
@@ -306,10 +308,15 @@ private slots:
 
         // Serpentine changes what the samples show, and is no move: asked for at once.
         options.Serpentine = true;
-        ask_at(strip, left, options);
+        ask_at(strip, left, options, left);
         QCOMPARE(runner->jobs.size(), std::size_t(1));
         runner->Run_All();
         QTRY_VERIFY(Shows_Area(strip, picture, left, options));
+        // Nor is another frame of the sheet played where the frame stays.
+        ask_at(strip, left + 40, options, left);
+        QCOMPARE(runner->jobs.size(), std::size_t(1));
+        runner->Run_All();
+        QTRY_VERIFY(Shows_Area(strip, picture, left + 40, options));
     }
 
     // Shown a sprite file, the panel's options do not apply, and neither does a sample.
