@@ -60,8 +60,9 @@ class Compare_Strip final : public QWidget {
 
 public:
     /// Milliseconds without a move after which the samples follow the area: longer than the
-    /// gap between a drag's moves or a held key's repeats, short enough to seem immediate.
-    static constexpr int Move_Pause = 80;
+    /// gap between a drag's moves, a held key's repeats or a held stepper's (100 ms, Qt's
+    /// default for a button), short enough to seem immediate.
+    static constexpr int Move_Pause = 120;
 
     /// `caption_of` names a dither as the panel's dither list does; `runner` null: the
     /// comparison's own worker thread.
