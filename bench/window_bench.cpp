@@ -210,8 +210,9 @@ bool Strip_Shows_A_Sprite(const Main_Window& window) {
 // that the panel shows its sprite and, unfolded, every sample of the dither strip without
 // scrolling: the sprite is drawn in the same room at the same magnification either way, and
 // each sample is drawn where a user sees it. The argument is the area: 0 is the first start's
-// 48 x 48 at scale 1, whose samples are converted again within a step; 1 is 128 x 96 at scale
-// 10, whose own conversion takes most of a step.
+// 48 x 48 at scale 1, whose samples would take less than a step to convert; 1 is 128 x 96 at
+// scale 10, whose own conversion takes most of a step. The strip converts nothing while the
+// steps keep coming, so its worker takes no time from them.
 void Window_Move_Strip(benchmark::State& bench, bool strip_shown) {
     Large_Window large(4000, 3000, 1900);
     if (!large.loaded) {
@@ -236,8 +237,8 @@ void Window_Move_Strip(benchmark::State& bench, bool strip_shown) {
         bench.SkipWithError("the panel does not show every sample");
         return;
     }
-    // How often a sample was painted over the steps: the strip draws no more than once a
-    // screen's frame, however fast the steps come.
+    // How often a sample was painted over the steps: once at most, when the comparison asked
+    // for as the strip unfolded lands; the steps themselves put every comparison off.
     Paint_Counter painted;
     if (strip_shown)
         samples.back()->installEventFilter(&painted);
@@ -245,7 +246,7 @@ void Window_Move_Strip(benchmark::State& bench, bool strip_shown) {
     bench.counters["magnification"] = window.Panel().Magnification();
     bench.counters["sample_paints"] = painted.paints;
     if (strip_shown) {
-        // The samples follow once the drag rests: the strip did its work meanwhile.
+        // Once the drag rests, the strip shows its samples.
         for (int i = 0; i < 500 && !Strip_Shows_A_Sprite(window); ++i)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         if (!Strip_Shows_A_Sprite(window))

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,12 +110,22 @@ void Dither_Sample::paintEvent(QPaintEvent*) {
     }
 }
 
-Compare_Strip::Compare_Strip(QWidget* parent, const std::function<QString(Dither)>& caption_of)
-    : QWidget(parent), comparison_([this] {
-          QMetaObject::invokeMethod(
-              this, [this] { Show_Finished(); }, Qt::QueuedConnection);
-      }) {
+Compare_Strip::Compare_Strip(QWidget* parent, const std::function<QString(Dither)>& caption_of,
+                             std::unique_ptr<Decode_Runner> runner)
+    : QWidget(parent), comparison_(
+                           [this] {
+                               QMetaObject::invokeMethod(
+                                   this, [this] { Show_Finished(); }, Qt::QueuedConnection);
+                           },
+                           std::move(runner)) {
     setObjectName(QStringLiteral("Compare_Strip"));
+    Pause_Timer_ = new QTimer(this);
+    Pause_Timer_->setSingleShot(true);
+    Pause_Timer_->setInterval(Move_Pause);
+    connect(Pause_Timer_, &QTimer::timeout, this, [this] {
+        if (Open() && asked_)
+            comparison_.Compare(*asked_);
+    });
     Draw_Timer_ = new QTimer(this);
     Draw_Timer_->setSingleShot(true);
     connect(Draw_Timer_, &QTimer::timeout, this, [this] { Draw_Finished(); });
@@ -182,6 +193,8 @@ void Compare_Strip::Show_Parts() {
     Toggle_->setText(tr("Compare the dithers") +
                      (open ? QStringLiteral(" \u25be") : QStringLiteral(" \u25b8")));
     Samples_->setVisible(open);
+    // Unfolded, it catches up at once; folded, it has nothing to wait for.
+    Pause_Timer_->stop();
     if (!open) {
         // Folded, it converts nothing; unfolded again, it shows only what it converted since.
         comparison_.Drop();
@@ -192,16 +205,28 @@ void Compare_Strip::Show_Parts() {
     }
 }
 
-void Compare_Strip::Compare(const Area_Conversion& conversion, const Conversion_Options& options) {
+void Compare_Strip::Compare(const Area_Conversion& conversion, const Conversion_Options& options,
+                            const Rect& frame) {
     asked_ = Comparison_Ask_Of(conversion, options);
+    const bool moved = options_asked_ == options && frame_asked_ && *frame_asked_ != frame;
+    options_asked_ = options;
+    frame_asked_ = frame;
     for (Dither_Sample* sample : samples_)
         sample->setChecked(sample->Dither_Shown() == options.Dithering);
-    if (Open())
-        comparison_.Compare(*asked_);
+    if (!Open())
+        return;
+    if (moved) {
+        // Each move puts the comparison off again: a drag's moves have the machine to themselves.
+        Pause_Timer_->start();
+        return;
+    }
+    Pause_Timer_->stop();
+    comparison_.Compare(*asked_);
 }
 
 void Compare_Strip::Show_Nothing() {
     asked_.reset();
+    Pause_Timer_->stop();
     comparison_.Drop();
     for (Dither_Sample* sample : samples_)
         sample->Show_Levels({});

@@ -588,7 +588,9 @@ void Main_Window::Update_Panel() {
                 block.Intersected({0, 0, input.picture->width, input.picture->height}).Empty();
         }
     Panel_->Show_Conversion(converted.value(), beyond);
-    Panel_->Strip().Compare(converted.value(), state_.Sprite.options);
+    Panel_->Strip().Compare(
+        converted.value(), state_.Sprite.options,
+        {state_.Sprite.left, state_.Sprite.top, state_.Sprite.width * s, state_.Sprite.height * s});
 }
 
 void Main_Window::Panel_Options_Changed() { Use_Options(Panel_->Options()); }

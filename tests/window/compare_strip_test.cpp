@@ -8,13 +8,19 @@
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 
+#include "core/convert_area.h"
+#include "core/picture.h"
 #include "core/sprite_settings.h"
 #include "workspace/dither_comparison.h"
+
+#include "../workspace/held_runner.h"
+#include "../workspace/ramp_picture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QSettings>
@@ -34,6 +40,10 @@ QImage Test_Picture() {
                 qRgba((x * 5 + y * 2) % 256, (x * 3 + y * 7) % 256, (x * y / 7) % 256, alpha));
         },
         QImage::Format_ARGB32);
+}
+
+Conversion_Settings Strip_Settings(const Conversion_Options& options) {
+    return {32, 20, 2, options, 0};
 }
 
 QString Text_Of(std::string_view text) {
@@ -72,6 +82,21 @@ class Compare_Strip_Test : public Window_Test_Fixture {
         if (bytes.isEmpty())
             return {};
         return Parse_Sprite(bytes).levels;
+    }
+
+    /// Whether every sample of `strip` shows the core's sprite of the area at (left, top) of
+    /// `picture` under its dither.
+    static bool Shows_Area(Compare_Strip& strip, const Picture& picture, int left,
+                           const Conversion_Options& options) {
+        for (Dither_Sample* sample : strip.findChildren<Dither_Sample*>()) {
+            Conversion_Options under = options;
+            under.Dithering = sample->Dither_Shown();
+            const Result<Sprite_Levels> expected =
+                Convert_Area(picture, left, 0, Strip_Settings(under), Background_Colour);
+            if (!expected || Levels_Of(Sample_Levels(sample)) != Levels_Of(expected.value()))
+                return false;
+        }
+        return true;
     }
 
     void Unfold() {
@@ -220,6 +245,78 @@ private slots:
         Open_Form({&store});
         QVERIFY(!form_->Panel().Strip().Open());
         QVERIFY(!Child("Compare_Samples")->isVisible());
+    }
+
+    // While the area keeps moving (a drag, a held arrow key) the strip asks its worker for
+    // nothing; once the moves pause, every sample is the final area's sprite. An option
+    // changed, which is no move, is asked for at once.
+    void movesAreComparedOnceTheyPause() {
+        const Picture picture = Ramp_Picture(300, 60);
+        Conversion_Options options;
+        options.Dithering = Dither::Atkinson;
+        options.Transparent_Level = 2;
+        // The area at `left` converted, told to the strip as the frame at `frame_left`.
+        const auto ask_at = [&picture](Compare_Strip& strip, int left,
+                                       const Conversion_Options& with, int frame_left) {
+            const Result<Area_Conversion> converted =
+                Convert_Area_With_Means(picture, left, 0, Strip_Settings(with), Background_Colour);
+            QVERIFY(converted.ok());
+            strip.Compare(converted.value(), with, {frame_left, 0, 64, 40});
+        };
+        auto held = std::make_unique<Held_Runner>();
+        Held_Runner* runner = held.get();
+        Compare_Strip strip(nullptr, {}, std::move(held));
+        strip.Set_Open(true);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+
+        int left = 0;
+        ask_at(strip, left, options, left);
+        // The first ask of these options is compared at once.
+        QCOMPARE(runner->jobs.size(), std::size_t(1));
+        runner->Run_All();
+        QTRY_VERIFY(Shows_Area(strip, picture, left, options));
+
+        // Moves come every few milliseconds, for several pauses' time in all.
+        QElapsedTimer streaming;
+        streaming.start();
+        QElapsedTimer since_move;
+        bool held_up = false;
+        while (streaming.elapsed() < 4 * Compare_Strip::Move_Pause) {
+            since_move.start();
+            ++left;
+            ask_at(strip, left, options, left);
+            QTest::qWait(4);
+            if (since_move.elapsed() < Compare_Strip::Move_Pause) {
+                QVERIFY2(runner->jobs.empty(), "a comparison was asked for between two moves");
+            } else {
+                // The machine held the test up for a pause: the strip was right to catch up.
+                held_up = true;
+                runner->Run_All();
+            }
+        }
+        QVERIFY(left > 4);
+        if (!held_up)
+            QVERIFY(!Shows_Area(strip, picture, left, options));
+        // The moves paused: the comparison is asked for after the pause, and shows the last area.
+        QTRY_VERIFY(!runner->jobs.empty());
+        // A coarse timer may fire up to a twentieth early.
+        QVERIFY(since_move.elapsed() >= Compare_Strip::Move_Pause * 19 / 20);
+        runner->Run_All();
+        QTRY_VERIFY(Shows_Area(strip, picture, left, options));
+        QVERIFY(runner->jobs.empty());
+
+        // Serpentine changes what the samples show, and is no move: asked for at once.
+        options.Serpentine = true;
+        ask_at(strip, left, options, left);
+        QCOMPARE(runner->jobs.size(), std::size_t(1));
+        runner->Run_All();
+        QTRY_VERIFY(Shows_Area(strip, picture, left, options));
+        // Nor is another frame of the sheet played where the frame stays.
+        ask_at(strip, left + 40, options, left);
+        QCOMPARE(runner->jobs.size(), std::size_t(1));
+        runner->Run_All();
+        QTRY_VERIFY(Shows_Area(strip, picture, left + 40, options));
     }
 
     // Shown a sprite file, the panel's options do not apply, and neither does a sample.
