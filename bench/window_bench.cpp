@@ -7,6 +7,8 @@
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 
+#include "huge_pictures.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -314,35 +316,9 @@ bool Write_Animation(const QString& path, int side, int frames) {
     return EGifCloseFile(gif, &error) == GIF_OK && written;
 }
 
-// Drag steps of 3 pointer pixels across ten area widths, right and back, over and over, with
-// frame 2 of a 60-frame 1500 x 1500 GIF shown in the panel through the real window: the
-// frames take more than the window keeps whole, so the area leaves the room decoded around
-// it as it goes. The median step compares with BM_Track_Frame_Move_Large; max_ms is the
-// slowest step, where the window waits for frames if anywhere.
-void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
-    QApplication& application = Offscreen_Application();
-    (void)application;
-    QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/animation.gif");
-    if (!Write_Animation(path, 1500, 60)) {
-        bench.SkipWithError("the GIF was not written");
-        return;
-    }
-    Main_Window window;
-    window.setGeometry(0, 0, 1920, 1080);
-    window.show();
-    QApplication::processEvents();
-    if (!window.Open_Picture(path)) {
-        bench.SkipWithError("the GIF did not load");
-        return;
-    }
-    window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
-    Click(window, "Next_Frame", 1);
-    QApplication::processEvents();
-    if (!window.State().Sprite.gif_frames) {
-        bench.SkipWithError("the GIF's frames were not taken");
-        return;
-    }
+// Drag steps of 3 px across ten area widths and back, through the real window: the slowest
+// step as max_ms, where the window waits for something if anywhere, and the median.
+void Drag_Across_Ten_Widths(benchmark::State& bench, Main_Window& window) {
     QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint start = view->rect().center();
     const int first_left = window.State().Sprite.left;
@@ -383,6 +359,63 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
     if (!followed)
         bench.SkipWithError("the frame did not follow the pointer");
 }
+
+// Drag steps of 3 pointer pixels across ten area widths, right and back, over and over, with
+// frame 2 of a 60-frame 1500 x 1500 GIF shown in the panel through the real window: the
+// frames take more than the window keeps whole, so the area leaves the room decoded around
+// it as it goes. The median step compares with BM_Track_Frame_Move_Large; max_ms is the
+// slowest step, where the window waits for frames if anywhere.
+void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
+    QApplication& application = Offscreen_Application();
+    (void)application;
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/animation.gif");
+    if (!Write_Animation(path, 1500, 60)) {
+        bench.SkipWithError("the GIF was not written");
+        return;
+    }
+    Main_Window window;
+    window.setGeometry(0, 0, 1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    if (!window.Open_Picture(path)) {
+        bench.SkipWithError("the GIF did not load");
+        return;
+    }
+    window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
+    Click(window, "Next_Frame", 1);
+    QApplication::processEvents();
+    if (!window.State().Sprite.gif_frames) {
+        bench.SkipWithError("the GIF's frames were not taken");
+        return;
+    }
+    Drag_Across_Ten_Widths(bench, window);
+}
 BENCHMARK(BM_Window_Drag_Step_Gif_Frame);
+
+// Frame 1 dragged over a 16000 x 12000 JPEG shown reduced, whose exact area the panel reads
+// from the file again each time the area leaves the room read. The median step compares with
+// BM_Track_Frame_Move_Large; max_ms is the slowest step.
+void BM_Window_Drag_Step_Huge_Picture(benchmark::State& bench) {
+    QApplication& application = Offscreen_Application();
+    (void)application;
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/huge.jpg");
+    if (!Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height)) {
+        bench.SkipWithError("the JPEG was not written");
+        return;
+    }
+    Main_Window window;
+    window.setGeometry(0, 0, 1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    if (!window.Open_Picture(path)) {
+        bench.SkipWithError("the JPEG did not load");
+        return;
+    }
+    QApplication::processEvents();
+    Drag_Across_Ten_Widths(bench, window);
+}
+BENCHMARK(BM_Window_Drag_Step_Huge_Picture);
 
 } // namespace

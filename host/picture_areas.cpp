@@ -15,8 +15,9 @@ Rect Picture_Areas::Room_Around(const Rect& area, int dx, int dy) const {
     const int side_y = std::clamp(area.height, Least_Margin, Most_Margin);
     // A drag finds most of the room ahead of it: a quarter of the margins stays behind.
     const auto start = [](int from, int size, int side, int step) {
-        return step > 0 ? from - side / 4 : step < 0 ? from + size + side / 4 - (size + 2 * side)
-                                                     : from - side;
+        return step > 0   ? from - side / 4
+               : step < 0 ? from + size + side / 4 - (size + 2 * side)
+                          : from - side;
     };
     return Rect{start(area.left, area.width, side_x, dx), start(area.top, area.height, side_y, dy),
                 area.width + 2 * side_x, area.height + 2 * side_y}
@@ -41,7 +42,8 @@ Result<std::shared_ptr<const Picture_Part>> Picture_Areas::Part_For(const Rect& 
     reading_.reset();
     const Rect room = Room_Around(area, 0, 0);
     lock.unlock();
-    Result<Picture_Part> part = decoder_.Load_Picture_Part(path_, [room](int, int) { return room; });
+    Result<Picture_Part> part =
+        decoder_.Load_Picture_Part(path_, [room](int, int) { return room; });
     lock.lock();
     if (!part)
         return part.status();

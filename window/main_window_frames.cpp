@@ -72,7 +72,8 @@ bool Main_Window::Panel_Area_Pending(const Rect& area) {
     // The window never waits for the file: the last sprite stands, marked, until the area is
     // read, with the room reaching ahead in the drag's direction.
     areas->Read_Ahead(area, area.left - area_asked_.left, area.top - area_asked_.top, [this] {
-        QMetaObject::invokeMethod(this, [this] { Picture_Area_Read(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Picture_Area_Read(); }, Qt::QueuedConnection);
     });
     area_asked_ = area;
     if (!areas->Reading())

@@ -71,9 +71,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(title->text().startsWith(QStringLiteral("Sprite ")), 20000);
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
         const auto converted_here = [&] {
-            return Levels_Of(Parse_Sprite(Converter_Output(QStringList{path} << Area_Arguments(),
-                                                           In_Folder(QStringLiteral("huge.Sprite"))))
-                                 .levels);
+            return Levels_Of(
+                Parse_Sprite(Converter_Output(QStringList{path} << Area_Arguments(),
+                                              In_Folder(QStringLiteral("huge.Sprite"))))
+                    .levels);
         };
         const auto first = Levels_Of(Shown_Levels());
         QCOMPARE(first, converted_here());

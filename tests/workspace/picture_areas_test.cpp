@@ -102,8 +102,13 @@ TEST_F(Reading, The_Room_Reaches_Ahead_In_The_Drags_Direction) {
         runner.Run_All();
         // 400 px on in the drag's direction is still read; as far back is not.
         const auto moved = [&](int by) {
-            return Rect{area.left + (c.dx > 0 ? by : c.dx < 0 ? -by : 0),
-                        area.top + (c.dy > 0 ? by : c.dy < 0 ? -by : 0), area.width, area.height};
+            return Rect{area.left + (c.dx > 0   ? by
+                                     : c.dx < 0 ? -by
+                                                : 0),
+                        area.top + (c.dy > 0   ? by
+                                    : c.dy < 0 ? -by
+                                               : 0),
+                        area.width, area.height};
         };
         EXPECT_TRUE(areas->Answers_For(moved(400)));
         EXPECT_FALSE(areas->Answers_For(moved(-400)));
