@@ -67,15 +67,21 @@ Shared_Frames Main_Window::Gif_Frames_For_Area(Status& why) {
 
 bool Main_Window::Panel_Area_Pending(const Rect& area) {
     const std::shared_ptr<Picture_Areas>& areas = surface_.Clean_Scene().areas;
-    if (!areas || areas->Answers_For(area))
+    if (!areas)
+        return false;
+    // The step's direction; the first area asked for has none, its room lying all around it.
+    const bool moved = !area_asked_.Empty();
+    const int dx = moved ? area.left - area_asked_.left : 0;
+    const int dy = moved ? area.top - area_asked_.top : 0;
+    area_asked_ = area;
+    if (areas->Answers_For(area))
         return false;
     // The window never waits for the file: the last sprite stands, marked, until the area is
     // read, with the room reaching ahead in the drag's direction.
-    areas->Read_Ahead(area, area.left - area_asked_.left, area.top - area_asked_.top, [this] {
+    areas->Read_Ahead(area, dx, dy, [this] {
         QMetaObject::invokeMethod(
             this, [this] { Picture_Area_Read(); }, Qt::QueuedConnection);
     });
-    area_asked_ = area;
     if (!areas->Reading())
         return false;
     if (!area_busy_) {
