@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -318,7 +320,10 @@ bool Write_Animation(const QString& path, int side, int frames) {
 
 // Drag steps of 3 px across ten area widths and back, through the real window: the slowest
 // step as max_ms, where the window waits for something if anywhere, and the median.
-void Drag_Across_Ten_Widths(benchmark::State& bench, Main_Window& window) {
+// Steps after which `pending` holds are counted as pending_steps.
+void Drag_Across_Ten_Widths(benchmark::State& bench, Main_Window& window,
+                            const std::function<bool()>& pending = {}) {
+    int pending_steps = 0;
     QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint start = view->rect().center();
     const int first_left = window.State().Sprite.left;
@@ -340,6 +345,7 @@ void Drag_Across_Ten_Widths(benchmark::State& bench, Main_Window& window) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - began;
         steps.push_back(took.count());
+        pending_steps += pending && pending();
         const int moved = window.State().Sprite.left - first_left;
         followed = followed || moved != 0;
         // Ten widths to the right, then back again to the left.
@@ -356,6 +362,8 @@ void Drag_Across_Ten_Widths(benchmark::State& bench, Main_Window& window) {
         std::nth_element(steps.begin(), steps.begin() + std::ssize(steps) / 2, steps.end());
         bench.counters["median_ms"] = steps[steps.size() / 2];
     }
+    if (pending)
+        bench.counters["pending_steps"] = pending_steps;
     if (!followed)
         bench.SkipWithError("the frame did not follow the pointer");
 }
@@ -414,7 +422,11 @@ void BM_Window_Drag_Step_Huge_Picture(benchmark::State& bench) {
         return;
     }
     QApplication::processEvents();
-    Drag_Across_Ten_Widths(bench, window);
+    // The steps taken while the panel's area was still being read: the drag does leave the
+    // rooms read.
+    const auto* title = window.findChild<QLabel*>(QStringLiteral("Sprite_Title"));
+    Drag_Across_Ten_Widths(bench, window,
+                           [title] { return title->text().startsWith(QStringLiteral("Reading")); });
 }
 BENCHMARK(BM_Window_Drag_Step_Huge_Picture);
 
