@@ -318,6 +318,18 @@ bool Write_Animation(const QString& path, int side, int frames) {
     return EGifCloseFile(gif, &error) == GIF_OK && written;
 }
 
+// The window at 1920 x 1080 showing the picture at `path`; false, the benchmark skipped, when
+// it does not load.
+bool Show_Picture(benchmark::State& bench, Main_Window& window, const QString& path) {
+    window.setGeometry(0, 0, 1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    if (window.Open_Picture(path))
+        return true;
+    bench.SkipWithError("the picture did not load");
+    return false;
+}
+
 // Drag steps of 3 px across ten area widths and back, through the real window: the slowest
 // step as max_ms, where the window waits for something if anywhere, and the median.
 // Steps after which `pending` holds are counted as pending_steps.
@@ -383,13 +395,8 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
         return;
     }
     Main_Window window;
-    window.setGeometry(0, 0, 1920, 1080);
-    window.show();
-    QApplication::processEvents();
-    if (!window.Open_Picture(path)) {
-        bench.SkipWithError("the GIF did not load");
+    if (!Show_Picture(bench, window, path))
         return;
-    }
     window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
     Click(window, "Next_Frame", 1);
     QApplication::processEvents();
@@ -414,13 +421,8 @@ void BM_Window_Drag_Step_Huge_Picture(benchmark::State& bench) {
         return;
     }
     Main_Window window;
-    window.setGeometry(0, 0, 1920, 1080);
-    window.show();
-    QApplication::processEvents();
-    if (!window.Open_Picture(path)) {
-        bench.SkipWithError("the JPEG did not load");
+    if (!Show_Picture(bench, window, path))
         return;
-    }
     QApplication::processEvents();
     // The steps taken while the panel's area was still being read: the drag does leave the
     // rooms read.
