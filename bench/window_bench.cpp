@@ -7,12 +7,15 @@
 #include "window/main_window.h"
 #include "window/sprite_panel.h"
 
+#include "huge_pictures.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -315,35 +319,24 @@ bool Write_Animation(const QString& path, int side, int frames) {
     return EGifCloseFile(gif, &error) == GIF_OK && written;
 }
 
-// Drag steps of 3 pointer pixels across ten area widths, right and back, over and over, with
-// frame 2 of a 60-frame 1500 x 1500 GIF shown in the panel through the real window: the
-// frames take more than the window keeps whole, so the area leaves the room decoded around
-// it as it goes. The median step compares with BM_Track_Frame_Move_Large; max_ms is the
-// slowest step, where the window waits for frames if anywhere.
-void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
-    QApplication& application = Offscreen_Application();
-    (void)application;
-    QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/animation.gif");
-    if (!Write_Animation(path, 1500, 60)) {
-        bench.SkipWithError("the GIF was not written");
-        return;
-    }
-    Main_Window window;
+// The window at 1920 x 1080 showing the picture at `path`; false, the benchmark skipped, when
+// it does not load.
+bool Show_Picture(benchmark::State& bench, Main_Window& window, const QString& path) {
     window.setGeometry(0, 0, 1920, 1080);
     window.show();
     QApplication::processEvents();
-    if (!window.Open_Picture(path)) {
-        bench.SkipWithError("the GIF did not load");
-        return;
-    }
-    window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
-    Click(window, "Next_Frame", 1);
-    QApplication::processEvents();
-    if (!window.State().Sprite.gif_frames) {
-        bench.SkipWithError("the GIF's frames were not taken");
-        return;
-    }
+    if (window.Open_Picture(path))
+        return true;
+    bench.SkipWithError("the picture did not load");
+    return false;
+}
+
+// Drag steps of 3 px across ten area widths and back, through the real window: the slowest
+// step as max_ms, where the window waits for something if anywhere, and the median.
+// Steps after which `pending` holds are counted as pending_steps.
+void Drag_Across_Ten_Widths(benchmark::State& bench, Main_Window& window,
+                            const std::function<bool()>& pending = {}) {
+    int pending_steps = 0;
     QWidget* view = window.findChild<QWidget*>(QStringLiteral("Picture_View"));
     const QPoint start = view->rect().center();
     const int first_left = window.State().Sprite.left;
@@ -365,6 +358,7 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - began;
         steps.push_back(took.count());
+        pending_steps += pending && pending();
         const int moved = window.State().Sprite.left - first_left;
         followed = followed || moved != 0;
         // Ten widths to the right, then back again to the left.
@@ -381,9 +375,62 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
         std::nth_element(steps.begin(), steps.begin() + std::ssize(steps) / 2, steps.end());
         bench.counters["median_ms"] = steps[steps.size() / 2];
     }
+    if (pending)
+        bench.counters["pending_steps"] = pending_steps;
     if (!followed)
         bench.SkipWithError("the frame did not follow the pointer");
 }
+
+// Drag steps of 3 pointer pixels across ten area widths, right and back, over and over, with
+// frame 2 of a 60-frame 1500 x 1500 GIF shown in the panel through the real window: the
+// frames take more than the window keeps whole, so the area leaves the room decoded around
+// it as it goes. The median step compares with BM_Track_Frame_Move_Large; max_ms is the
+// slowest step, where the window waits for frames if anywhere.
+void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
+    QApplication& application = Offscreen_Application();
+    (void)application;
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/animation.gif");
+    if (!Write_Animation(path, 1500, 60)) {
+        bench.SkipWithError("the GIF was not written");
+        return;
+    }
+    Main_Window window;
+    if (!Show_Picture(bench, window, path))
+        return;
+    window.findChild<QCheckBox*>(QStringLiteral("Gif_Frames"))->click();
+    Click(window, "Next_Frame", 1);
+    QApplication::processEvents();
+    if (!window.State().Sprite.gif_frames) {
+        bench.SkipWithError("the GIF's frames were not taken");
+        return;
+    }
+    Drag_Across_Ten_Widths(bench, window);
+}
 BENCHMARK(BM_Window_Drag_Step_Gif_Frame);
+
+// Frame 1 dragged over a 16000 x 12000 JPEG shown reduced, whose exact area the panel reads
+// from the file again each time the area leaves the room read. The median step compares with
+// BM_Track_Frame_Move_Large; max_ms is the slowest step.
+void BM_Window_Drag_Step_Huge_Picture(benchmark::State& bench) {
+    QApplication& application = Offscreen_Application();
+    (void)application;
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/huge.jpg");
+    if (!Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height)) {
+        bench.SkipWithError("the JPEG was not written");
+        return;
+    }
+    Main_Window window;
+    if (!Show_Picture(bench, window, path))
+        return;
+    QApplication::processEvents();
+    // The steps taken while the panel's area was still being read: the drag does leave the
+    // rooms read.
+    const auto* title = window.findChild<QLabel*>(QStringLiteral("Sprite_Title"));
+    Drag_Across_Ten_Widths(bench, window,
+                           [title] { return title->text().startsWith(QStringLiteral("Reading")); });
+}
+BENCHMARK(BM_Window_Drag_Step_Huge_Picture);
 
 } // namespace

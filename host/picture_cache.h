@@ -1,51 +1,11 @@
 #pragma once
 
+#include "picture_areas.h"
 #include "picture_decoder.h"
 #include "pixel_image.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
-
-/// Exact areas of a picture that is shown reduced, decoded from its file at full size when
-/// they are asked for; the last room decoded is kept, so that an area moved within it costs
-/// no decode.
-class Picture_Areas {
-public:
-    Picture_Areas(Picture_Decoder& decoder, std::string path, int width, int height)
-        : decoder_(decoder), path_(std::move(path)), width_(width), height_(height) {}
-
-    /// At least the pixels of `area` (in picture pixels) as a whole decode would give them,
-    /// with what lies around it; the decoder's refusal when the file no longer reads.
-    Result<std::shared_ptr<const Picture_Part>> Part_For(const Rect& area) {
-        const Rect whole{0, 0, width_, height_};
-        const Rect needed = area.Intersected(whole);
-        if (kept_ && (needed.Empty() || kept_->placed.Intersected(needed) == needed))
-            return kept_;
-        // As much again on every side, from a few hundred pixels to a thousand, so that a drag
-        // decodes again only now and then and the largest area's room stays well in memory.
-        const int side_x = std::clamp(area.width, Least_Margin, Most_Margin);
-        const int side_y = std::clamp(area.height, Least_Margin, Most_Margin);
-        const Rect room = Rect{area.left - side_x, area.top - side_y, area.width + 2 * side_x,
-                               area.height + 2 * side_y}
-                              .Intersected(whole);
-        Result<Picture_Part> part =
-            decoder_.Load_Picture_Part(path_, [room](int, int) { return room; });
-        if (!part)
-            return part.status();
-        kept_ = std::make_shared<const Picture_Part>(std::move(part).value());
-        return kept_;
-    }
-
-private:
-    static constexpr int Least_Margin = 256;
-    static constexpr int Most_Margin = 1024;
-    Picture_Decoder& decoder_;
-    std::string path_;
-    int width_;
-    int height_;
-    std::shared_ptr<const Picture_Part> kept_;
-};
 
 /// The clean copy of the loaded picture, kept in memory; frames and previews are erased by
 /// copying from it. It never touches the system clipboard. A picture too large to hold is
@@ -84,6 +44,10 @@ public:
     int Reduction_Log2() const { return reduction_log2_; }
     /// The exact areas of a picture held reduced; none for a picture held whole.
     const std::shared_ptr<Picture_Areas>& Areas() const { return areas_; }
+    /// Where the exact areas of the pictures held reduced from now on are read ahead; null:
+    /// on the thread that asks for them.
+    void Set_Area_Runner(Decode_Runner* runner) { area_runner_ = runner; }
+    Decode_Runner* Area_Runner() const { return area_runner_; }
 
 private:
     std::shared_ptr<const Pixel_Image> picture_;
@@ -91,4 +55,5 @@ private:
     int height_ = 0;
     int reduction_log2_ = 0;
     std::shared_ptr<Picture_Areas> areas_;
+    Decode_Runner* area_runner_ = nullptr;
 };

@@ -124,6 +124,7 @@ Main_Window::Main_Window(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tavimo"));
     setWindowIcon(Program_Icon());
+    cache_.Set_Area_Runner(&area_reader_);
     // The surface covers every pixel, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette colours = palette();
@@ -181,6 +182,11 @@ Main_Window::~Main_Window() {
     frames.On_Frame_Changed = nullptr;
     frames.On_Rate_Changed = nullptr;
     frames.On_Gif_Frames_Changed = nullptr;
+    // A read under way ends with the window, which is told of it no more: its busy cursor
+    // goes with it.
+    for (bool* busy : {&area_busy_, &gif_busy_})
+        if (std::exchange(*busy, false))
+            QApplication::restoreOverrideCursor();
 }
 
 void Main_Window::Build_Controls() {
@@ -563,6 +569,8 @@ void Main_Window::Update_Panel() {
         gif_area_asked_ = asked;
     }
     Panel_->Frames().Set_Frame_Pending(gif_pending);
+    if (!gif_frames && Panel_Area_Pending(area))
+        return;
     if (state_.Sprite.gif_frames && frame > 0 && !gif_pending &&
         (!gif_frames || frame >= static_cast<int>(gif_frames->size()))) {
         Panel_->Show_Nothing(Translated(why));

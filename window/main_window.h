@@ -115,6 +115,13 @@ private:
     System_Clock system_clock_;
     const Clock* clock_ = &system_clock_;
     Workspace workspace_{state_, surface_, cache_, decoder_, *this};
+    /// Reads the exact areas of a picture shown reduced away from the window's thread; it
+    /// ends before the decoder and the cache it reads for.
+    Worker_Thread area_reader_;
+    /// The area the panel last asked of a picture shown reduced: a drag's direction.
+    Rect area_asked_;
+    /// The busy cursor is up while an area is read.
+    bool area_busy_ = false;
 
     QString last_failure_;
     /// The picture shown, as the workspace named it; empty before any load.
@@ -219,6 +226,11 @@ private:
     /// The GIF's frames for the state's area, decoded once for the picture and kept, or the
     /// decoder's refusal; null then, with the refusal in `why`.
     Shared_Frames Gif_Frames_For_Area(Status& why);
+    /// True when the panel's area of a picture shown reduced is not read yet: a read ahead
+    /// is started and the panel marks its sprite as not current.
+    bool Panel_Area_Pending(const Rect& area);
+    /// A read of an area ended: the panel shows it.
+    void Picture_Area_Read();
     /// Told on the window's thread that a decode ahead ended, or may have.
     void Gif_Frames_Decoded();
     /// The panel's sprite when a sheet file is shown: true when it still shows the file (its

@@ -65,6 +65,45 @@ Shared_Frames Main_Window::Gif_Frames_For_Area(Status& why) {
     return frames;
 }
 
+bool Main_Window::Panel_Area_Pending(const Rect& area) {
+    const std::shared_ptr<Picture_Areas>& areas = surface_.Clean_Scene().areas;
+    if (!areas)
+        return false;
+    // The step's direction; the first area asked for has none, its room lying all around it.
+    const bool moved = !area_asked_.Empty();
+    const int dx = moved ? area.left - area_asked_.left : 0;
+    const int dy = moved ? area.top - area_asked_.top : 0;
+    area_asked_ = area;
+    if (areas->Answers_For(area))
+        return false;
+    // The window never waits for the file: the last sprite stands, marked, until the area is
+    // read, with the room reaching ahead in the drag's direction.
+    areas->Read_Ahead(area, dx, dy, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Picture_Area_Read(); }, Qt::QueuedConnection);
+    });
+    if (!areas->Reading())
+        return false;
+    if (!area_busy_) {
+        area_busy_ = true;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    // Asked again at the next change of anything, which finds the area read once it is.
+    panel_input_.reset();
+    Panel_->Show_Pending(tr("Reading the area from the file; the sprite shown is not yet of it."));
+    return true;
+}
+
+void Main_Window::Picture_Area_Read() {
+    const std::shared_ptr<Picture_Areas>& areas = surface_.Clean_Scene().areas;
+    if (area_busy_ && !(areas && areas->Reading())) {
+        area_busy_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+    panel_input_.reset();
+    Update_Panel();
+}
+
 void Main_Window::Gif_Frames_Decoded() {
     if (gif_busy_ && !gif_.Decoding()) {
         gif_busy_ = false;

@@ -730,6 +730,8 @@ void Sprite_Panel::Show_Nothing(const QString& why) {
     Redraw();
 }
 
+void Sprite_Panel::Show_Pending(const QString& note) { Title_->setText(note); }
+
 void Sprite_Panel::Show_Counts() {
     if (levels_.levels.empty()) {
         Counts_->clear();

@@ -107,6 +107,8 @@ public:
     void Show_Sprite_File(const Shown_Sprite_File& shown);
     /// Shows no sprite (no picture loaded, or settings the core refuses, with `why`).
     void Show_Nothing(const QString& why);
+    /// Keeps the sprite shown and says with `note` that it is not yet of the area.
+    void Show_Pending(const QString& note);
 
     /// Where the sprite lies in the view widget, and its magnification.
     QRect Sprite_Place() const;

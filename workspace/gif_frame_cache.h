@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture.h"
+#include "host/decode_runner.h"
 #include "host/picture_decoder.h"
 #include "host/rect.h"
 #include "host/result.h"
@@ -14,13 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-/// Runs the jobs posted to it, each once, in the order posted, away from the caller.
-class Decode_Runner {
-public:
-    virtual ~Decode_Runner() = default;
-    virtual void Post(std::function<void()> job) = 0;
-};
 
 /// A thread of its own that runs the jobs; its end waits for the job running.
 class Worker_Thread final : public Decode_Runner {

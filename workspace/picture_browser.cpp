@@ -29,7 +29,8 @@ void Keep_Picture(Workspace& workspace, const std::string& path, Picture_Part de
                                 decoded.reduction_log2,
                                 std::make_shared<Picture_Areas>(workspace.decoder, path,
                                                                 decoded.picture_width,
-                                                                decoded.picture_height));
+                                                                decoded.picture_height,
+                                                                workspace.cache.Area_Runner()));
 }
 
 } // namespace

@@ -82,22 +82,6 @@ private:
         Set_Corner(0, 0);
     }
 
-    /// The area's corner typed into Ctrl+L's dialog.
-    void Set_Corner(int left, int top) {
-        Focus_Toolbar();
-        Key(Qt::Key_L, Qt::ControlModifier);
-        auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
-        QVERIFY(dialog);
-        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(left);
-        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"))->setValue(top);
-        dialog->accept();
-        // The dialog's window gone, the keys go to the main window again.
-        form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-        QCOMPARE(form_->State().Sprite.left, left);
-        QCOMPARE(form_->State().Sprite.top, top);
-    }
-
     QCheckBox* Choice() const { return Child<QCheckBox>("Gif_Frames"); }
 
     /// The grid's sides set with Up and Down in their boxes.

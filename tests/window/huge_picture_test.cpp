@@ -58,6 +58,48 @@ private slots:
         // The panel shows the same sprite, also made from the picture's own pixels.
         QCOMPARE(Levels_Of(Shown_Levels()), Levels_Of(Parse_Sprite(converted).levels));
     }
+
+    // A move far from the room read never waits for the file: the panel keeps its sprite,
+    // says it is not yet of the area, under a busy cursor, until the area is read; Ctrl+S
+    // right after a move writes the converter's file all the same.
+    void aMoveAcrossTheRoomReadReadsTheAreaAwayFromTheWindow() {
+        const QString path = In_Folder(QStringLiteral("huge.png"));
+        QVERIFY(Write_Png(path.toStdString(), Huge_Width, Huge_Height));
+        Open_Form({.activate = true});
+        QVERIFY(form_->Open_Picture(path));
+        const auto* title = Child<QLabel>("Sprite_Title");
+        QTRY_VERIFY_WITH_TIMEOUT(title->text().startsWith(QStringLiteral("Sprite ")), 20000);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        const auto converted_here = [&] {
+            return Levels_Of(
+                Parse_Sprite(Converter_Output(QStringList{path} << Area_Arguments(),
+                                              In_Folder(QStringLiteral("huge.Sprite"))))
+                    .levels);
+        };
+        const auto first = Levels_Of(Shown_Levels());
+        QCOMPARE(first, converted_here());
+
+        for (const QPoint corner : {QPoint(9000, 7000), QPoint(2000, 1500)}) {
+            Set_Corner(corner.x(), corner.y());
+            QCOMPARE(title->text(), QStringLiteral("Reading the area from the file; the sprite "
+                                                   "shown is not yet of it."));
+            QVERIFY(QGuiApplication::overrideCursor());
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            QTRY_VERIFY_WITH_TIMEOUT(title->text().startsWith(QStringLiteral("Sprite ")), 20000);
+            QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+            QCOMPARE(Levels_Of(Shown_Levels()), converted_here());
+        }
+
+        // Ctrl+S while the area is still being read waits for it.
+        Set_Corner(12000, 9000);
+        Focus_Toolbar();
+        Key(Qt::Key_S, Qt::ControlModifier);
+        const QString sprite = In_Folder(QStringLiteral("huge.Sprite"));
+        QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + QDir::toNativeSeparators(sprite));
+        const QByteArray created = Read_Bytes(sprite);
+        QCOMPARE(created, Converter_Output(QStringList{path} << Area_Arguments(), sprite));
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
 };
 
 QTEST_MAIN(Huge_Picture_Test)

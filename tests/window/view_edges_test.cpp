@@ -91,16 +91,6 @@ private:
         for (int i = 0; i < std::abs(steps); ++i)
             Key(steps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
     }
-    void Type_Area_Corner(int left, int top) {
-        Child<QPushButton>("Load_Image")->setFocus();
-        Key(Qt::Key_L, Qt::ControlModifier);
-        auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
-        QVERIFY(dialog);
-        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(left);
-        dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"))->setValue(top);
-        dialog->accept();
-        QCOMPARE(form_->State().Sprite.left, left);
-    }
     QString Shown(const QRect& r) const {
         return QStringLiteral("(%1, %2) %3 x %4")
             .arg(r.x())
@@ -302,7 +292,7 @@ private slots:
             Click("Load_Image");
         Zoom(zoom);
         if (qAbs(left) <= 1000000) {
-            Type_Area_Corner(left, top);
+            Set_Corner(left, top);
         } else {
             // Farther than the dialog takes: a recipe's sprite, as the converter allows it.
             QVERIFY(Write_Bytes(In_Folder(QStringLiteral("tavimo.toml")),

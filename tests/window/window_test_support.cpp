@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -145,6 +146,21 @@ void Window_Test_Fixture::Open_With_Picture(const QImage& picture, const Form_Se
 
 void Window_Test_Fixture::Click(const char* name) {
     QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton);
+}
+
+void Window_Test_Fixture::Set_Corner(int left, int top) {
+    Focus_Toolbar();
+    Key(Qt::Key_L, Qt::ControlModifier);
+    auto* dialog = form_->findChild<QDialog*>(QStringLiteral("Area_Dialog"));
+    QVERIFY(dialog);
+    dialog->findChild<QSpinBox*>(QStringLiteral("Area_Left"))->setValue(left);
+    dialog->findChild<QSpinBox*>(QStringLiteral("Area_Top"))->setValue(top);
+    dialog->accept();
+    // The dialog's window gone, the keys go to the main window again.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(form_->State().Sprite.left, left);
+    QCOMPARE(form_->State().Sprite.top, top);
 }
 
 void Window_Test_Fixture::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {

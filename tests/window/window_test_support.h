@@ -111,6 +111,8 @@ protected:
     void Open_With_Picture(const QImage& picture, const Form_Setup& setup = {});
 
     void Click(const char* name);
+    /// The area's corner typed into Ctrl+L's dialog.
+    void Set_Corner(int left, int top);
     /// A key pressed where the focus is, as the user's keyboard gives it.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

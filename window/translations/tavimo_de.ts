@@ -477,6 +477,10 @@
         <source>%1 (%2 × %3, view reduced to 1/%4) – Tavimo</source>
         <translation>%1 (%2 × %3, Ansicht verkleinert auf 1/%4) – Tavimo</translation>
     </message>
+    <message>
+        <source>Reading the area from the file; the sprite shown is not yet of it.</source>
+        <translation>Der Bereich wird aus der Datei gelesen; das gezeigte Sprite zeigt ihn noch nicht.</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
