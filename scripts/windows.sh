@@ -241,6 +241,11 @@ cmake -S "$root" -B "$root/build-windows" "${mingw_cmake[@]}" -DTAVIMO_WERROR=ON
 wine_home=$(mktemp -d)
 trap 'WINEPREFIX=$wine_home/prefix wineserver -k 2>/dev/null || true; rm -rf "$wine_home"' EXIT
 export WINEPREFIX=$wine_home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine turns Windows names into Unix ones in the locale's character set; without a UTF-8
+# locale (a bare CI machine or chroot sets none) no name outside ASCII can be made.
+if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+fi
 PATH=$PATH:/usr/lib/wine
 # One Wine server for the whole run (it stays while the run lasts), so that each test starts
 # quickly.
