@@ -15,8 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The tests run under Wine.
+# The tests run under Wine, through a wrapper that starts a program again when Wine failed to
+# start it at all.
 find_program(TAVIMO_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(TAVIMO_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVIMO_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${TAVIMO_WINE})
 endif()
