@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows converter under Wine against the Linux converter, over the picture corpus.
 
-Usage: windows_rows.py LINUX_CONVERTER WINDOWS_CONVERTER TEST_DATA [WINE]
+Usage: windows_rows.py LINUX_CONVERTER WINDOWS_CONVERTER TEST_DATA [WINE [ARGUMENT...]]
 
 Every picture of the corpus (tests/data/testimages outside reference/, and the fixtures), and
 one named outside ASCII, is converted by both programs with each option set. Both must write
@@ -9,6 +9,9 @@ the same sprite files, refuse the same pictures with the same words, and end wit
 exit code. Each sprite file must match line for line but for lines 5 and 13, the picture's and
 the file's paths, which on Windows must be the same paths in Windows' form (Z:\\..., as Wine
 shows the Linux root). Prints what differs; exits 1 when anything does.
+
+WINE is the command the Windows program runs under, with its arguments before the program's:
+the tests' wrapper, which starts a program again when Wine failed to start it, and Wine.
 """
 import os
 import shutil
@@ -61,11 +64,11 @@ def sprites(folder):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
     linux, windows, data = sys.argv[1:4]
-    wine = sys.argv[4] if len(sys.argv) == 5 else "wine64"
+    wine = sys.argv[4:] or ["wine64"]
     env = dict(os.environ, SOURCE_DATE_EPOCH="1700000000", WINEDEBUG="-all")
     pictures = corpus(data)
     if len(pictures) < 100:
@@ -88,7 +91,7 @@ def main():
                 batch = [os.path.join(work, name) for name in names[start:start + BATCH]]
                 linux_run = run([linux] + options + batch, env)
                 linux_files = sprites(work)
-                windows_run = run([wine, windows] + options + [windows_path(p) for p in batch],
+                windows_run = run(wine + [windows] + options + [windows_path(p) for p in batch],
                                   env)
                 windows_files = sprites(work)
                 if linux_run[0] != windows_run[0]:
@@ -96,7 +99,10 @@ def main():
                                   f"Windows, for {names[start]} and the {len(batch) - 1} after it")
                 # The same refusals in the same words, the paths aside.
                 # The C library ends Windows' text lines in CR LF.
-                windows_errors = windows_run[2].replace("\r\n", "\n").replace("Z:" + work.replace("/", "\\") + "\\",
+                # The wrapper's note on a start it tried again is no message of the converter's.
+                windows_errors = "".join(line for line in windows_run[2].splitlines(True)
+                                         if not line.startswith("wine-run: "))
+                windows_errors = windows_errors.replace("\r\n", "\n").replace("Z:" + work.replace("/", "\\") + "\\",
                                                         work + "/")
                 if linux_run[2] != windows_errors:
                     faults.append(f"{label}: the messages differ:\n--- Linux\n{linux_run[2]}"
