@@ -325,8 +325,13 @@ bool Show_Picture(benchmark::State& bench, Main_Window& window, const QString& p
     window.setGeometry(0, 0, 1920, 1080);
     window.show();
     QApplication::processEvents();
-    if (window.Open_Picture(path))
-        return true;
+    if (window.Open_Picture(path)) {
+        // A picture too large to hold whole opens in the background.
+        while (window.Opening_Picture())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (window.State().Picture_Loaded)
+            return true;
+    }
     bench.SkipWithError("the picture did not load");
     return false;
 }

@@ -228,6 +228,8 @@ Message Changed_While_Read() {
     return TAVIMO_TEXT("Picture_File", "the file changed while it was read.");
 }
 
+Message Stopped_Early() { return TAVIMO_TEXT("Picture_File", "its decode was stopped."); }
+
 Message Ends_Early() {
     return TAVIMO_TEXT("Picture_File", "the picture is damaged: its data ends early.");
 }
@@ -390,6 +392,8 @@ int Reduction_For(const Decode_Request& request, std::int64_t width, std::int64_
 }
 
 Rect Area_Needed(const Decode_Request& request, int width, int height) {
+    if (request.size_only)
+        return {};
     const Rect whole{0, 0, width, height};
     if (!request.area_for)
         return whole;

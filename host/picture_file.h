@@ -114,7 +114,18 @@ struct Decode_Request {
     /// With no area: a picture too large to hold whole comes reduced for a view (see
     /// View_Reduction_Log2) where the reader can reduce it as it reads, instead of refused.
     bool reduce_to_fit = false;
+    /// Only the picture's size and reduction: no pixels, the area needed empty.
+    bool size_only = false;
+    /// Ends the decode early, with Stopped_Early, where a reader looks at it.
+    const Stop_Flag* stop = nullptr;
 };
+
+/// Whether the request's caller asked for its decode to end.
+inline bool Stop_Asked(const Decode_Request& request) {
+    return request.stop && request.stop->load(std::memory_order_relaxed);
+}
+/// The reason for a decode that its caller ended early.
+Message Stopped_Early();
 
 /// The halvings this request's whole decode of a picture of this size takes: 0 unless it asks
 /// to be reduced to fit.

@@ -19,7 +19,10 @@ public:
 
     /// A JPEG through libjpeg-turbo's DCT scaling (1/2 to 1/8), a PNG stored in one pass with
     /// its rows reduced as they come; any other kind, and an interlaced PNG, as Load_Picture.
-    Result<Picture_Part> Load_Picture_View(const std::string& path) override;
+    Result<Picture_Part> Load_Picture_View(const std::string& path,
+                                           const Stop_Flag* stop = nullptr) override;
+    /// From the header alone.
+    Result<Picture_Part> Load_Picture_View_Size(const std::string& path) override;
 
     /// A GIF's frames composed on its logical screen (Decode_Gif_Frames in
     /// host/format_decoders.h), each the area's part; any other picture is one frame.

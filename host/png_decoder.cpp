@@ -348,9 +348,12 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     d.height = int(height);
     // Fed a little at a time, so that once the area's rows are in, little more is inflated.
     constexpr std::size_t step = 16 * 1024;
-    for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step)
+    for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step) {
+        if (Stop_Asked(request))
+            return Refuse_Picture(path, Stopped_Early());
         if (!Feed(d, bytes.substr(at, step)))
             return damaged();
+    }
     // Damaged data may end the image early with no more than a warning from libpng: every row
     // the area needs must have come.
     if (!d.done)

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -77,6 +78,35 @@ TEST_P(Reduced_View, Holds_The_Whole_Picture_At_A_Quarter) {
                           c.most_off)
                     << x << ", " << y;
         }
+}
+
+// The size and the reduction from the header, as the view's decode gives them, with no pixels;
+// a picture that fits is not reduced. A decode asked to stop ends early, refused.
+TEST_P(Reduced_View, Tells_Its_Size_First_And_Stops_When_Asked) {
+    const View_Case& c = GetParam();
+    for (const auto& [width, height, halvings] :
+         {std::tuple{Huge_Width, Huge_Height, 2}, std::tuple{640, 480, 0}}) {
+        const std::string path = Path(std::to_string(width) + c.file);
+        ASSERT_TRUE(c.write(path, width, height));
+        const Result<Picture_Part> size = decoder.Load_Picture_View_Size(path);
+        ASSERT_TRUE(size) << size.message();
+        EXPECT_EQ(size.value().picture_width, width);
+        EXPECT_EQ(size.value().picture_height, height);
+        EXPECT_EQ(size.value().reduction_log2, halvings);
+        EXPECT_TRUE(size.value().placed.Empty());
+        EXPECT_EQ(size.value().pixels.width * size.value().pixels.height, 0);
+
+        const Stop_Flag stop{true};
+        const Result<Picture_Part> stopped = decoder.Load_Picture_View(path, &stop);
+        ASSERT_FALSE(stopped);
+        EXPECT_EQ(stopped.message(), "Cannot open \"" + path + "\": its decode was stopped.");
+    }
+    // What the header refuses, the size refuses as the view's decode does.
+    const std::string empty = Path("empty.bin");
+    std::ofstream(empty, std::ios::binary) << "not a picture";
+    const Result<Picture_Part> refused = decoder.Load_Picture_View_Size(empty);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), decoder.Load_Picture_View(empty).message());
 }
 
 INSTANTIATE_TEST_SUITE_P(
