@@ -147,42 +147,11 @@ struct Png_Decode {
     png_bytep stored = nullptr; // an interlaced picture's rows, those of the area
     int height = 0;
     bool done = false;
-    // A view reduced by 2^halvings: each row in full, then added into the sums of its row of
-    // blocks (red, green, blue and the marked pixels, per block column).
+    // A view reduced by 2^halvings: each row in full, then added into its row of blocks.
     int halvings = 0;
     Colour* full_row = nullptr;
-    std::uint32_t* sums = nullptr;
+    Block_Reducer* reducer = nullptr;
 };
-
-// Adds a row of the picture into its row of blocks, and once the block row is complete (or
-// the picture ends) writes each block's mean, marked when at least half of it is.
-void Reduce_Row(Png_Decode& d, int y) {
-    const int step = 1 << d.halvings;
-    const int width = d.area.width;
-    const int columns = d.out->width;
-    for (int x = 0; x < width; ++x) {
-        const Colour c = d.full_row[x];
-        std::uint32_t* sum = d.sums + 4 * (x >> d.halvings);
-        sum[0] += (c >> 16) & 0xFF;
-        sum[1] += (c >> 8) & 0xFF;
-        sum[2] += c & 0xFF;
-        sum[3] += Is_Marked_Transparent(c) ? 1 : 0;
-    }
-    const int in_block = y % step + 1;
-    if (in_block != step && y + 1 != d.height)
-        return;
-    Colour* out = d.out->Row(y >> d.halvings);
-    for (int column = 0; column < columns; ++column) {
-        std::uint32_t* sum = d.sums + 4 * column;
-        const std::uint32_t count =
-            std::uint32_t(std::min(step, width - column * step)) * std::uint32_t(in_block);
-        const Colour c = Make_Colour(int((sum[0] + count / 2) / count),
-                                     int((sum[1] + count / 2) / count),
-                                     int((sum[2] + count / 2) / count));
-        out[column] = 2 * sum[3] >= count ? Marked_Transparent(c) : c;
-        sum[0] = sum[1] = sum[2] = sum[3] = 0;
-    }
-}
 
 Png_Decode* Decode_Of(png_structp png) {
     return static_cast<Png_Decode*>(png_get_progressive_ptr(png));
@@ -246,7 +215,7 @@ void On_Row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
         return;
     if (d.halvings > 0) {
         Convert_Row(d.rules, row, 0, d.area.width, d.full_row);
-        Reduce_Row(d, y);
+        d.reducer->Add_Row(y, d.full_row);
     } else if (y >= d.area.top && y < d.area.Bottom())
         Convert_Row(d.rules, row, d.area.left, d.area.width, d.out->Row(y - d.area.top));
     // Rows below the area are never read: the data after them is not even inflated.
@@ -330,7 +299,8 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     const int held_height = (part.placed.height + block - 1) / block;
     const std::int64_t stored = std::int64_t(d.row_bytes) * (d.interlaced ? part.placed.height : 1);
     const std::int64_t reducing =
-        d.halvings > 0 ? std::int64_t(width) * 4 + std::int64_t(held_width) * 16 : 0;
+        d.halvings > 0 ? std::int64_t(width) * 4 + Block_Reducer::Bytes_Held(int(width), d.halvings)
+                       : 0;
     const std::int64_t peak =
         std::int64_t(held_width) * held_height * 4 + stored + reducing + file.Bytes_Held();
     if (Status fits = Check_Peak_Bytes(path, width, height, peak); !fits)
@@ -338,9 +308,9 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
 
     part.pixels = Pixel_Image(held_width, held_height);
     std::vector<Colour> full_row(d.halvings > 0 ? std::size_t(width) : 0);
-    std::vector<std::uint32_t> sums(d.halvings > 0 ? std::size_t(held_width) * 4 : 0);
+    Block_Reducer reducer(part.pixels, part.placed.width, part.placed.height, d.halvings);
     d.full_row = full_row.data();
-    d.sums = sums.data();
+    d.reducer = &reducer;
     std::vector<png_byte> all(d.interlaced ? static_cast<std::size_t>(stored) : 0);
     d.area = part.placed;
     d.out = &part.pixels;

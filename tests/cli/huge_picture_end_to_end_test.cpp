@@ -56,6 +56,14 @@ Pixel_Image Png_Reference(const std::string&, const Rect& area) {
     return crop;
 }
 
+Pixel_Image Bmp_Reference(const std::string&, const Rect& area) {
+    Pixel_Image crop(area.width, area.height);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            crop.Row(y)[x] = Bmp_Pattern(area.left + x, area.top + y);
+    return crop;
+}
+
 struct Huge_Case {
     const char* name;
     const char* file;
@@ -112,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                               Jpeg_Reference,
                               Rect{9005, 7003, 48, 48}},
                     Huge_Case{"Png", "huge.png", Write_Png, Png_Reference,
-                              Rect{5007, 8009, 48, 48}}),
+                              Rect{5007, 8009, 48, 48}},
+                    Huge_Case{"Bmp", "huge.bmp", Write_Bmp, Bmp_Reference,
+                              Rect{11003, 2005, 48, 48}}),
     [](const testing::TestParamInfo<Huge_Case>& each) { return each.param.name; });
 
 } // namespace

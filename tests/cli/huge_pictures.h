@@ -1,6 +1,6 @@
 // Pictures far larger than the memory limit, made at test time row by row through libjpeg
 // and libpng: flat cells compress them to a few megabytes, so nothing huge is kept in the
-// repository.
+// repository. A BMP is not compressed: of 8 bits through a palette, it takes a byte a pixel.
 
 #pragma once
 
@@ -11,7 +11,9 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <array>
 #include <csetjmp>
+#include <fstream>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,3 +96,45 @@ inline bool Write_Png(const std::string& path, int width, int height) {
     return std::fclose(out) == 0;
 }
 
+
+// The BMP's cells index a palette of 256 colours of their own.
+inline Colour Bmp_Palette(int index) {
+    return Make_Colour(index, (index * 5 + 40) & 255, (index * 13 + 90) & 255);
+}
+inline int Bmp_Index(int x, int y) { return ((x >> 4) * 37 + (y >> 4) * 11) & 255; }
+inline Colour Bmp_Pattern(int x, int y) { return Bmp_Palette(Bmp_Index(x, y)); }
+
+/// 8 bits a pixel through a palette, stored from the bottom row up.
+inline bool Write_Bmp(const std::string& path, int width, int height) {
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t stride = (std::uint32_t(width) + 3) & ~3u;
+    const std::uint32_t data_at = 14 + 40 + 1024;
+    const std::uint64_t size = data_at + std::uint64_t(stride) * std::uint64_t(height);
+    std::vector<std::uint8_t> head(data_at, 0);
+    const auto put = [&head](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            head[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+    };
+    head[0] = 'B';
+    head[1] = 'M';
+    put(2, std::uint32_t(size), 4);
+    put(10, data_at, 4);
+    put(14, 40, 4);
+    put(18, std::uint32_t(width), 4);
+    put(22, std::uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(46, 256, 4);
+    for (int i = 0; i < 256; ++i) {
+        const Colour c = Bmp_Palette(i);
+        put(54 + 4 * std::size_t(i), c & 0xFFFFFF, 4);
+    }
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            row[std::size_t(x)] = std::uint8_t(Bmp_Index(x, y));
+        out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
+    }
+    return bool(out.flush());
+}

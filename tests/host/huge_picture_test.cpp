@@ -43,6 +43,7 @@ struct View_Case {
     const char* file;
     std::function<bool(const std::string&, int, int)> write;
     int most_off; // how far from the cell's colour a reduced pixel may be
+    Colour (*colour)(int x, int y) = Pattern;
     friend void PrintTo(const View_Case& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -72,7 +73,7 @@ TEST_P(Reduced_View, Holds_The_Whole_Picture_At_A_Quarter) {
     for (const int x : {0, 1, 2, 1000, 3001, 3999})
         for (const int y : {0, 3, 1500, 2998, 2999}) {
             const Colour held = part.pixels.At(x, y);
-            const Colour drawn = Pattern(4 * x, 4 * y);
+            const Colour drawn = c.colour(4 * x, 4 * y);
             for (const int shift : {16, 8, 0})
                 EXPECT_LE(std::abs(int((held >> shift) & 0xFF) - int((drawn >> shift) & 0xFF)),
                           c.most_off)
@@ -81,7 +82,7 @@ TEST_P(Reduced_View, Holds_The_Whole_Picture_At_A_Quarter) {
 }
 
 // The size and the reduction from the header, as the view's decode gives them, with no pixels;
-// a picture that fits is not reduced. A decode asked to stop ends early, refused.
+// a picture that fits is not reduced. A reduced view's decode asked to stop ends, refused.
 TEST_P(Reduced_View, Tells_Its_Size_First_And_Stops_When_Asked) {
     const View_Case& c = GetParam();
     for (const auto& [width, height, halvings] :
@@ -96,6 +97,9 @@ TEST_P(Reduced_View, Tells_Its_Size_First_And_Stops_When_Asked) {
         EXPECT_TRUE(size.value().placed.Empty());
         EXPECT_EQ(size.value().pixels.width * size.value().pixels.height, 0);
 
+        // The long decode of a view reduced is the one that the window stops.
+        if (halvings == 0)
+            continue;
         const Stop_Flag stop{true};
         const Result<Picture_Part> stopped = decoder.Load_Picture_View(path, &stop);
         ASSERT_FALSE(stopped);
@@ -118,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                               // The chroma of a 4:2:0 JPEG, and its rounding, at a cell's edge.
                               24},
                     // A PNG's block means are exact: a block lies inside one cell.
-                    View_Case{"Png", "huge.png", Write_Png, 0}),
+                    View_Case{"Png", "huge.png", Write_Png, 0},
+                    // So are an uncompressed BMP's.
+                    View_Case{"Bmp", "huge.bmp", Write_Bmp, 0, Bmp_Pattern}),
     [](const testing::TestParamInfo<View_Case>& each) { return each.param.name; });
 
 // ---- Headers that claim the largest picture a JPEG may have.

@@ -40,9 +40,17 @@ private slots:
     // While the view decodes, the picture shown before stays and answers the keys, under a
     // busy cursor, with the view and the status line saying what is being opened; then the
     // view shows exactly the reduced decode, and Ctrl+S writes the converter's file.
-    void aJpegTooLargeToHoldIsShownReducedAndWrittenExactly() {
-        const QString path = In_Folder(QStringLiteral("huge.jpg"));
-        QVERIFY(Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height));
+    void aPictureTooLargeToHoldIsShownReducedAndWrittenExactly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("JPEG") << QStringLiteral("huge.jpg");
+        QTest::newRow("BMP") << QStringLiteral("huge.bmp");
+    }
+    void aPictureTooLargeToHoldIsShownReducedAndWrittenExactly() {
+        QFETCH(QString, name);
+        const QString path = In_Folder(name);
+        QVERIFY(name.endsWith(QStringLiteral(".bmp"))
+                    ? Write_Bmp(path.toStdString(), Huge_Width, Huge_Height)
+                    : Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height));
         const QString small = In_Folder(QStringLiteral("small.png"));
         QVERIFY(Small_Picture().save(small));
         Held_Runner runner;
@@ -55,8 +63,9 @@ private slots:
         QVERIFY(form_->Opening_Picture());
         QCOMPARE(form_->windowTitle(), small_title);
         const auto* note = Child<QLabel>("Reduced_View_Note");
-        const QString opening = QStringLiteral(
-            "Opening huge.jpg: it is too large to hold whole, so its view is being reduced");
+        const QString opening =
+            QStringLiteral("Opening %1: it is too large to hold whole, so its view is being reduced")
+                .arg(name);
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), opening);
         QCOMPARE(form_->Status_Text(), opening);
@@ -77,7 +86,8 @@ private slots:
         // The title gives the picture's own size and says the view is reduced; so does the
         // note over the view.
         const QString title = form_->windowTitle();
-        QCOMPARE(title, QStringLiteral("huge.jpg (16000 \u00d7 12000, view reduced to 1/4) \u2013 Tavimo"));
+        QCOMPARE(title, QStringLiteral("%1 (16000 \u00d7 12000, view reduced to 1/4) \u2013 Tavimo")
+                            .arg(name));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(),
                  QStringLiteral("View reduced to 1/4; the sprite is made from the full picture"));
@@ -120,7 +130,8 @@ private slots:
         const int px = (state.Sprite.left & ~15) + 8;
         const int py = (state.Sprite.top & ~15) + 8;
         const Colour shown = At(Transform().Window_X(px), Transform().Window_Y(py));
-        const Colour drawn = Pattern(px, py);
+        const Colour drawn =
+            name.endsWith(QStringLiteral(".bmp")) ? Bmp_Pattern(px, py) : Pattern(px, py);
         for (const int shift : {16, 8, 0})
             QVERIFY2(std::abs(int((shown >> shift) & 0xFF) - int((drawn >> shift) & 0xFF)) <= 24,
                      qPrintable(QStringLiteral("%1 against %2").arg(shown, 0, 16).arg(drawn, 0, 16)));
