@@ -151,6 +151,9 @@ struct Png_Decode {
     int halvings = 0;
     Colour* full_row = nullptr;
     Block_Reducer* reducer = nullptr;
+    // An interlaced picture's view: every pixel comes in one pass, added where it comes into
+    // the sums of its block (red, green, blue and the marked pixels), all blocks at once.
+    std::uint16_t* block_sums = nullptr;
 };
 
 Png_Decode* Decode_Of(png_structp png) {
@@ -201,6 +204,24 @@ void On_Row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
     if (d.done)
         return;
     const int y = int(number);
+    if (d.interlaced && d.halvings > 0) {
+        if (row && PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+            Convert_Row(d.rules, row, 0, d.area.width, d.full_row);
+            const int columns = d.out->width;
+            std::uint16_t* sums = d.block_sums + std::size_t(y >> d.halvings) * columns * 4;
+            for (int x = PNG_PASS_START_COL(pass); x < d.area.width;
+                 x += 1 << PNG_PASS_COL_SHIFT(pass)) {
+                const Colour c = d.full_row[x];
+                std::uint16_t* sum = sums + 4 * (x >> d.halvings);
+                sum[0] = std::uint16_t(sum[0] + ((c >> 16) & 0xFF));
+                sum[1] = std::uint16_t(sum[1] + ((c >> 8) & 0xFF));
+                sum[2] = std::uint16_t(sum[2] + (c & 0xFF));
+                sum[3] = std::uint16_t(sum[3] + (Is_Marked_Transparent(c) ? 1 : 0));
+            }
+        }
+        d.done = pass == 6 && y + 1 == d.height;
+        return;
+    }
     if (d.interlaced) {
         // Every pass calls for every row of the picture (without pixels where the pass has
         // none), so the last pass's last row is the end.
@@ -280,9 +301,9 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
                                                                     : 1;
     d.row_bytes = std::size_t(width) * std::size_t(channels) * (depth == 16 ? 2 : 1);
 
-    // An interlaced picture's passes need its rows in full before any row is whole: it is
-    // held as it is or not at all.
-    d.halvings = d.interlaced ? 0 : Reduction_For(request, width, height);
+    // An interlaced picture's passes need its rows in full before any row is whole: its area
+    // is held as stored, and a view of it in sums for every block until the last pass.
+    d.halvings = Reduction_For(request, width, height);
     if (Status size = d.halvings > 0 ? Check_Has_Pixels(path, width, height)
                                      : Check_Size_For(request, path, width, height);
         !size)
@@ -297,10 +318,16 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     const int block = 1 << d.halvings;
     const int held_width = (part.placed.width + block - 1) / block;
     const int held_height = (part.placed.height + block - 1) / block;
-    const std::int64_t stored = std::int64_t(d.row_bytes) * (d.interlaced ? part.placed.height : 1);
+    const bool view_in_passes = d.interlaced && d.halvings > 0;
+    const std::int64_t stored =
+        std::int64_t(d.row_bytes) * (d.interlaced && !view_in_passes ? part.placed.height : 1);
+    const std::int64_t block_sums =
+        view_in_passes ? std::int64_t(held_width) * held_height * 8 : 0;
     const std::int64_t reducing =
-        d.halvings > 0 ? std::int64_t(width) * 4 + Block_Reducer::Bytes_Held(int(width), d.halvings)
-                       : 0;
+        d.halvings == 0 ? 0
+        : view_in_passes
+            ? std::int64_t(width) * 4 + block_sums
+            : std::int64_t(width) * 4 + Block_Reducer::Bytes_Held(int(width), d.halvings);
     const std::int64_t peak =
         std::int64_t(held_width) * held_height * 4 + stored + reducing + file.Bytes_Held();
     if (Status fits = Check_Peak_Bytes(path, width, height, peak); !fits)
@@ -311,7 +338,10 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     Block_Reducer reducer(part.pixels, part.placed.width, part.placed.height, d.halvings);
     d.full_row = full_row.data();
     d.reducer = &reducer;
-    std::vector<png_byte> all(d.interlaced ? static_cast<std::size_t>(stored) : 0);
+    std::vector<png_byte> all(d.interlaced && !view_in_passes ? static_cast<std::size_t>(stored)
+                                                              : 0);
+    std::vector<std::uint16_t> sums(static_cast<std::size_t>(block_sums / 2));
+    d.block_sums = sums.data();
     d.area = part.placed;
     d.out = &part.pixels;
     d.stored = all.data();
@@ -328,7 +358,20 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     // the area needs must have come.
     if (!d.done)
         return damaged();
-    if (d.interlaced)
+    if (view_in_passes) {
+        // Each block's mean, marked when at least half of it is, as Block_Reducer gives it.
+        for (int by = 0; by < held_height; ++by)
+            for (int bx = 0; bx < held_width; ++bx) {
+                const std::uint16_t* sum = d.block_sums + (std::size_t(by) * held_width + bx) * 4;
+                const std::uint32_t count =
+                    std::uint32_t(std::min(block, part.placed.width - bx * block)) *
+                    std::uint32_t(std::min(block, part.placed.height - by * block));
+                const Colour c = Make_Colour(int((sum[0] + count / 2) / count),
+                                             int((sum[1] + count / 2) / count),
+                                             int((sum[2] + count / 2) / count));
+                part.pixels.Row(by)[bx] = 2u * sum[3] >= count ? Marked_Transparent(c) : c;
+            }
+    } else if (d.interlaced)
         for (int y = 0; y < part.placed.height; ++y)
             Convert_Row(d.rules, d.stored + std::size_t(y) * d.row_bytes,
                         part.placed.left, part.placed.width, part.pixels.Row(y));

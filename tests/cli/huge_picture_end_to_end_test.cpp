@@ -119,8 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               Jpeg_Reference,
                               Rect{9005, 7003, 48, 48}},
-                    Huge_Case{"Png", "huge.png", Write_Png, Png_Reference,
-                              Rect{5007, 8009, 48, 48}},
+                    Huge_Case{"Png", "huge.png",
+                              [](const std::string& path, int width, int height) {
+                                  return Write_Png(path, width, height);
+                              },
+                              Png_Reference, Rect{5007, 8009, 48, 48}},
+                    Huge_Case{"Interlaced_Png", "huge-interlaced.png", Write_Interlaced_Png,
+                              Png_Reference, Rect{7001, 4003, 48, 48}},
                     Huge_Case{"Bmp", "huge.bmp", Write_Bmp, Bmp_Reference,
                               Rect{11003, 2005, 48, 48}}),
     [](const testing::TestParamInfo<Huge_Case>& each) { return each.param.name; });

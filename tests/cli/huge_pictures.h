@@ -68,7 +68,8 @@ inline bool Write_Jpeg(const std::string& path, int width, int height, bool prog
     return std::fclose(out) == 0;
 }
 
-inline bool Write_Png(const std::string& path, int width, int height) {
+/// Stored in one pass, or interlaced (Adam7), its rows then given once for each pass.
+inline bool Write_Png(const std::string& path, int width, int height, bool interlaced = false) {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return false;
@@ -81,16 +82,19 @@ inline bool Write_Png(const std::string& path, int width, int height) {
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Rows within a cell repeat the one above: the up filter makes them zeros.
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
     std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < height; ++y) {
-        Pattern_Row(y, width, rgb);
-        png_write_row(png, rgb.data());
-    }
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            Pattern_Row(y, width, rgb);
+            png_write_row(png, rgb.data());
+        }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(out) == 0;
@@ -137,4 +141,8 @@ inline bool Write_Bmp(const std::string& path, int width, int height) {
         out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
     }
     return bool(out.flush());
+}
+
+inline bool Write_Interlaced_Png(const std::string& path, int width, int height) {
+    return Write_Png(path, width, height, true);
 }

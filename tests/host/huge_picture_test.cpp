@@ -122,7 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                               // The chroma of a 4:2:0 JPEG, and its rounding, at a cell's edge.
                               24},
                     // A PNG's block means are exact: a block lies inside one cell.
-                    View_Case{"Png", "huge.png", Write_Png, 0},
+                    View_Case{"Png", "huge.png",
+                              [](const std::string& path, int width, int height) {
+                                  return Write_Png(path, width, height);
+                              },
+                              0},
+                    // Each pixel comes in one of the seven passes: the same means.
+                    View_Case{"Interlaced_Png", "huge-interlaced.png", Write_Interlaced_Png, 0},
                     // So are an uncompressed BMP's.
                     View_Case{"Bmp", "huge.bmp", Write_Bmp, 0, Bmp_Pattern}),
     [](const testing::TestParamInfo<View_Case>& each) { return each.param.name; });

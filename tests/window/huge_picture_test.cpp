@@ -44,13 +44,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("JPEG") << QStringLiteral("huge.jpg");
         QTest::newRow("BMP") << QStringLiteral("huge.bmp");
+        QTest::newRow("interlaced PNG") << QStringLiteral("huge-interlaced.png");
     }
     void aPictureTooLargeToHoldIsShownReducedAndWrittenExactly() {
         QFETCH(QString, name);
         const QString path = In_Folder(name);
-        QVERIFY(name.endsWith(QStringLiteral(".bmp"))
-                    ? Write_Bmp(path.toStdString(), Huge_Width, Huge_Height)
-                    : Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height));
+        QVERIFY(name.endsWith(QStringLiteral(".bmp"))   ? Write_Bmp(path.toStdString(), Huge_Width, Huge_Height)
+                : name.endsWith(QStringLiteral(".png")) ? Write_Interlaced_Png(path.toStdString(), Huge_Width, Huge_Height)
+                                                        : Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height));
         const QString small = In_Folder(QStringLiteral("small.png"));
         QVERIFY(Small_Picture().save(small));
         Held_Runner runner;
@@ -139,7 +140,7 @@ private slots:
         // Ctrl+S writes what the converter writes for the area, which it reads at full size.
         Focus_Toolbar();
         Key(Qt::Key_S, Qt::ControlModifier);
-        const QString sprite = In_Folder(QStringLiteral("huge.Sprite"));
+        const QString sprite = In_Folder(QFileInfo(name).baseName() + QStringLiteral(".Sprite"));
         const QByteArray created = Read_Bytes(sprite);
         QCOMPARE(form_->Status_Text(), QStringLiteral("Wrote ") + QDir::toNativeSeparators(sprite));
         const QByteArray converted =
