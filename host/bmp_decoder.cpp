@@ -139,7 +139,7 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
     }();
     const int halvings = holds_rows ? Reduction_For(request, h.width, rows) : 0;
     if (h.width > 0 || h.header_size == 12)
-        if (Status size = halvings > 0  ? Check_Has_Pixels(path, h.width, rows)
+        if (Status size = halvings > 0 ? Check_Has_Pixels(path, h.width, rows)
                           : holds_rows ? Check_Size_For(request, path, h.width, rows)
                                        : Check_Stated_Size(path, h.width, rows);
             !size)
@@ -221,9 +221,9 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
     const int block = 1 << halvings;
     const int held_width = (area.width + block - 1) / block;
     const int held_height = (area.height + block - 1) / block;
-    const std::int64_t reducing =
-        halvings > 0 ? std::int64_t(plan.width) * 4 + Block_Reducer::Bytes_Held(plan.width, halvings)
-                     : 0;
+    const std::int64_t reducing = halvings > 0 ? std::int64_t(plan.width) * 4 +
+                                                     Block_Reducer::Bytes_Held(plan.width, halvings)
+                                               : 0;
     const std::int64_t peak =
         std::int64_t(held_width) * held_height * 4 + reducing + file.Bytes_Held();
     if (Status fits = Check_Peak_Bytes(path, plan.width, plan.height, peak); !fits)

@@ -400,6 +400,13 @@ Rect Area_Needed(const Decode_Request& request, int width, int height) {
     return (*request.area_for)(width, height).Intersected(whole);
 }
 
+Colour Block_Mean(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t marked,
+                  std::uint32_t count) {
+    const Colour c = Make_Colour(int((red + count / 2) / count), int((green + count / 2) / count),
+                                 int((blue + count / 2) / count));
+    return 2 * marked >= count ? Marked_Transparent(c) : c;
+}
+
 Block_Reducer::Block_Reducer(Pixel_Image& out, int width, int height, int halvings)
     : out_(out), width_(width), height_(height), halvings_(halvings),
       sums_(halvings > 0 ? std::size_t(out.width) * 4 : 0) {}
@@ -427,10 +434,7 @@ void Block_Reducer::Add_Row(int y, const Colour* row) {
         std::uint32_t* sum = sums_.data() + 4 * column;
         const std::uint32_t count =
             std::uint32_t(std::min(step, width_ - column * step)) * std::uint32_t(in_block);
-        const Colour c = Make_Colour(int((sum[0] + count / 2) / count),
-                                     int((sum[1] + count / 2) / count),
-                                     int((sum[2] + count / 2) / count));
-        out[column] = 2 * sum[3] >= count ? Marked_Transparent(c) : c;
+        out[column] = Block_Mean(sum[0], sum[1], sum[2], sum[3], count);
         sum[0] = sum[1] = sum[2] = sum[3] = 0;
     }
 }

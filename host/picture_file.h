@@ -121,6 +121,11 @@ struct Decode_Request {
     const Stop_Flag* stop = nullptr;
 };
 
+/// The mean of a block of `count` pixels from the sums of their channels, marked transparent
+/// when at least half of them are.
+Colour Block_Mean(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t marked,
+                  std::uint32_t count);
+
 /// A view reduced as its rows come: each full row of the picture (in order, top down) added
 /// into its row of blocks of 2^halvings x 2^halvings, and each block's mean written once its
 /// row of blocks is complete or the picture ends, marked when at least half of it is.

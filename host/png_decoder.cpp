@@ -321,8 +321,7 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     const bool view_in_passes = d.interlaced && d.halvings > 0;
     const std::int64_t stored =
         std::int64_t(d.row_bytes) * (d.interlaced && !view_in_passes ? part.placed.height : 1);
-    const std::int64_t block_sums =
-        view_in_passes ? std::int64_t(held_width) * held_height * 8 : 0;
+    const std::int64_t block_sums = view_in_passes ? std::int64_t(held_width) * held_height * 8 : 0;
     const std::int64_t reducing =
         d.halvings == 0 ? 0
         : view_in_passes
@@ -359,17 +358,14 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     if (!d.done)
         return damaged();
     if (view_in_passes) {
-        // Each block's mean, marked when at least half of it is, as Block_Reducer gives it.
+        // Each block's mean, as Block_Reducer gives it.
         for (int by = 0; by < held_height; ++by)
             for (int bx = 0; bx < held_width; ++bx) {
                 const std::uint16_t* sum = d.block_sums + (std::size_t(by) * held_width + bx) * 4;
                 const std::uint32_t count =
                     std::uint32_t(std::min(block, part.placed.width - bx * block)) *
                     std::uint32_t(std::min(block, part.placed.height - by * block));
-                const Colour c = Make_Colour(int((sum[0] + count / 2) / count),
-                                             int((sum[1] + count / 2) / count),
-                                             int((sum[2] + count / 2) / count));
-                part.pixels.Row(by)[bx] = 2u * sum[3] >= count ? Marked_Transparent(c) : c;
+                part.pixels.Row(by)[bx] = Block_Mean(sum[0], sum[1], sum[2], sum[3], count);
             }
     } else if (d.interlaced)
         for (int y = 0; y < part.placed.height; ++y)

@@ -680,7 +680,8 @@ bool Main_Window::Load_Asked(Load_Request request) {
         // The picture shown stays, and answers keys and the pointer, until the view decoded.
         opening_request_ = std::move(request);
         opening_.Start(path, [this] {
-            QMetaObject::invokeMethod(this, [this] { View_Opened(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { View_Opened(); }, Qt::QueuedConnection);
         });
         if (!opening_busy_) {
             opening_busy_ = true;

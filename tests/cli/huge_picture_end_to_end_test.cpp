@@ -48,20 +48,21 @@ Pixel_Image Jpeg_Reference(const std::string& path, const Rect& area) {
     return crop;
 }
 
-Pixel_Image Png_Reference(const std::string&, const Rect& area) {
+// The area of a picture whose pixels are exact: its pattern's colours there.
+Pixel_Image Pattern_Crop(Colour (*colour)(int x, int y), const Rect& area) {
     Pixel_Image crop(area.width, area.height);
     for (int y = 0; y < area.height; ++y)
         for (int x = 0; x < area.width; ++x)
-            crop.Row(y)[x] = Pattern(area.left + x, area.top + y);
+            crop.Row(y)[x] = colour(area.left + x, area.top + y);
     return crop;
 }
 
+Pixel_Image Png_Reference(const std::string&, const Rect& area) {
+    return Pattern_Crop(Pattern, area);
+}
+
 Pixel_Image Bmp_Reference(const std::string&, const Rect& area) {
-    Pixel_Image crop(area.width, area.height);
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            crop.Row(y)[x] = Bmp_Pattern(area.left + x, area.top + y);
-    return crop;
+    return Pattern_Crop(Bmp_Pattern, area);
 }
 
 struct Huge_Case {
@@ -117,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& path, int width, int height) {
                                   return Write_Jpeg(path, width, height);
                               },
-                              Jpeg_Reference,
-                              Rect{9005, 7003, 48, 48}},
+                              Jpeg_Reference, Rect{9005, 7003, 48, 48}},
                     Huge_Case{"Png", "huge.png",
                               [](const std::string& path, int width, int height) {
                                   return Write_Png(path, width, height);

@@ -13,8 +13,8 @@
 
 #include <array>
 #include <csetjmp>
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,7 +99,6 @@ inline bool Write_Png(const std::string& path, int width, int height, bool inter
     png_destroy_write_struct(&png, &info);
     return std::fclose(out) == 0;
 }
-
 
 // The BMP's cells index a palette of 256 colours of their own.
 inline Colour Bmp_Palette(int index) {

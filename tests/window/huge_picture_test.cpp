@@ -5,8 +5,8 @@
 #include "window_test_support.h"
 
 #include "../workspace/held_runner.h"
-#include "huge_pictures.h"
 #include "host/picture_file_decoder.h"
+#include "huge_pictures.h"
 #include "workspace/scene.h"
 
 #include <QLabel>
@@ -49,9 +49,11 @@ private slots:
     void aPictureTooLargeToHoldIsShownReducedAndWrittenExactly() {
         QFETCH(QString, name);
         const QString path = In_Folder(name);
-        QVERIFY(name.endsWith(QStringLiteral(".bmp"))   ? Write_Bmp(path.toStdString(), Huge_Width, Huge_Height)
-                : name.endsWith(QStringLiteral(".png")) ? Write_Interlaced_Png(path.toStdString(), Huge_Width, Huge_Height)
-                                                        : Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height));
+        QVERIFY(name.endsWith(QStringLiteral(".bmp"))
+                    ? Write_Bmp(path.toStdString(), Huge_Width, Huge_Height)
+                : name.endsWith(QStringLiteral(".png"))
+                    ? Write_Interlaced_Png(path.toStdString(), Huge_Width, Huge_Height)
+                    : Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height));
         const QString small = In_Folder(QStringLiteral("small.png"));
         QVERIFY(Small_Picture().save(small));
         Held_Runner runner;
@@ -65,7 +67,8 @@ private slots:
         QCOMPARE(form_->windowTitle(), small_title);
         const auto* note = Child<QLabel>("Reduced_View_Note");
         const QString opening =
-            QStringLiteral("Opening %1: it is too large to hold whole, so its view is being reduced")
+            QStringLiteral(
+                "Opening %1: it is too large to hold whole, so its view is being reduced")
                 .arg(name);
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), opening);
@@ -87,8 +90,9 @@ private slots:
         // The title gives the picture's own size and says the view is reduced; so does the
         // note over the view.
         const QString title = form_->windowTitle();
-        QCOMPARE(title, QStringLiteral("%1 (16000 \u00d7 12000, view reduced to 1/4) \u2013 Tavimo")
-                            .arg(name));
+        QCOMPARE(
+            title,
+            QStringLiteral("%1 (16000 \u00d7 12000, view reduced to 1/4) \u2013 Tavimo").arg(name));
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(),
                  QStringLiteral("View reduced to 1/4; the sprite is made from the full picture"));
@@ -105,10 +109,9 @@ private slots:
         const Scene expected = Scene::Showing(decoded, Transform());
         const Rect room = form_->Picture_Room();
         const Editor_State& now = form_->State();
-        const Rect framed{Transform().Window_X(now.Sprite.left) - 8,
-                          Transform().Window_Y(now.Sprite.top) - 8,
-                          now.Sprite.width * now.Sprite.scale + 16,
-                          now.Sprite.height * now.Sprite.scale + 16};
+        const Rect framed{
+            Transform().Window_X(now.Sprite.left) - 8, Transform().Window_Y(now.Sprite.top) - 8,
+            now.Sprite.width * now.Sprite.scale + 16, now.Sprite.height * now.Sprite.scale + 16};
         int compared = 0;
         for (int y = room.top; y < room.Bottom(); y += 3)
             for (int x = room.left; x < room.Right(); x += 5) {
@@ -204,8 +207,8 @@ private slots:
         QFETCH(bool, second_huge);
         const QString first = In_Folder(QStringLiteral("huge.jpg"));
         QVERIFY(Write_Jpeg(first.toStdString(), Huge_Width, Huge_Height));
-        const QString second = In_Folder(second_huge ? QStringLiteral("huge.png")
-                                                     : QStringLiteral("small.png"));
+        const QString second =
+            In_Folder(second_huge ? QStringLiteral("huge.png") : QStringLiteral("small.png"));
         QVERIFY(second_huge ? Write_Png(second.toStdString(), Huge_Width, Huge_Height)
                             : Small_Picture().save(second));
         Held_Runner runner;
@@ -235,9 +238,10 @@ private slots:
         // Ctrl+S writes the second picture's area.
         Focus_Toolbar();
         Key(Qt::Key_S, Qt::ControlModifier);
-        const QString sprite = In_Folder(second_huge ? QStringLiteral("huge.Sprite")
-                                                     : QStringLiteral("small.Sprite"));
-        QCOMPARE(Read_Bytes(sprite), Converter_Output(QStringList{second} << Area_Arguments(), sprite));
+        const QString sprite =
+            In_Folder(second_huge ? QStringLiteral("huge.Sprite") : QStringLiteral("small.Sprite"));
+        QCOMPARE(Read_Bytes(sprite),
+                 Converter_Output(QStringList{second} << Area_Arguments(), sprite));
     }
 
     // The window closed while its open decodes, on the window's own thread and on one held:
