@@ -630,7 +630,8 @@ void Main_Window::Place_Rooms(bool redraw) {
     Panel_Scroll_->setGeometry(panel_left, top, Body_->width() - panel_left, room_height);
     Picture_View_->setGeometry(view_left, top, panel_left - view_left, room_height);
     Empty_Hint_->setGeometry(Picture_View_->rect());
-    Empty_Hint_->setVisible(!state_.Picture_Loaded);
+    // A picture being opened is told by the note instead.
+    Empty_Hint_->setVisible(!state_.Picture_Loaded && !opening_.Opening());
     Toolbar_->setGeometry(0, 0, Body_->width(), Toolbar_Row::Height);
     Status_Line_->setGeometry(0, line_top, Body_->width(), Body_->height() - line_top);
     Place_Status_Message();
@@ -1001,6 +1002,7 @@ void Main_Window::Show_Title() {
                   : QString());
     Reduced_Note_->adjustSize();
     Reduced_Note_->setVisible(reduced || opening_.Opening());
+    Empty_Hint_->setVisible(!state_.Picture_Loaded && !opening_.Opening());
     if (!state_.Picture_Loaded || !cache_.Get()) {
         setWindowTitle(QStringLiteral("Tavimo"));
         return;

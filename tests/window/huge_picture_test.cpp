@@ -214,6 +214,8 @@ private slots:
         Held_Runner runner;
         Open_Form({.activate = true, .open_runner = &runner});
         QVERIFY(form_->Open_Picture(first));
+        // Nothing was shown before: the note says what comes, not how to load a picture.
+        QVERIFY(!Child<QLabel>("Empty_View_Hint")->isVisible());
         QVERIFY(form_->Open_Picture(second));
         // The second is shown at once, or its open under way in place of the first's.
         QCOMPARE(form_->Opening_Picture(), second_huge);
