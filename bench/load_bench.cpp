@@ -1,6 +1,7 @@
 // Loading a large JPEG, PNG or BMP through the program's decoder, against a bare Qt read of the
 // same file (format_bench.cpp measures against the bare format libraries), and the window's
-// view of it against the whole decode.
+// view of it against the whole decode; the window's open (its header read first, to tell
+// whether the view decodes in the background) against the view alone.
 // And the converter's whole work for a small area of such a picture, against the same read.
 
 #include "bench/picture_on_disk.h"
@@ -39,7 +40,10 @@ Picture_On_Disk& Png() {
 
 // The whole picture, or the view the window loads (Load_Picture_View), which for a picture
 // that fits the limit is the same decode and must cost no more.
-void Load_Picture(benchmark::State& bench, Picture_On_Disk& picture, bool view = false) {
+// With `size_first`, the window's open: the header asked first whether the view must be
+// decoded in the background, then the view decoded.
+void Load_Picture(benchmark::State& bench, Picture_On_Disk& picture, bool view = false,
+                  bool size_first = false) {
     if (!picture.ok) {
         bench.SkipWithError("could not write the test picture");
         return;
@@ -48,6 +52,13 @@ void Load_Picture(benchmark::State& bench, Picture_On_Disk& picture, bool view =
     const std::string path = picture.path;
     for (auto _ : bench) {
         if (view) {
+            if (size_first) {
+                const Result<Picture_Part> size = decoder.Load_Picture_View_Size(path);
+                if (!size || size.value().reduction_log2 != 0) {
+                    bench.SkipWithError("the picture would open in the background");
+                    return;
+                }
+            }
             Result<Picture_Part> decoded = decoder.Load_Picture_View(path);
             if (!decoded || decoded.value().reduction_log2 != 0) {
                 bench.SkipWithError("the view is not the whole picture");
@@ -73,11 +84,21 @@ BENCHMARK(BM_Load_Picture_Large_Bmp)->Unit(benchmark::kMillisecond);
 void BM_Load_Picture_View_Large(benchmark::State& bench) { Load_Picture(bench, Jpeg(), true); }
 BENCHMARK(BM_Load_Picture_View_Large)->Unit(benchmark::kMillisecond);
 
+void BM_Open_Picture_View_Large(benchmark::State& bench) {
+    Load_Picture(bench, Jpeg(), true, true);
+}
+BENCHMARK(BM_Open_Picture_View_Large)->Unit(benchmark::kMillisecond);
+
 void BM_Load_Picture_Large_Png(benchmark::State& bench) { Load_Picture(bench, Png()); }
 BENCHMARK(BM_Load_Picture_Large_Png)->Unit(benchmark::kMillisecond);
 
 void BM_Load_Picture_View_Large_Png(benchmark::State& bench) { Load_Picture(bench, Png(), true); }
 BENCHMARK(BM_Load_Picture_View_Large_Png)->Unit(benchmark::kMillisecond);
+
+void BM_Open_Picture_View_Large_Png(benchmark::State& bench) {
+    Load_Picture(bench, Png(), true, true);
+}
+BENCHMARK(BM_Open_Picture_View_Large_Png)->Unit(benchmark::kMillisecond);
 
 void Decode_Picture(benchmark::State& bench, Picture_On_Disk& picture) {
     if (!picture.ok) {

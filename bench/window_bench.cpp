@@ -325,8 +325,13 @@ bool Show_Picture(benchmark::State& bench, Main_Window& window, const QString& p
     window.setGeometry(0, 0, 1920, 1080);
     window.show();
     QApplication::processEvents();
-    if (window.Open_Picture(path))
-        return true;
+    if (window.Open_Picture(path)) {
+        // A picture too large to hold whole opens in the background.
+        while (window.Opening_Picture())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (window.State().Picture_Loaded)
+            return true;
+    }
     bench.SkipWithError("the picture did not load");
     return false;
 }
@@ -432,5 +437,43 @@ void BM_Window_Drag_Step_Huge_Picture(benchmark::State& bench) {
                            [title] { return title->text().startsWith(QStringLiteral("Reading")); });
 }
 BENCHMARK(BM_Window_Drag_Step_Huge_Picture);
+
+// Opening a 16000 x 12000 JPEG shown reduced through the real window: the time the window's
+// thread spends in the open (the header read and the decode started) against the whole open,
+// until the view is shown, both in the same iteration. The window answers keys meanwhile.
+void BM_Window_Open_Huge_Picture(benchmark::State& bench) {
+    QApplication& application = Offscreen_Application();
+    (void)application;
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/huge.jpg");
+    if (!Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height)) {
+        bench.SkipWithError("the JPEG was not written");
+        return;
+    }
+    Main_Window window;
+    window.setGeometry(0, 0, 1920, 1080);
+    window.show();
+    QApplication::processEvents();
+    double window_ms = 0;
+    double whole_ms = 0;
+    for (auto _ : bench) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!window.Open_Picture(path)) {
+            bench.SkipWithError("the picture did not open");
+            return;
+        }
+        const auto returned = std::chrono::steady_clock::now();
+        while (window.Opening_Picture())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const auto shown = std::chrono::steady_clock::now();
+        window_ms += std::chrono::duration<double, std::milli>(returned - start).count();
+        whole_ms += std::chrono::duration<double, std::milli>(shown - start).count();
+    }
+    const double runs = double(bench.iterations());
+    bench.counters["window_ms"] = window_ms / runs;
+    bench.counters["whole_ms"] = whole_ms / runs;
+    bench.counters["ratio"] = window_ms / whole_ms;
+}
+BENCHMARK(BM_Window_Open_Huge_Picture)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -116,9 +116,6 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
     if (!Read_Header(b, h))
         return b.size() < 26 ? Refuse_Picture(path, Ends_Early()) : damaged();
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
-    if (h.width > 0 || h.header_size == 12)
-        if (Status size = Check_Stated_Size(path, h.width, rows); !size)
-            return size;
     const bool rle = h.compression == Rle8 || h.compression == Rle4;
     const bool known_form =
         h.planes == 1 && (h.compression == Rgb ? h.bits == 1 || h.bits == 4 || h.bits == 8 ||
@@ -127,6 +124,26 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
                           : h.compression == Rle4       ? h.bits == 4
                           : h.compression == Bit_Fields ? h.bits == 16 || h.bits == 32
                                                         : false);
+    // Stored rows can be read in any order, so an area of a picture too large to hold whole
+    // holds only its own rows, and a view of it is reduced as its rows are read. That takes a
+    // file that holds the rows it states: a header's claim alone, and run-length codes, whose
+    // extent only a decode tells, are held to the whole picture's limit.
+    const bool holds_rows = [&] {
+        // A row's byte offsets stay within an int, as the readers index them.
+        constexpr std::int64_t widest = std::int64_t(1) << 28;
+        if (!known_form || rle || h.width <= 0 || h.width > widest || rows <= 0 ||
+            h.data_offset > b.size())
+            return false;
+        const std::uint64_t stride = (std::uint64_t(h.width) * h.bits + 31) / 32 * 4;
+        return (b.size() - h.data_offset) / stride >= std::uint64_t(rows);
+    }();
+    const int halvings = holds_rows ? Reduction_For(request, h.width, rows) : 0;
+    if (h.width > 0 || h.header_size == 12)
+        if (Status size = halvings > 0 ? Check_Has_Pixels(path, h.width, rows)
+                          : holds_rows ? Check_Size_For(request, path, h.width, rows)
+                                       : Check_Stated_Size(path, h.width, rows);
+            !size)
+            return size;
     if (!known_form || h.width <= 0 || rows == 0)
         return damaged();
 
@@ -196,14 +213,22 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
     Picture_Part part;
     part.picture_width = plan.width;
     part.picture_height = plan.height;
+    part.reduction_log2 = halvings;
     part.placed = Area_Needed(request, plan.width, plan.height);
     if (part.placed.Empty())
         return part;
     const Rect area = part.placed;
-    const std::int64_t peak = std::int64_t(area.width) * area.height * 4 + file.Bytes_Held();
+    const int block = 1 << halvings;
+    const int held_width = (area.width + block - 1) / block;
+    const int held_height = (area.height + block - 1) / block;
+    const std::int64_t reducing = halvings > 0 ? std::int64_t(plan.width) * 4 +
+                                                     Block_Reducer::Bytes_Held(plan.width, halvings)
+                                               : 0;
+    const std::int64_t peak =
+        std::int64_t(held_width) * held_height * 4 + reducing + file.Bytes_Held();
     if (Status fits = Check_Peak_Bytes(path, plan.width, plan.height, peak); !fits)
         return fits;
-    part.pixels = Pixel_Image(area.width, area.height, plan.missing);
+    part.pixels = Pixel_Image(held_width, held_height, plan.missing);
 
     // The picture row that the n-th stored row is.
     const auto picture_row = [&](std::int64_t stored) {
@@ -212,15 +237,18 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
     if (!rle) {
         const std::uint64_t given =
             b.size() > plan.data_at ? (b.size() - plan.data_at) / plan.stride : 0;
-        for (int y = area.top; y < area.Bottom(); ++y) {
+        // Row y's pixels from `left` on, `count` of them; those of a row the file does not
+        // give show what missing pixels show.
+        const auto read_row = [&](int y, int left, int count, Colour* out) {
             const std::uint64_t stored =
                 plan.top_down ? std::uint64_t(y) : std::uint64_t(plan.height - 1 - y);
-            if (stored >= given)
-                continue;
+            if (stored >= given) {
+                std::fill(out, out + count, plan.missing);
+                return;
+            }
             const auto* row = reinterpret_cast<const std::uint8_t*>(b.data()) + plan.data_at +
                               stored * plan.stride;
-            Colour* out = part.pixels.Row(y - area.top);
-            for (int x = area.left; x < area.Right(); ++x) {
+            for (int x = left; x < left + count; ++x) {
                 Colour c = 0;
                 switch (plan.bits) {
                 case 1:
@@ -246,8 +274,21 @@ Result<Picture_Part> Decode_Bmp(const std::string& path, const Picture_File& fil
                                         plan.alpha ? plan.opacity.Value(v) : 255u, mark);
                 }
                 }
-                out[x - area.left] = c;
+                out[x - left] = c;
             }
+        };
+        if (halvings == 0) {
+            for (int y = area.top; y < area.Bottom(); ++y)
+                read_row(y, area.left, area.width, part.pixels.Row(y - area.top));
+            return part;
+        }
+        std::vector<Colour> full_row(std::size_t(plan.width));
+        Block_Reducer reducer(part.pixels, plan.width, plan.height, halvings);
+        for (int y = 0; y < plan.height; ++y) {
+            if (Stop_Asked(request))
+                return Refuse_Picture(path, Stopped_Early());
+            read_row(y, 0, plan.width, full_row.data());
+            reducer.Add_Row(y, full_row.data());
         }
         return part;
     }

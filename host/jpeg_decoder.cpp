@@ -159,6 +159,10 @@ struct Jpeg_Job {
     std::string_view bytes;
     bool ended_early = false;
     bool over_limit = false; // the library's memory would pass what it was given
+    /// Looked at between the library's steps; `stopped` once it ended the decode.
+    const Stop_Flag* stop = nullptr;
+    bool stopped = false;
+    jpeg_progress_mgr progress{};
     std::jmp_buf jump;
 };
 
@@ -197,6 +201,16 @@ void Skip_Input(j_decompress_ptr info, long count) {
 }
 
 void On_Message(j_common_ptr) {}
+
+// The library reports its progress often, also within a progressive picture's scans, so a
+// decode asked to stop ends there as an error would end it.
+void On_Progress(j_common_ptr info) {
+    auto* job = static_cast<Jpeg_Job*>(info->client_data);
+    if (!job->stop || !job->stop->load(std::memory_order_relaxed))
+        return;
+    job->stopped = true;
+    std::longjmp(job->jump, 1);
+}
 
 // Which output the colour space calls for.
 enum class Output { Grey, Colour, Cmyk };
@@ -406,12 +420,19 @@ Result<Picture_Part> Decode_Jpeg(const std::string& path, const Picture_File& fi
         }
     } release{d};
     const auto failed = [&] {
-        return Refuse_Picture(path, d.job.over_limit    ? Too_Large_To_Decode()
+        return Refuse_Picture(path, d.job.stopped       ? Stopped_Early()
+                                    : d.job.over_limit  ? Too_Large_To_Decode()
                                     : d.job.ended_early ? Ends_Early()
                                                         : Damaged_Or_Unreadable("JPEG"));
     };
     if (!Read_Header(d))
         return failed();
+    // After the header, since creating the decompressor clears the field.
+    if (request.stop) {
+        d.job.stop = request.stop;
+        d.job.progress.progress_monitor = On_Progress;
+        d.info.progress = &d.job.progress;
+    }
     d.orientation = Orientation_Of(d.info);
 
     const int full_width = int(d.info.output_width), full_height = int(d.info.output_height);

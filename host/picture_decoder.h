@@ -4,6 +4,7 @@
 #include "rect.h"
 #include "result.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,9 @@ struct Picture_Part {
 
 /// The area wanted, in picture pixels, chosen once the picture's size is known.
 using Area_For_Size = std::function<Rect(int width, int height)>;
+
+/// Set, from any thread, to end a decode under way early; the decode then fails.
+using Stop_Flag = std::atomic<bool>;
 
 /// Decodes a picture file at its natural size, transparency already over the background.
 class Picture_Decoder {
@@ -47,9 +51,23 @@ public:
     /// The whole picture for a view: as Load_Picture gives it when it fits the memory limit,
     /// else, where the decoder can, reduced as it is read (see View_Reduction_Log2) so that
     /// only a view of it is held; exact areas come from Load_Picture_Part. This form is
-    /// Load_Picture's.
-    virtual Result<Picture_Part> Load_Picture_View(const std::string& path) {
+    /// Load_Picture's. A decode that `stop` ends early fails, where the decoder looks at it.
+    virtual Result<Picture_Part> Load_Picture_View(const std::string& path,
+                                                   const Stop_Flag* stop = nullptr) {
+        (void)stop;
         return Whole_Part(path);
+    }
+
+    /// Load_Picture_View's picture size and reduction, with no pixels (`placed` empty), from
+    /// as little of the file as tells them; a size that the view's decode refuses is refused.
+    /// This form decodes the whole picture.
+    virtual Result<Picture_Part> Load_Picture_View_Size(const std::string& path) {
+        Result<Picture_Part> view = Load_Picture_View(path);
+        if (view) {
+            view.value().placed = {};
+            view.value().pixels = {};
+        }
+        return view;
     }
 
     /// Every frame of the picture as a viewer shows them one after another, each at least the

@@ -228,6 +228,8 @@ Message Changed_While_Read() {
     return TAVIMO_TEXT("Picture_File", "the file changed while it was read.");
 }
 
+Message Stopped_Early() { return TAVIMO_TEXT("Picture_File", "its decode was stopped."); }
+
 Message Ends_Early() {
     return TAVIMO_TEXT("Picture_File", "the picture is damaged: its data ends early.");
 }
@@ -390,8 +392,49 @@ int Reduction_For(const Decode_Request& request, std::int64_t width, std::int64_
 }
 
 Rect Area_Needed(const Decode_Request& request, int width, int height) {
+    if (request.size_only)
+        return {};
     const Rect whole{0, 0, width, height};
     if (!request.area_for)
         return whole;
     return (*request.area_for)(width, height).Intersected(whole);
+}
+
+Colour Block_Mean(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t marked,
+                  std::uint32_t count) {
+    const Colour c = Make_Colour(int((red + count / 2) / count), int((green + count / 2) / count),
+                                 int((blue + count / 2) / count));
+    return 2 * marked >= count ? Marked_Transparent(c) : c;
+}
+
+Block_Reducer::Block_Reducer(Pixel_Image& out, int width, int height, int halvings)
+    : out_(out), width_(width), height_(height), halvings_(halvings),
+      sums_(halvings > 0 ? std::size_t(out.width) * 4 : 0) {}
+
+std::int64_t Block_Reducer::Bytes_Held(int width, int halvings) {
+    const std::int64_t block = std::int64_t(1) << halvings;
+    return (width + block - 1) / block * 16;
+}
+
+void Block_Reducer::Add_Row(int y, const Colour* row) {
+    const int step = 1 << halvings_;
+    for (int x = 0; x < width_; ++x) {
+        const Colour c = row[x];
+        std::uint32_t* sum = sums_.data() + 4 * (x >> halvings_);
+        sum[0] += (c >> 16) & 0xFF;
+        sum[1] += (c >> 8) & 0xFF;
+        sum[2] += c & 0xFF;
+        sum[3] += Is_Marked_Transparent(c) ? 1 : 0;
+    }
+    const int in_block = y % step + 1;
+    if (in_block != step && y + 1 != height_)
+        return;
+    Colour* out = out_.Row(y >> halvings_);
+    for (int column = 0; column < out_.width; ++column) {
+        std::uint32_t* sum = sums_.data() + 4 * column;
+        const std::uint32_t count =
+            std::uint32_t(std::min(step, width_ - column * step)) * std::uint32_t(in_block);
+        out[column] = Block_Mean(sum[0], sum[1], sum[2], sum[3], count);
+        sum[0] = sum[1] = sum[2] = sum[3] = 0;
+    }
 }

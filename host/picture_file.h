@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What every format reader shares: the file opened by its bytes and refused in plain words
 // when it is no picture file, the memory limit, and the pixel rules (transparency over the
@@ -114,7 +115,44 @@ struct Decode_Request {
     /// With no area: a picture too large to hold whole comes reduced for a view (see
     /// View_Reduction_Log2) where the reader can reduce it as it reads, instead of refused.
     bool reduce_to_fit = false;
+    /// Only the picture's size and reduction: no pixels, the area needed empty.
+    bool size_only = false;
+    /// Ends the decode early, with Stopped_Early, where a reader looks at it.
+    const Stop_Flag* stop = nullptr;
 };
+
+/// The mean of a block of `count` pixels from the sums of their channels, marked transparent
+/// when at least half of them are.
+Colour Block_Mean(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t marked,
+                  std::uint32_t count);
+
+/// A view reduced as its rows come: each full row of the picture (in order, top down) added
+/// into its row of blocks of 2^halvings x 2^halvings, and each block's mean written once its
+/// row of blocks is complete or the picture ends, marked when at least half of it is.
+class Block_Reducer {
+public:
+    /// `out` is (width, height) reduced, rounded up; it must outlive the reducer.
+    Block_Reducer(Pixel_Image& out, int width, int height, int halvings);
+    /// Row y of the picture, `width` pixels.
+    void Add_Row(int y, const Colour* row);
+    /// The bytes it holds beside `out`, for the peak's count.
+    static std::int64_t Bytes_Held(int width, int halvings);
+
+private:
+    Pixel_Image& out_;
+    int width_;
+    int height_;
+    int halvings_;
+    // Red, green, blue and the marked pixels, per block column.
+    std::vector<std::uint32_t> sums_;
+};
+
+/// Whether the request's caller asked for its decode to end.
+inline bool Stop_Asked(const Decode_Request& request) {
+    return request.stop && request.stop->load(std::memory_order_relaxed);
+}
+/// The reason for a decode that its caller ended early.
+Message Stopped_Early();
 
 /// The halvings this request's whole decode of a picture of this size takes: 0 unless it asks
 /// to be reduced to fit.

@@ -58,11 +58,24 @@ Result<Picture_Part> Picture_File_Decoder::Load_Picture_Part(const std::string& 
     return Decode(path, request);
 }
 
-Result<Picture_Part> Picture_File_Decoder::Load_Picture_View(const std::string& path) {
+Result<Picture_Part> Picture_File_Decoder::Load_Picture_View(const std::string& path,
+                                                             const Stop_Flag* stop) {
     Decode_Request request;
     request.mark_transparent = Marks_Transparent_Pixels();
     request.reduce_to_fit = true;
+    request.stop = stop;
     return Decode(path, request);
+}
+
+Result<Picture_Part> Picture_File_Decoder::Load_Picture_View_Size(const std::string& path) {
+    Decode_Request request;
+    request.mark_transparent = Marks_Transparent_Pixels();
+    request.reduce_to_fit = true;
+    request.size_only = true;
+    Result<Picture_File> opened = Open_Picture_File(path);
+    if (!opened)
+        return opened.status();
+    return Decode_File(path, opened.value(), request);
 }
 
 Result<std::vector<Picture_Part>>

@@ -17,9 +17,13 @@ public:
     Result<Picture_Part> Load_Picture_Part(const std::string& path,
                                            const Area_For_Size& area_for) override;
 
-    /// A JPEG through libjpeg-turbo's DCT scaling (1/2 to 1/8), a PNG stored in one pass with
-    /// its rows reduced as they come; any other kind, and an interlaced PNG, as Load_Picture.
-    Result<Picture_Part> Load_Picture_View(const std::string& path) override;
+    /// A JPEG through libjpeg-turbo's DCT scaling (1/2 to 1/8), a PNG (pass by pass when it is
+    /// interlaced) and an uncompressed BMP with their pixels reduced as they come; a GIF and a
+    /// run-length coded BMP as Load_Picture.
+    Result<Picture_Part> Load_Picture_View(const std::string& path,
+                                           const Stop_Flag* stop = nullptr) override;
+    /// From the header alone.
+    Result<Picture_Part> Load_Picture_View_Size(const std::string& path) override;
 
     /// A GIF's frames composed on its logical screen (Decode_Gif_Frames in
     /// host/format_decoders.h), each the area's part; any other picture is one frame.

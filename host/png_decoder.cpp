@@ -147,42 +147,14 @@ struct Png_Decode {
     png_bytep stored = nullptr; // an interlaced picture's rows, those of the area
     int height = 0;
     bool done = false;
-    // A view reduced by 2^halvings: each row in full, then added into the sums of its row of
-    // blocks (red, green, blue and the marked pixels, per block column).
+    // A view reduced by 2^halvings: each row in full, then added into its row of blocks.
     int halvings = 0;
     Colour* full_row = nullptr;
-    std::uint32_t* sums = nullptr;
+    Block_Reducer* reducer = nullptr;
+    // An interlaced picture's view: every pixel comes in one pass, added where it comes into
+    // the sums of its block (red, green, blue and the marked pixels), all blocks at once.
+    std::uint16_t* block_sums = nullptr;
 };
-
-// Adds a row of the picture into its row of blocks, and once the block row is complete (or
-// the picture ends) writes each block's mean, marked when at least half of it is.
-void Reduce_Row(Png_Decode& d, int y) {
-    const int step = 1 << d.halvings;
-    const int width = d.area.width;
-    const int columns = d.out->width;
-    for (int x = 0; x < width; ++x) {
-        const Colour c = d.full_row[x];
-        std::uint32_t* sum = d.sums + 4 * (x >> d.halvings);
-        sum[0] += (c >> 16) & 0xFF;
-        sum[1] += (c >> 8) & 0xFF;
-        sum[2] += c & 0xFF;
-        sum[3] += Is_Marked_Transparent(c) ? 1 : 0;
-    }
-    const int in_block = y % step + 1;
-    if (in_block != step && y + 1 != d.height)
-        return;
-    Colour* out = d.out->Row(y >> d.halvings);
-    for (int column = 0; column < columns; ++column) {
-        std::uint32_t* sum = d.sums + 4 * column;
-        const std::uint32_t count =
-            std::uint32_t(std::min(step, width - column * step)) * std::uint32_t(in_block);
-        const Colour c = Make_Colour(int((sum[0] + count / 2) / count),
-                                     int((sum[1] + count / 2) / count),
-                                     int((sum[2] + count / 2) / count));
-        out[column] = 2 * sum[3] >= count ? Marked_Transparent(c) : c;
-        sum[0] = sum[1] = sum[2] = sum[3] = 0;
-    }
-}
 
 Png_Decode* Decode_Of(png_structp png) {
     return static_cast<Png_Decode*>(png_get_progressive_ptr(png));
@@ -232,6 +204,24 @@ void On_Row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
     if (d.done)
         return;
     const int y = int(number);
+    if (d.interlaced && d.halvings > 0) {
+        if (row && PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+            Convert_Row(d.rules, row, 0, d.area.width, d.full_row);
+            const int columns = d.out->width;
+            std::uint16_t* sums = d.block_sums + std::size_t(y >> d.halvings) * columns * 4;
+            for (int x = PNG_PASS_START_COL(pass); x < d.area.width;
+                 x += 1 << PNG_PASS_COL_SHIFT(pass)) {
+                const Colour c = d.full_row[x];
+                std::uint16_t* sum = sums + 4 * (x >> d.halvings);
+                sum[0] = std::uint16_t(sum[0] + ((c >> 16) & 0xFF));
+                sum[1] = std::uint16_t(sum[1] + ((c >> 8) & 0xFF));
+                sum[2] = std::uint16_t(sum[2] + (c & 0xFF));
+                sum[3] = std::uint16_t(sum[3] + (Is_Marked_Transparent(c) ? 1 : 0));
+            }
+        }
+        d.done = pass == 6 && y + 1 == d.height;
+        return;
+    }
     if (d.interlaced) {
         // Every pass calls for every row of the picture (without pixels where the pass has
         // none), so the last pass's last row is the end.
@@ -246,7 +236,7 @@ void On_Row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
         return;
     if (d.halvings > 0) {
         Convert_Row(d.rules, row, 0, d.area.width, d.full_row);
-        Reduce_Row(d, y);
+        d.reducer->Add_Row(y, d.full_row);
     } else if (y >= d.area.top && y < d.area.Bottom())
         Convert_Row(d.rules, row, d.area.left, d.area.width, d.out->Row(y - d.area.top));
     // Rows below the area are never read: the data after them is not even inflated.
@@ -311,9 +301,9 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
                                                                     : 1;
     d.row_bytes = std::size_t(width) * std::size_t(channels) * (depth == 16 ? 2 : 1);
 
-    // An interlaced picture's passes need its rows in full before any row is whole: it is
-    // held as it is or not at all.
-    d.halvings = d.interlaced ? 0 : Reduction_For(request, width, height);
+    // An interlaced picture's passes need its rows in full before any row is whole: its area
+    // is held as stored, and a view of it in sums for every block until the last pass.
+    d.halvings = Reduction_For(request, width, height);
     if (Status size = d.halvings > 0 ? Check_Has_Pixels(path, width, height)
                                      : Check_Size_For(request, path, width, height);
         !size)
@@ -328,9 +318,15 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
     const int block = 1 << d.halvings;
     const int held_width = (part.placed.width + block - 1) / block;
     const int held_height = (part.placed.height + block - 1) / block;
-    const std::int64_t stored = std::int64_t(d.row_bytes) * (d.interlaced ? part.placed.height : 1);
+    const bool view_in_passes = d.interlaced && d.halvings > 0;
+    const std::int64_t stored =
+        std::int64_t(d.row_bytes) * (d.interlaced && !view_in_passes ? part.placed.height : 1);
+    const std::int64_t block_sums = view_in_passes ? std::int64_t(held_width) * held_height * 8 : 0;
     const std::int64_t reducing =
-        d.halvings > 0 ? std::int64_t(width) * 4 + std::int64_t(held_width) * 16 : 0;
+        d.halvings == 0 ? 0
+        : view_in_passes
+            ? std::int64_t(width) * 4 + block_sums
+            : std::int64_t(width) * 4 + Block_Reducer::Bytes_Held(int(width), d.halvings);
     const std::int64_t peak =
         std::int64_t(held_width) * held_height * 4 + stored + reducing + file.Bytes_Held();
     if (Status fits = Check_Peak_Bytes(path, width, height, peak); !fits)
@@ -338,24 +334,40 @@ Result<Picture_Part> Decode_Png(const std::string& path, const Picture_File& fil
 
     part.pixels = Pixel_Image(held_width, held_height);
     std::vector<Colour> full_row(d.halvings > 0 ? std::size_t(width) : 0);
-    std::vector<std::uint32_t> sums(d.halvings > 0 ? std::size_t(held_width) * 4 : 0);
+    Block_Reducer reducer(part.pixels, part.placed.width, part.placed.height, d.halvings);
     d.full_row = full_row.data();
-    d.sums = sums.data();
-    std::vector<png_byte> all(d.interlaced ? static_cast<std::size_t>(stored) : 0);
+    d.reducer = &reducer;
+    std::vector<png_byte> all(d.interlaced && !view_in_passes ? static_cast<std::size_t>(stored)
+                                                              : 0);
+    std::vector<std::uint16_t> sums(static_cast<std::size_t>(block_sums / 2));
+    d.block_sums = sums.data();
     d.area = part.placed;
     d.out = &part.pixels;
     d.stored = all.data();
     d.height = int(height);
     // Fed a little at a time, so that once the area's rows are in, little more is inflated.
     constexpr std::size_t step = 16 * 1024;
-    for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step)
+    for (std::size_t at = header_end; at < bytes.size() && !d.done; at += step) {
+        if (Stop_Asked(request))
+            return Refuse_Picture(path, Stopped_Early());
         if (!Feed(d, bytes.substr(at, step)))
             return damaged();
+    }
     // Damaged data may end the image early with no more than a warning from libpng: every row
     // the area needs must have come.
     if (!d.done)
         return damaged();
-    if (d.interlaced)
+    if (view_in_passes) {
+        // Each block's mean, as Block_Reducer gives it.
+        for (int by = 0; by < held_height; ++by)
+            for (int bx = 0; bx < held_width; ++bx) {
+                const std::uint16_t* sum = d.block_sums + (std::size_t(by) * held_width + bx) * 4;
+                const std::uint32_t count =
+                    std::uint32_t(std::min(block, part.placed.width - bx * block)) *
+                    std::uint32_t(std::min(block, part.placed.height - by * block));
+                part.pixels.Row(by)[bx] = Block_Mean(sum[0], sum[1], sum[2], sum[3], count);
+            }
+    } else if (d.interlaced)
         for (int y = 0; y < part.placed.height; ++y)
             Convert_Row(d.rules, d.stored + std::size_t(y) * d.row_bytes,
                         part.placed.left, part.placed.width, part.pixels.Row(y));

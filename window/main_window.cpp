@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -184,7 +185,7 @@ Main_Window::~Main_Window() {
     frames.On_Gif_Frames_Changed = nullptr;
     // A read under way ends with the window, which is told of it no more: its busy cursor
     // goes with it.
-    for (bool* busy : {&area_busy_, &gif_busy_})
+    for (bool* busy : {&area_busy_, &gif_busy_, &opening_busy_})
         if (std::exchange(*busy, false))
             QApplication::restoreOverrideCursor();
 }
@@ -629,7 +630,8 @@ void Main_Window::Place_Rooms(bool redraw) {
     Panel_Scroll_->setGeometry(panel_left, top, Body_->width() - panel_left, room_height);
     Picture_View_->setGeometry(view_left, top, panel_left - view_left, room_height);
     Empty_Hint_->setGeometry(Picture_View_->rect());
-    Empty_Hint_->setVisible(!state_.Picture_Loaded);
+    // A picture being opened is told by the note instead.
+    Empty_Hint_->setVisible(!state_.Picture_Loaded && !opening_.Opening());
     Toolbar_->setGeometry(0, 0, Body_->width(), Toolbar_Row::Height);
     Status_Line_->setGeometry(0, line_top, Body_->width(), Body_->height() - line_top);
     Place_Status_Message();
@@ -649,35 +651,99 @@ void Main_Window::Show_Failure(const QString& message) {
 }
 
 void Main_Window::Picture_Chosen(const std::string& folder, const std::string& file_name) {
-    const Status loaded = Load_Picture_File(workspace_, folder, file_name);
-    if (loaded) {
-        loaded_path_ = QString::fromStdString(state_.Image_Path);
-        Picture_Loaded();
-        // A load sets the scale back to 1.
-        Save_Settings();
-    } else
-        Browser_->Mark_Shown_Picture();
-    Show_Damage();
+    Load_Request request;
+    request.folder = folder;
+    request.file_name = file_name;
+    Load_Asked(std::move(request));
 }
 
-bool Main_Window::Open_Picture(const QString& path) {
+bool Main_Window::Open_Picture(const QString& path, std::function<void()> then) {
     const QFileInfo info(path);
     // The lists move to the picture's folder only once it has loaded: a refused picture
     // changes nothing.
     // With the platform's separators, as the browser's folders have them: the sprite file
     // names the picture and itself by this path (C:\art\ship.bmp on Windows).
-    const Status loaded =
-        Load_Picture_File(workspace_, Local_Path(QDir::toNativeSeparators(info.absolutePath())),
-                          Local_Path(info.fileName()));
+    Load_Request request;
+    request.folder = Local_Path(QDir::toNativeSeparators(info.absolutePath()));
+    request.file_name = Local_Path(info.fileName());
+    request.move_lists = true;
+    request.list_folder = info.absolutePath();
+    request.list_name = info.fileName();
+    request.then = std::move(then);
+    return Load_Asked(std::move(request));
+}
+
+bool Main_Window::Load_Asked(Load_Request request) {
+    // The picture asked for last is the one shown, whichever decode ends first.
+    Drop_Opening();
+    const std::string path = Join_Picture_Path(request.folder, request.file_name);
+    if (Loads_Slowly(workspace_, path)) {
+        // The picture shown stays, and answers keys and the pointer, until the view decoded.
+        opening_request_ = std::move(request);
+        opening_.Start(path, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { View_Opened(); }, Qt::QueuedConnection);
+        });
+        if (!opening_busy_) {
+            opening_busy_ = true;
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        }
+        Show_Title();
+        Show_Status(Reduced_Note_->text());
+        return true;
+    }
+    const Status loaded = Load_Picture_File(workspace_, request.folder, request.file_name);
+    Finish_Load(request, loaded);
+    return loaded.ok();
+}
+
+void Main_Window::Finish_Load(const Load_Request& request, const Status& loaded) {
     if (loaded) {
-        Browser_->Change_Folder(info.absolutePath(), true);
+        if (request.move_lists)
+            Browser_->Change_Folder(request.list_folder, true);
         loaded_path_ = QString::fromStdString(state_.Image_Path);
         Picture_Loaded();
+        // A load sets the scale back to 1.
         Save_Settings();
-        Browser_->Select_Picture(info.fileName());
-    }
+        if (request.move_lists)
+            Browser_->Select_Picture(request.list_name);
+    } else if (!request.move_lists)
+        Browser_->Mark_Shown_Picture();
     Show_Damage();
-    return loaded.ok();
+    if (loaded && request.then)
+        request.then();
+}
+
+void Main_Window::View_Opened() {
+    const std::string path = opening_.Path();
+    std::optional<Result<Picture_Part>> decoded = opening_.Take();
+    // An open dropped since, or a newer one still running.
+    if (!decoded)
+        return;
+    End_Opening_Busy();
+    const Load_Request request = std::move(*opening_request_);
+    opening_request_.reset();
+    Show_Status(QString());
+    const Status loaded = Show_Loaded_Picture(workspace_, path, std::move(*decoded));
+    if (!loaded)
+        // The note and the title go back to the picture still shown.
+        Show_Title();
+    Finish_Load(request, loaded);
+}
+
+void Main_Window::Drop_Opening() {
+    if (!opening_.Opening())
+        return;
+    opening_.Stop();
+    opening_request_.reset();
+    End_Opening_Busy();
+    Show_Status(QString());
+    Show_Title();
+}
+
+void Main_Window::End_Opening_Busy() {
+    if (std::exchange(opening_busy_, false))
+        QApplication::restoreOverrideCursor();
 }
 
 void Main_Window::Pointer_Moved(int x, int y, Pointer_Buttons buttons) {
@@ -925,12 +991,18 @@ void Main_Window::Picture_Loaded() {
 
 void Main_Window::Show_Title() {
     const bool reduced = state_.Picture_Loaded && cache_.Get() && cache_.Reduction_Log2() > 0;
+    // A picture being opened in the background is told over the view until it shows.
+    const QString opening = QFileInfo(From_Local(opening_.Path())).fileName();
     Reduced_Note_->setText(
-        reduced ? tr("View reduced to 1/%1; the sprite is made from the full picture")
-                      .arg(1 << cache_.Reduction_Log2())
-                : QString());
+        opening_.Opening()
+            ? tr("Opening %1: it is too large to hold whole, so its view is being reduced")
+                  .arg(opening)
+        : reduced ? tr("View reduced to 1/%1; the sprite is made from the full picture")
+                        .arg(1 << cache_.Reduction_Log2())
+                  : QString());
     Reduced_Note_->adjustSize();
-    Reduced_Note_->setVisible(reduced);
+    Reduced_Note_->setVisible(reduced || opening_.Opening());
+    Empty_Hint_->setVisible(!state_.Picture_Loaded && !opening_.Opening());
     if (!state_.Picture_Loaded || !cache_.Get()) {
         setWindowTitle(QStringLiteral("Tavimo"));
         return;

@@ -11,6 +11,7 @@
 #include "workspace/gif_frame_cache.h"
 #include "workspace/qt/qt_text_renderer.h"
 #include "workspace/shown_sprite_file.h"
+#include "workspace/view_opening.h"
 #include "workspace/window_surface.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_view.h"
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -83,8 +85,16 @@ public:
     void Report_Failure(const Status& failure) override;
 
     /// Lists the picture's folder and loads the picture, as a start with a picture named does;
-    /// false (with the failure shown) when it cannot be loaded.
-    bool Open_Picture(const QString& path);
+    /// false (with the failure shown) when it cannot be loaded. A picture too large to hold
+    /// whole is opened in the background: true once its open began, the old picture staying
+    /// shown and usable meanwhile; its failure is shown when it ends. `then` runs once the
+    /// picture is shown.
+    bool Open_Picture(const QString& path, std::function<void()> then = {});
+    /// A picture too large to hold whole is being opened in the background.
+    bool Opening_Picture() const { return opening_.Opening(); }
+    /// Where the views of pictures too large to hold whole are decoded from now on; the
+    /// runner must outlive the window, or the opens posted to it end with the window's.
+    void Use_Open_Runner(Decode_Runner& runner) { opening_.Use_Runner(runner); }
     /// Opens the picture loaded last in an earlier run, when it is still there; false (and
     /// nothing said) otherwise.
     bool Reopen_Last_Picture();
@@ -122,6 +132,24 @@ private:
     Rect area_asked_;
     /// The busy cursor is up while an area is read.
     bool area_busy_ = false;
+    /// Decodes the view of a picture too large to hold whole, so that its open never holds
+    /// the window up; it ends after the opening, which stops its decode.
+    Worker_Thread view_decoder_;
+    View_Opening opening_{decoder_, view_decoder_};
+    /// How a load was asked for: the browser's lists moved to the picture or not (a picture
+    /// chosen in them), and what follows once it is shown.
+    struct Load_Request {
+        std::string folder;
+        std::string file_name;
+        bool move_lists = false;
+        QString list_folder;
+        QString list_name;
+        std::function<void()> then;
+    };
+    /// The load whose view is being decoded in the background.
+    std::optional<Load_Request> opening_request_;
+    /// The busy cursor is up while a picture is opened in the background.
+    bool opening_busy_ = false;
 
     QString last_failure_;
     /// The picture shown, as the workspace named it; empty before any load.
@@ -255,6 +283,16 @@ private:
     /// A picture chosen in the browser: loaded, or the failure shown and the list marking
     /// the picture still shown.
     void Picture_Chosen(const std::string& folder, const std::string& file_name);
+    /// Loads the picture, at once or, too large to hold whole, in the background; false when
+    /// it was refused at once. An open under way is dropped first.
+    bool Load_Asked(Load_Request request);
+    /// What follows a load, at once or once its view decoded in the background.
+    void Finish_Load(const Load_Request& request, const Status& loaded);
+    /// Told on the window's thread that the view being opened has decoded, or may have.
+    void View_Opened();
+    /// An open under way dropped, its result never shown.
+    void Drop_Opening();
+    void End_Opening_Busy();
     void Pointer_Moved(int x, int y, Pointer_Buttons buttons);
     /// After a zoom or a move of the view: the pointer's pixel and the surface shown again.
     void Show_View_Moved();

@@ -78,23 +78,29 @@ void Main_Window::Set_Recipe_Sprite(const QString& recipe_path, const Recipe_Spr
     const QString picture = QFile::decodeName(QByteArray::fromStdString(files.value().picture));
     const bool shown = state_.Picture_Loaded && !loaded_path_.isEmpty() &&
                        QFileInfo(picture) == QFileInfo(loaded_path_);
-    // A picture that cannot be loaded is reported by the load, and nothing changes.
-    if (!shown && !Open_Picture(picture))
-        return;
-    const Area_Settings settings = Area_Settings_Of(choice, cache_.Width(), cache_.Height());
-    // On the picture shown, the sprite is one undo step; a picture loaded for it starts its
-    // history there.
-    const Area_Settings before = undo_seen_;
-    Apply_Area_Settings(settings);
+    // The sprite's settings, once its picture is shown.
+    const auto set = [this, choice, shown, recipe_path, line = sprite.line] {
+        const Area_Settings settings = Area_Settings_Of(choice, cache_.Width(), cache_.Height());
+        // On the picture shown, the sprite is one undo step; a picture loaded for it starts
+        // its history there.
+        const Area_Settings before = undo_seen_;
+        Apply_Area_Settings(settings);
+        if (shown)
+            undo_seen_ = before;
+        Centre_On_Frame(workspace_);
+        Refresh_Pointer();
+        Show_Damage();
+        Save_Settings();
+        const QString label = QString::fromStdString(settings.options.Label);
+        const QString recipe = QFileInfo(recipe_path).fileName();
+        Show_Status(tr("Set %1 from %2, line %3").arg(label, recipe).arg(line));
+    };
+    // A picture that cannot be loaded is reported by the load, and nothing changes; one too
+    // large to hold whole takes the settings once its open ends.
     if (shown)
-        undo_seen_ = before;
-    Centre_On_Frame(workspace_);
-    Refresh_Pointer();
-    Show_Damage();
-    Save_Settings();
-    const QString label = QString::fromStdString(settings.options.Label);
-    const QString recipe = QFileInfo(recipe_path).fileName();
-    Show_Status(tr("Set %1 from %2, line %3").arg(label, recipe).arg(sprite.line));
+        set();
+    else
+        Open_Picture(picture, set);
 }
 
 void Main_Window::Followed_File_Changed(const QString& file) {

@@ -70,7 +70,17 @@ Status Load_Picture_File(Workspace& workspace, const std::string& directory,
                          const std::string& file_name) {
     const std::string image_path = Join_Picture_Path(directory, file_name);
     // Decode before touching any state, so a failed load changes nothing.
-    Result<Picture_Part> decoded = workspace.decoder.Load_Picture_View(image_path);
+    return Show_Loaded_Picture(workspace, image_path,
+                               workspace.decoder.Load_Picture_View(image_path));
+}
+
+bool Loads_Slowly(Workspace& workspace, const std::string& image_path) {
+    const Result<Picture_Part> size = workspace.decoder.Load_Picture_View_Size(image_path);
+    return size && size.value().reduction_log2 > 0;
+}
+
+Status Show_Loaded_Picture(Workspace& workspace, const std::string& image_path,
+                           Result<Picture_Part> decoded) {
     if (!decoded) {
         workspace.view.Report_Failure(decoded.status());
         return decoded.status();

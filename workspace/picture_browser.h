@@ -36,6 +36,17 @@ void Close_Browser(Workspace& workspace);
 Status Load_Picture_File(Workspace& workspace, const std::string& directory,
                          const std::string& file_name);
 
+/// Whether the picture's view is best decoded away from the window's thread: a picture too
+/// large to hold whole, shown reduced, as its header tells. Any other, and a picture whose
+/// header the decoder refuses, loads at once through Load_Picture_File.
+bool Loads_Slowly(Workspace& workspace, const std::string& image_path);
+
+/// The end of Load_Picture_File, once the view of the picture at `image_path` was decoded
+/// (Load_Picture_View): shown as Load_Picture_File shows it, or the refusal reported with
+/// everything left as it was.
+Status Show_Loaded_Picture(Workspace& workspace, const std::string& image_path,
+                           Result<Picture_Part> decoded);
+
 /// Reads the shown picture again from its file, changed on disk: the frame, the sizes, the
 /// scale, the options, the zoom and the pan stay, and a preview made of the old pixels goes.
 /// A picture that cannot be read now leaves everything as it was; the failure is returned to

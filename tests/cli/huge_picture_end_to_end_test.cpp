@@ -48,12 +48,21 @@ Pixel_Image Jpeg_Reference(const std::string& path, const Rect& area) {
     return crop;
 }
 
-Pixel_Image Png_Reference(const std::string&, const Rect& area) {
+// The area of a picture whose pixels are exact: its pattern's colours there.
+Pixel_Image Pattern_Crop(Colour (*colour)(int x, int y), const Rect& area) {
     Pixel_Image crop(area.width, area.height);
     for (int y = 0; y < area.height; ++y)
         for (int x = 0; x < area.width; ++x)
-            crop.Row(y)[x] = Pattern(area.left + x, area.top + y);
+            crop.Row(y)[x] = colour(area.left + x, area.top + y);
     return crop;
+}
+
+Pixel_Image Png_Reference(const std::string&, const Rect& area) {
+    return Pattern_Crop(Pattern, area);
+}
+
+Pixel_Image Bmp_Reference(const std::string&, const Rect& area) {
+    return Pattern_Crop(Bmp_Pattern, area);
 }
 
 struct Huge_Case {
@@ -109,10 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& path, int width, int height) {
                                   return Write_Jpeg(path, width, height);
                               },
-                              Jpeg_Reference,
-                              Rect{9005, 7003, 48, 48}},
-                    Huge_Case{"Png", "huge.png", Write_Png, Png_Reference,
-                              Rect{5007, 8009, 48, 48}}),
+                              Jpeg_Reference, Rect{9005, 7003, 48, 48}},
+                    Huge_Case{"Png", "huge.png",
+                              [](const std::string& path, int width, int height) {
+                                  return Write_Png(path, width, height);
+                              },
+                              Png_Reference, Rect{5007, 8009, 48, 48}},
+                    Huge_Case{"Interlaced_Png", "huge-interlaced.png", Write_Interlaced_Png,
+                              Png_Reference, Rect{7001, 4003, 48, 48}},
+                    Huge_Case{"Bmp", "huge.bmp", Write_Bmp, Bmp_Reference,
+                              Rect{11003, 2005, 48, 48}}),
     [](const testing::TestParamInfo<Huge_Case>& each) { return each.param.name; });
 
 } // namespace

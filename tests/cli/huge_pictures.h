@@ -1,6 +1,6 @@
 // Pictures far larger than the memory limit, made at test time row by row through libjpeg
 // and libpng: flat cells compress them to a few megabytes, so nothing huge is kept in the
-// repository.
+// repository. A BMP is not compressed: of 8 bits through a palette, it takes a byte a pixel.
 
 #pragma once
 
@@ -11,8 +11,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,8 @@ inline bool Write_Jpeg(const std::string& path, int width, int height, bool prog
     return std::fclose(out) == 0;
 }
 
-inline bool Write_Png(const std::string& path, int width, int height) {
+/// Stored in one pass, or interlaced (Adam7), its rows then given once for each pass.
+inline bool Write_Png(const std::string& path, int width, int height, bool interlaced = false) {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return false;
@@ -79,18 +82,66 @@ inline bool Write_Png(const std::string& path, int width, int height) {
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Rows within a cell repeat the one above: the up filter makes them zeros.
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
     std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < height; ++y) {
-        Pattern_Row(y, width, rgb);
-        png_write_row(png, rgb.data());
-    }
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            Pattern_Row(y, width, rgb);
+            png_write_row(png, rgb.data());
+        }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(out) == 0;
 }
 
+// The BMP's cells index a palette of 256 colours of their own.
+inline Colour Bmp_Palette(int index) {
+    return Make_Colour(index, (index * 5 + 40) & 255, (index * 13 + 90) & 255);
+}
+inline int Bmp_Index(int x, int y) { return ((x >> 4) * 37 + (y >> 4) * 11) & 255; }
+inline Colour Bmp_Pattern(int x, int y) { return Bmp_Palette(Bmp_Index(x, y)); }
+
+/// 8 bits a pixel through a palette, stored from the bottom row up.
+inline bool Write_Bmp(const std::string& path, int width, int height) {
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t stride = (std::uint32_t(width) + 3) & ~3u;
+    const std::uint32_t data_at = 14 + 40 + 1024;
+    const std::uint64_t size = data_at + std::uint64_t(stride) * std::uint64_t(height);
+    std::vector<std::uint8_t> head(data_at, 0);
+    const auto put = [&head](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            head[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
+    };
+    head[0] = 'B';
+    head[1] = 'M';
+    put(2, std::uint32_t(size), 4);
+    put(10, data_at, 4);
+    put(14, 40, 4);
+    put(18, std::uint32_t(width), 4);
+    put(22, std::uint32_t(height), 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    put(46, 256, 4);
+    for (int i = 0; i < 256; ++i) {
+        const Colour c = Bmp_Palette(i);
+        put(54 + 4 * std::size_t(i), c & 0xFFFFFF, 4);
+    }
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    std::vector<std::uint8_t> row(stride, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            row[std::size_t(x)] = std::uint8_t(Bmp_Index(x, y));
+        out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
+    }
+    return bool(out.flush());
+}
+
+inline bool Write_Interlaced_Png(const std::string& path, int width, int height) {
+    return Write_Png(path, width, height, true);
+}

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -42,6 +43,7 @@ struct View_Case {
     const char* file;
     std::function<bool(const std::string&, int, int)> write;
     int most_off; // how far from the cell's colour a reduced pixel may be
+    Colour (*colour)(int x, int y) = Pattern;
     friend void PrintTo(const View_Case& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -71,12 +73,44 @@ TEST_P(Reduced_View, Holds_The_Whole_Picture_At_A_Quarter) {
     for (const int x : {0, 1, 2, 1000, 3001, 3999})
         for (const int y : {0, 3, 1500, 2998, 2999}) {
             const Colour held = part.pixels.At(x, y);
-            const Colour drawn = Pattern(4 * x, 4 * y);
+            const Colour drawn = c.colour(4 * x, 4 * y);
             for (const int shift : {16, 8, 0})
                 EXPECT_LE(std::abs(int((held >> shift) & 0xFF) - int((drawn >> shift) & 0xFF)),
                           c.most_off)
                     << x << ", " << y;
         }
+}
+
+// The size and the reduction from the header, as the view's decode gives them, with no pixels;
+// a picture that fits is not reduced. A reduced view's decode asked to stop ends, refused.
+TEST_P(Reduced_View, Tells_Its_Size_First_And_Stops_When_Asked) {
+    const View_Case& c = GetParam();
+    for (const auto& [width, height, halvings] :
+         {std::tuple{Huge_Width, Huge_Height, 2}, std::tuple{640, 480, 0}}) {
+        const std::string path = Path(std::to_string(width) + c.file);
+        ASSERT_TRUE(c.write(path, width, height));
+        const Result<Picture_Part> size = decoder.Load_Picture_View_Size(path);
+        ASSERT_TRUE(size) << size.message();
+        EXPECT_EQ(size.value().picture_width, width);
+        EXPECT_EQ(size.value().picture_height, height);
+        EXPECT_EQ(size.value().reduction_log2, halvings);
+        EXPECT_TRUE(size.value().placed.Empty());
+        EXPECT_EQ(size.value().pixels.width * size.value().pixels.height, 0);
+
+        // The long decode of a view reduced is the one that the window stops.
+        if (halvings == 0)
+            continue;
+        const Stop_Flag stop{true};
+        const Result<Picture_Part> stopped = decoder.Load_Picture_View(path, &stop);
+        ASSERT_FALSE(stopped);
+        EXPECT_EQ(stopped.message(), "Cannot open \"" + path + "\": its decode was stopped.");
+    }
+    // What the header refuses, the size refuses as the view's decode does.
+    const std::string empty = Path("empty.bin");
+    std::ofstream(empty, std::ios::binary) << "not a picture";
+    const Result<Picture_Part> refused = decoder.Load_Picture_View_Size(empty);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), decoder.Load_Picture_View(empty).message());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,7 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                               // The chroma of a 4:2:0 JPEG, and its rounding, at a cell's edge.
                               24},
                     // A PNG's block means are exact: a block lies inside one cell.
-                    View_Case{"Png", "huge.png", Write_Png, 0}),
+                    View_Case{"Png", "huge.png",
+                              [](const std::string& path, int width, int height) {
+                                  return Write_Png(path, width, height);
+                              },
+                              0},
+                    // Each pixel comes in one of the seven passes: the same means.
+                    View_Case{"Interlaced_Png", "huge-interlaced.png", Write_Interlaced_Png, 0},
+                    // So are an uncompressed BMP's.
+                    View_Case{"Bmp", "huge.bmp", Write_Bmp, 0, Bmp_Pattern}),
     [](const testing::TestParamInfo<View_Case>& each) { return each.param.name; });
 
 // ---- Headers that claim the largest picture a JPEG may have.

@@ -127,6 +127,8 @@ void Window_Test_Fixture::Open_Form(const Form_Setup& setup) {
         form_->Use_Settings(*setup.settings);
     if (setup.output)
         form_->Use_File_Output(*setup.output);
+    if (setup.open_runner)
+        form_->Use_Open_Runner(*setup.open_runner);
     QVERIFY(Show_Maximized(*form_));
     if (setup.activate)
         Activate_Form();

@@ -84,6 +84,9 @@ struct Form_Setup {
     Text_File_Output* output = nullptr;
     /// Active, so that the keys reach it.
     bool activate = false;
+    /// Where the views of pictures too large to hold whole are decoded; the window's own
+    /// thread when null.
+    Decode_Runner* open_runner = nullptr;
 };
 
 /// The base of a window test class: that class declares Q_OBJECT and its own slots, and calls

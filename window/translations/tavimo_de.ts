@@ -481,6 +481,10 @@
         <source>Reading the area from the file; the sprite shown is not yet of it.</source>
         <translation>Der Bereich wird aus der Datei gelesen; das gezeigte Sprite zeigt ihn noch nicht.</translation>
     </message>
+    <message>
+        <source>Opening %1: it is too large to hold whole, so its view is being reduced</source>
+        <translation>%1 wird geöffnet: Es ist zu groß, um es ganz zu halten, daher wird seine Ansicht verkleinert</translation>
+    </message>
 </context>
 <context>
     <name>Picture_Browser_Widget</name>
@@ -610,6 +614,10 @@
     <message>
         <source>the picture is too large to decode (more than %1 MiB at once).</source>
         <translation>das Bild ist zu groß zum Decodieren (mehr als %1 MiB auf einmal).</translation>
+    </message>
+    <message>
+        <source>its decode was stopped.</source>
+        <translation>sein Decodieren wurde abgebrochen.</translation>
     </message>
 </context>
 <context>
