@@ -196,6 +196,7 @@ private slots:
         const auto check = [&](const char* when) {
             QCoreApplication::processEvents();
             for (QLabel* label : {near, counts}) {
+                QVERIFY2(label->isVisible() && !label->visibleRegion().isEmpty(), when);
                 QVERIFY2(label->width() == title->width(), when);
                 QVERIFY2(label->height() == label->heightForWidth(label->width()),
                          qPrintable(QStringLiteral("%1: %2").arg(when, label->objectName())));
