@@ -28,7 +28,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,10 +87,23 @@ void Draw_Sprite_Pixels(const Sprite_Levels& levels, const std::array<Colour, 4>
     const bool grid = drawing.grid && m >= 3;
     std::vector<Colour> row(static_cast<std::size_t>(out.width));
     for (int y = 0; y < levels.height; ++y) {
+        const std::size_t first =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(levels.width);
+        // Without a hatch in this row of blocks, every pixel row below a block's first is the
+        // same: it is drawn once and copied.
+        const bool row_hatched =
+            marked && std::any_of(drawing.marks.begin() + static_cast<std::ptrdiff_t>(first),
+                                  drawing.marks.begin() + static_cast<std::ptrdiff_t>(
+                                                              first + std::size_t(levels.width)),
+                                  [](std::uint8_t mark) { return mark != 0; });
         for (int i = 0; i < m; ++i) {
+            if (i >= 2 && !row_hatched) {
+                std::copy(out.Row(y * m + 1), out.Row(y * m + 1) + out.width, out.Row(y * m + i));
+                continue;
+            }
             Colour* put = row.data();
             for (int x = 0; x < levels.width; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y * levels.width + x);
+                const std::size_t at = first + static_cast<std::size_t>(x);
                 const Colour grey = colours[levels.levels[at] & 3];
                 const bool hatched = marked && drawing.marks[at];
                 for (int j = 0; j < m; ++j) {
@@ -182,6 +198,90 @@ protected:
     }
 };
 
+/// Holds a word-wrapped label whose text follows every move of the frame, and asks for a new
+/// layout only when the label's sizes change. A label asks for one on every new text, and the
+/// scroll area around the panel then measures every label in the panel again, which took most
+/// of a drag step; while every size this holder has told the layout still holds, whatever the
+/// layout kept of them is still right.
+class Sprite_Panel::Label_Holder final : public QWidget {
+public:
+    Label_Holder(QLabel* label, QWidget* parent) : QWidget(parent), label_(label) {
+        label_->setParent(this);
+        label_->installEventFilter(this);
+        setSizePolicy(label_->sizePolicy());
+    }
+
+    /// The new text is followed at once, in the same pass of the event loop as before, so the
+    /// layout of the step is never drawn a pass late.
+    void Show_Text(const QString& text) {
+        if (label_->text() == text)
+            return;
+        label_->setText(text);
+        Follow_Label();
+        // The request the label has just posted, shown, is answered.
+        answered_ = isVisible();
+    }
+
+    QSize sizeHint() const override { return hint_ = label_->sizeHint(); }
+    QSize minimumSizeHint() const override { return least_ = label_->minimumSizeHint(); }
+    bool hasHeightForWidth() const override { return label_->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        const int height = label_->heightForWidth(width);
+        const auto told = std::find_if(heights_.begin(), heights_.end(),
+                                       [width](const QSize& s) { return s.width() == width; });
+        if (told != heights_.end())
+            told->setHeight(height);
+        else
+            heights_.emplace_back(width, height);
+        return height;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        // The label's text, font or style changed.
+        if (event->type() == QEvent::LayoutRequest) {
+            if (!std::exchange(answered_, false))
+                Follow_Label();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A font or style brings a request of its own.
+        if (watched == label_ &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            answered_ = false;
+        return QWidget::eventFilter(watched, event);
+    }
+    // Hidden, the holder hears nothing from the label.
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        Follow_Label();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        label_->setGeometry(rect());
+    }
+
+private:
+    void Follow_Label() {
+        bool same = label_->sizeHint() == hint_ && label_->minimumSizeHint() == least_;
+        for (const QSize& told : heights_)
+            same = same && label_->heightForWidth(told.width()) == told.height();
+        if (same)
+            return;
+        heights_.clear();
+        updateGeometry();
+    }
+
+    QLabel* label_;
+    bool answered_ = false;
+    mutable QSize hint_;
+    mutable QSize least_;
+    /// Each width the layout asked the height for, and the height told.
+    mutable std::vector<QSize> heights_;
+};
+
 Sprite_Panel::Sprite_Panel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Sprite_Panel"));
     setAutoFillBackground(true);
@@ -243,7 +343,7 @@ void Sprite_Panel::Build() {
     View_->setObjectName(QStringLiteral("Sprite_View"));
     View_->On_Resized = [this] { Redraw(); };
     column->addWidget(View_, 1);
-    Counts_ = label("Level_Counts");
+    Counts_ = new Label_Holder(label("Level_Counts"), Body_);
     column->addWidget(Counts_);
 
     Grid_Choice_ = new QCheckBox(tr("Pixel &grid"), Body_);
@@ -258,7 +358,7 @@ void Sprite_Panel::Build() {
     marks->addWidget(Grid_Choice_);
     marks->addWidget(Near_Choice_);
     column->addLayout(marks);
-    Near_Count_ = label("Near_Cut_Count");
+    Near_Count_ = new Label_Holder(label("Near_Cut_Count"), Body_);
     column->addWidget(Near_Count_);
     for (QCheckBox* box : {Grid_Choice_, Near_Choice_})
         connect(box, &QCheckBox::toggled, this, [this] {
@@ -709,13 +809,16 @@ void Sprite_Panel::Show_Sprite_File(const Shown_Sprite_File& shown) {
 }
 
 void Sprite_Panel::Set_Options_Apply(bool apply) {
-    Near_Choice_->setEnabled(apply);
+    // Back in use, those that depend on other settings follow them again. Each control is set
+    // once: one enabled only to be disabled again would be repainted on every move.
+    if (apply) {
+        Follow_Dependencies();
+        return;
+    }
+    Near_Choice_->setEnabled(false);
     for (const Option_Row& row : Option_Rows_)
         for (QWidget* w : row.Widgets())
-            w->setEnabled(apply);
-    // Back in use, those that depend on other settings follow them again.
-    if (apply)
-        Follow_Dependencies();
+            w->setEnabled(false);
 }
 
 void Sprite_Panel::Show_Nothing(const QString& why) {
@@ -734,26 +837,26 @@ void Sprite_Panel::Show_Pending(const QString& note) { Title_->setText(note); }
 
 void Sprite_Panel::Show_Counts() {
     if (levels_.levels.empty()) {
-        Counts_->clear();
-        Near_Count_->clear();
+        Counts_->Show_Text({});
+        Near_Count_->Show_Text({});
         return;
     }
     std::array<int, 4> count{};
     for (const std::uint8_t level : levels_.levels)
         ++count[level & 3];
-    Counts_->setText(tr("Level 0: %1   1: %2   2: %3   3: %4")
-                         .arg(count[0])
-                         .arg(count[1])
-                         .arg(count[2])
-                         .arg(count[3]));
+    Counts_->Show_Text(tr("Level 0: %1   1: %2   2: %3   3: %4")
+                           .arg(count[0])
+                           .arg(count[1])
+                           .arg(count[2])
+                           .arg(count[3]));
     if (near_count_ >= 0)
-        Near_Count_->setText(near_count_ == 1
-                                 ? tr("Near a cut (within 4): 1 pixel")
-                                 : tr("Near a cut (within 4): %1 pixels").arg(near_count_));
+        Near_Count_->Show_Text(near_count_ == 1
+                                   ? tr("Near a cut (within 4): 1 pixel")
+                                   : tr("Near a cut (within 4): %1 pixels").arg(near_count_));
     else if (from_file_)
-        Near_Count_->setText(tr("Near a cut: a file holds no block means"));
+        Near_Count_->Show_Text(tr("Near a cut: a file holds no block means"));
     else
-        Near_Count_->setText(tr("Near a cut: only without dithering"));
+        Near_Count_->Show_Text(tr("Near a cut: only without dithering"));
 }
 
 void Sprite_Panel::Redraw() {

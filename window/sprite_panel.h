@@ -129,6 +129,7 @@ protected:
 
 private:
     class Sprite_View;
+    class Label_Holder;
 
     Conversion_Options options_;
     bool shown_ = true;
@@ -143,10 +144,10 @@ private:
     QWidget* Body_ = nullptr;
     QLabel* Title_ = nullptr;
     Sprite_View* View_ = nullptr;
-    QLabel* Counts_ = nullptr;
+    Label_Holder* Counts_ = nullptr;
     QCheckBox* Grid_Choice_ = nullptr;
     QCheckBox* Near_Choice_ = nullptr;
-    QLabel* Near_Count_ = nullptr;
+    Label_Holder* Near_Count_ = nullptr;
     /// A conversion option's controls, made as the table of settings declares them.
     struct Option_Row {
         const Setting_Entry* setting = nullptr;

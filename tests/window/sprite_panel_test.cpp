@@ -12,6 +12,7 @@
 #include "core/sprite_file.h"
 #include "core/sprite_settings.h"
 #include "host/clock.h"
+#include "host/colour.h"
 #include "reference_conversion.h"
 
 #include <QApplication>
@@ -99,6 +100,123 @@ private slots:
         QCOMPARE(Sprite_Magnification(48, 48, 280, 300), 5);
         QCOMPARE(Sprite_Magnification(128, 96, 280, 300), 2);
         QCOMPARE(Sprite_Magnification(128, 96, 100, 100), 2);
+    }
+
+    void spriteDrawingFollowsItsRuleAtEveryPixel_data() {
+        QTest::addColumn<int>("magnification");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<bool>("marked");
+        for (const int m : {1, 2, 3, 4, 5, 7})
+            for (const bool grid : {false, true})
+                for (const bool marked : {false, true})
+                    QTest::addRow("x%d%s%s", m, grid ? ", grid" : "", marked ? ", hatch" : "")
+                        << m << grid << marked;
+    }
+
+    // Every pixel of the panel's drawing, where the other tests read each block's middle: a
+    // block is its level's grey, with the grid on its first row and column from a
+    // magnification of 3 and the hatch on every second (up to 3) or fourth diagonal where it
+    // is marked. Rows of blocks with marks and without them lie one above the other.
+    void spriteDrawingFollowsItsRuleAtEveryPixel() {
+        QFETCH(int, magnification);
+        QFETCH(bool, grid);
+        QFETCH(bool, marked);
+        const int m = magnification;
+        Sprite_Levels levels;
+        levels.width = 6;
+        levels.height = 5;
+        for (int i = 0; i < levels.width * levels.height; ++i)
+            levels.levels.push_back(static_cast<std::uint8_t>((i * 7 / 3) % 4));
+        Sprite_Drawing drawing;
+        drawing.magnification = m;
+        drawing.grid = grid;
+        if (marked) {
+            // Marks in rows 1 and 3 only.
+            drawing.marks.assign(levels.levels.size(), 0);
+            for (const int at : {6, 8, 11, 22})
+                drawing.marks[static_cast<std::size_t>(at)] = 1;
+        }
+        const Colour grid_colour = Make_Colour(48, 72, 120);
+        const Colour hatch_colour = Make_Colour(255, 140, 0);
+        Pixel_Image out;
+        Draw_Sprite_Pixels(levels, Level_Greys, drawing, out);
+        QCOMPARE(out.width, levels.width * m);
+        QCOMPARE(out.height, levels.height * m);
+        const int hatch = m <= 3 ? 2 : 4;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const auto at = static_cast<std::size_t>((y / m) * levels.width + x / m);
+                const int i = y % m;
+                const int j = x % m;
+                Colour expected = Level_Greys[levels.levels[at]];
+                if (grid && m >= 3 && (i == 0 || j == 0))
+                    expected = grid_colour;
+                else if (marked && drawing.marks[at] && (i + j) % hatch == 0)
+                    expected = hatch_colour;
+                if (out.At(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
+    }
+
+    // The near-a-cut count changes its text with the dithering and both counts with every
+    // move: at a font where the two texts of the near-a-cut count wrap to different heights,
+    // each count stays exactly as tall as its text needs at its width, the panel's width.
+    void countsStayAsTallAsTheirWrappedText() {
+        Open_With_Picture();
+        auto* near = Child<QLabel>("Near_Cut_Count");
+        auto* counts = Child<QLabel>("Level_Counts");
+        auto* title = Child<QLabel>("Sprite_Title");
+        Conversion_Options undithered;
+        undithered.Dithering = Dither::None;
+        Conversion_Options dithered;
+        dithered.Dithering = Dither::Floyd_Steinberg;
+        Set_Options(undithered);
+        const QString near_text = near->text();
+        Set_Options(dithered);
+        const QString dithered_text = near->text();
+        QVERIFY(near_text != dithered_text);
+        // The smallest font at which the two texts take different heights at the width.
+        QLabel probe;
+        probe.setWordWrap(true);
+        QFont font = near->font();
+        const auto height_of = [&](const QString& text) {
+            probe.setFont(font);
+            probe.setText(text);
+            return probe.heightForWidth(title->width());
+        };
+        int size = 6;
+        for (; size < 60; ++size) {
+            font.setPixelSize(size);
+            if (height_of(near_text) != height_of(dithered_text))
+                break;
+        }
+        QVERIFY(size < 60);
+        near->setFont(font);
+        counts->setFont(font);
+        const auto check = [&](const char* when) {
+            QCoreApplication::processEvents();
+            for (QLabel* label : {near, counts}) {
+                QVERIFY2(label->isVisible() && !label->visibleRegion().isEmpty(), when);
+                QVERIFY2(label->width() == title->width(), when);
+                QVERIFY2(label->height() == label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1: %2").arg(when, label->objectName())));
+            }
+        };
+        check("font");
+        std::set<int> heights;
+        for (int round = 0; round < 3; ++round) {
+            Set_Options(undithered);
+            check("undithered");
+            heights.insert(near->height());
+            Set_Options(dithered);
+            check("dithered");
+            heights.insert(near->height());
+            for (int i = 0; i < 5; ++i) {
+                Key(Qt::Key_Left);
+                check("moved");
+            }
+        }
+        QCOMPARE(heights.size(), std::size_t(2));
     }
 
     void panelShowsWhatCreateWritesOverRandomFramesAndOptions() {
