@@ -75,7 +75,8 @@ QImage* Plain_Target(QPainter& painter, QPoint& offset) {
     if (!image->isDetached() || image->devicePixelRatio() != 1.0)
         return nullptr;
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+    if (transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy()))
         return nullptr;
     offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
@@ -179,10 +180,9 @@ void Picture_View_Widget::Show_Changed(const std::vector<Rect>& changed) {
     for (const Rect& r : changed) {
         const Rect in_view = r.Intersected(Room());
         if (!in_view.Empty())
-            Add_Uncovered(shown,
-                          QRect(in_view.left - x(), in_view.top - y(), in_view.width,
-                                in_view.height),
-                          covered);
+            Add_Uncovered(
+                shown, QRect(in_view.left - x(), in_view.top - y(), in_view.width, in_view.height),
+                covered);
     }
     if (shown.empty())
         return;

@@ -123,8 +123,14 @@ void Window_Surface::Do_Waiting() const {
                                              g.copied_bottom == piece.part.copied_bottom;
                                   });
         if (group == groups.end()) {
-            groups.push_back({clip.top, clip.Bottom(), piece.part.copied_top,
-                              piece.part.copied_bottom, piece.fill, piece.colour, order, {}});
+            groups.push_back({clip.top,
+                              clip.Bottom(),
+                              piece.part.copied_top,
+                              piece.part.copied_bottom,
+                              piece.fill,
+                              piece.colour,
+                              order,
+                              {}});
             group = groups.end() - 1;
         }
         group->spans.emplace_back(clip.left, clip.width);
