@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -112,6 +113,7 @@ void Copy_Pieces(const Pixel_Image& buffer, QPoint at, QImage& target, QPoint of
     }
     uchar* const bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
+    const bool with_alpha = target.format() != QImage::Format_RGB32;
     std::vector<const Same_Rows*> active;
     std::size_t next = 0;
     int y = 0;
@@ -122,12 +124,18 @@ void Copy_Pieces(const Pixel_Image& buffer, QPoint at, QImage& target, QPoint of
             active.push_back(&groups[next++]);
         const Colour* from = buffer.Row(y + at.y()) + at.x();
         Colour* to = reinterpret_cast<Colour*>(bits + (y + offset.y()) * stride) + offset.x();
-        // Qt's 32-bit formats want the top byte set; the surface may leave it clear where the
-        // picture is transparent.
         for (const Same_Rows* group : active)
-            for (const auto& [left, width] : group->spans)
-                for (int x = left; x < left + width; ++x)
-                    to[x] = from[x] | Opaque;
+            for (const auto& [left, width] : group->spans) {
+                // As Qt's own copy does: the pixels as they are into 32-bit RGB, whose top
+                // byte it does not read, the top byte set into the formats with alpha, where
+                // the surface may leave it clear (a transparent pixel without the checkerboard).
+                if (with_alpha || width <= 8)
+                    for (int x = left; x < left + width; ++x)
+                        to[x] = from[x] | Opaque;
+                else
+                    std::memcpy(to + left, from + left,
+                                static_cast<std::size_t>(width) * sizeof(Colour));
+            }
         ++y;
         std::erase_if(active, [y](const Same_Rows* group) { return group->bottom < y; });
     }
@@ -231,8 +239,12 @@ void Picture_View_Widget::paintEvent(QPaintEvent* event) {
     for (QRect& piece : pieces)
         piece = piece.intersected(on_surface);
     std::erase_if(pieces, [](const QRect& piece) { return piece.isEmpty(); });
+    // A few pieces Qt copies as fast; past some dozens its clip and copy for each is what
+    // the paint costs.
+    constexpr std::size_t Fewest_Copied = 24;
     QPoint offset;
-    if (QImage* target = Plain_Target(painter, offset)) {
+    QImage* target = pieces.size() >= Fewest_Copied ? Plain_Target(painter, offset) : nullptr;
+    if (target) {
         Copy_Pieces(buffer, at, *target, offset, std::move(pieces));
     } else {
         // The buffer's pixels are Qt's own 32-bit RGB: shown without a copy.

@@ -81,6 +81,11 @@ void Window_Surface::Restore_All(const std::vector<Rect>& areas) {
             Damage(part.clip);
             waiting_.push_back({part});
         }
+    // A frame's few long sides gain nothing from waiting: their drawing is a few columns,
+    // done as soon as it comes.
+    constexpr std::size_t Fewest_Waiting = 24;
+    if (waiting_.size() < Fewest_Waiting)
+        Settle();
 }
 
 namespace {
@@ -139,6 +144,7 @@ void Window_Surface::Do_Waiting() const {
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Row_Group& a, const Row_Group& b) { return a.top < b.top; });
     const View_Transform view = scene_.Current_View();
+    constexpr int Rows_Ahead = 12;
     // The groups on the row, in their order.
     std::vector<const Row_Group*> active;
     std::size_t next = 0;
@@ -171,6 +177,16 @@ void Window_Surface::Do_Waiting() const {
                 continue;
             }
             const Colour* copied = Copied_Row(y, group->copied_top, group->copied_bottom);
+            // The rows a few further down are asked for before they are needed: a frame's
+            // sides each take one picture row and one surface row per pixel down, and waiting
+            // for each of those in turn is what a restore of a few of them costs.
+            if (const int ahead = y + Rows_Ahead; copied && ahead < group->bottom)
+                if (const Colour* copied_ahead =
+                        Copied_Row(ahead, group->copied_top, group->copied_bottom))
+                    for (const auto& [left, width] : group->spans) {
+                        __builtin_prefetch(copied_ahead + (left - scene_.picture_area.left));
+                        __builtin_prefetch(buffer_.Row(ahead) + left, 1);
+                    }
             if (!copied) {
                 for (const auto& [left, width] : group->spans)
                     Restore_Span(nullptr, left, width, y, view);

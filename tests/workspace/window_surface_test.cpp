@@ -236,7 +236,13 @@ class Window_Surface_Boxes : public testing::TestWithParam<Boxes_Behind_A_Restor
 // rows; a scene changed after them does not reach what was erased.
 TEST_P(Window_Surface_Boxes, Show_Each_In_Turn_Over_The_Clean_Scene) {
     const Boxes_Behind_A_Restore& test = GetParam();
-    Window_Surface surface = Surface_With_Picture();
+    // Wide enough for a sheet's many sides, each erased as a piece of its own.
+    Window_Surface surface(220, 40);
+    Scene shown;
+    shown.picture_area = {10, 5, 180, 30};
+    shown.picture = Gradient_Picture(180, 30);
+    surface.Set_Scene(shown);
+    surface.Restore(surface.Bounds());
     const Scene scene = surface.Clean_Scene();
     for (const Box& b : test.before)
         surface.Fill_Box(b.x1, b.y1, b.x2, b.y2, b.colour);
@@ -261,6 +267,20 @@ TEST_P(Window_Surface_Boxes, Show_Each_In_Turn_Over_The_Clean_Scene) {
 
 constexpr Colour Blue = Make_Colour(0, 0, 255);
 
+// Forty columns of a sheet's sides, each its own height, a step to the right, crossed by rows
+// of other colours: many more pieces than a single frame's.
+Boxes_Behind_A_Restore Many_Sides() {
+    Boxes_Behind_A_Restore sides{"many sides", {}, {}, false};
+    for (int i = 0; i < 40; ++i) {
+        sides.before.push_back({3 + 5 * i, 2 + i % 7, 3 + 5 * i, 30 + i % 5, Red});
+        sides.after.push_back({4 + 5 * i, 2 + i % 7, 4 + 5 * i, 30 + i % 5, Red});
+    }
+    sides.after.push_back({0, 9, 219, 9, Green});
+    sides.after.push_back({50, 8, 120, 12, Blue});
+    sides.after.push_back({14, 3, 14, 36, Green});
+    return sides;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Window_Surface_Boxes,
     testing::Values(
@@ -283,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{-5, -5, 2, 30, Blue}},
                                {{-3, 10, 25, 11, Red}, {18, -4, 19, 20, Green}},
                                false},
+        Many_Sides(),
         Boxes_Behind_A_Restore{"scene changed",
                                {{6, 6, 12, 9, Red}, {1, 1, 1, 14, Green}},
                                {{7, 5, 7, 14, Blue}},
