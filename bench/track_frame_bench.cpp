@@ -154,4 +154,28 @@ void BM_Pan_Step_Large(benchmark::State& bench) {
 }
 BENCHMARK(BM_Pan_Step_Large);
 
+// The surface's half of BM_Window_Drag_Step_Sheet: a drag step of a sheet of N x N frames of
+// the first start's area (the argument), its lines reaching past the window's bottom as they
+// do there, without the widgets that show it.
+void BM_Track_Sheet_Move(benchmark::State& bench) {
+    Huge_Picture_Window window;
+    const int side = static_cast<int>(bench.range(0));
+    window.state.Sprite.frames.columns = side;
+    window.state.Sprite.frames.rows = side;
+    Show_Picture(window.workspace, View_Transform::At(960 - 3900, 540 - 2900));
+    Track_Frame(window.workspace, 980, 560, {});
+    Track_Frame(window.workspace, 980, 560, Pointer_Button::Primary);
+    window.surface.Take_Damage();
+    int step = 1;
+    for (auto _ : bench) {
+        Track_Frame(window.workspace, 980 + (step++ & 1), 560, Pointer_Button::Primary);
+        std::vector<Rect> damage = window.surface.Take_Damage();
+        benchmark::DoNotOptimize(damage.data());
+        benchmark::ClobberMemory();
+    }
+    if (window.state.Sprite.left < 3900 || window.state.Sprite.left > 3901)
+        bench.SkipWithError("the frame did not follow the drag");
+}
+BENCHMARK(BM_Track_Sheet_Move)->Arg(1)->Arg(16);
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "workspace/window_surface.h"
 
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -89,6 +90,11 @@ private:
     // them: a paint event's region cuts each of a sheet's tall outlines into pieces at every
     // row where another outline starts or ends.
     std::vector<QRect> changed_;
+    // More were changed than changed_ holds.
+    bool changed_overflowed_ = false;
+    // The region asked to be painted since the last paint: when the paint's region is just
+    // that, the changed rectangles are what it paints, with no sums of regions.
+    QRegion asked_;
     // Runs while the left button is held near the edge, so the view goes on scrolling with
     // the pointer still.
     QTimer* edge_timer_ = nullptr;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 Window_Surface::Window_Surface(int width, int height) { Resize(width, height); }
 
 void Window_Surface::Resize(int width, int height) {
+    // What waited was meant for the pixels that go.
+    waiting_.clear();
     buffer_ = Pixel_Image(std::max(width, 0), std::max(height, 0), scene_.background);
     damage_.clear();
     drawn_.clear();
@@ -32,76 +35,186 @@ Window_Surface::Restore_Part Window_Surface::Part_To_Restore(const Rect& area) c
     return part;
 }
 
-void Window_Surface::Restore_Row(const Restore_Part& part, int y, const View_Transform& view) {
-    const Rect& clip = part.clip;
-    Colour* out = buffer_.Row(y) + clip.left;
-    if (y >= part.copied_top && y < part.copied_bottom) {
-        const Colour* in =
-            scene_.picture->Row(y - scene_.picture_area.top) + (clip.left - scene_.picture_area.left);
+const Colour* Window_Surface::Copied_Row(int y, int copied_top, int copied_bottom) const {
+    if (y < copied_top || y >= copied_bottom)
+        return nullptr;
+    return scene_.picture->Row(y - scene_.picture_area.top);
+}
+
+void Window_Surface::Restore_Span(const Colour* copied, int left, int width, int y,
+                                  const View_Transform& view) const {
+    Colour* out = buffer_.Row(y) + left;
+    if (copied) {
+        const Colour* in = copied + (left - scene_.picture_area.left);
         // A frame's side is a column or two: copied here rather than by calls per row.
-        if (clip.width <= 2) {
-            for (int i = 0; i < clip.width; ++i) {
+        if (width <= 2) {
+            for (int i = 0; i < width; ++i) {
                 out[i] = in[i];
                 if (checkerboard_ && Is_Marked_Transparent(out[i]))
-                    Checker_Transparent(out + i, clip.left + i, y, 1, view);
+                    Checker_Transparent(out + i, left + i, y, 1, view);
             }
             return;
         }
-        std::memcpy(out, in, static_cast<std::size_t>(clip.width) * sizeof(Colour));
+        std::memcpy(out, in, static_cast<std::size_t>(width) * sizeof(Colour));
     } else {
-        scene_.Fill_Row(clip.left, y, clip.width, out);
+        scene_.Fill_Row(left, y, width, out);
     }
     if (checkerboard_ && scene_.picture)
-        Checker_Transparent(out, clip.left, y, clip.width, view);
+        Checker_Transparent(out, left, y, width, view);
 }
 
 void Window_Surface::Restore(const Rect& area) {
     const Restore_Part part = Part_To_Restore(area);
     if (part.clip.Empty())
         return;
+    Settle();
     const View_Transform view = scene_.Current_View();
     for (int y = part.clip.top; y < part.clip.Bottom(); ++y)
-        Restore_Row(part, y, view);
+        Restore_Span(Copied_Row(y, part.copied_top, part.copied_bottom), part.clip.left,
+                     part.clip.width, y, view);
     Damage(part.clip);
 }
 
 void Window_Surface::Restore_All(const std::vector<Rect>& areas) {
-    std::vector<Restore_Part> parts;
-    parts.reserve(areas.size());
     for (const Rect& area : areas)
         if (Restore_Part part = Part_To_Restore(area); !part.clip.Empty()) {
             Damage(part.clip);
-            parts.push_back(part);
+            waiting_.push_back({part});
         }
-    std::sort(parts.begin(), parts.end(),
-              [](const Restore_Part& a, const Restore_Part& b) { return a.clip.top < b.clip.top; });
-    // Row by row across all the parts, not part by part: the many tall, narrow sides of a
-    // sheet's outlines then share each row's memory pages instead of each side fetching them
-    // again.
+    // A frame's few long sides gain nothing from waiting: their drawing is a few columns,
+    // done as soon as it comes.
+    constexpr std::size_t Fewest_Waiting = 24;
+    if (waiting_.size() < Fewest_Waiting)
+        Settle();
+}
+
+namespace {
+
+// Waiting pieces of one kind on the same rows, done together along each row: a sheet's sides
+// are many columns of the same height, a pixel wide each.
+struct Row_Group {
+    int top = 0;
+    int bottom = 0;
+    int copied_top = 0;
+    int copied_bottom = 0;
+    bool fill = false;
+    Colour colour = 0;
+    // Done after every group of a lower order on the same row.
+    std::uint32_t order = 0;
+    // Left and width.
+    std::vector<std::pair<int, int>> spans;
+};
+
+} // namespace
+
+void Window_Surface::Do_Waiting() const {
+    // Restores give the same pixels in any order, and so do boxes of one colour: the pieces
+    // are grouped within each run of them, the runs keeping their order.
+    std::vector<Row_Group> groups;
+    std::size_t run_start = 0;
+    std::uint32_t order = 0;
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        const Waiting& piece = waiting_[i];
+        const Rect& clip = piece.part.clip;
+        if (i > 0 && (piece.fill != waiting_[i - 1].fill ||
+                      (piece.fill && piece.colour != waiting_[i - 1].colour))) {
+            ++order;
+            run_start = groups.size();
+        }
+        auto group = std::find_if(groups.begin() + static_cast<std::ptrdiff_t>(run_start),
+                                  groups.end(), [&](const Row_Group& g) {
+                                      return g.top == clip.top && g.bottom == clip.Bottom() &&
+                                             g.copied_top == piece.part.copied_top &&
+                                             g.copied_bottom == piece.part.copied_bottom;
+                                  });
+        if (group == groups.end()) {
+            groups.push_back({clip.top,
+                              clip.Bottom(),
+                              piece.part.copied_top,
+                              piece.part.copied_bottom,
+                              piece.fill,
+                              piece.colour,
+                              order,
+                              {}});
+            group = groups.end() - 1;
+        }
+        group->spans.emplace_back(clip.left, clip.width);
+    }
+    waiting_.clear();
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Row_Group& a, const Row_Group& b) { return a.top < b.top; });
     const View_Transform view = scene_.Current_View();
-    // The rows a few further down are asked for before they are needed: a sheet's sides each
-    // take one picture row and one surface row per pixel down, and waiting for each of those
-    // in turn is what such a restore costs.
     constexpr int Rows_Ahead = 12;
-    std::vector<const Restore_Part*> active;
+    // The groups on the row, in their order.
+    std::vector<const Row_Group*> active;
     std::size_t next = 0;
     int y = 0;
-    while (next < parts.size() || !active.empty()) {
+    // The first row past the end of a group on the row.
+    int first_end = std::numeric_limits<int>::max();
+    while (next < groups.size() || !active.empty()) {
         if (active.empty())
-            y = parts[next].clip.top;
-        while (next < parts.size() && parts[next].clip.top <= y)
-            active.push_back(&parts[next++]);
-        for (const Restore_Part* part : active) {
-            const int ahead = y + Rows_Ahead;
-            if (ahead < part->copied_bottom && ahead >= part->copied_top) {
-                __builtin_prefetch(scene_.picture->Row(ahead - scene_.picture_area.top) +
-                                   (part->clip.left - scene_.picture_area.left));
-                __builtin_prefetch(buffer_.Row(ahead) + part->clip.left, 1);
+            y = groups[next].top;
+        while (next < groups.size() && groups[next].top <= y) {
+            const Row_Group* group = &groups[next++];
+            active.insert(std::upper_bound(active.begin(), active.end(), group,
+                                           [](const Row_Group* a, const Row_Group* b) {
+                                               return a->order < b->order;
+                                           }),
+                          group);
+            first_end = std::min(first_end, group->bottom);
+        }
+        // A sheet's rows hold some thirty pieces of a pixel or two each: the work per piece
+        // is kept to a few instructions.
+        Colour* row = buffer_.Row(y);
+        for (const Row_Group* group : active) {
+            if (group->fill) {
+                for (const auto& [left, width] : group->spans) {
+                    if (width == 1)
+                        row[left] = group->colour;
+                    else
+                        std::fill_n(row + left, width, group->colour);
+                }
+                continue;
             }
-            Restore_Row(*part, y, view);
+            const Colour* copied = Copied_Row(y, group->copied_top, group->copied_bottom);
+            // The rows a few further down are asked for before they are needed: a frame's
+            // sides each take one picture row and one surface row per pixel down, and waiting
+            // for each of those in turn is what a restore of a few of them costs.
+            if (const int ahead = y + Rows_Ahead; copied && ahead < group->bottom)
+                if (const Colour* copied_ahead =
+                        Copied_Row(ahead, group->copied_top, group->copied_bottom))
+                    for (const auto& [left, width] : group->spans) {
+                        __builtin_prefetch(copied_ahead + (left - scene_.picture_area.left));
+                        __builtin_prefetch(buffer_.Row(ahead) + left, 1);
+                    }
+            if (!copied) {
+                for (const auto& [left, width] : group->spans)
+                    Restore_Span(nullptr, left, width, y, view);
+                continue;
+            }
+            const int from_left = scene_.picture_area.left;
+            for (const auto& [left, width] : group->spans) {
+                if (width > 2) {
+                    Restore_Span(copied, left, width, y, view);
+                    continue;
+                }
+                Colour* out = row + left;
+                const Colour* in = copied + (left - from_left);
+                out[0] = in[0];
+                if (width == 2)
+                    out[1] = in[1];
+                if (checkerboard_ && (Is_Marked_Transparent(out[0]) ||
+                                      (width == 2 && Is_Marked_Transparent(out[1]))))
+                    Checker_Transparent(out, left, y, width, view);
+            }
         }
         ++y;
-        std::erase_if(active, [y](const Restore_Part* part) { return part->clip.Bottom() <= y; });
+        if (y >= first_end) {
+            std::erase_if(active, [y](const Row_Group* group) { return group->bottom <= y; });
+            first_end = std::numeric_limits<int>::max();
+            for (const Row_Group* group : active)
+                first_end = std::min(first_end, group->bottom);
+        }
     }
 }
 
@@ -118,6 +231,7 @@ void Window_Surface::Checker_Transparent(Colour* row, int x, int y, int count,
 void Window_Surface::Write_Pixel(int x, int y, Colour colour) {
     if (!Bounds().Contains(x, y))
         return;
+    Settle();
     buffer_.At(x, y) = colour;
     Mark({x, y, 1, 1});
 }
@@ -129,6 +243,7 @@ void Window_Surface::Draw_Line(int x1, int y1, int x2, int y2, Colour colour) {
         return;
     }
     // Bresenham, both ends included; clipping is per pixel since this path is rare.
+    Settle();
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -157,22 +272,29 @@ void Window_Surface::Fill_Box(int x1, int y1, int x2, int y2, Colour colour) {
     const Rect clip = Rect::From_Corners(x1, y1, x2, y2).Intersected(Bounds());
     if (clip.Empty())
         return;
+    Mark(clip);
+    // Behind a restore that waits, the box waits too, to be drawn in the same pass.
+    if (!waiting_.empty()) {
+        waiting_.push_back({{clip}, true, colour});
+        return;
+    }
     for (int y = clip.top; y < clip.Bottom(); ++y) {
         Colour* row = buffer_.Row(y) + clip.left;
         std::fill(row, row + clip.width, colour);
     }
-    Mark(clip);
 }
 
 Rect Window_Surface::Draw_Text(int x, int y, std::string_view text) {
     if (!text_renderer_ || text.empty())
         return {};
+    Settle();
     const Rect touched = text_renderer_->Draw_Text(buffer_, x, y, text, Text_Colour);
     Mark(touched.Intersected(Bounds()));
     return touched;
 }
 
 void Window_Surface::Scroll(int dx, int dy) {
+    Settle();
     const int w = buffer_.width;
     const int h = buffer_.height;
     if (std::abs(dx) >= w || std::abs(dy) >= h || (dx == 0 && dy == 0)) {
@@ -201,6 +323,7 @@ void Window_Surface::Blit(const Rect& area, const Colour* pixels) {
     const Rect clip = area.Intersected(Bounds());
     if (clip.Empty())
         return;
+    Settle();
     for (int y = clip.top; y < clip.Bottom(); ++y) {
         const Colour* src =
             pixels + static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(area.width) +
@@ -286,6 +409,7 @@ void Window_Surface::Restore_Drawn_Outside(const Rect& keep) {
 }
 
 std::vector<Rect> Window_Surface::Take_Damage() {
+    Settle();
     std::vector<Rect> taken;
     taken.swap(damage_);
     return taken;

@@ -29,14 +29,20 @@ public:
     /// dark grey squares, 8 window pixels large and fixed to the picture, instead of the colour
     /// they hold; off, they show that colour. Only what the surface shows changes, never the
     /// scene.
-    void Set_Checkerboard(bool on) { checkerboard_ = on; }
+    void Set_Checkerboard(bool on) {
+        Settle();
+        checkerboard_ = on;
+    }
 
     /// Renderer for Draw_Text; none draws no text.
     void Set_Text_Renderer(Text_Renderer* renderer) { text_renderer_ = renderer; }
 
     const Scene& Clean_Scene() const { return scene_; }
     /// Replaces the clean scene; nothing is repainted until Restore.
-    void Set_Scene(Scene scene) { scene_ = std::move(scene); }
+    void Set_Scene(Scene scene) {
+        Settle();
+        scene_ = std::move(scene);
+    }
     /// Repaints `area` with the clean scene, covering whatever was drawn there.
     void Restore(const Rect& area);
 
@@ -44,6 +50,7 @@ public:
     Colour Read_Pixel(int x, int y) const {
         if (!Bounds().Contains(x, y))
             return scene_.background;
+        Settle();
         return buffer_.At(x, y) | Opaque;
     }
     void Write_Pixel(int x, int y, Colour colour);
@@ -76,7 +83,10 @@ public:
     /// Marks a rectangle as changed.
     void Damage(const Rect& area);
 
-    const Pixel_Image& Buffer() const { return buffer_; }
+    const Pixel_Image& Buffer() const {
+        Settle();
+        return buffer_;
+    }
 
     /// Records that the preview now on the surface was painted through `view`.
     void Note_Preview_Painted(const View_Transform& view) { preview_view_ = view; }
@@ -87,7 +97,8 @@ public:
 
 private:
     std::optional<View_Transform> preview_view_;
-    Pixel_Image buffer_;
+    // Mutable: restores and boxes wait (see waiting_) until something reads the pixels.
+    mutable Pixel_Image buffer_;
     Scene scene_;
     Text_Renderer* text_renderer_ = nullptr;
     std::vector<Rect> damage_;
@@ -102,9 +113,32 @@ private:
         int copied_bottom = 0;
     };
     Restore_Part Part_To_Restore(const Rect& area) const;
-    void Restore_Row(const Restore_Part& part, int y, const View_Transform& view);
-    // Restore of each rectangle, done row by row across all of them.
+    // The picture's row shown on surface row y when it is one of the copied rows, else none.
+    const Colour* Copied_Row(int y, int copied_top, int copied_bottom) const;
+    // Restores `width` pixels of row y from `left`, copied from `copied` (the picture's row, as
+    // Copied_Row gives it) or, without one, from the scene.
+    void Restore_Span(const Colour* copied, int left, int width, int y,
+                      const View_Transform& view) const;
+    // Restore of each rectangle, left waiting.
     void Restore_All(const std::vector<Rect>& areas);
+
+    // A restore or a filled box not yet done. A frame's erasing and drawing again (its rings,
+    // a sheet's outlines) wait here and are then done in one pass down the rows, each row
+    // taking every piece on it in the order they came: a sheet's many tall, narrow sides
+    // then cost one visit of each row's memory, not one for each side's erasing and another
+    // for its drawing.
+    struct Waiting {
+        Restore_Part part;
+        bool fill = false;
+        Colour colour = 0;
+    };
+    mutable std::vector<Waiting> waiting_;
+    // Does what waits, before anything reads or writes the pixels otherwise.
+    void Settle() const {
+        if (!waiting_.empty())
+            Do_Waiting();
+    }
+    void Do_Waiting() const;
 
     void Checker_Transparent(Colour* row, int x, int y, int count, const View_Transform& view) const;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -212,6 +214,105 @@ TEST(Window_Surface, Restore_Drawn_Repaints_Only_What_Was_Drawn) {
             ASSERT_EQ(surface.Read_Pixel(x, y), expected) << x << "," << y;
         }
 }
+
+// A box as Fill_Box takes it: two corners and a colour.
+struct Box {
+    int x1, y1, x2, y2;
+    Colour colour;
+};
+
+struct Boxes_Behind_A_Restore {
+    const char* name;
+    std::vector<Box> before;
+    std::vector<Box> after;
+    // The picture is taken away once the boxes are drawn, before anything reads the pixels.
+    bool scene_changed_after;
+};
+
+class Window_Surface_Boxes : public testing::TestWithParam<Boxes_Behind_A_Restore> {};
+
+// Erasing what was drawn and drawing boxes again shows each box over the clean scene in the
+// order they were drawn, the later over the earlier, however they lie across each other's
+// rows; a scene changed after them does not reach what was erased.
+TEST_P(Window_Surface_Boxes, Show_Each_In_Turn_Over_The_Clean_Scene) {
+    const Boxes_Behind_A_Restore& test = GetParam();
+    // Wide enough for a sheet's many sides, each erased as a piece of its own.
+    Window_Surface surface(220, 40);
+    Scene shown;
+    shown.picture_area = {10, 5, 180, 30};
+    shown.picture = Gradient_Picture(180, 30);
+    surface.Set_Scene(shown);
+    surface.Restore(surface.Bounds());
+    const Scene scene = surface.Clean_Scene();
+    for (const Box& b : test.before)
+        surface.Fill_Box(b.x1, b.y1, b.x2, b.y2, b.colour);
+    ASSERT_NE(Count_Pixels(surface, test.before.front().colour), 0);
+    surface.Restore_Drawn();
+    for (const Box& b : test.after)
+        surface.Fill_Box(b.x1, b.y1, b.x2, b.y2, b.colour);
+    if (test.scene_changed_after) {
+        Scene plain;
+        plain.background = Grey(1);
+        surface.Set_Scene(plain);
+    }
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            Colour expected = scene.At(x, y);
+            for (const Box& b : test.after)
+                if (Rect::From_Corners(b.x1, b.y1, b.x2, b.y2).Contains(x, y))
+                    expected = b.colour;
+            ASSERT_EQ(surface.Read_Pixel(x, y), expected) << test.name << ": " << x << "," << y;
+        }
+}
+
+constexpr Colour Blue = Make_Colour(0, 0, 255);
+
+// Forty columns of a sheet's sides, each its own height, a step to the right, crossed by rows
+// of other colours: many more pieces than a single frame's.
+Boxes_Behind_A_Restore Many_Sides() {
+    Boxes_Behind_A_Restore sides{"many sides", {}, {}, false};
+    for (int i = 0; i < 40; ++i) {
+        sides.before.push_back({3 + 5 * i, 2 + i % 7, 3 + 5 * i, 30 + i % 5, Red});
+        sides.after.push_back({4 + 5 * i, 2 + i % 7, 4 + 5 * i, 30 + i % 5, Red});
+    }
+    sides.after.push_back({0, 9, 219, 9, Green});
+    sides.after.push_back({50, 8, 120, 12, Blue});
+    sides.after.push_back({14, 3, 14, 36, Green});
+    return sides;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Window_Surface_Boxes,
+    testing::Values(
+        // A grid's lines a step to the right: columns and rows crossing, the new beside the old.
+        Boxes_Behind_A_Restore{"grid moved",
+                               {{3, 2, 3, 14, Red}, {9, 2, 9, 14, Red}, {2, 4, 17, 4, Red}},
+                               {{4, 2, 4, 14, Red}, {10, 2, 10, 14, Red}, {3, 4, 18, 4, Red}},
+                               false},
+        // Colours over one another, in both orders, starting on different rows.
+        Boxes_Behind_A_Restore{"colours crossing",
+                               {{0, 0, 19, 15, Green}},
+                               {{5, 3, 5, 12, Green},
+                                {2, 6, 16, 7, Blue},
+                                {5, 1, 6, 9, Red},
+                                {4, 8, 12, 8, Green},
+                                {6, 0, 6, 15, Blue}},
+                               false},
+        // Boxes reaching past the surface and lying on the background beside the picture.
+        Boxes_Behind_A_Restore{"clipped",
+                               {{-5, -5, 2, 30, Blue}},
+                               {{-3, 10, 25, 11, Red}, {18, -4, 19, 20, Green}},
+                               false},
+        Many_Sides(),
+        Boxes_Behind_A_Restore{"scene changed",
+                               {{6, 6, 12, 9, Red}, {1, 1, 1, 14, Green}},
+                               {{7, 5, 7, 14, Blue}},
+                               true}),
+    [](const testing::TestParamInfo<Boxes_Behind_A_Restore>& sequence) {
+        std::string name = sequence.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST(Window_Surface, Damage_Covers_Every_Changed_Pixel) {
     Window_Surface surface = Surface_With_Picture();
