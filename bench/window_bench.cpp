@@ -414,6 +414,17 @@ void BM_Window_Drag_Step_Gif_Frame(benchmark::State& bench) {
 }
 BENCHMARK(BM_Window_Drag_Step_Gif_Frame);
 
+// A 16000 x 12000 JPEG written into `folder`; empty, with the benchmark skipped, where it could
+// not be written.
+QString Huge_Jpeg(benchmark::State& bench, const QTemporaryDir& folder) {
+    const QString path = folder.path() + QStringLiteral("/huge.jpg");
+    if (!Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height)) {
+        bench.SkipWithError("the JPEG was not written");
+        return {};
+    }
+    return path;
+}
+
 // Frame 1 dragged over a 16000 x 12000 JPEG shown reduced, whose exact area the panel reads
 // from the file again each time the area leaves the room read. The median step compares with
 // BM_Track_Frame_Move_Large; max_ms is the slowest step.
@@ -421,11 +432,9 @@ void BM_Window_Drag_Step_Huge_Picture(benchmark::State& bench) {
     QApplication& application = Offscreen_Application();
     (void)application;
     QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/huge.jpg");
-    if (!Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height)) {
-        bench.SkipWithError("the JPEG was not written");
+    const QString path = Huge_Jpeg(bench, folder);
+    if (path.isEmpty())
         return;
-    }
     Main_Window window;
     if (!Show_Picture(bench, window, path))
         return;
@@ -445,11 +454,9 @@ void BM_Window_Open_Huge_Picture(benchmark::State& bench) {
     QApplication& application = Offscreen_Application();
     (void)application;
     QTemporaryDir folder;
-    const QString path = folder.path() + QStringLiteral("/huge.jpg");
-    if (!Write_Jpeg(path.toStdString(), Huge_Width, Huge_Height)) {
-        bench.SkipWithError("the JPEG was not written");
+    const QString path = Huge_Jpeg(bench, folder);
+    if (path.isEmpty())
         return;
-    }
     Main_Window window;
     window.setGeometry(0, 0, 1920, 1080);
     window.show();
